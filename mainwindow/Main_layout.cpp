@@ -223,7 +223,7 @@ void registerKinds() {
 }
 }  // namespace
 
-Main::Main() : fw::Window(Kind::Document, 900, 624), parts(std::make_unique<Parts>()) {
+Main::Main() : fw::Window(Kind::Document, Placement::MainScreen, 900, 624), parts(std::make_unique<Parts>()) {
   _Layout();
   CreateControls();
 }

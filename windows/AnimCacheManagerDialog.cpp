@@ -34,7 +34,7 @@ std::shared_ptr<AnimCacheManagerDialog> AnimCacheManagerDialog::Instance() {
   return s;
 }
 
-AnimCacheManagerDialog::AnimCacheManagerDialog() : fw::Window(Kind::MovableModal, 640, 400) {
+AnimCacheManagerDialog::AnimCacheManagerDialog() : fw::Window(Kind::MovableModal, Placement::OverOpener, 640, 400) {
   SetTitle(Strings::anim_cache_dialog_title());
   SetMinimumSize(480, 240);
   SetMaximumSize(32000, 32000);

@@ -30,7 +30,7 @@ std::shared_ptr<ScriptErrors> ScriptErrors::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-ScriptErrors::ScriptErrors() : fw::Window(Kind::Floating, 395, 169) {
+ScriptErrors::ScriptErrors() : fw::Window(Kind::Floating, Placement::ParentScreen, 395, 169) {
   SetTitle(Strings::error());
   SetMinimumSize(395, 64);
   SetMaximumSize(32000, 32000);

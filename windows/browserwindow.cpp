@@ -39,7 +39,7 @@ std::shared_ptr<browserwindow> browserwindow::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-browserwindow::browserwindow() : fw::Window(Kind::Floating, 600, 400) {
+browserwindow::browserwindow() : fw::Window(Kind::Floating, Placement::ParentScreen, 600, 400) {
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);

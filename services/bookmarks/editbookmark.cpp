@@ -56,7 +56,7 @@ std::shared_ptr<editbookmark> editbookmark::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-editbookmark::editbookmark() : fw::Window(Kind::Floating, 376, 296) {
+editbookmark::editbookmark() : fw::Window(Kind::Floating, Placement::ParentScreen, 376, 296) {
   SetTitle(Strings::editbookmarks());
   SetMinimumSize(376, 64);
   SetMaximumSize(32000, 32000);

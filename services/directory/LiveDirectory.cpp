@@ -78,7 +78,7 @@ std::shared_ptr<LiveDirectory> LiveDirectory::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-LiveDirectory::LiveDirectory() : fw::Window(Kind::Floating, 414, 519) {
+LiveDirectory::LiveDirectory() : fw::Window(Kind::Floating, Placement::ParentScreen, 414, 519) {
   SetTitle(Strings::livedirectory());
   SetMinimumSize(350, 64);
   SetMaximumSize(32000, 32000);

@@ -65,7 +65,7 @@ std::string Connect::ShownTabAddress() {
   return shown->Kaddy;
 }
 
-Connect::Connect() : fw::Window(Kind::Floating, 420, 202) {
+Connect::Connect() : fw::Window(Kind::Floating, Placement::ParentScreen, 420, 202) {
   SetTitle(Strings::newconnection());
   SetResizeable(false);
   InstallThemedControlKinds();
@@ -106,7 +106,6 @@ Connect::Connect() : fw::Window(Kind::Floating, 420, 202) {
   PushButton1()->OnAction = [this](ThemedButton&) { PushButton1_Action(); };
   PushButton2()->OnAction = [this](ThemedButton&) { Close(); };
   for (auto field : {address1(), roomid(), name()}) Logon::GiveDialogKeys(*this, *field);
-  Logon::Centre(*this);
 }
 
 std::shared_ptr<ThemedButton> Connect::PushButton1() const { return ControlAs<ThemedButton>("PushButton1"); }

@@ -35,7 +35,7 @@ std::string HTTPAuthWindow::Message(const std::string& server, const std::string
 }
 
 HTTPAuthWindow::HTTPAuthWindow(const std::string& server, HTTPAuth& a)
-    : fw::Window(Kind::MovableModal, 344, 205), auth(a) {
+    : fw::Window(Kind::MovableModal, Placement::ParentScreen, 344, 205), auth(a) {
   SetTitle("Authentication Required");
   SetResizeable(false);
   fw::LayoutTable::Apply(*this, controlRows());
@@ -51,7 +51,6 @@ HTTPAuthWindow::HTTPAuthWindow(const std::string& server, HTTPAuth& a)
   PushButton1()->SetCancel(true);
   PushButton2()->OnAction = [this](fw::PushButton&) { PushButton2_Action(); };
   PushButton1()->OnAction = [this](fw::PushButton&) { Close(); };
-  Logon::Centre(*this);
 }
 
 std::shared_ptr<fw::Label> HTTPAuthWindow::Label1() const { return ControlAs<fw::Label>("Label1"); }

@@ -3,7 +3,6 @@
 #include "core/GlobalsHelpers.h"
 #include "core/Strings.h"
 #include "platform/gui/MessageDialog.h"
-#include "platform/gui/Screen.h"
 #include "platform/gui/TextField.h"
 #include "platform/gui/Window.h"
 #include "room/TheRoom.h"
@@ -20,13 +19,6 @@ TheRoom* ShownRoom() {
 
 void GiveDialogKeys(fw::Window& window, fw::TextField& field) {
   field.OnKeyDown = [&window](fw::TextField&, const std::string& key) { return Globals::DialogKey(&window, key); };
-}
-
-void Centre(fw::Window& window) {
-  const fw::Screen s = fw::ScreenAt(0);
-  if (s.AvailableWidth > 0)
-    window.Move(s.AvailableLeft + (s.AvailableWidth - window.Width()) / 2,
-                s.AvailableTop + (s.AvailableHeight - window.Height()) / 2);
 }
 
 bool FitsTheWire(const std::string& text) {

@@ -16,8 +16,6 @@ namespace Logon {
 TheRoom* ShownRoom();
 // Return, Enter and Escape typed in the field go to the dialog's buttons first.
 void GiveDialogKeys(fw::Window& window, fw::TextField& field);
-// Centred on the main screen.
-void Centre(fw::Window& window);
 // The wire carries these texts behind one length byte: a longer one is refused with a
 // message rather than cut.
 constexpr size_t kMaxWireBytes = 255;

@@ -46,7 +46,7 @@ std::shared_ptr<OperatorDialog> OperatorDialog::IfOpen() {
   return w && !w->IsClosed() ? w : nullptr;
 }
 
-OperatorDialog::OperatorDialog() : fw::Window(Kind::MovableModal, 195, 126) {
+OperatorDialog::OperatorDialog() : fw::Window(Kind::MovableModal, Placement::MainScreen, 195, 126) {
   SetTitle(Strings::operator_());
   SetResizeable(false);
   InstallThemedControlKinds();
@@ -60,7 +60,6 @@ OperatorDialog::OperatorDialog() : fw::Window(Kind::MovableModal, 195, 126) {
   PushButton1()->OnAction = [this](ThemedButton&) { PushButton1_Action(); };
   PushButton2()->OnAction = [this](ThemedButton&) { Close(); };
   Logon::GiveDialogKeys(*this, *EditField1());
-  Logon::Centre(*this);
 }
 
 std::shared_ptr<fw::TextField> OperatorDialog::EditField1() const { return ControlAs<fw::TextField>("EditField1"); }

@@ -109,7 +109,7 @@ std::shared_ptr<authenticate> authenticate::IfOpen() {
 
 size_t authenticate::Waiting() { return waiting().size(); }
 
-authenticate::authenticate(std::weak_ptr<TheRoom> room) : fw::Window(Kind::Modal, 280, 165), mRoom(std::move(room)) {
+authenticate::authenticate(std::weak_ptr<TheRoom> room) : fw::Window(Kind::Modal, Placement::ParentScreen, 280, 165), mRoom(std::move(room)) {
   // Titled with the server it answers, so that the user sees where the password goes.
   if (auto r = mRoom.lock()) SetTitle(r->Kaddy + ":" + std::to_string(r->Kport));
   SetResizeable(false);
@@ -136,7 +136,6 @@ authenticate::authenticate(std::weak_ptr<TheRoom> room) : fw::Window(Kind::Modal
   PushButton2()->OnAction = [this](ThemedButton&) { Close(); };
   Logon::GiveDialogKeys(*this, *username());
   Logon::GiveDialogKeys(*this, *password());
-  Logon::Centre(*this);
 }
 
 std::shared_ptr<fw::TextField> authenticate::username() const { return ControlAs<fw::TextField>("username"); }

@@ -39,7 +39,7 @@ std::shared_ptr<GiphySearchDialog> GiphySearchDialog::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-GiphySearchDialog::GiphySearchDialog() : fw::Window(Kind::Floating, 640, 720) {
+GiphySearchDialog::GiphySearchDialog() : fw::Window(Kind::Floating, Placement::OverParent, 640, 720) {
   SetTitle("Giphy Search");
   SetMinimumSize(640, 400);
   SetMaximumSize(32000, 32000);

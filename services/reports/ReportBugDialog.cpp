@@ -61,7 +61,7 @@ std::shared_ptr<ReportBugDialog> ReportBugDialog::IfOpen() {
 
 std::string ReportBugDialog::BetaPageURL() { return "https://" + TransferHooks::productSiteHost + "/beta"; }
 
-ReportBugDialog::ReportBugDialog() : fw::Window(Kind::MovableModal, 520, 482) {
+ReportBugDialog::ReportBugDialog() : fw::Window(Kind::MovableModal, Placement::ParentScreen, 520, 482) {
   SetTitle(Strings::reportbug_title());
   SetMinimumSize(480, 482);
   SetMaximumSize(32000, 32000);
@@ -111,9 +111,6 @@ ReportBugDialog::ReportBugDialog() : fw::Window(Kind::MovableModal, 520, 482) {
     field->OnKeyDown = [this](fw::TextField&, const std::string& key) { return Globals::DialogKey(this, key); };
   btnCancel()->OnAction = [this](ThemedButton&) { btnCancel_Action(); };
   btnSend()->OnAction = [this](ThemedButton&) { btnSend_Action(); };
-  fw::Screen s = fw::ScreenAt(0);
-  if (s.AvailableWidth > 0)
-    Move(s.AvailableLeft + (s.AvailableWidth - Width()) / 2, s.AvailableTop + (s.AvailableHeight - Height()) / 2);
 }
 
 std::shared_ptr<fw::Label> ReportBugDialog::lblScope() const { return ControlAs<fw::Label>("lblScope"); }

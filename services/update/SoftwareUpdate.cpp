@@ -78,7 +78,7 @@ std::shared_ptr<SoftwareUpdate> SoftwareUpdate::IfOpen() {
   return w && !w->IsClosed() ? w : nullptr;
 }
 
-SoftwareUpdate::SoftwareUpdate() : fw::Window(Kind::Document, 585, 370), mDl(std::make_unique<HTTPFileManager>()) {
+SoftwareUpdate::SoftwareUpdate() : fw::Window(Kind::Document, Placement::OverParent, 585, 370), mDl(std::make_unique<HTTPFileManager>()) {
   SetTitle(Strings::softwareupdate());
   SetResizeable(true);
   SetMinimumSize(585, 370);

@@ -44,7 +44,7 @@ std::shared_ptr<WhatsNew> WhatsNew::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-WhatsNew::WhatsNew() : fw::Window(Kind::Document, 720, 600) {
+WhatsNew::WhatsNew() : fw::Window(Kind::Document, Placement::ParentScreen, 720, 600) {
   SetTitle(Strings::whatsnew());
   SetMinimumSize(600, 500);
   SetMaximumSize(900, 900);

@@ -1,6 +1,7 @@
 #pragma once
 // The running program's pop-up menus as a person opens them.
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -75,6 +76,24 @@ inline std::optional<kc_test::XObserver::WindowId> RightClickMenu(kc_test::XObse
     return menu.has_value();
   }, 15000);
   return menu;
+}
+
+// Chooses an item from the window's menu bar at the keyboard: F10 opens the first menu,
+// Right moves along the bar (menu of them), Down from the top (Up from the bottom, down
+// negative) steps over separators and disabled items, and Right with sub - 1 Downs goes
+// into a submenu. False when the window does not take the focus or no menu comes up.
+inline bool ChooseFromMenuBar(kc_test::XObserver& x, kc_test::XObserver::WindowId window, int menu, int down,
+                              int sub = 0) {
+  if (!x.FocusSteadily(window, 15000, 150) || !x.PressKey("F10")) return false;
+  // Keys typed before the program has read F10 would reach the window, not the menu.
+  if (!WaitFor([&] { return !x.MappedMenus().empty(); }, 20000)) return false;
+  for (int i = 0; i < menu; ++i) x.PressKey("Right");
+  for (int i = 0; i < std::abs(down); ++i) x.PressKey(down > 0 ? "Down" : "Up");
+  if (sub > 0) {
+    x.PressKey("Right");
+    for (int i = 1; i < sub; ++i) x.PressKey("Down");
+  }
+  return x.PressKey("Return");
 }
 
 }  // namespace kc_app_test

@@ -57,6 +57,7 @@ public:
   bool Start(const std::vector<std::string>& args) {
     const std::string program = ProgramPath();
     std::vector<std::string> env = kc_test::ProfileEnvironment(profile);
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -99,6 +100,8 @@ public:
   }
 
   fs::path profile;
+  // More "NAME=value" entries for the program's environment, set before Start.
+  std::vector<std::string> extraEnv;
   // When set before Start, the program's standard error goes to this file.
   fs::path stderrFile;
   pid_t pid { 0 };

@@ -1,13 +1,20 @@
-// Where the running program's windows open when nothing chose a place for them: over the
-// window they belong to and whole on the screen, not in the screen's corner, with or
-// without a window manager.
+// Where the running program's windows first open, on a desktop of two screens side by side
+// with the main window on the second, off that screen's middle (one screen would hide
+// every difference): in the middle of the screen that holds the main window, in the middle
+// of the main screen, or over the main window, as each window's kind says, with or without
+// a window manager; and a window destroyed from outside opens whole again.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "core/Pref.h"
+#include "platform/gui/Screen.h"
 #include "tests/app/TestFiles.h"
 
+#include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramMenus.h"
 #include "tests/app/ProgramOptions.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/XObserver.h"
@@ -34,30 +41,115 @@ bool startWithOptions(kc_test::XObserver& x, ProgramRun& run, std::optional<kc_t
   return (prefs = kc_app_test::clickOptions(x, run, main)).has_value();
 }
 
-TEST(ProgramPlacement, OptionsOpensOverTheMainWindowAndWholeOnTheScreen) {
-  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
-  kc_test::XObserver x;
-  ASSERT_TRUE(x.Ok()) << "no X display";
-  x.ParkPointer();
-  ProgramRun run {"placement"};
-  std::optional<kc_test::XObserver::WindowId> main, prefs;
-  ASSERT_TRUE(startWithOptions(x, run, main, prefs));
-  int sw = 0, sh = 0;
-  ASSERT_TRUE(x.ScreenSize(sw, sh));
-  // The window widens its pane list as it opens: its centre is over the main window's once
-  // it stands at its full width, and it is whole on the screen.
-  std::optional<Rect> m, p;
-  const bool over = WaitFor([&] {
-    m = rectOf(x, *main);
-    p = rectOf(x, *prefs);
-    if (!m || !p || p->w < 720) return false;
-    const int cx = p->x + p->w / 2, mcx = m->x + m->w / 2, cy = p->y + p->h / 2;
-    return std::abs(cx - mcx) <= 2 && cy > m->y && cy < m->y + m->h && p->x >= 0 && p->y >= 0 &&
-           p->x + p->w <= sw && p->y + p->h <= sh;
-  }, 10000);
-  ASSERT_TRUE(m && p);
-  EXPECT_TRUE(over) << "options at " << p->x << "," << p->y << " " << p->w << "x" << p->h << ", main at " << m->x
-                    << "," << m->y << " " << m->w << "x" << m->h << " on " << sw << "x" << sh;
+// The first screen is 0..480 wide, the second 480..1280, both 1024 high: the display is
+// 1280 x 1024. The main window's saved place puts it on the second: top 90, left 500, 480
+// high, 600 wide.
+constexpr const char* kTwoScreens = "0,0,480,1024;480,0,800,1024";
+constexpr int kFirstMiddle = 240, kSecondMiddle = 880, kMiddleDown = 512;
+
+enum Bar { kFile, kEdit, kView, kHistory, kBookmarks, kTools, kOperator, kHelp };
+enum class Where { SecondScreen, FirstScreen, OverMain };
+
+struct Opening {
+  const char* caption;
+  int menu, down, sub;
+  const char* title;
+  Where where;
+};
+
+class ProgramTwoScreens : public kc_app_test::LoggedOnProgram {
+protected:
+  explicit ProgramTwoScreens(const std::string& name, bool op) : LoggedOnProgram(name) {
+    run.extraEnv.push_back(std::string("KC_SCREENS=") + kTwoScreens);
+    if (op) {
+      ownStatus = 0x2001;  // an operator, so that the Operator menu is there
+      serverFlags = 64;
+    }
+    kc_app_test::WithProfilePrefs(run, [] {
+      Pref::KelwinXY = {90, 500, 480, 600};
+      Pref::LoadSavePrefs(false);
+    });
+  }
+
+  // The program is given two screens side by side (one would hide every difference), and
+  // the main window stands where its saved place puts it, on the second.
+  void ExpectMainOnTheSecondScreen() {
+    const auto screens = fw::ScreensListed(kTwoScreens);
+    ASSERT_EQ(screens.size(), 2u);
+    ASSERT_NE(screens[0].Left, screens[1].Left);
+    ASSERT_TRUE(kc_app_test::WaitFor([&] { return rectOf(x, *window).has_value(); }, 10000));
+    main = *rectOf(x, *window);
+    ASSERT_GE(main.x + main.w / 2, 480) << "the main window is not on the second screen: at " << main.x;
+    ASSERT_NE(main.x + main.w / 2, kSecondMiddle) << "the main window stands in the second screen's middle";
+  }
+
+  // Chooses each item and checks where its window first stands, then closes it again.
+  void Open(const Opening& o) {
+    SCOPED_TRACE(o.caption);
+    std::optional<kc_test::XObserver::WindowId> shown;
+    ASSERT_TRUE(kc_app_test::WaitFor([&] {
+      if (!kc_app_test::ChooseFromMenuBar(x, *window, o.menu, o.down, o.sub)) return false;
+      return kc_app_test::WaitFor([&] { return (shown = x.MappedWindowTitled(run.pid, o.title)).has_value(); }, 8000);
+    }, 40000)) << "no window titled \"" << o.title << "\"";
+    std::optional<Rect> r;
+    auto placed = [&] {
+      if (!(r = rectOf(x, *shown))) return false;
+      const int cx = r->x + r->w / 2, cy = r->y + r->h / 2;
+      switch (o.where) {
+        case Where::SecondScreen: return std::abs(cx - kSecondMiddle) <= 2 && std::abs(cy - kMiddleDown) <= 2;
+        case Where::FirstScreen: return std::abs(cx - kFirstMiddle) <= 2 && std::abs(cy - kMiddleDown) <= 2;
+        case Where::OverMain:
+          return std::abs(cx - (main.x + main.w / 2)) <= 2 && std::abs(r->y - (main.y + (main.h - r->h) / 3)) <= 2;
+      }
+      return false;
+    };
+    EXPECT_TRUE(kc_app_test::WaitFor(placed, 10000))
+        << "\"" << o.title << "\" at " << (r ? r->x : -1) << "," << (r ? r->y : -1) << " " << (r ? r->w : -1) << "x"
+        << (r ? r->h : -1) << ", the main window at " << main.x << "," << main.y << " " << main.w << "x" << main.h;
+    if (x.FocusSteadily(*shown, 5000, 100)) x.PressKey("Escape");
+    if (!kc_app_test::WaitFor([&] { return !x.IsMapped(*shown); }, 3000)) x.SendDelete(*shown);
+    ASSERT_TRUE(kc_app_test::WaitFor([&] { return !x.IsMapped(*shown); }, 20000)) << "it did not close";
+  }
+
+  Rect main;
+};
+
+class ProgramTwoScreensOperator : public ProgramTwoScreens {
+protected:
+  ProgramTwoScreensOperator() : ProgramTwoScreens("twoscreens-op", true) {}
+};
+class ProgramTwoScreensUser : public ProgramTwoScreens {
+protected:
+  ProgramTwoScreensUser() : ProgramTwoScreens("twoscreens-user", false) {}
+};
+
+TEST_F(ProgramTwoScreensOperator, EachWindowOpensWhereItsKindSays) {
+  ASSERT_TRUE(FocusMainWindow());
+  ExpectMainOnTheSecondScreen();
+  const Opening openings[] = {
+      {"Options", kEdit, -1, 0, "KeldarChat Options", Where::SecondScreen},
+      {"Customize Toolbar", kView, 2, 0, "Customize Toolbar", Where::SecondScreen},
+      {"Edit Bookmarks", kBookmarks, 2, 0, "Edit Bookmarks", Where::SecondScreen},
+      {"User List", kTools, 1, 0, "Users & Rooms", Where::SecondScreen},
+      {"Smiley Faces", kTools, 9, 0, "Smiley Faces", Where::SecondScreen},
+      {"Sounds", kTools, 10, 0, "Sounds", Where::SecondScreen},
+      {"Avatar Macros", kTools, 11, 0, "Avatar Macros", Where::OverMain},
+      {"Decoration Bag", kTools, 13, 0, "Decorations", Where::SecondScreen},
+      {"Nick Decorations", kTools, 12, 0, "Decorations", Where::SecondScreen},
+      {"Chat Log Archive", kTools, 14, 0, "Chat Log Archive", Where::SecondScreen},
+      {"Room Info", kOperator, 2, 0, "Author", Where::SecondScreen},
+      {"About KeldarChat", kHelp, 1, 0, "About KeldarChat", Where::SecondScreen},
+  };
+  for (const Opening& o : openings) Open(o);
+  run.Kill();
+}
+
+// Tools > Operator, for a user who is none, asks for the password in the middle of the main
+// screen.
+TEST_F(ProgramTwoScreensUser, TheOperatorPasswordOpensOnTheMainScreen) {
+  ASSERT_TRUE(FocusMainWindow());
+  ExpectMainOnTheSecondScreen();
+  Open({"Operator", kTools, 15, 0, "Operator", Where::FirstScreen});
   run.Kill();
 }
 

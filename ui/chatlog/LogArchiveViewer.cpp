@@ -43,7 +43,7 @@ std::shared_ptr<LogArchiveViewer> LogArchiveViewer::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-LogArchiveViewer::LogArchiveViewer() : fw::Window(Kind::Floating, 663, 419) {
+LogArchiveViewer::LogArchiveViewer() : fw::Window(Kind::Floating, Placement::ParentScreen, 663, 419) {
   SetTitle(Strings::chatlogarchive());
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);

@@ -58,7 +58,7 @@ void LogWindow::Discard() {
   }
 }
 
-LogWindow::LogWindow() : fw::Window(Kind::Floating, 280, 269) {
+LogWindow::LogWindow() : fw::Window(Kind::Floating, Placement::OverParent, 280, 269) {
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);

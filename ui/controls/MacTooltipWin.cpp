@@ -29,7 +29,7 @@ MacTooltipWin& MacTooltipWin::Instance() {
 
 bool MacTooltipWin::Exists() { return gInstance != nullptr; }
 
-MacTooltipWin::MacTooltipWin() : fw::Window(fw::Window::Kind::Document, 150, 30) {
+MacTooltipWin::MacTooltipWin() : fw::Window(fw::Window::Kind::Document, Placement::OverParent, 150, 30) {
   SetTitle("");
   SetMinimumSize(30, 18);
   SetMaximumSize(kMaxWidth, kMaxHeight);

@@ -166,7 +166,7 @@ std::string ChatLogPrototype::BodyText(const std::string& raw) {
 
 // ---------------------------------------------------------------- window
 
-ChatLogPrototype::ChatLogPrototype() : fw::Window(Kind::Floating, 400, 600) {
+ChatLogPrototype::ChatLogPrototype() : fw::Window(Kind::Floating, Placement::OverParent, 400, 600) {
   SetTitle("Chat Log");
   SetMinimumSize(160, 160);
   SetMaximumSize(32000, 32000);

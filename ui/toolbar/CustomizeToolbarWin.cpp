@@ -43,7 +43,7 @@ std::string iconIdOf(const std::string& caption) {
 }  // namespace
 
 CustomizeToolbarWin::CustomizeToolbarWin(std::shared_ptr<Owner> owner)
-    : fw::Window(Kind::Document, 579, 320), owner_(std::move(owner)) {
+    : fw::Window(Kind::Document, Placement::ParentScreen, 579, 320), owner_(std::move(owner)) {
   SetTitle(Strings::customizetoolbar());
   SetMinimumSize(579, 280);
   SetMaximumSize(579, 32000);

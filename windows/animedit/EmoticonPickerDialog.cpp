@@ -44,8 +44,8 @@ int64_t EmoticonPickerDialog::CellAt(int64_t x, int64_t y) {
   return row * kColumns + column;
 }
 
-EmoticonPickerDialog::EmoticonPickerDialog() : fw::Window(Kind::MovableModal, 510, 290) {
-  animpanes::SetUpDialog(*this, "Choose Emoticon", 510, 290, true);
+EmoticonPickerDialog::EmoticonPickerDialog() : fw::Window(Kind::MovableModal, Placement::ParentScreen, 510, 290) {
+  animpanes::SetUpDialog(*this, "Choose Emoticon");
   animpanes::RegisterKinds();
   fw::LayoutTable::Apply(*this, controlRows());
   emoticonCount = [] { return Emoticons::EmoticonCount(); };

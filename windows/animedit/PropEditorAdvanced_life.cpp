@@ -34,7 +34,7 @@ std::shared_ptr<PropEditorAdvanced> PropEditorAdvanced::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-PropEditorAdvanced::PropEditorAdvanced() : fw::Window(Kind::Floating, 580, 590) {
+PropEditorAdvanced::PropEditorAdvanced() : fw::Window(Kind::Floating, Placement::OverParent, 580, 590) {
   view = this;
   _Layout();
   CreateControls();

@@ -84,8 +84,8 @@ double PropEditorBgRemove::HueDeg(int64_t r, int64_t g, int64_t b, int64_t max, 
   return ChromaKey::HueDeg(r, g, b, max, delta);
 }
 
-PropEditorBgRemove::PropEditorBgRemove() : fw::Window(Kind::MovableModal, 500, 420) {
-  animpanes::SetUpDialog(*this, "Remove Background", 500, 420, true);
+PropEditorBgRemove::PropEditorBgRemove() : fw::Window(Kind::MovableModal, Placement::MainScreen, 500, 420) {
+  animpanes::SetUpDialog(*this, "Remove Background");
   animpanes::RegisterKinds();
   fw::LayoutTable::Apply(*this, controlRows());
   cvsPreview()->OnPaint = [this](fw::Canvas&, fw::Graphics& g, const auto&) { cvsPreview_Paint(g); };

@@ -65,8 +65,8 @@ std::shared_ptr<MyPicture> PropEditorColorAdjust::Baked(const std::shared_ptr<My
   return MyPictureFunctions::BakeColorAdjustMac(frame, p.brightness, p.contrast, p.saturation, p.hue);
 }
 
-PropEditorColorAdjust::PropEditorColorAdjust() : fw::Window(Kind::MovableModal, 360, 466) {
-  animpanes::SetUpDialog(*this, "Adjust Colors", 360, 466, true);
+PropEditorColorAdjust::PropEditorColorAdjust() : fw::Window(Kind::MovableModal, Placement::MainScreen, 360, 466) {
+  animpanes::SetUpDialog(*this, "Adjust Colors");
   animpanes::RegisterKinds();
   fw::LayoutTable::Apply(*this, controlRows());
   // Handlers last: the settings above run none of them.

@@ -44,8 +44,8 @@ void PropEditorEditPanel::RefreshIfOpen() {
   if (auto p = openPanel()) p->RefreshCanvas();
 }
 
-PropEditorEditPanel::PropEditorEditPanel() : fw::Window(Kind::Document, 460, 500) {
-  animpanes::SetUpDialog(*this, "Edit (2x)", 460, 500, false);
+PropEditorEditPanel::PropEditorEditPanel() : fw::Window(Kind::Document, Placement::OverParent, 460, 500) {
+  animpanes::SetUpDialog(*this, "Edit (2x)");
   fw::LayoutTable::Apply(*this, controlRows());
   cvsEdit()->OnPaint = [this](fw::Canvas&, fw::Graphics& g, const auto&) { cvsEdit_Paint(g); };
   cvsEdit()->OnMouseDown = [this](fw::Canvas&, int64_t x, int64_t y) { return cvsEdit_MouseDown(x, y); };

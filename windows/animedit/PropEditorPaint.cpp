@@ -80,8 +80,8 @@ void PropEditorPaint::RefreshIfOpen() {
   if (auto p = openPane()) p->RefreshPaintCanvas();
 }
 
-PropEditorPaint::PropEditorPaint() : fw::Window(Kind::MovableModal, 252, 540) {
-  animpanes::SetUpDialog(*this, "Paint Tools", 252, 540, false);
+PropEditorPaint::PropEditorPaint() : fw::Window(Kind::MovableModal, Placement::OverParent, 252, 540) {
+  animpanes::SetUpDialog(*this, "Paint Tools");
   animpanes::RegisterKinds();
   fw::LayoutTable::Apply(*this, controlRows());
   cvsPaint()->OnPaint = [this](fw::Canvas&, fw::Graphics& g, const auto&) { cvsPaint_Paint(g); };

@@ -4,21 +4,16 @@
 #include "graphics/MyPicture.h"
 #include "platform/draw/Graphics.h"
 #include "platform/gui/Label.h"
-#include "platform/gui/Screen.h"
 #include "ui/Theme.h"
 #include "ui/ThemedKinds.h"
 
 namespace animpanes {
 
-void SetUpDialog(fw::Window& w, const std::string& title, int64_t width, int64_t height, bool centred) {
+void SetUpDialog(fw::Window& w, const std::string& title) {
   w.SetTitle(title);
   w.SetMinimumSize(64, 64);
   w.SetMaximumSize(32000, 32000);
   w.SetResizeable(false);
-  if (!centred) return;
-  const fw::Screen s = fw::ScreenAt(0);
-  if (s.AvailableWidth > 0)
-    w.Move(s.AvailableLeft + (s.AvailableWidth - width) / 2, s.AvailableTop + (s.AvailableHeight - height) / 2);
 }
 
 std::shared_ptr<MyPicture> WorkingCopy(const std::shared_ptr<MyPicture>& frame) {

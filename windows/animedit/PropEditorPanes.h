@@ -39,9 +39,8 @@ struct Slot {
   }
 };
 
-// A movable modal dialog of that content size with a close box, not resizable, centred
-// on the main screen when centred is set.
-void SetUpDialog(fw::Window& w, const std::string& title, int64_t width, int64_t height, bool centred);
+// A movable modal dialog with a close box, not resizable; where it opens its class says.
+void SetUpDialog(fw::Window& w, const std::string& title);
 // The pane's own copy of the frame it is given: a clear 220 × 220 picture for none or an
 // empty one, else a full-opacity copy, so the pane never writes the editor's frames.
 std::shared_ptr<MyPicture> WorkingCopy(const std::shared_ptr<MyPicture>& frame);

@@ -78,8 +78,8 @@ std::shared_ptr<MyPicture> PropEditorShapeCrop::ApplyShapeMask(const std::shared
   return ShapeMask::ApplyShapeMask(picture, shape, x1, y1, x2, y2, rotation);
 }
 
-PropEditorShapeCrop::PropEditorShapeCrop() : fw::Window(Kind::MovableModal, 540, 360) {
-  animpanes::SetUpDialog(*this, "Shape Crop", 540, 360, true);
+PropEditorShapeCrop::PropEditorShapeCrop() : fw::Window(Kind::MovableModal, Placement::MainScreen, 540, 360) {
+  animpanes::SetUpDialog(*this, "Shape Crop");
   animpanes::RegisterKinds();
   fw::LayoutTable::Apply(*this, controlRows());
   // The rows are there before the first set-up selects one (the opening fills them again).

@@ -255,7 +255,7 @@ std::shared_ptr<author> author::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-author::author() : fw::Window(Kind::Document, 336, 333) {
+author::author() : fw::Window(Kind::Document, Placement::ParentScreen, 336, 333) {
   SetTitle(Strings::author());
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);

@@ -132,7 +132,7 @@ std::shared_ptr<PropAuthWindow> PropAuthWindow::Open(const std::shared_ptr<TheRo
 
 PropAuthWindow::PropAuthWindow(std::weak_ptr<TheRoom> room, const std::vector<int64_t>& given, int64_t minutes,
                                bool open)
-    : fw::Window(Kind::Floating, kWidth, 200), asking(std::move(room)) {
+    : fw::Window(Kind::Floating, Placement::OverParent, kWidth, 200), asking(std::move(room)) {
   for (int64_t id : given) {
     if (ids.size() == 9) break;  // later ids are not shown and cannot be answered
     ids.push_back(id);

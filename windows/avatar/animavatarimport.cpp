@@ -53,7 +53,7 @@ std::shared_ptr<animavatarimport> animavatarimport::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-animavatarimport::animavatarimport() : fw::Window(Kind::MovableModal, kWidth, kHeight) {
+animavatarimport::animavatarimport() : fw::Window(Kind::MovableModal, Placement::ParentScreen, kWidth, kHeight) {
   SetTitle(Strings::importasavatar());
   SetResizeable(false);
   fw::LayoutTable::Apply(*this, controlRows());

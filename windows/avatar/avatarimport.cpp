@@ -62,7 +62,7 @@ std::shared_ptr<avatarimport> avatarimport::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-avatarimport::avatarimport() : fw::Window(Kind::MovableModal, kWidth, kHeight) {
+avatarimport::avatarimport() : fw::Window(Kind::MovableModal, Placement::ParentScreen, kWidth, kHeight) {
   SetTitle(Strings::importasavatar());
   SetResizeable(false);
   fw::LayoutTable::Apply(*this, controlRows());

@@ -61,7 +61,7 @@ std::shared_ptr<macros> macros::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-macros::macros() : fw::Window(Kind::Floating, 295, 442) {
+macros::macros() : fw::Window(Kind::Floating, Placement::OverParent, 295, 442) {
   SetTitle(Strings::avatarmacros());
   SetMinimumSize(295, 245);
   SetMaximumSize(32000, 32000);

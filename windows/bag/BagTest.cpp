@@ -73,7 +73,7 @@ const std::vector<fw::ControlSpec>& controlRows() {
 
 }  // namespace
 
-BagTest::BagTest() : fw::Window(fw::Window::Kind::Document, 380, 520) {
+BagTest::BagTest() : fw::Window(fw::Window::Kind::Document, Placement::OverParent, 380, 520) {
   SetTitle("PropGrid test (read only)");
   SetMinimumSize(260, 300);
   SetMaximumSize(32000, 32000);

@@ -104,7 +104,7 @@ void place(fw::Control& c, const BagWindow::Rect& r) {
 
 }  // namespace
 
-BagWindow::BagWindow() : fw::Window(fw::Window::Kind::Floating, 300, 380) {
+BagWindow::BagWindow() : fw::Window(fw::Window::Kind::Floating, Placement::OverParent, 300, 380) {
   SetTitle(Strings::propwindow());
   SetMinimumSize(265, 330);
   SetMaximumSize(32000, 32000);

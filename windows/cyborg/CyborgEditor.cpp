@@ -75,7 +75,7 @@ std::shared_ptr<CyborgEditor> CyborgEditor::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-CyborgEditor::CyborgEditor() : fw::Window(Kind::Document, 650, 456) {
+CyborgEditor::CyborgEditor() : fw::Window(Kind::Document, Placement::ParentScreen, 650, 456) {
   SetTitle("Cyborg.txt");
   SetMinimumSize(500, 200);
   SetMaximumSize(32000, 32000);

@@ -51,7 +51,7 @@ ScriptMessageBox::Frame ScriptMessageBox::FitToText(std::string_view text, const
   return f;
 }
 
-ScriptMessageBox::ScriptMessageBox() : fw::Window(Kind::MovableModal, 480, 222) {
+ScriptMessageBox::ScriptMessageBox() : fw::Window(Kind::MovableModal, Placement::OverParent, 480, 222) {
   SetMinimumSize(300, 140);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);

@@ -45,7 +45,7 @@ std::shared_ptr<BetaDebugConsole> BetaDebugConsole::IfOpen() {
   return c && !c->IsClosed() ? c : nullptr;
 }
 
-BetaDebugConsole::BetaDebugConsole() : fw::Window(Kind::Floating, 560, 360) {
+BetaDebugConsole::BetaDebugConsole() : fw::Window(Kind::Floating, Placement::ParentScreen, 560, 360) {
   SetTitle("KeldarChat Beta Debug");
   SetMinimumSize(560, 180);
   SetMaximumSize(32000, 32000);

@@ -132,7 +132,7 @@ std::string DebugConsole::Tag(int64_t category) {
   return category >= 1 && category <= 8 ? kCategories[category - 1].tag : "";
 }
 
-DebugConsole::DebugConsole() : fw::Window(Kind::Floating, 760, 380) {
+DebugConsole::DebugConsole() : fw::Window(Kind::Floating, Placement::ParentScreen, 760, 380) {
   SetTitle("KeldarChat Debug Console");
   SetMinimumSize(760, 180);
   SetMaximumSize(32000, 32000);

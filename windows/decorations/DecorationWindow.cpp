@@ -7,7 +7,6 @@
 #include "core/Strings.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/LayoutTable.h"
-#include "platform/gui/Screen.h"
 #include "platform/gui/Slider.h"
 #include "platform/loop/Loop.h"
 #include "props/decorations/DecorationManager.h"
@@ -57,7 +56,7 @@ std::shared_ptr<DecorationWindow> DecorationWindow::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-DecorationWindow::DecorationWindow() : fw::Window(Kind::Floating, 380, 552) {
+DecorationWindow::DecorationWindow() : fw::Window(Kind::Floating, Placement::ParentScreen, 380, 552) {
   SetTitle(Strings::decorationsTitle());
   SetMinimumSize(320, 272);
   SetMaximumSize(32000, 32000);
@@ -114,10 +113,6 @@ DecorationWindow::DecorationWindow() : fw::Window(Kind::Floating, 380, 552) {
               button("btnClose", 296, 488, 72, 22, rightBottom, Strings::close(), Strings::closeDecoWindowTip(),
                      &W::btnClose_Action, this),
               button("btnCreate", 288, 457, 80, 24, leftBottom, "Create...", "", &W::btnCreate_Action, this)});
-  // Without a stored place the picker stands in the middle of the screen.
-  const fw::Screen screen = fw::ScreenAt(0);
-  if (screen.Width > 0)
-    Move(screen.AvailableLeft + (screen.AvailableWidth - 380) / 2, screen.AvailableTop + (screen.AvailableHeight - 552) / 2);
   // Without an installed editor there is nothing to create with.
   btnCreate()->SetEnabled(bool(ShowEditor));
 }

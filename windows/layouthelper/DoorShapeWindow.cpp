@@ -99,7 +99,7 @@ DoorShapeWindow::Measures DoorShapeWindow::Read(const std::string& kind, std::st
   return m;
 }
 
-DoorShapeWindow::DoorShapeWindow() : fw::Window(Kind::MovableModal, 440, 300) {
+DoorShapeWindow::DoorShapeWindow() : fw::Window(Kind::MovableModal, Placement::OverParent, 440, 300) {
   SetTitle(Strings::doorshapeTitle());
   SetResizeable(false);
   InstallThemedControlKinds();

@@ -86,7 +86,7 @@ std::shared_ptr<paint> paint::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-paint::paint() : fw::Window(Kind::Floating, kWidth, kBaseHeight) {
+paint::paint() : fw::Window(Kind::Floating, Placement::ParentScreen, kWidth, kBaseHeight) {
   SetTitle(Strings::draw());
   SetMinimumSize(kWidth, kBaseHeight);
   SetMaximumSize(kWidth, kBaseHeight);

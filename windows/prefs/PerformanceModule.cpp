@@ -192,7 +192,12 @@ void PerformanceModule::rebuildThumbCacheBtn_Action() {
 
 void PerformanceModule::chkCacheAnimFrames_Action() { Pref::cacheAnimFramesToDisk = chkCacheAnimFrames()->Value(); }
 
-void PerformanceModule::btnAnimCacheManage_Action() { AnimCacheManagerDialog::Instance()->ShowModal(); }
+void PerformanceModule::btnAnimCacheManage_Action() {
+  auto dialog = AnimCacheManagerDialog::Instance();
+  // It opens over the window it is opened from.
+  dialog->SetOwner(TrueWindow());
+  dialog->ShowModal();
+}
 
 std::string PerformanceModule::HumanBytes(int64_t bytes) { return AnimCacheManagerDialog::HumanBytes(bytes); }
 

@@ -216,7 +216,7 @@ std::shared_ptr<prefs> prefs::IfOpen() {
 }
 
 // 620 wide as laid out, widened on open; tall enough that "Close" below the pages shows.
-prefs::prefs() : fw::Window(Kind::Document, 620, 672) {
+prefs::prefs() : fw::Window(Kind::Document, Placement::ParentScreen, 620, 672) {
   SetTitle(Strings::kchatoptions());
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);

@@ -46,8 +46,8 @@ std::shared_ptr<PropEditorBrightnessContrast> PropEditorBrightnessContrast::Inst
 
 std::shared_ptr<PropEditorBrightnessContrast> PropEditorBrightnessContrast::IfOpen() { return PropEditorDialogs::IfOpen(slot()); }
 
-PropEditorBrightnessContrast::PropEditorBrightnessContrast() : fw::Window(Kind::MovableModal, 360, 160) {
-  PropEditorDialogs::SetUpWindow(*this, 360, 160);
+PropEditorBrightnessContrast::PropEditorBrightnessContrast() : fw::Window(Kind::MovableModal, Placement::MainScreen, 360, 160) {
+  PropEditorDialogs::SetUpWindow(*this);
   fw::LayoutTable::Apply(*this, controlRows());
   PropEditorDialogs::OkCancel(*PushButton1(), *PushButton2());
   ControlAs<fw::Label>("StaticText1")->SetText(Strings::brightness() + ":");

@@ -7,7 +7,6 @@
 
 #include "core/Strings.h"
 #include "platform/gui/Application.h"
-#include "platform/gui/Screen.h"
 #include "platform/gui/Window.h"
 #include "ui/ThemedButton.h"
 #include "windows/propeditor/PropEditor.h"
@@ -26,14 +25,11 @@ std::shared_ptr<Dialog> IfOpen(const std::shared_ptr<Dialog>& slot) {
   return slot && !slot->IsClosed() ? slot : nullptr;
 }
 
-// A fixed-size window in the middle of the first screen, ready for the editor's controls.
-inline void SetUpWindow(fw::Window& w, int64_t width, int64_t height) {
+// A fixed-size window, ready for the editor's controls.
+inline void SetUpWindow(fw::Window& w) {
   w.SetMinimumSize(64, 64);
   w.SetMaximumSize(32000, 32000);
   w.SetResizeable(false);
-  fw::Screen s = fw::ScreenAt(0);
-  if (s.AvailableWidth > 0)
-    w.Move(s.AvailableLeft + (s.AvailableWidth - width) / 2, s.AvailableTop + (s.AvailableHeight - height) / 2);
   PropEditor::RegisterKinds();
 }
 

@@ -58,9 +58,9 @@ std::optional<int64_t> PropEditorImageSize::RatioSide(int64_t savedThis, int64_t
   return int64_t(std::llround(double(savedThis) / double(savedOther) * double(value)));
 }
 
-PropEditorImageSize::PropEditorImageSize() : fw::Window(Kind::MovableModal, 376, 224) {
+PropEditorImageSize::PropEditorImageSize() : fw::Window(Kind::MovableModal, Placement::MainScreen, 376, 224) {
   SetTitle(Strings::imagesize());
-  PropEditorDialogs::SetUpWindow(*this, 376, 224);
+  PropEditorDialogs::SetUpWindow(*this);
   fw::LayoutTable::Apply(*this, controlRows());
   PropEditorDialogs::OkCancel(*PushButton1(), *PushButton2());
   constrain()->SetCaption(Strings::keepaspectratio());

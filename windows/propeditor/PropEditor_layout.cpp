@@ -14,7 +14,6 @@
 #include "platform/gui/LayoutTable.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/PagePanel.h"
-#include "platform/gui/Screen.h"
 #include "platform/gui/Slider.h"
 #include "platform/gui/TextField.h"
 #include "ui/SuperButton.h"
@@ -125,7 +124,7 @@ std::shared_ptr<PropEditor> PropEditor::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-PropEditor::PropEditor() : fw::Window(Kind::Floating, 567, 413) {
+PropEditor::PropEditor() : fw::Window(Kind::Floating, Placement::ParentScreen, 567, 413) {
   _Layout();
   CreateControls();
   AddMenuHandlers();
@@ -137,8 +136,6 @@ void PropEditor::_Layout() {
   SetMinimumSize(567, 411);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
-  fw::Screen s = fw::ScreenAt(0);
-  if (s.AvailableWidth > 0) Move(s.AvailableLeft + (s.AvailableWidth - 567) / 2, s.AvailableTop + (s.AvailableHeight - 413) / 2);
 }
 
 void PropEditor::CreateControls() {

@@ -136,7 +136,7 @@ std::shared_ptr<PropWindow> PropWindow::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-PropWindow::PropWindow() : fw::Window(fw::Window::Kind::Floating, 265, 350) {
+PropWindow::PropWindow() : fw::Window(fw::Window::Kind::Floating, Placement::ParentScreen, 265, 350) {
   SetTitle(Strings::propwindow());
   SetMinimumSize(265, 320);
   SetMaximumSize(32000, 32000);

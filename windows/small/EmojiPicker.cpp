@@ -57,7 +57,7 @@ std::shared_ptr<EmojiPicker> EmojiPicker::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-EmojiPicker::EmojiPicker() : fw::Window(Kind::Floating, 370, 200) {
+EmojiPicker::EmojiPicker() : fw::Window(Kind::Floating, Placement::OverParent, 370, 200) {
   SetTitle("Emoji");
   SetMinimumSize(370, 200);
   SetMaximumSize(370, 200);

@@ -5,7 +5,6 @@
 #include "core/Strings.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/ProgressBar.h"
-#include "platform/gui/Screen.h"
 #include "platform/loop/Loop.h"
 #include "props/BagThumbCache.h"
 #include "ui/Theme.h"
@@ -35,7 +34,7 @@ void PreCacheProgressDialog::ShowForRun() {
   if (!d->Visible()) d->ShowModal();
 }
 
-PreCacheProgressDialog::PreCacheProgressDialog() : fw::Window(Kind::MovableModal, 420, 190) {
+PreCacheProgressDialog::PreCacheProgressDialog() : fw::Window(Kind::MovableModal, Placement::ParentScreen, 420, 190) {
   SetTitle(Strings::precache_title());
   SetMinimumSize(420, 190);
   SetMaximumSize(32000, 32000);
@@ -71,10 +70,6 @@ PreCacheProgressDialog::PreCacheProgressDialog() : fw::Window(Kind::MovableModal
   btnCancel->SetTabStop(false);
   btnCancel->OnAction = [this](ThemedButton&) { btnCancel_Action(); };
   AddControl(btnCancel, "btnCancel");
-
-  const fw::Screen screen = fw::ScreenAt(0);
-  if (screen.Width > 0)
-    Move(screen.AvailableLeft + (screen.AvailableWidth - 420) / 2, screen.AvailableTop + (screen.AvailableHeight - 190) / 2);
 }
 
 PreCacheProgressDialog::~PreCacheProgressDialog() = default;

@@ -43,7 +43,7 @@ std::shared_ptr<RestoreBackupDialog> RestoreBackupDialog::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-RestoreBackupDialog::RestoreBackupDialog() : fw::Window(Kind::MovableModal, 620, 360) {
+RestoreBackupDialog::RestoreBackupDialog() : fw::Window(Kind::MovableModal, Placement::ParentScreen, 620, 360) {
   SetTitle(Strings::restore_dialog_title());
   SetMinimumSize(400, 200);
   SetMaximumSize(32000, 32000);
@@ -92,10 +92,6 @@ RestoreBackupDialog::RestoreBackupDialog() : fw::Window(Kind::MovableModal, 620,
          &RestoreBackupDialog::btnOpenFolder_Action);
   button(btnCancel, "btnCancel", Strings::cancel(), 292, 80, false, &RestoreBackupDialog::btnCancel_Action);
   btnCancel->SetCancel(true);
-
-  const fw::Screen screen = fw::ScreenAt(0);
-  if (screen.Width > 0)
-    Move(screen.AvailableLeft + (screen.AvailableWidth - 620) / 2, screen.AvailableTop + (screen.AvailableHeight - 360) / 2);
 }
 
 std::string RestoreBackupDialog::HumanBytes(int64_t bytes) { return AnimCacheManagerDialog::HumanBytes(bytes); }

@@ -67,7 +67,7 @@ std::shared_ptr<TranslatorComposer> TranslatorComposer::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-TranslatorComposer::TranslatorComposer() : fw::Window(Kind::Floating, 480, 100) {
+TranslatorComposer::TranslatorComposer() : fw::Window(Kind::Floating, Placement::OverParent, 480, 100) {
   SetTitle(Strings::translateOutTitle());
   SetMinimumSize(480, 100);
   SetMaximumSize(480, 100);

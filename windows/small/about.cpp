@@ -8,7 +8,6 @@
 #include "core/Strings.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
-#include "platform/gui/Screen.h"
 #include "ui/Theme.h"
 #include "ui/chatlog/ChatLog.h"
 
@@ -71,7 +70,7 @@ std::string about::Credits() {
   return text;
 }
 
-about::about() : fw::Window(Kind::MovableModal, 393, 391) {
+about::about() : fw::Window(Kind::MovableModal, Placement::ParentScreen, 393, 391) {
   SetTitle(Strings::aboutkeldarchat());
   SetMinimumSize(393, 64);
   SetMaximumSize(393, 32000);
@@ -86,9 +85,6 @@ about::about() : fw::Window(Kind::MovableModal, 393, 391) {
   ChatLog1->hyperLinks = true;
   ChatLog1->OnOpen = [this](fw::Control&) { ChatLog1_Open(); };
   AddControl(ChatLog1, "ChatLog1");
-  const fw::Screen screen = fw::ScreenAt(0);
-  if (screen.Width > 0)
-    Move(screen.AvailableLeft + (screen.AvailableWidth - 393) / 2, screen.AvailableTop + (screen.AvailableHeight - 391) / 2);
 }
 
 void about::ChatLog1_Open() {

@@ -4,7 +4,6 @@
 
 #include "platform/draw/Graphics.h"
 #include "platform/gui/Canvas.h"
-#include "platform/gui/Screen.h"
 #include "platform/loop/Loop.h"
 #include "ui/Theme.h"
 
@@ -32,7 +31,7 @@ std::shared_ptr<progresswindow> progresswindow::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-progresswindow::progresswindow() : fw::Window(Kind::Floating, 300, 114) {
+progresswindow::progresswindow() : fw::Window(Kind::Floating, Placement::ParentScreen, 300, 114) {
   SetMinimumSize(64, 20);
   SetMaximumSize(32000, 32000);
   SetResizeable(false);
@@ -44,9 +43,6 @@ progresswindow::progresswindow() : fw::Window(Kind::Floating, 300, 114) {
   canvas_->SetTabStop(false);
   canvas_->OnPaint = [this](fw::Canvas&, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) { paint(g); };
   AddControl(canvas_, "ProgressBar1");
-  const fw::Screen screen = fw::ScreenAt(0);
-  if (screen.Width > 0)
-    Move(screen.AvailableLeft + (screen.AvailableWidth - 300) / 2, screen.AvailableTop + (screen.AvailableHeight - 114) / 2);
 }
 
 int64_t progresswindow::FilledWidth(int64_t value, int64_t maximum) {

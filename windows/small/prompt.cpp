@@ -126,7 +126,7 @@ std::shared_ptr<prompt> prompt::Ask(const std::string& title, const std::string&
 }
 
 prompt::prompt(const std::string& title, const std::string& message, const std::string& defaultText, bool password)
-    : fw::Window(Kind::MovableModal, 369, kLayoutHeight), question(message), password_(password) {
+    : fw::Window(Kind::MovableModal, Placement::ParentScreen, 369, kLayoutHeight), question(message), password_(password) {
   SetTitle(title);
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);
@@ -176,9 +176,6 @@ prompt::prompt(const std::string& title, const std::string& message, const std::
   TextField1->SetTop(TextField1->Top() + grow);
   PushButton2->SetTop(PushButton2->Top() + grow);
   PushButton1->SetTop(PushButton1->Top() + grow);
-  if (screen.Width > 0)
-    Move(screen.AvailableLeft + (screen.AvailableWidth - Width()) / 2,
-         screen.AvailableTop + std::max<int64_t>(0, (screen.AvailableHeight - height) / 2));
 }
 
 void prompt::PushButton1_Action() { Close(); }

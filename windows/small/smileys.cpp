@@ -64,7 +64,7 @@ std::shared_ptr<smileys> smileys::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-smileys::smileys() : fw::Window(Kind::Floating, 204, 314) {
+smileys::smileys() : fw::Window(Kind::Floating, Placement::ParentScreen, 204, 314) {
   SetTitle(Strings::smileyfaces());
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);

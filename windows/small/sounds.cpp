@@ -42,7 +42,7 @@ std::shared_ptr<sounds> sounds::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-sounds::sounds() : fw::Window(Kind::Floating, 272, 343) {
+sounds::sounds() : fw::Window(Kind::Floating, Placement::ParentScreen, 272, 343) {
   SetTitle(Strings::sounds());
   SetMinimumSize(272, 64);
   SetMaximumSize(32000, 32000);

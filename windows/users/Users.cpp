@@ -128,7 +128,7 @@ std::shared_ptr<Users> Users::IfOpen() {
   return w && !w->IsClosed() ? w : nullptr;
 }
 
-Users::Users() : fw::Window(Kind::Floating, 340, 340) {
+Users::Users() : fw::Window(Kind::Floating, Placement::ParentScreen, 340, 340) {
   SetTitle(Strings::usersrooms());
   SetMinimumSize(340, 200);
   SetMaximumSize(32000, 32000);

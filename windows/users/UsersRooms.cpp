@@ -27,7 +27,7 @@
 
 using namespace UsersIcons;
 
-UsersRooms::UsersRooms() : fw::Window(Kind::Floating, 340, 380) {
+UsersRooms::UsersRooms() : fw::Window(Kind::Floating, Placement::ParentScreen, 340, 380) {
   SetTitle(Strings::usersrooms());
   SetMinimumSize(300, 220);
   SetMaximumSize(32000, 32000);
