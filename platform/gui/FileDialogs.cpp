@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/gui/DialogGlue.h"
+#include "platform/gui/Window.h"
 
 namespace fw {
 
@@ -46,8 +47,9 @@ std::string FileDialog::ShowModal() {
   }), &path);
   std::optional<std::string> answer;
   auto hook = TestHook;
+  GtkWidget* owner = Owner && Owner->OnScreen() ? static_cast<GtkWidget*>(Owner->Handle()) : nullptr;
   const int r = dialog_glue::Run(d, hook ? std::function<bool()>([&] { return (answer = hook(*this)).has_value(); })
-                                         : std::function<bool()>());
+                                         : std::function<bool()>(), owner);
   if (r == dialog_glue::kAnsweredByTest) return *answer;
   return r == GTK_RESPONSE_ACCEPT ? path : std::string();
 }

@@ -8,6 +8,8 @@
 
 namespace fw {
 
+class Window;
+
 // A kind of file a dialog offers: a name and its extensions ("png", "jpg"); none: every file.
 struct FileType {
   std::string Name;
@@ -24,6 +26,9 @@ public:
   std::string InitialFolder;
   std::string SuggestedFileName;  // for saving
   std::vector<FileType> Filter;
+  // The window that asks: the dialog stays above it and opens over it. None: the front
+  // window.
+  Window* Owner = nullptr;
 
   std::string ShowModal();
   Kind DialogKind() const { return kind_; }
@@ -35,21 +40,26 @@ private:
   Kind kind_;
 };
 
-inline std::string GetOpenFile(const std::vector<FileType>& filter, const std::string& title = {}) {
+inline std::string GetOpenFile(const std::vector<FileType>& filter, const std::string& title = {},
+                               Window* owner = nullptr) {
   FileDialog d(FileDialog::Kind::Open);
   d.Filter = filter;
   d.Title = title;
+  d.Owner = owner;
   return d.ShowModal();
 }
-inline std::string GetSaveFile(const std::string& suggestedName, const std::vector<FileType>& filter = {}) {
+inline std::string GetSaveFile(const std::string& suggestedName, const std::vector<FileType>& filter = {},
+                               Window* owner = nullptr) {
   FileDialog d(FileDialog::Kind::Save);
   d.SuggestedFileName = suggestedName;
   d.Filter = filter;
+  d.Owner = owner;
   return d.ShowModal();
 }
-inline std::string SelectFolder(const std::string& title = {}) {
+inline std::string SelectFolder(const std::string& title = {}, Window* owner = nullptr) {
   FileDialog d(FileDialog::Kind::SelectFolder);
   d.Title = title;
+  d.Owner = owner;
   return d.ShowModal();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "tests/app/ProgramPixels.h"
@@ -76,6 +77,21 @@ inline std::optional<kc_test::XObserver::WindowId> RightClickMenu(kc_test::XObse
     return menu.has_value();
   }, 15000);
   return menu;
+}
+
+// Whether the dialog belongs to the owner and stands centred over it as far as the display
+// lets it (the toolkit keeps it whole on the display); what it found goes to why.
+inline bool OwnedAndOver(kc_test::XObserver& x, kc_test::XObserver::WindowId dialog, kc_test::XObserver::WindowId owner,
+                         std::string& why) {
+  int ox = 0, oy = 0, ow = 0, oh = 0, dx = 0, dy = 0, dw = 0, dh = 0, sw = 0, sh = 0;
+  if (!x.ScreenRect(owner, ox, oy, ow, oh) || !x.ScreenRect(dialog, dx, dy, dw, dh) || !x.ScreenSize(sw, sh)) return false;
+  const int wantX = std::clamp(ox + (ow - dw) / 2, 0, std::max(0, sw - dw));
+  const int wantY = std::clamp(oy + (oh - dh) / 2, 0, std::max(0, sh - dh));
+  const auto belongs = x.TransientFor(dialog);
+  why = "at " + std::to_string(dx) + "," + std::to_string(dy) + " " + std::to_string(dw) + "x" + std::to_string(dh) +
+        ", its owner at " + std::to_string(ox) + "," + std::to_string(oy) + " " + std::to_string(ow) + "x" +
+        std::to_string(oh) + (belongs == owner ? "" : ", and it names another owner or none");
+  return belongs == owner && std::abs(dx - wantX) <= 2 && std::abs(dy - wantY) <= 2;
 }
 
 // Chooses an item from the window's menu bar at the keyboard: F10 opens the first menu,

@@ -3,9 +3,9 @@
 // over the main window.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 #include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramMenus.h"
 
 namespace kc_app_test {
 namespace {
@@ -31,13 +31,9 @@ TEST_F(ProgramImportChoosers, EachImportItemOpensItsTitledChooser) {
     std::optional<kc_test::XObserver::WindowId> chooser;
     ASSERT_TRUE(WaitFor([&] { return (chooser = x.MappedWindowTitled(run.pid, c.title)).has_value(); }, 20000))
         << "no chooser titled \"" << c.title << "\"";
-    // Owned by the main window, it opens over its middle, not in the screen's corner.
-    int mx = 0, my = 0, mw = 0, mh = 0, cx = 0, cy = 0, cw = 0, ch = 0;
-    EXPECT_TRUE(WaitFor([&] {
-      return x.ScreenRect(*window, mx, my, mw, mh) && x.ScreenRect(*chooser, cx, cy, cw, ch) &&
-             std::abs((cx + cw / 2) - (mx + mw / 2)) <= 2 && cy > 0;
-    }, 10000)) << c.title << " at " << cx << "," << cy << " " << cw << "x" << ch << ", the main window at " << mx << ","
-               << my << " " << mw << "x" << mh;
+    // Owned by the main window, it opens over its middle.
+    std::string why;
+    EXPECT_TRUE(WaitFor([&] { return OwnedAndOver(x, *chooser, *window, why); }, 10000)) << c.title << " " << why;
     ASSERT_TRUE(x.FocusSteadily(*chooser));
     ASSERT_TRUE(x.PressKey("Escape"));
     ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*chooser); }, 20000)) << c.title;

@@ -17,6 +17,7 @@
 #include "tests/app/ProgramMenus.h"
 #include "tests/app/ProgramOptions.h"
 #include "tests/app/ProgramRun.h"
+#include "tests/support/ScriptedServer.h"
 #include "tests/support/XObserver.h"
 
 namespace {
@@ -61,6 +62,10 @@ class ProgramTwoScreens : public kc_app_test::LoggedOnProgram {
 protected:
   explicit ProgramTwoScreens(const std::string& name, bool op) : LoggedOnProgram(name) {
     run.extraEnv.push_back(std::string("KC_SCREENS=") + kTwoScreens);
+    // The maker's services lead to a loopback port where nothing listens.
+    const std::string nowhere = "\":\"127.0.0.1:" + std::to_string(kc_test::UnusedPort()) + "\"";
+    for (const char* host : {"www.keldarchat.example:80", "whatsnew.keldarchat.example:80", "update.keldarchat.example:80"})
+      kdnsExtra += ",\"" + std::string(host) + nowhere;
     if (op) {
       ownStatus = 0x2001;  // an operator, so that the Operator menu is there
       serverFlags = 64;
@@ -83,14 +88,22 @@ protected:
     ASSERT_NE(main.x + main.w / 2, kSecondMiddle) << "the main window stands in the second screen's middle";
   }
 
+  // Chooses the item until the window of that title is up (a key typed while the program
+  // is still busy can be lost).
+  std::optional<kc_test::XObserver::WindowId> Choose(int menu, int down, int sub, const std::string& title) {
+    std::optional<kc_test::XObserver::WindowId> shown;
+    kc_app_test::WaitFor([&] {
+      if (!kc_app_test::ChooseFromMenuBar(x, *window, menu, down, sub)) return false;
+      return kc_app_test::WaitFor([&] { return (shown = x.MappedWindowTitled(run.pid, title)).has_value(); }, 8000);
+    }, 40000);
+    return shown;
+  }
+
   // Chooses each item and checks where its window first stands, then closes it again.
   void Open(const Opening& o) {
     SCOPED_TRACE(o.caption);
-    std::optional<kc_test::XObserver::WindowId> shown;
-    ASSERT_TRUE(kc_app_test::WaitFor([&] {
-      if (!kc_app_test::ChooseFromMenuBar(x, *window, o.menu, o.down, o.sub)) return false;
-      return kc_app_test::WaitFor([&] { return (shown = x.MappedWindowTitled(run.pid, o.title)).has_value(); }, 8000);
-    }, 40000)) << "no window titled \"" << o.title << "\"";
+    const auto shown = Choose(o.menu, o.down, o.sub, o.title);
+    ASSERT_TRUE(shown) << "no window titled \"" << o.title << "\"";
     std::optional<Rect> r;
     auto placed = [&] {
       if (!(r = rectOf(x, *shown))) return false;
@@ -111,6 +124,19 @@ protected:
     ASSERT_TRUE(kc_app_test::WaitFor([&] { return !x.IsMapped(*shown); }, 20000)) << "it did not close";
   }
 
+  // Clicks the point of the owner until the window of that title is up, then expects it to
+  // belong to the owner and stand over it.
+  void ExpectClickOpensOver(kc_test::XObserver::WindowId owner, int px, int py, const std::string& title) {
+    std::optional<kc_test::XObserver::WindowId> shown;
+    ASSERT_TRUE(kc_app_test::WaitFor([&] {
+      x.Click(owner, px, py);
+      return kc_app_test::WaitFor([&] { return (shown = x.MappedWindowTitled(run.pid, title)).has_value(); }, 3000);
+    }, 30000)) << "no window titled \"" << title << "\"";
+    std::string why;
+    EXPECT_TRUE(kc_app_test::WaitFor([&] { return kc_app_test::OwnedAndOver(x, *shown, owner, why); }, 10000))
+        << title << " " << why;
+  }
+
   Rect main;
 };
 
@@ -127,10 +153,13 @@ TEST_F(ProgramTwoScreensOperator, EachWindowOpensWhereItsKindSays) {
   ASSERT_TRUE(FocusMainWindow());
   ExpectMainOnTheSecondScreen();
   const Opening openings[] = {
+      {"New Connection...", kFile, 1, 0, "New Connection", Where::SecondScreen},
       {"Options", kEdit, -1, 0, "KeldarChat Options", Where::SecondScreen},
       {"Customize Toolbar", kView, 2, 0, "Customize Toolbar", Where::SecondScreen},
       {"Edit Bookmarks", kBookmarks, 2, 0, "Edit Bookmarks", Where::SecondScreen},
+      {"Live Directory", kBookmarks, 3, 0, "Live Directory", Where::SecondScreen},
       {"User List", kTools, 1, 0, "Users & Rooms", Where::SecondScreen},
+      {"Cyborg > Edit Cyborg", kTools, 8, 1, "Cyborg.txt", Where::SecondScreen},
       {"Smiley Faces", kTools, 9, 0, "Smiley Faces", Where::SecondScreen},
       {"Sounds", kTools, 10, 0, "Sounds", Where::SecondScreen},
       {"Avatar Macros", kTools, 11, 0, "Avatar Macros", Where::OverMain},
@@ -150,6 +179,39 @@ TEST_F(ProgramTwoScreensUser, TheOperatorPasswordOpensOnTheMainScreen) {
   ASSERT_TRUE(FocusMainWindow());
   ExpectMainOnTheSecondScreen();
   Open({"Operator", kTools, 15, 0, "Operator", Where::FirstScreen});
+  run.Kill();
+}
+
+// The animation cache manager opens over Options, from whose Performance pane it is opened,
+// wherever Options stands.
+TEST_F(ProgramTwoScreensUser, TheAnimationCacheManagerOpensOverOptions) {
+  ASSERT_TRUE(FocusMainWindow());
+  ExpectMainOnTheSecondScreen();
+  const auto prefs = Choose(kEdit, -1, 0, "KeldarChat Options");
+  ASSERT_TRUE(prefs);
+  std::optional<Rect> o;
+  ASSERT_TRUE(kc_app_test::WaitFor([&] { return (o = rectOf(x, *prefs)) && o->w >= 720; }, 10000));
+  // Moved off the screen's middle, as a person drags it.
+  ASSERT_TRUE(x.Move(*prefs, 500, 40));
+  ASSERT_TRUE(kc_app_test::WaitFor([&] { return (o = rectOf(x, *prefs)) && o->x == 500 && o->y == 40; }, 10000));
+  const int top = o->h - 672, wider = o->w - 720;
+  // The Performance row, the tenth of the 28-pixel rows; Manage... at 420, 540 of the pane,
+  // which stands at 155, 12 (moved over with the pages where the list is wider).
+  ASSERT_TRUE(x.Click(*prefs, 50, top + 9 * 28 + 14));
+  ExpectClickOpensOver(*prefs, 155 + wider + 420 + 60, top + 12 + 540 + 11, "Animation Cache Manager");
+  run.Kill();
+}
+
+// A file chooser opens over the window that asks for it: the decoration picker's Import...
+TEST_F(ProgramTwoScreensUser, AFileChooserOpensOverTheWindowThatAsks) {
+  ASSERT_TRUE(FocusMainWindow());
+  ExpectMainOnTheSecondScreen();
+  const auto picker = Choose(kTools, 13, 0, "Decorations");
+  ASSERT_TRUE(picker);
+  std::optional<Rect> p;
+  ASSERT_TRUE(kc_app_test::WaitFor([&] { return (p = rectOf(x, *picker)) && std::abs(p->x + p->w / 2 - kSecondMiddle) <= 2; }, 10000));
+  // Import... stands 64 rows above the bottom, 8 from the left, 72 x 22.
+  ExpectClickOpensOver(*picker, 8 + 36, p->h - 64 + 11, "Select decoration image (PNG, WebP, GIF, JPG, MP4, etc)");
   run.Kill();
 }
 

@@ -227,6 +227,13 @@ std::string XObserver::WindowClass(WindowId w) {
   return cls;
 }
 
+std::optional<XObserver::WindowId> XObserver::TransientFor(WindowId w) {
+  if (!display_) return std::nullopt;
+  Window owner = 0;
+  if (!XGetTransientForHint(D(display_), w, &owner) || !owner) return std::nullopt;
+  return WindowId(owner);
+}
+
 bool XObserver::IsMapped(WindowId w) {
   if (!display_) return false;
   XWindowAttributes a;

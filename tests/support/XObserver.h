@@ -49,6 +49,8 @@ public:
   std::vector<WindowId> MappedTips();
   std::string Title(WindowId w);      // _NET_WM_NAME, else WM_NAME; empty when gone
   std::string WindowClass(WindowId w);  // the class part of WM_CLASS
+  // The window it says it belongs to (WM_TRANSIENT_FOR); none when it names none.
+  std::optional<WindowId> TransientFor(WindowId w);
   bool IsMapped(WindowId w);          // viewable: mapped, and its ancestors too
   // Placed by the program past any window manager: a menu, a tooltip, a drop-down list.
   bool IsPopup(WindowId w);

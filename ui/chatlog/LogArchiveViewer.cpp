@@ -195,6 +195,7 @@ void LogArchiveViewer::btnDelete_Action() {
 
 void LogArchiveViewer::ExportCopyFile(const fw::FolderItem& file, int64_t row) {
   fw::FileDialog dialog(fw::FileDialog::Kind::Save);
+  dialog.Owner = this;
   if (const auto desktop = fw::SpecialFolder::Desktop()) dialog.InitialFolder = desktop.NativePath();
   dialog.SuggestedFileName = Listbox1->CellValueAt(row, 0) + "- " + Listbox1->CellValueAt(row, 1) + ".html";
   dialog.Title = Strings::exportas() + " HTML";

@@ -33,6 +33,7 @@ void PropEditorAdvanced::btnExport_Action() {
   if (allFrames.empty()) return ShowMessage("Nothing to export.");
   Hold hold(*this);
   fw::FileDialog dialog(fw::FileDialog::Kind::Save);
+  dialog.Owner = this;
   dialog.Title = "Export Animated WebP";
   dialog.SuggestedFileName = "prop.webp";
   const std::string chosen = dialog.ShowModal();

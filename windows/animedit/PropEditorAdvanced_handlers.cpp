@@ -206,6 +206,7 @@ void PropEditorAdvanced::btnAddSticker_Action() {
     return ShowMessage(R::LimitMessage(OverlayItem::kSticker));
   Hold hold(*this);
   fw::FileDialog d(fw::FileDialog::Kind::Open);
+  d.Owner = this;
   d.Title = "Import sticker image";
   d.Filter = {{"PNG", {"png"}}, {"JPEG", {"jpg", "jpeg"}}, {"BMP", {"bmp"}}, {"GIF", {"gif"}}};
   const std::string path = d.ShowModal();

@@ -166,12 +166,12 @@ void author::BevelButton7_Action() {
   std::string title = Strings::addmanually(), name;
   if (chosen == 2) {
     const std::string file = fw::GetOpenFile({{"Pictures", {"png", "jpg", "jpeg", "gif", "bmp", "webp"}}},
-                                             Strings::selectpicturefile());
+                                             Strings::selectpicturefile(), this);
     if (file.empty() || !StillOn(room, spot) || !fw::FolderItem(file).Exists()) return;
     title = Strings::addapicture();
     name = fw::FolderItem(file).Name();
   } else if (chosen == 3) {
-    const std::string folder = fw::SelectFolder();
+    const std::string folder = fw::SelectFolder({}, this);
     if (folder.empty() || !StillOn(room, spot) || !fw::FolderItem(folder).Exists()) return;
     picQuiet = true;
     picList()->DeselectAll();

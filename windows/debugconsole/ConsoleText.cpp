@@ -67,6 +67,7 @@ void AppendLine(fw::TextArea& area, const std::string& line, fw::Color colour) {
 
 std::string SaveShownText(const fw::TextArea& area, const std::string& prefix) {
   fw::FileDialog d(fw::FileDialog::Kind::Save);
+  d.Owner = area.TrueWindow();
   if (const auto desktop = fw::SpecialFolder::Desktop()) d.InitialFolder = desktop.NativePath();
   d.SuggestedFileName = prefix + localNow("%Y-%m-%d_%H%M%S") + ".txt";
   const std::string path = d.ShowModal();

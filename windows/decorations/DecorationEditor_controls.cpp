@@ -29,8 +29,8 @@ const std::vector<std::string> kFixedFonts {"Arial",   "Arial Black",     "Verda
 const std::vector<int64_t> kSizes {12, 16, 20, 24, 28, 32, 40, 48, 56, 64, 72, 96};
 
 // The chosen file, or nil when the dialog was cancelled or the file is gone.
-fw::FolderItem chooseImage() {
-  const std::string path = fw::GetOpenFile(DecorationGrid::ImageFileTypes());
+fw::FolderItem chooseImage(fw::Window* owner) {
+  const std::string path = fw::GetOpenFile(DecorationGrid::ImageFileTypes(), {}, owner);
   if (path.empty()) return {};
   fw::FolderItem file(path);
   return file.Exists() ? file : fw::FolderItem();
@@ -116,7 +116,7 @@ int64_t DecorationEditor::framesRow() const { return popFrames()->ListIndex(); }
 int64_t DecorationEditor::speedRow() const { return popSpeed()->ListIndex(); }
 
 void DecorationEditor::importBackground() {
-  fw::FolderItem file = chooseImage();
+  fw::FolderItem file = chooseImage(this);
   if (!file) return;
   std::vector<std::shared_ptr<MyPicture>> frames;
   std::vector<int64_t> delays;
@@ -190,7 +190,7 @@ void DecorationEditor::btnAddText_Action() {
 
 void DecorationEditor::btnAddImage_Action() {
   if (countByType(2) >= 3) return fw::MessageBox(Strings::decoMsgUpTo3Image());
-  fw::FolderItem file = chooseImage();
+  fw::FolderItem file = chooseImage(this);
   if (!file) return;
   std::shared_ptr<MyPicture> pic;
   try {

@@ -26,7 +26,7 @@ void roomLine(const std::string& text, fw::Color colour) {
 }  // namespace
 
 void DecorationWindow::btnImport_Action() {
-  const std::string path = fw::GetOpenFile(DecorationGrid::ImageFileTypes(), "Select decoration image (PNG, WebP, GIF, JPG, MP4, etc)");
+  const std::string path = fw::GetOpenFile(DecorationGrid::ImageFileTypes(), "Select decoration image (PNG, WebP, GIF, JPG, MP4, etc)", this);
   if (path.empty()) return;
   fw::FolderItem file(path);
   if (!file.Exists()) return;

@@ -101,7 +101,7 @@ void prefs::btnSaveTheme_Action() {
 }
 
 void prefs::btnImportTheme_Action() {
-  const std::string path = fw::GetOpenFile(jsonFiles());
+  const std::string path = fw::GetOpenFile(jsonFiles(), {}, this);
   if (path.empty()) return;
   fw::FolderItem file(path);
   if (!file.Exists()) return;
@@ -127,7 +127,7 @@ void prefs::importTheme(const fw::FolderItem& file, bool save) {
 
 void prefs::btnExportTheme_Action() {
   const std::string current = Theme::Current();
-  const std::string path = fw::GetSaveFile(current + ".json", jsonFiles());
+  const std::string path = fw::GetSaveFile(current + ".json", jsonFiles(), this);
   if (path.empty()) return;
   fw::FolderItem file(path);
   if (Theme::ExportThemeFile(current, file)) fw::MessageBox(Strings::Fill(Strings::theme_export_success(), {file.Name()}));

@@ -117,7 +117,7 @@ bool PropEditor::MacDo_ImageImageSize() {
 bool PropEditor::MacDo_FileExportasPNG() {
   std::string name = propname()->Text();
   if (name.empty()) name = "untitled";
-  const std::string path = fw::GetSaveFile(name + ".png", {fw::FileType{"PNG Image", {"png"}}});
+  const std::string path = fw::GetSaveFile(name + ".png", {fw::FileType{"PNG Image", {"png"}}}, this);
   if (path.empty()) return true;
   if (!prop || !prop->SaveToFile(fw::FolderItem(path)))
     fw::MessageBox(Strings::Fill(Strings::propedit_export_failed(), {fw::FolderItem(path).Name()}));
