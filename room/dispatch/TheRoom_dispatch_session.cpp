@@ -192,11 +192,13 @@ public:
     r.triggerEvents("NAMECHANGE");
   }
   void UserArrived(const Arrival& user, const fw::MemoryBlock& message) override {
-    // A sign-on heard in this room plays once, and only when sign-on sounds are wanted:
-    // SignOnSoundArrived plays for the users that 'log ' set waiting under that setting.
+    // A user who signed on moments ago and walks in here is heard arriving. Where sign-on
+    // sounds are wanted for any room, the wait that 'log ' began plays it instead
+    // (SignOnSoundArrived), so it plays once either way.
     if (r.LastLogOnUserID == user.id && fw::Ticks() - r.LastLogOnTicks < 900) {
       r.LastLogOnUserID = 0;
       r.LastLogOnTicks = 0;
+      if (!r.SignOnAnyRoomHere()) PlayInternalSound("SignOn");
     }
     r.SignOnSoundArrived(user.id);
     r.ReceiveNewUser(message);

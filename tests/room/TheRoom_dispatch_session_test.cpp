@@ -36,23 +36,33 @@ TEST_F(DispatchSessionTest, ServerInfoAndStatus) {
   }
 }
 
-TEST_F(DispatchSessionTest, SignOnSoundPlaysOnceWhenWanted) {
-  Pref::signOnSoundAnyRoom = true;
+// A user who signed on and arrives within 15 seconds is heard once: by the dispatcher, or
+// by the wait that sign-on sounds for any room began; later, nothing plays.
+TEST_F(DispatchSessionTest, SignOnSoundPlaysOnceForAnArrivalSoonAfterTheSignOn) {
   session.currentUserId = 1;
-  send("log ", 5, Body(false).i32(10).bytes());
-  EXPECT_EQ(session.serverusercount, 10);
-  EXPECT_EQ(session.LastLogOnUserID, 5);
-  std::string arrival = Body(false).i32(0).zeros(120).bytes();
-  send("nprs", 5, arrival);
-  EXPECT_EQ(sounds->played, std::vector<std::string> { "SignOn" });
-  EXPECT_EQ(session.LastLogOnUserID, 0);
-
-  // Without the setting no sound plays, though the arrival pairs with the sign-on.
+  const std::string arrival = Body(false).i32(0).zeros(120).bytes();
+  const struct {
+    bool anyRoom;
+    int64_t ticksAgo;
+    std::vector<std::string> played;
+  } cases[] = {
+      {true, 0, {"SignOn"}},
+      {false, 0, {"SignOn"}},
+      {false, 600, {"SignOn"}},  // 10 seconds
+      {false, 960, {}},          // 16 seconds
+  };
+  int64_t id = 5;
+  for (const auto& c : cases) {
+    Pref::signOnSoundAnyRoom = c.anyRoom;
+    sounds->played.clear();
+    send("log ", ++id, Body(false).i32(10).bytes());
+    EXPECT_EQ(session.serverusercount, 10);
+    session.LastLogOnTicks -= c.ticksAgo;
+    send("nprs", id, arrival);
+    EXPECT_EQ(sounds->played, c.played) << c.anyRoom << " " << c.ticksAgo;
+    EXPECT_EQ(session.LastLogOnUserID, c.played.empty() ? id : 0) << c.ticksAgo;
+  }
   Pref::signOnSoundAnyRoom = false;
-  sounds->played.clear();
-  send("log ", 6, Body(false).i32(11).bytes());
-  send("nprs", 6, arrival);
-  EXPECT_TRUE(sounds->played.empty());
 }
 
 TEST_F(DispatchSessionTest, NavigationErrorAndEncoding) {
