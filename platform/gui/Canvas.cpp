@@ -1,5 +1,7 @@
 #include "platform/gui/Canvas.h"
 
+#include <algorithm>
+
 #include <gtk/gtk.h>
 
 #include "platform/gui/GuiGlue.h"
@@ -115,8 +117,16 @@ struct Canvas::Glue {
     Guarded([&] {
       std::string k = glue::KeyText(e);
       if (k.empty()) return;
-      if (e->type == GDK_KEY_PRESS) handled = c.Event_KeyDown(k);
-      else c.Event_KeyUp(k);
+      auto& down = c.keysDown_;
+      const auto at = std::find(down.begin(), down.end(), e->hardware_keycode);
+      if (e->type == GDK_KEY_PRESS) {
+        if (at == down.end()) down.push_back(e->hardware_keycode);
+        handled = c.Event_KeyDown(k);
+        return;
+      }
+      if (at == down.end()) return;
+      down.erase(at);
+      c.Event_KeyUp(k);
     });
     return handled;
   }

@@ -62,7 +62,7 @@ public:
   std::function<void(Canvas&)> OnMouseEnter, OnMouseExit;
   std::function<bool(Canvas&, int64_t, int64_t, int64_t, int64_t)> OnMouseWheel;
   std::function<bool(Canvas&, const std::string&)> OnKeyDown;
-  std::function<void(Canvas&, const std::string&)> OnKeyUp;
+  std::function<void(Canvas&, const std::string&)> OnKeyUp;  // only for a key pressed here
 
   // Internal: the native handlers reach the events through these.
   struct Glue;
@@ -70,6 +70,10 @@ public:
 private:
   bool transparent_ { false }, acceptFocus_ { false }, pressed_ { false };
   std::shared_ptr<Picture> backdrop_;
+  // The keys whose press this canvas was given: a release comes as KeyUp only for them, so
+  // the release of a key that opened or chose a menu, or was pressed in another window,
+  // stays out of the canvas.
+  std::vector<uint16_t> keysDown_;
 };
 
 }  // namespace fw

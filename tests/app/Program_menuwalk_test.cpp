@@ -587,4 +587,27 @@ TEST_F(ProgramMenuWalk, DragImagesWhileAuthoringSendsTheMovedPicture) {
   ExpectNoFault("the picture drag");
 }
 
+// A spot chosen for authoring is saved by the keys that move it, not by the menu's: opening
+// the Operator menu from the keyboard and choosing Door Info... there sends no spot place.
+TEST_F(ProgramMenuWalk, TheOperatorMenusKeysSaveNoSpot) {
+  if (!Started()) return;
+  server.Send(RoomWithSpotPictures(1, "Lobby", "lobby.png", {"door.png"}) +
+              Message(T("nprs"), Occupant(kOwnId, 650, 420, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  RoomPlace place;
+  ASSERT_TRUE(place.Locate(pointer, *window, server)) << "a click on the room floor sent no position to the server";
+  Walk({{"Authoring", kOperator, 7, 0, Brings::kChange}});
+  ASSERT_FALSE(HasFatalFailure());
+  // The click that chooses the spot is released where it was pressed: nothing is saved.
+  const RoomPoint spot = place.OnScreen(60, 150);
+  ASSERT_TRUE(x.Click(*window, spot.x, spot.y));
+  const size_t sent = server.ReceivedSize();
+  Walk({{"Door Info...", kOperator, 5}});
+  ASSERT_FALSE(HasFatalFailure());
+  // What the keys sent has reached the server by the time an answer to a later line has.
+  ASSERT_TRUE(x.FocusSteadily(*window, 15000, 150));
+  EXPECT_EQ(server.Received().find("coLs", sent), std::string::npos) << "the menu's keys saved the spot";
+}
+
 }  // namespace
