@@ -106,7 +106,7 @@ protected:
   }
 };
 
-TEST_F(ProgramPrefsName, ANewNameTypedOverTheSelectedOneReachesTheServerOnceAndTheDisk) {
+TEST_F(ProgramPrefsName, TheNameInTheFieldReachesTheServerAtEachCloseAndTheDisk) {
   ASSERT_TRUE(FocusMainWindow());
   auto prefs = clickOptions(x, run, window);
   ASSERT_TRUE(prefs) << "no preferences window came up";
@@ -127,17 +127,18 @@ TEST_F(ProgramPrefsName, ANewNameTypedOverTheSelectedOneReachesTheServerOnceAndT
     });
     return saved;
   }, 15000)) << "closing Options did not write the settings";
-  // Opened and closed again unchanged, it sends nothing.
+  // Opened and closed again unchanged, it sends the name once more.
   ASSERT_TRUE(x.FocusSteadily(*window));
   prefs = clickOptions(x, run, window);
   ASSERT_TRUE(prefs);
   ASSERT_TRUE(x.FocusSteadily(*prefs));
   ASSERT_TRUE(x.PressKey("Return"));
   ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "KeldarChat Options").has_value(); }, 15000));
-  // The server answers nothing in between, so a second name would already be here with the
+  ASSERT_TRUE(WaitFor([&] { return NameMessages("Newname") >= 2; }, 15000)) << "an unchanged name was not sent again";
+  // The server answers nothing in between, so a third name would already be here with the
   // next message the client sends: the goodbye.
   CloseAndExpectCleanEnd();
-  EXPECT_EQ(NameMessages("Newname"), 1) << "an unchanged name was sent again";
+  EXPECT_EQ(NameMessages("Newname"), 2);
   kc_app_test::WithProfilePrefs(run, [] {
     Pref::LoadSavePrefs(true);
     EXPECT_EQ(Pref::nametext(), "Newname") << "the settings file holds it first";

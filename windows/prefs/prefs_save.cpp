@@ -120,8 +120,8 @@ void prefs::saveGeneral() {
   if (auto f = nametext()) Pref::nametext(f->Text());
   const std::string name = Pref::nametext();
   if (auto log = LogWindow::IfOpen()) log->SetTitle(name);
-  // The server hears a name only when it is new to that connection.
-  if (auto room = currentRoom(); room && room->IsConnected() && name != room->sessionNick) room->sendUserName(name, true);
+  // The shown tab's connection hears the name on every save, changed or not, and keeps it.
+  if (auto room = currentRoom(); room && room->IsConnected()) room->sendUserName(name, true);
   if (auto c = chkAutoConnectTabs()) Pref::autoConnectTabs = c->Value();
   if (!Pref::rememberTabs) Pref::savedTabs.clear();
   if (auto room = currentRoom()) room->UpdateDiscordPresence();
