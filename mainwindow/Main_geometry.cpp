@@ -60,10 +60,8 @@ void Main::ApplySavedWindowPosition() {
 }
 
 void Main::RestoreMinimizeHidden() {
-  if (IsMinimized() || Globals::minimizeHidden.empty()) {
-    Globals::minimizeHidden.clear();
-    return;
-  }
+  // Still minimised: the windows stay hidden and listed for the activation that shows it.
+  if (IsMinimized() || Globals::minimizeHidden.empty()) return;
   fw::Application& app = fw::App();
   for (int64_t i = 0; i < app.WindowCount(); ++i) {
     auto w = app.WindowAt(i);

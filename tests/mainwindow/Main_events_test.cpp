@@ -119,6 +119,28 @@ TEST_F(MainWindowTest, MinimisingHidesTheFloatingWindowsAndActivationShowsThemAg
   for (auto& x : {a, b, hidden, document}) x->Close();
 }
 
+// An activation that comes while the window is still minimised keeps the hidden windows
+// listed, so the activation after the restore shows them again.
+TEST_F(MainWindowTest, AnActivationWhileMinimisedKeepsTheHiddenWindowsForTheNextOne) {
+  auto props = std::make_shared<fw::Window>(fw::Window::Kind::Floating, 100, 80);
+  props->SetTitle("Props");
+  ShowAndSettle(*props);
+  w->Hide();
+  w->Minimize();
+  ASSERT_TRUE(RunLoopUntil([&] { return w->IsMinimized() && !props->Visible(); }, 10000));
+  ASSERT_EQ(Globals::minimizeHidden.size(), 1u);
+  w->Event_Activate();
+  EXPECT_FALSE(props->Visible());
+  EXPECT_EQ(Globals::minimizeHidden.size(), 1u);
+  w->Restore();
+  ASSERT_TRUE(RunLoopUntil([&] { return !w->IsMinimized(); }, 10000));
+  w->Event_Activate();
+  EXPECT_TRUE(props->Visible());
+  EXPECT_TRUE(Globals::minimizeHidden.empty());
+  EXPECT_EQ(RingLines("[HTMLLOG] Restore SHOWED Props").size(), 1u);
+  props->Close();
+}
+
 TEST_F(MainWindowTest, TheWindowPaintsTheChatFieldOutlineOnly) {
   MainWindowServices::Current().ThemeColor = [](const std::string& role) -> std::optional<fw::Color> {
     if (role == "border") return fw::Color::RGB(255, 0, 0);
