@@ -27,6 +27,7 @@ class Picture;
 class MouseCursor;
 class URLConnection;
 class TextArea;
+struct FileType;
 }  // namespace fw
 class MyPicture;
 class ThemedDropdownOverlay;
@@ -356,3 +357,8 @@ extern bool macPumpAuto;
 extern int64_t macPumpSleepMs;
 
 }  // namespace Globals
+
+namespace FileTypes {
+// "Images": the picture and video files that picture open dialogs offer.
+const std::vector<fw::FileType>& GDIplusImages();
+}  // namespace FileTypes

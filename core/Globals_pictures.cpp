@@ -73,3 +73,14 @@ std::string whatFormat(const fw::FolderItem& file) {
 }
 
 }  // namespace Globals
+
+namespace FileTypes {
+
+const std::vector<fw::FileType>& GDIplusImages() {
+  static const std::vector<fw::FileType> types {
+      {"Images", {"png", "jpg", "jpeg", "gif", "bmp", "ico", "tif", "tiff", "wmf", "emf", "webp", "mp4", "avi", "mov",
+                  "wmv", "mkv", "m4v", "mpg", "mpeg", "webm"}}};
+  return types;
+}
+
+}  // namespace FileTypes

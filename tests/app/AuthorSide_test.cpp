@@ -13,7 +13,9 @@
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "mainwindow/menus/MainMenuBar.h"
 #include "platform/draw/Picture.h"
+#include "core/GlobalsHelpers.h"
 #include "platform/gui/Canvas.h"
+#include "platform/gui/FileDialogs.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/PagePanel.h"
 #include "platform/gui/PromptDialog.h"
@@ -33,6 +35,8 @@
 #include "ui/ThemedButton.h"
 #include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
+#include "ui/DropdownOwner.h"
+#include "ui/controls/ThemedDropdownOverlay.h"
 #include "ui/themedlist/ThemedList.h"
 #include "windows/author/author.h"
 
@@ -621,6 +625,87 @@ TEST_F(AuthorSideTest, ASaveTheConnectionCannotTakeIsSaidInRed) {
     EXPECT_EQ(heard->lines, (std::vector<std::pair<std::string, uint32_t>> {red}));
   }
   ChatHooks::Install(nullptr);
+}
+
+// The Edit button renames the selected row; a name that differs from the row's only in
+// letter case is the same name, as the apply matches names, and an empty one is no picture.
+TEST_F(AuthorSideTest, TheEditButtonRenamesTheSelectedRow) {
+  Enter(0, 0);
+  room->opendoorinfo(0, false, true);
+  auto a = Window();
+  ASSERT_TRUE(a);
+  auto list = a->picList();
+  ASSERT_EQ(list->RowAt(0)->Cell(0), "red.png");
+  const struct {
+    const char* typed;
+    const char* after;
+  } cases[] = {{"RED.PNG", "red.png"}, {" green.png ", "green.png"}, {"  ", "<none>"}};
+  for (const auto& c : cases) {
+    std::optional<fw::PromptRequest> asked;
+    fw::PromptTestHook = [&](const fw::PromptRequest& r) -> std::optional<std::optional<std::string>> {
+      asked = r;
+      return std::optional<std::string>(c.typed);
+    };
+    list->SelectOnly(0);
+    list->SelChanged();
+    ASSERT_TRUE(a->BevelButton81()->Enabled()) << c.typed;
+    ClickOn(*a, *a->BevelButton81());
+    ASSERT_TRUE(RunLoopUntil([&] { return asked.has_value(); }, 5000)) << c.typed << ": no prompt";
+    fw::PromptTestHook = nullptr;
+    EXPECT_EQ(asked->Title, "Rename") << c.typed;
+    EXPECT_EQ(asked->Message, "Name:") << c.typed;
+    EXPECT_EQ(list->RowAt(0)->Cell(0), c.after) << c.typed;
+  }
+}
+
+// "Add a Picture" from the Add button's menu offers the picture and video files as
+// "Images" and adds the chosen file's name as a row.
+TEST_F(AuthorSideTest, AddAPictureOffersTheImageFilesAndAddsTheChosenName) {
+  Enter(0, 0);
+  room->opendoorinfo(0, false, true);
+  auto a = Window();
+  ASSERT_TRUE(a);
+  const auto folder = FreshFolder("spotpictures");
+  const std::string file = (folder / "door1.ico").string();
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  ASSERT_TRUE(f);
+  std::fclose(f);
+  std::optional<fw::FileDialog> asked;
+  fw::FileDialog::TestHook = [&](fw::FileDialog& d) -> std::optional<std::string> {
+    asked = d;
+    return file;
+  };
+  std::optional<fw::PromptRequest> named;
+  fw::PromptTestHook = [&](const fw::PromptRequest& r) -> std::optional<std::optional<std::string>> {
+    named = r;
+    return std::optional<std::string>(r.DefaultText);
+  };
+  // The menu the program's controls drop down.
+  const auto presented = Dropdown::Present;
+  Dropdown::Present = PresentThemedDropdown;
+  ClickOn(*a, *a->BevelButton7());
+  const bool opened = RunLoopUntil([] { return Globals::gActiveDropdown != nullptr; }, 5000);
+  Dropdown::Present = presented;
+  ASSERT_TRUE(opened) << "no menu opened";
+  auto menu = Globals::gActiveDropdown;
+  ASSERT_EQ(menu->mItems.size(), 4u);
+  for (int i = 0; i < 8 && menu->mSelected != 2; ++i) ASSERT_TRUE(menu->listCanvas_KeyDown(std::string(1, char(31))));
+  ASSERT_EQ(menu->mSelected, 2);
+  menu->listCanvas_KeyDown("\r");
+  ASSERT_TRUE(RunLoopUntil([&] { return a->picList()->RowCount() == 3; }, 5000)) << "no row was added";
+  fw::FileDialog::TestHook = nullptr;
+  fw::PromptTestHook = nullptr;
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->Title, "Select Picture File");
+  ASSERT_EQ(asked->Filter.size(), 1u);
+  EXPECT_EQ(asked->Filter[0].Name, "Images");
+  EXPECT_EQ(asked->Filter[0].Extensions,
+            (std::vector<std::string> {"png", "jpg", "jpeg", "gif", "bmp", "ico", "tif", "tiff", "wmf", "emf", "webp",
+                                       "mp4", "avi", "mov", "wmv", "mkv", "m4v", "mpg", "mpeg", "webm"}));
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named->Title, "Add a Picture");
+  EXPECT_EQ(named->DefaultText, "door1.ico");
+  EXPECT_EQ(a->picList()->RowAt(2)->Cell(0), "door1.ico");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // its edits, and the state a single selected row shows in the room at once.
 #include <cmath>
 
+#include "core/GlobalsHelpers.h"
 #include "core/Strings.h"
 #include "platform/base/String.h"
 #include "platform/files/FolderItem.h"
@@ -98,7 +99,8 @@ void author::PicRename(ThemedListRow& row) {
   if (!text || !StillOn(room, spot) || !keep) return;
   std::string name = fw::String::Trim(*text);
   if (name.empty()) name = AuthorEdit::NoPictureName();
-  if (name == keep->Cell(0)) return;
+  // Equal as the apply matches names to the room's pictures: a case change alone is none.
+  if (AuthorEdit::SameName(name, keep->Cell(0))) return;
   keep->Cells[0] = name;
   picList()->Refresh(false);
   picPreview()->Refresh(false);
@@ -165,8 +167,7 @@ void author::BevelButton7_Action() {
   const int64_t chosen = BevelButton7()->MenuValue();
   std::string title = Strings::addmanually(), name;
   if (chosen == 2) {
-    const std::string file = fw::GetOpenFile({{"Pictures", {"png", "jpg", "jpeg", "gif", "bmp", "webp"}}},
-                                             Strings::selectpicturefile(), this);
+    const std::string file = fw::GetOpenFile(FileTypes::GDIplusImages(), Strings::selectpicturefile(), this);
     if (file.empty() || !StillOn(room, spot) || !fw::FolderItem(file).Exists()) return;
     title = Strings::addapicture();
     name = fw::FolderItem(file).Name();

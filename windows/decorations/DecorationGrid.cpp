@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/GlobalsHelpers.h"
 #include "platform/base/String.h"
 
 namespace DecorationGrid {
@@ -88,11 +89,6 @@ std::optional<std::string> CopiedId(const std::string& tag) {
   return std::to_string(int64_t(std::trunc(v)));
 }
 
-const std::vector<fw::FileType>& ImageFileTypes() {
-  static const std::vector<fw::FileType> types {
-      {"Images", {".png", ".jpg", ".jpeg", ".gif", ".bmp", ".ico", ".tif", ".tiff", ".wmf", ".emf", ".webp", ".mp4",
-                  ".avi", ".mov", ".wmv", ".mkv", ".m4v", ".mpg", ".mpeg", ".webm"}}};
-  return types;
-}
+const std::vector<fw::FileType>& ImageFileTypes() { return FileTypes::GDIplusImages(); }
 
 }  // namespace DecorationGrid
