@@ -457,7 +457,7 @@ protected:
   int listLeft = 0, listTop = 0;
 };
 
-TEST_F(ClassicPointerTest, TheOperatorMenuCopiesDuplicatesAndAsksBeforeDeleting) {
+TEST_F(ClassicPointerTest, TheOperatorMenuCopiesDuplicatesAndDeletesWithoutAQuestion) {
   DisplayLock clip("clipboard");
   room->currentUserStatus = 1;
   RoomViewState::Shared().authoring = true;  // several rows at once
@@ -504,17 +504,13 @@ TEST_F(ClassicPointerTest, TheOperatorMenuCopiesDuplicatesAndAsksBeforeDeleting)
   pick = "`delete";
   std::string asked;
   fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) -> fw::MessageDialogButton* {
-    asked = d.Message + " | " + d.ActionButton.Caption + " | " + d.CancelButton.Caption;
+    asked = d.Message;
     return &d.CancelButton;
   };
   const size_t before = Trace().size();
-  rightClick(0);
-  EXPECT_EQ(asked, "Delete these 3 rooms? | Delete | Cancel");
-  fw::DoEvents(200);
-  EXPECT_EQ(Trace().size(), before) << "cancelled: nothing is sent";
-  fw::MessageDialog::TestHook = [](fw::MessageDialog& d) { return &d.ActionButton; };
-  rightClick(0);
+  rightClick(0);  // no question is asked: the lines go at once
   EXPECT_TRUE(RunLoopUntil([&] { return Trace().size() >= before + 5; }, 10000));
+  EXPECT_EQ(asked, "");
   const auto t = Trace();
   EXPECT_EQ(std::vector<std::string>(t.begin() + int64_t(before), t.end()),
             (std::vector<std::string>{"xtlk `delete 11", "xtlk `delete 12", "xtlk `delete 14", "rLst", "uLst"}));

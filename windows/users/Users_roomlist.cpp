@@ -161,14 +161,8 @@ bool Users::roomlistbox_CellClick(int64_t row, int64_t column) {
     return true;
   }
   if (list->RowCount() == 0) return true;
-  if (picked == "`delete") {
-    // Deleting is for good: the operator says so first.
-    std::vector<std::string> names;
-    for (int64_t i = 0; i < list->RowCount(); ++i)
-      if (list->RowSelected(i)) names.push_back(list->CellValueAt(i, 1));
-    if (!UsersPanel::ConfirmRoomDelete(this, names)) return true;
-  }
-  // The question waited: the tab, the rows and the selection are read again.
+  // The menu waited: the rows and the selection are read again, row by row. This menu asks no
+  // question before deleting; the users-and-rooms window's does.
   for (int64_t i = 0; i < list->RowCount(); ++i) {
     TheRoom* room = UsersPanel::CurrentRoom();
     if (!room || !list->RowSelected(i)) continue;
