@@ -86,7 +86,7 @@ constexpr MenuTable::Row kCyborg[] = {
     {"FileCloseWindow", "FileMenu", "closewindow", nullptr, "Ctrl+W"},
     {"FileSave", "FileMenu", "save", nullptr, "Ctrl+S"},
     {"EditMenu", "", "edit", nullptr},
-    {"EditUndo", "EditMenu", "undo", nullptr, "Ctrl+Z", off},
+    {"EditUndo", "EditMenu", "undo", nullptr, "Ctrl+Z"},
     {"UntitledMenu1", "EditMenu", nullptr, "-"},
     {"EditCut", "EditMenu", "cut", nullptr, "Ctrl+X"},
     {"EditCopy", "EditMenu", "copy", nullptr, "Ctrl+C"},

@@ -70,6 +70,105 @@ bool undo(GtkWidget* f, bool dryRun) {
   return true;
 }
 
+// A text view's edits, newest last, each kept as what to take back: the text put in or
+// taken out at a place. The steps of one user action (typing over a selection) and a run
+// of typed characters are taken back together. Edits the program makes on a read-only
+// view (the logs) are not kept.
+struct ViewStep {
+  bool inserted;
+  int offset;  // in characters
+  std::string text;
+  uint64_t group;
+};
+struct ViewUndo {
+  GtkTextView* view;
+  std::vector<ViewStep> past;
+  uint64_t groups = 0, action = 0;
+  int depth = 0;
+  bool applying = false;
+};
+constexpr size_t kViewUndoSteps = 1000;
+const char* const kViewUndoKey = "kc-view-undo";
+
+ViewUndo* viewUndoOf(GtkWidget* w) { return static_cast<ViewUndo*>(g_object_get_data(G_OBJECT(w), kViewUndoKey)); }
+
+bool keeps(const ViewUndo* u) { return !u->applying && gtk_text_view_get_editable(u->view); }
+
+void keep(ViewUndo* u, ViewStep step) {
+  u->past.push_back(std::move(step));
+  if (u->past.size() > kViewUndoSteps) u->past.erase(u->past.begin());
+}
+
+uint64_t groupNow(ViewUndo* u) { return u->depth > 0 ? u->action : ++u->groups; }
+
+void onBeginAction(GtkTextBuffer*, gpointer p) {
+  auto* u = static_cast<ViewUndo*>(p);
+  if (u->depth++ == 0) u->action = ++u->groups;
+}
+
+void onEndAction(GtkTextBuffer*, gpointer p) {
+  auto* u = static_cast<ViewUndo*>(p);
+  if (u->depth > 0) --u->depth;
+}
+
+void onViewInsert(GtkTextBuffer*, GtkTextIter* at, gchar* text, gint length, gpointer p) {
+  auto* u = static_cast<ViewUndo*>(p);
+  if (!keeps(u)) return;
+  const std::string t(text, size_t(length));
+  const int offset = gtk_text_iter_get_offset(at);
+  const uint64_t group = groupNow(u);
+  const bool typedChar = g_utf8_strlen(t.c_str(), -1) == 1 && t != " " && t != "\n" && t != "\t";
+  if (typedChar && !u->past.empty()) {
+    ViewStep& last = u->past.back();
+    const bool alone = last.group != group;  // nothing else in this action
+    if (alone && last.inserted && !last.text.empty() && last.text.back() != ' ' && last.text.back() != '\n' &&
+        last.offset + int(g_utf8_strlen(last.text.c_str(), -1)) == offset) {
+      last.text += t;
+      if (u->depth > 0) u->action = last.group;
+      return;
+    }
+  }
+  keep(u, {true, offset, t, group});
+}
+
+void onViewDelete(GtkTextBuffer* b, GtkTextIter* from, GtkTextIter* to, gpointer p) {
+  auto* u = static_cast<ViewUndo*>(p);
+  if (!keeps(u)) return;
+  gchar* t = gtk_text_buffer_get_text(b, from, to, TRUE);
+  std::string text(t);
+  g_free(t);
+  if (text.empty()) return;
+  keep(u, {false, std::min(gtk_text_iter_get_offset(from), gtk_text_iter_get_offset(to)), std::move(text), groupNow(u)});
+}
+
+bool undoView(GtkTextView* v, bool dryRun) {
+  ViewUndo* u = viewUndoOf(GTK_WIDGET(v));
+  if (!u || u->past.empty() || !gtk_text_view_get_editable(v)) return false;
+  if (dryRun) return true;
+  GtkTextBuffer* b = gtk_text_view_get_buffer(v);
+  const uint64_t group = u->past.back().group;
+  u->applying = true;
+  GtkTextIter caret;
+  while (!u->past.empty() && u->past.back().group == group) {
+    const ViewStep step = std::move(u->past.back());
+    u->past.pop_back();
+    GtkTextIter at;
+    gtk_text_buffer_get_iter_at_offset(b, &at, step.offset);
+    if (step.inserted) {
+      GtkTextIter end;
+      gtk_text_buffer_get_iter_at_offset(b, &end, step.offset + int(g_utf8_strlen(step.text.c_str(), -1)));
+      gtk_text_buffer_delete(b, &at, &end);
+    } else {
+      gtk_text_buffer_insert(b, &at, step.text.c_str(), int(step.text.size()));
+    }
+    gtk_text_buffer_get_iter_at_offset(b, &caret, step.offset);
+  }
+  u->applying = false;
+  gtk_text_buffer_place_cursor(b, &caret);
+  gtk_text_view_scroll_mark_onscreen(v, gtk_text_buffer_get_insert(b));
+  return true;
+}
+
 GtkWidget* focused() {
   Window* w = menu_glue::FrontWindow();
   if (!w) return nullptr;
@@ -103,7 +202,7 @@ bool Perform(const std::string& name, bool dryRun) {
     const bool editable = gtk_text_view_get_editable(v);
     const bool sel = gtk_text_buffer_get_has_selection(b);
     switch (c) {
-      case Cmd::Undo: return false;
+      case Cmd::Undo: return undoView(v, dryRun);
       case Cmd::Cut: if (dryRun) return sel && editable; g_signal_emit_by_name(v, "cut-clipboard"); return true;
       case Cmd::Copy: if (dryRun) return sel; g_signal_emit_by_name(v, "copy-clipboard"); return true;
       case Cmd::Paste: if (dryRun) return editable; g_signal_emit_by_name(v, "paste-clipboard"); return true;
@@ -135,6 +234,30 @@ void TrackUndo(void* entry) {
   u->now = gtk_entry_get_text(GTK_ENTRY(w));
   g_object_set_data_full(G_OBJECT(w), kUndoKey, u, +[](gpointer p) { delete static_cast<EntryUndo*>(p); });
   g_signal_connect(w, "changed", G_CALLBACK(onEntryChanged), u);
+}
+
+void TrackViewUndo(void* view) {
+  auto* v = GTK_TEXT_VIEW(view);
+  GtkTextBuffer* b = gtk_text_view_get_buffer(v);
+  auto* u = new ViewUndo;
+  u->view = v;
+  g_object_set_data_full(G_OBJECT(v), kViewUndoKey, u, +[](gpointer p) { delete static_cast<ViewUndo*>(p); });
+  // Before the buffer's own handlers, while the places still hold the text in question.
+  g_signal_connect(b, "insert-text", G_CALLBACK(onViewInsert), u);
+  g_signal_connect(b, "delete-range", G_CALLBACK(onViewDelete), u);
+  g_signal_connect(b, "begin-user-action", G_CALLBACK(onBeginAction), u);
+  g_signal_connect(b, "end-user-action", G_CALLBACK(onEndAction), u);
+}
+
+void ReplaceViewText(void* view, const std::string& text) {
+  auto* v = GTK_TEXT_VIEW(view);
+  ViewUndo* u = viewUndoOf(GTK_WIDGET(v));
+  if (u) u->applying = true;
+  gtk_text_buffer_set_text(gtk_text_view_get_buffer(v), text.c_str(), int(text.size()));
+  if (u) {
+    u->applying = false;
+    u->past.clear();
+  }
 }
 
 }  // namespace fw::edit_glue

@@ -8,4 +8,8 @@ bool IsEditItem(const std::string& name);
 bool Perform(const std::string& name, bool dryRun);
 // Gives a one-line entry (a GtkEntry) the undo history the toolkit's entry lacks.
 void TrackUndo(void* entry);
+// The same for a multi-line text view (a GtkTextView).
+void TrackViewUndo(void* view);
+// The program's own replacement of a view's whole text: a new start, nothing to take back.
+void ReplaceViewText(void* view, const std::string& text);
 }  // namespace fw::edit_glue

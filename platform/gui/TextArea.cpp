@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gui/ControlSettings.h"
+#include "platform/gui/EditGlue.h"
 #include "platform/gui/GuiGlue.h"
 #include "platform/gui/MenuGlue.h"
 #include "platform/gui/MenuItem.h"
@@ -296,6 +297,7 @@ TextArea::TextArea()
   g_signal_connect(B(widget()), "changed", G_CALLBACK(Glue::changed), this);
   g_signal_connect(B(widget()), "mark-set", G_CALLBACK(Glue::markSet), this);
   g_signal_connect_after(B(widget()), "insert-text", G_CALLBACK(Glue::inserted), this);
+  edit_glue::TrackViewUndo(widget());
   GtkTextIter end;
   gtk_text_buffer_get_end_iter(B(widget()), &end);
   gtk_text_buffer_create_mark(B(widget()), kEndMark, &end, FALSE);
@@ -334,7 +336,7 @@ std::string TextArea::Text() const {
   return r;
 }
 
-void TextArea::SetText(const std::string& t) { gtk_text_buffer_set_text(B(widget()), t.c_str(), int(t.size())); }
+void TextArea::SetText(const std::string& t) { edit_glue::ReplaceViewText(widget(), t); }
 
 void TextArea::AppendText(const std::string& t, const TextStyle& style) { AppendRuns({{t, style}}); }
 

@@ -35,16 +35,21 @@ protected:
       return ((p >> 16) & 0xFF) > 0xE8 && ((p >> 8) & 0xFF) > 0xE8 && (p & 0xFF) > 0xE8 && ((p >> 16) & 0xFF) < 0xF8;
     }, 15000);
   }
+
+  // Ctrl+E from the main window, the file loaded, the editor holding the keyboard.
+  void OpenEditor(std::optional<kc_test::XObserver::WindowId>& editor) {
+    ASSERT_TRUE(FocusMainWindow()) << "the main window did not keep the keyboard focus";
+    ASSERT_TRUE(x.PressKey("e", true));
+    ASSERT_TRUE(WaitFor([&] { return (editor = x.MappedWindowTitled(run.pid, "Cyborg.txt")).has_value(); }, 15000))
+        << "Ctrl+E mapped no editor";
+    ASSERT_TRUE(EditorLoaded(*editor)) << "the editor never showed its line numbers";
+    ASSERT_TRUE(x.FocusSteadily(*editor));
+  }
 };
 
 TEST_F(ProgramCyborgEditor, ASavedScriptChangesTheNextLineAndUnsavedEditsAreAskedAbout) {
-  ASSERT_TRUE(FocusMainWindow()) << "the main window did not keep the keyboard focus";
-  ASSERT_TRUE(x.PressKey("e", true));
   std::optional<kc_test::XObserver::WindowId> editor;
-  ASSERT_TRUE(WaitFor([&] { return (editor = x.MappedWindowTitled(run.pid, "Cyborg.txt")).has_value(); }, 15000))
-      << "Ctrl+E mapped no editor";
-  ASSERT_TRUE(EditorLoaded(*editor)) << "the editor never showed its line numbers";
-  ASSERT_TRUE(x.FocusSteadily(*editor));
+  ASSERT_NO_FATAL_FAILURE(OpenEditor(editor));
   const std::string script = "ON OUTCHAT { \"cyborg \" CHATSTR & CHATSTR = }";
   ASSERT_TRUE(x.TypeText(script));
   ASSERT_TRUE(x.PressKey("s", true));
@@ -78,6 +83,24 @@ TEST_F(ProgramCyborgEditor, ASavedScriptChangesTheNextLineAndUnsavedEditsAreAske
   ASSERT_TRUE(x.TypeText("again"));
   ASSERT_TRUE(x.PressKey("Return"));
   EXPECT_TRUE(WaitFor([&] { return ServerGotTalk(server.Received(), "cyborg again"); }, 15000));
+  run.Kill();
+}
+
+// Edit > Undo (Ctrl+Z) takes the editor's typing back: a run of typed letters at a time,
+// and what Save then writes is the text as undone.
+TEST_F(ProgramCyborgEditor, CtrlZTakesBackTheTypingThatSaveWouldWrite) {
+  std::optional<kc_test::XObserver::WindowId> editor;
+  ASSERT_NO_FATAL_FAILURE(OpenEditor(editor));
+  ASSERT_TRUE(x.TypeText("ON SIGNON"));
+  ASSERT_TRUE(x.PressKey("s", true));
+  ASSERT_TRUE(WaitFor([&] { return ReadText(CyborgFile()) == "ON SIGNON"; }, 15000))
+      << "Cyborg.txt holds \"" << ReadText(CyborgFile()) << "\"";
+  for (const std::string saved : {"ON ", "ON", ""}) {
+    ASSERT_TRUE(x.PressKey("z", true));
+    ASSERT_TRUE(x.PressKey("s", true));
+    EXPECT_TRUE(WaitFor([&] { return ReadText(CyborgFile()) == saved; }, 15000))
+        << "after Ctrl+Z Cyborg.txt holds \"" << ReadText(CyborgFile()) << "\", not \"" << saved << "\"";
+  }
   run.Kill();
 }
 

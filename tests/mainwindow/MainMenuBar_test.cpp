@@ -201,7 +201,7 @@ TEST_F(MenuBarTest, WindowBarsAreSharedAndShapedAsTheirWindowsNeed) {
   EXPECT_TRUE(pe->Find("ImageCanvasSize")->AutoEnable());
   EXPECT_EQ(WindowMenuBars::DirectoryMenu()->Find("CategoryOptionsAnime")->Caption(), "Anime");
   EXPECT_FALSE(WindowMenuBars::DirectoryMenu()->Find("FileRefreshIcons")->AutoEnable());
-  EXPECT_FALSE(WindowMenuBars::CyborgMenu()->Find("EditUndo")->AutoEnable());
+  EXPECT_TRUE(WindowMenuBars::CyborgMenu()->Find("EditUndo")->AutoEnable());  // offered while the editor can undo
   EXPECT_EQ(WindowMenuBars::CyborgMenu()->Find("EditClear")->Shortcut(), "");
   EXPECT_EQ(WindowMenuBars::AuthorMenu()->Find("EditFind")->Shortcut(), "Ctrl+F");
 }

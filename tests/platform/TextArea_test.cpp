@@ -200,3 +200,43 @@ TEST_F(GuiTest, AScrollToALineShowsItAtTheTopHoweverEarlyItIsAsked) {
 }
 
 }  // namespace
+
+// Edit > Undo in a multi-line area takes back typing as the user made it: a run of letters
+// at once, typing over a selection in one step; the program's own text is no step.
+TEST_F(GuiTest, UndoTakesBackTypedRunsAndReplacedSelectionsButNotTheProgramsText) {
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 200);
+  auto t = std::make_shared<fw::TextArea>();
+  t->SetBounds(0, 0, 300, 200);
+  w->AddControl(t, "text");
+  kc_test::ShowAndSettle(*w);
+  t->SetText("ON SIGNON");
+  t->SetFocus();
+  fw::DoEvents(20);
+  auto undo = fw::MenuItem::Create("EditUndo", "Undo");
+  EXPECT_FALSE(undo->Choose()) << "the program's text was taken back";
+  EXPECT_EQ(t->Text(), "ON SIGNON");
+  auto type = [&](const std::string& keys) {
+    for (char c : keys) {
+      const guint k = c == ' ' ? GDK_KEY_space : gdk_unicode_to_keyval(guint32(c));
+      kc_test::SendKey(*w, k, true);
+      kc_test::SendKey(*w, k, false);
+    }
+  };
+  t->SetSelection(9, 0);
+  type("ab cd");
+  ASSERT_EQ(t->Text(), "ON SIGNONab cd");
+  for (const char* expected : {"ON SIGNONab ", "ON SIGNONab", "ON SIGNON"}) {
+    EXPECT_TRUE(undo->Choose());
+    EXPECT_EQ(t->Text(), expected);
+  }
+  EXPECT_FALSE(undo->Choose()) << "there was nothing left to take back";
+  t->SetSelection(3, 6);
+  type("x");
+  ASSERT_EQ(t->Text(), "ON x");
+  EXPECT_TRUE(undo->Choose());
+  EXPECT_EQ(t->Text(), "ON SIGNON") << "typing over the selection took two undos";
+  t->SetReadOnly(true);
+  t->AppendText(" more");
+  EXPECT_FALSE(undo->Choose()) << "a read-only area offered an undo";
+  w->Close();
+}
