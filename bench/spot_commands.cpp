@@ -131,8 +131,8 @@ BENCHMARK(BM_SetSpotGradient_400x300)->Unit(benchmark::kMillisecond);
 // The program paints path gradients beside the loop; here on this thread, so that the
 // painting itself is what is timed.
 struct PaintedInPlace {
-  PaintedInPlace() { DoorInfo::PathGradientsOffLoop = false; }
-  ~PaintedInPlace() { DoorInfo::PathGradientsOffLoop = true; }
+  PaintedInPlace() { DoorInfo::GradientsOffLoop = false; }
+  ~PaintedInPlace() { DoorInfo::GradientsOffLoop = true; }
 };
 
 void BM_SetSpotPathGradient_4096Corners_640x480(benchmark::State& state) {

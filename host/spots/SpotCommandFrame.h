@@ -63,7 +63,6 @@ inline int64_t SatSub(int64_t a, int64_t b) {
 // for minutes within its step limit.
 constexpr int64_t kLinearGradientPerByte = 4;
 constexpr int64_t kPathGradientPerByte = 64;
-void ChargeGradient(const DoorInfo& spot, int64_t perByte);
 void ChargeGradient(int64_t pixels, int64_t perByte);  // a picture of that many pixels to come
 
 // An outline operand as the spot keeps it: each entry's integer value (a variable gives

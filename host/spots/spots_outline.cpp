@@ -23,8 +23,8 @@ void SetSpotPoints(ZirnExecutionContext& c) {
   spot->x = x;
   spot->y = y;
   spot->doorPrep();
-  spot->RefreshMacGradient();
-  if (spot->mMacGradientActive) ChargeGradient(*spot, kLinearGradientPerByte);
+  const int64_t gradient = DoorInfo::RefreshMacGradientLater(spot);
+  if (spot->mMacGradientActive) ChargeGradient(gradient, kLinearGradientPerByte);
   spot->prepDraw(unchanged);
   spot->moveWebViewer();
   if (TheRoom* r = Room(c)) r->PAINTnow();

@@ -94,8 +94,9 @@ void SetSpotGradient(ZirnExecutionContext& c) {
   if (!spot || !Owns(c, *spot)) return;
   spot->doorPrep();
   spot->extendedGradientInfo = angle;
-  spot->BuildMacGradient(first, second, angle);
-  ChargeGradient(*spot, kLinearGradientPerByte);
+  // Painted off the loop as path gradients are: forty spots over a vast room each built
+  // one on the loop, and each frame between drew the pictures just made.
+  ChargeGradient(DoorInfo::BuildMacGradientLater(spot, first, second, angle), kLinearGradientPerByte);
   AskGradientRepaint(c, *spot);
 }
 
@@ -196,9 +197,5 @@ const HostCommandRow kRows[] = {
 }  // namespace
 
 void SpotFrame::ChargeGradient(int64_t pixels, int64_t perByte) { ZirnMemory::addReading(size_t(pixels * 4), perByte); }
-
-void SpotFrame::ChargeGradient(const DoorInfo& spot, int64_t perByte) {
-  if (const auto& picture = spot.mMacGradientCache) ChargeGradient(picture->Width() * picture->Height(), perByte);
-}
 
 void KeldarSpotCommands::RegisterStyle() { Register(kRows); }

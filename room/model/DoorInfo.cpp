@@ -122,7 +122,7 @@ void DoorInfo::updateName(const std::string& newName) {
 void DoorInfo::setBackgroundColor(uint32_t argb) {
   brush = argb != 0;
   mMacGradientCache.reset();
-  mPathGradientJob = 0;
+  mGradientJob = 0;
   mMacGradientActive = false;
   mMacBackgroundARGB = int64_t(argb);
 }

@@ -210,9 +210,14 @@ public:
   static int64_t BuildMacPathGradientLater(const std::shared_ptr<DoorInfo>& spot, int64_t centreColour,
                                            const std::vector<int64_t>& edgeColours, bool useCentre,
                                            int64_t centreX, int64_t centreY);
-  static bool PathGradientsOffLoop;  // false: painted at once (a harness timing each step)
-  static int64_t PathGradientsPending();  // waiting or being painted
-  uint64_t mPathGradientJob { 0 };  // the painting on its way to this spot; 0 for none
+  // The linear gradient the same way, remembered as BuildMacGradient remembers it, and the
+  // remembered one rebuilt so over the spot's outline now (nothing when none is remembered).
+  static int64_t BuildMacGradientLater(const std::shared_ptr<DoorInfo>& spot, int64_t first, int64_t second,
+                                       int64_t angleDeg);
+  static int64_t RefreshMacGradientLater(const std::shared_ptr<DoorInfo>& spot);
+  static bool GradientsOffLoop;  // false: painted at once (a harness timing each step)
+  static int64_t GradientsPending();  // waiting or being painted
+  uint64_t mGradientJob { 0 };  // the painting on its way to this spot; 0 for none
   // Even-odd test of a point in spot coordinates against the corners.
   bool InsideOutline(double px, double py) const;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <span>
 #include <tuple>
@@ -198,14 +199,23 @@ bool DoorInfo::InsideOutline(double px, double py) const {
   return inside;
 }
 
-void DoorInfo::BuildMacGradient(int64_t first, int64_t second, int64_t angleDeg) {
-  mMacGradientCache.reset();
-  mPathGradientJob = 0;
-  mMacGradientFirst = first;
-  mMacGradientSecond = second;
-  mMacGradientAngleDeg = angleDeg;
-  mMacGradientActive = true;
-  if (int64_t(Points.size()) - 1 < 4) return;
+namespace {
+// What a linear gradient is painted from: the outline, the part of its box over the room,
+// and the colours along the direction. Painted on the loop or beside it.
+struct LinearPlan {
+  std::vector<int64_t> points;
+  int64_t n { 0 }, minX { 0 }, minY { 0 }, k0 { 0 }, k1 { 0 }, j0 { 0 }, j1 { 0 };
+  int64_t r1 { 0 }, g1 { 0 }, b1 { 0 }, r2 { 0 }, g2 { 0 }, b2 { 0 };
+  double c { 0 }, s { 0 }, lo { 0 }, range { 0 };
+  int64_t OffsetX() const { return minX + k0; }
+  int64_t OffsetY() const { return minY + j0; }
+  int64_t Pixels() const { return (k1 - k0) * (j1 - j0); }
+};
+
+// False when there is nothing to draw.
+bool PlanLinearGradient(const DoorInfo& spot, int64_t first, int64_t second, int64_t angleDeg, LinearPlan& plan) {
+  const std::vector<int64_t>& Points = spot.Points;
+  if (int64_t(Points.size()) - 1 < 4) return false;
   const int64_t n = (int64_t(Points.size()) - 1) / 2;
   int64_t minX = Points[1], maxX = Points[1], minY = Points[2], maxY = Points[2];
   for (int64_t k = 1; k <= n; ++k) {
@@ -217,29 +227,46 @@ void DoorInfo::BuildMacGradient(int64_t first, int64_t second, int64_t angleDeg)
   // Corners anywhere in the integers: a box or place that does not fit is nothing to draw.
   int64_t w = 0, h = 0, left = 0, top = 0;
   if (__builtin_sub_overflow(maxX, minX, &w) || __builtin_sub_overflow(maxY, minY, &h) ||
-      __builtin_add_overflow(x, minX, &left) || __builtin_add_overflow(y, minY, &top))
-    return;
-  if (w < 1 || h < 1) return;
+      __builtin_add_overflow(spot.x, minX, &left) || __builtin_add_overflow(spot.y, minY, &top))
+    return false;
+  if (w < 1 || h < 1) return false;
   // Only the part of the box over the room (with a 12-pixel rim) is built: an outline a
-  // script or server makes huge would otherwise cost gigabytes and minutes on the loop.
+  // script or server makes huge would otherwise cost gigabytes and minutes.
   int64_t k0 = 0, k1 = w, j0 = 0, j1 = h;
-  if (parentroom && parentroom->CurrentBGWidth > 0 && parentroom->CurrentBGHeight > 0) {
+  const TheRoomModel* room = spot.parentroom;
+  if (room && room->CurrentBGWidth > 0 && room->CurrentBGHeight > 0) {
     left = std::clamp<int64_t>(left, -(int64_t(1) << 62), int64_t(1) << 62);
     top = std::clamp<int64_t>(top, -(int64_t(1) << 62), int64_t(1) << 62);
     k0 = std::max<int64_t>(0, -12 - left);
     j0 = std::max<int64_t>(0, -12 - top);
-    k1 = std::min<int64_t>(w, parentroom->CurrentBGWidth + 12 - left);
-    j1 = std::min<int64_t>(h, parentroom->CurrentBGHeight + 12 - top);
+    k1 = std::min<int64_t>(w, room->CurrentBGWidth + 12 - left);
+    j1 = std::min<int64_t>(h, room->CurrentBGHeight + 12 - top);
   }
-  if (k1 - k0 < 1 || j1 - j0 < 1 || k1 - k0 > fw::Picture::kMaxSide || j1 - j0 > fw::Picture::kMaxSide) return;
-  // The picture is one of the room's: past the room's budget there is none.
-  if (parentroom && !parentroom->PicturePixelsFit((k1 - k0) * (j1 - j0), nullptr)) return;
-  const int64_t r1 = (first >> 16) & 255, g1 = (first >> 8) & 255, b1 = first & 255;
-  const int64_t r2 = (second >> 16) & 255, g2 = (second >> 8) & 255, b2 = second & 255;
-  const double a = double(angleDeg) * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
-  const double ends[4] = { 0, double(w) * c, double(h) * s, double(w) * c + double(h) * s };
-  const double lo = *std::min_element(ends, ends + 4), hi = *std::max_element(ends, ends + 4);
-  const double range = std::max(hi - lo, 0.0001);
+  if (k1 - k0 < 1 || j1 - j0 < 1 || k1 - k0 > fw::Picture::kMaxSide || j1 - j0 > fw::Picture::kMaxSide) return false;
+  plan.points = Points;
+  plan.n = n;
+  plan.minX = minX;
+  plan.minY = minY;
+  plan.k0 = k0;
+  plan.k1 = k1;
+  plan.j0 = j0;
+  plan.j1 = j1;
+  plan.r1 = (first >> 16) & 255, plan.g1 = (first >> 8) & 255, plan.b1 = first & 255;
+  plan.r2 = (second >> 16) & 255, plan.g2 = (second >> 8) & 255, plan.b2 = second & 255;
+  const double a = double(angleDeg) * 3.14159265358979 / 180;
+  plan.c = std::cos(a);
+  plan.s = std::sin(a);
+  const double ends[4] = { 0, double(w) * plan.c, double(h) * plan.s, double(w) * plan.c + double(h) * plan.s };
+  plan.lo = *std::min_element(ends, ends + 4);
+  const double hi = *std::max_element(ends, ends + 4);
+  plan.range = std::max(hi - plan.lo, 0.0001);
+  return true;
+}
+
+std::shared_ptr<fw::Picture> PaintLinearGradient(const LinearPlan& plan) {
+  const std::vector<int64_t>& Points = plan.points;
+  const int64_t n = plan.n, k0 = plan.k0, k1 = plan.k1, j0 = plan.j0, j1 = plan.j1;
+  const double c = plan.c, s = plan.s, lo = plan.lo, range = plan.range;
   auto pic = fw::Picture::New(k1 - k0, j1 - j0, 32);
   uint32_t* px = pic->PixelsForOverwrite();
   const int64_t pw = k1 - k0;
@@ -248,7 +275,7 @@ void DoorInfo::BuildMacGradient(int64_t first, int64_t second, int64_t angleDeg)
   crossings.reserve(size_t(n));
   PixelCrossings filed;
   for (int64_t j = j0; j < j1; ++j) {
-    const double py = double(j + minY);
+    const double py = double(j + plan.minY);
     crossings.clear();
     double ppx = double(Points[size_t(2 * n - 1)]), ppy = double(Points[size_t(2 * n)]);
     for (int64_t q = 1; q <= n; ++q) {
@@ -257,20 +284,35 @@ void DoorInfo::BuildMacGradient(int64_t first, int64_t second, int64_t angleDeg)
       ppx = qx;
       ppy = qy;
     }
-    filed.Take(crossings, double(k0 + minX), pw, false);
+    filed.Take(crossings, double(k0 + plan.minX), pw, false);
     uint32_t* row = px + size_t((j - j0) * pw);
     for (int64_t k = k0; k < k1; ++k) {
       const bool in = filed.Inside(k - k0);
       const double t = std::clamp((double(k) * c + double(j) * s - lo) / range, 0.0, 1.0);
-      const uint32_t rr = uint32_t(r1 + Round(double(r2 - r1) * t));
-      const uint32_t gg = uint32_t(g1 + Round(double(g2 - g1) * t));
-      const uint32_t bb = uint32_t(b1 + Round(double(b2 - b1) * t));
+      const uint32_t rr = uint32_t(plan.r1 + Round(double(plan.r2 - plan.r1) * t));
+      const uint32_t gg = uint32_t(plan.g1 + Round(double(plan.g2 - plan.g1) * t));
+      const uint32_t bb = uint32_t(plan.b1 + Round(double(plan.b2 - plan.b1) * t));
       row[k - k0] = (in ? 0xFF000000u : 0u) | rr << 16 | gg << 8 | bb;
     }
   }
-  mMacGradientCache = pic;
-  mMacGradientOffsetX = minX + k0;
-  mMacGradientOffsetY = minY + j0;
+  return pic;
+}
+}  // namespace
+
+void DoorInfo::BuildMacGradient(int64_t first, int64_t second, int64_t angleDeg) {
+  mMacGradientCache.reset();
+  mGradientJob = 0;
+  mMacGradientFirst = first;
+  mMacGradientSecond = second;
+  mMacGradientAngleDeg = angleDeg;
+  mMacGradientActive = true;
+  LinearPlan plan;
+  if (!PlanLinearGradient(*this, first, second, angleDeg, plan)) return;
+  // The picture is one of the room's: past the room's budget there is none.
+  if (parentroom && !parentroom->PicturePixelsFit(plan.Pixels(), nullptr)) return;
+  mMacGradientCache = PaintLinearGradient(plan);
+  mMacGradientOffsetX = plan.OffsetX();
+  mMacGradientOffsetY = plan.OffsetY();
 }
 
 void DoorInfo::RefreshMacGradient() {
@@ -1400,7 +1442,7 @@ std::shared_ptr<fw::Picture> PaintPathGradient(const PathPlan& plan) {
 void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int64_t>& edgeColours, bool useCentre,
                                     int64_t centreX, int64_t centreY) {
   mMacGradientCache.reset();
-  mPathGradientJob = 0;
+  mGradientJob = 0;
   PathPlan plan;
   if (!PlanPathGradient(*this, centreColour, edgeColours, useCentre, centreX, centreY, plan)) return;
   mMacGradientCache = PaintPathGradient(plan);
@@ -1408,7 +1450,7 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
   mMacGradientOffsetY = plan.OffsetY();
 }
 
-bool DoorInfo::PathGradientsOffLoop = true;
+bool DoorInfo::GradientsOffLoop = true;
 
 namespace {
 // Paintings waiting, each its spot's latest (a newer one takes its place), and one painted at
@@ -1417,7 +1459,8 @@ constexpr int kPaintingsAtOnce = 1;
 struct Painting {
   std::weak_ptr<DoorInfo> spot;
   uint64_t job;
-  std::shared_ptr<const PathPlan> plan;
+  std::function<std::shared_ptr<fw::Picture>()> paint;  // beside the loop, from what it holds
+  int64_t offsetX, offsetY;
 };
 std::deque<Painting> paintingsWaiting;
 int paintingsRunning = 0;
@@ -1425,7 +1468,7 @@ uint64_t lastPaintingJob = 0;
 
 bool Current(const Painting& p) {
   const std::shared_ptr<DoorInfo> spot = p.spot.lock();
-  return spot && spot->mPathGradientJob == p.job;
+  return spot && spot->mGradientJob == p.job;
 }
 
 // The picture's place in the room, saturated: the paint marks cut it to the room.
@@ -1445,9 +1488,9 @@ void StartPaintings() {
     if (!Current(next)) continue;
     ++paintingsRunning;
     fw::RunInBackground(
-        [plan = next.plan]() -> std::shared_ptr<fw::Picture> {
+        [paint = next.paint]() -> std::shared_ptr<fw::Picture> {
           try {
-            return PaintPathGradient(*plan);
+            return paint();
           } catch (const std::exception&) {
             return nullptr;  // no room for the picture: none is drawn, and the next ones still run
           }
@@ -1456,44 +1499,87 @@ void StartPaintings() {
           --paintingsRunning;
           if (Current(next)) {
             const std::shared_ptr<DoorInfo> spot = next.spot.lock();
-            spot->mPathGradientJob = 0;
+            spot->mGradientJob = 0;
             MarkPicture(*spot);
             // The room's other pictures may have grown meanwhile.
             if (picture && spot->parentroom &&
                 !spot->parentroom->PicturePixelsFit(picture->Width() * picture->Height(), spot->mMacGradientCache.get()))
               picture.reset();
             spot->mMacGradientCache = std::move(picture);
-            spot->mMacGradientOffsetX = next.plan->OffsetX();
-            spot->mMacGradientOffsetY = next.plan->OffsetY();
+            spot->mMacGradientOffsetX = next.offsetX;
+            spot->mMacGradientOffsetY = next.offsetY;
             MarkPicture(*spot);
           }
           StartPaintings();
         });
   }
 }
+
+// The spot keeps what it shows until the new picture is in place.
+void PaintLater(const std::shared_ptr<DoorInfo>& spot, std::function<std::shared_ptr<fw::Picture>()> paint,
+                int64_t offsetX, int64_t offsetY) {
+  spot->mGradientJob = ++lastPaintingJob;
+  std::erase_if(paintingsWaiting, [](const Painting& p) { return !Current(p); });
+  paintingsWaiting.push_back({ spot, spot->mGradientJob, std::move(paint), offsetX, offsetY });
+  StartPaintings();
+}
+}  // namespace
+
+namespace {
+int64_t KeptPixels(const DoorInfo& spot) {
+  const auto& picture = spot.mMacGradientCache;
+  return picture ? picture->Width() * picture->Height() : 0;
+}
+
+// The picture of the plan painted beside the loop; without a plan the spot shows none. The
+// pixels of the picture to come.
+template <class Plan>
+int64_t PaintPlanLater(const std::shared_ptr<DoorInfo>& spot, std::shared_ptr<const Plan> plan,
+                       std::shared_ptr<fw::Picture> (*paint)(const Plan&)) {
+  if (!plan) {
+    spot->mMacGradientCache.reset();
+    spot->mGradientJob = 0;
+    return 0;
+  }
+  const int64_t pixels = plan->Pixels(), offsetX = plan->OffsetX(), offsetY = plan->OffsetY();
+  PaintLater(spot, [plan, paint] { return paint(*plan); }, offsetX, offsetY);
+  return pixels;
+}
 }  // namespace
 
 int64_t DoorInfo::BuildMacPathGradientLater(const std::shared_ptr<DoorInfo>& spot, int64_t centreColour,
                                             const std::vector<int64_t>& edgeColours, bool useCentre, int64_t centreX,
                                             int64_t centreY) {
-  if (!PathGradientsOffLoop) {
+  if (!GradientsOffLoop) {
     spot->BuildMacPathGradient(centreColour, edgeColours, useCentre, centreX, centreY);
-    const auto& picture = spot->mMacGradientCache;
-    return picture ? picture->Width() * picture->Height() : 0;
+    return KeptPixels(*spot);
   }
   auto plan = std::make_shared<PathPlan>();
-  if (!PlanPathGradient(*spot, centreColour, edgeColours, useCentre, centreX, centreY, *plan)) {
-    spot->mMacGradientCache.reset();
-    spot->mPathGradientJob = 0;
-    return 0;
-  }
-  // The spot keeps what it shows until the new picture is in place.
-  spot->mPathGradientJob = ++lastPaintingJob;
-  std::erase_if(paintingsWaiting, [](const Painting& p) { return !Current(p); });
-  paintingsWaiting.push_back({ spot, spot->mPathGradientJob, std::move(plan) });
-  const int64_t pixels = paintingsWaiting.back().plan->Pixels();
-  StartPaintings();
-  return pixels;
+  if (!PlanPathGradient(*spot, centreColour, edgeColours, useCentre, centreX, centreY, *plan)) plan.reset();
+  return PaintPlanLater<PathPlan>(spot, std::move(plan), PaintPathGradient);
 }
 
-int64_t DoorInfo::PathGradientsPending() { return int64_t(paintingsWaiting.size()) + paintingsRunning; }
+int64_t DoorInfo::BuildMacGradientLater(const std::shared_ptr<DoorInfo>& spot, int64_t first, int64_t second,
+                                        int64_t angleDeg) {
+  if (!GradientsOffLoop) {
+    spot->BuildMacGradient(first, second, angleDeg);
+    return KeptPixels(*spot);
+  }
+  spot->mMacGradientFirst = first;
+  spot->mMacGradientSecond = second;
+  spot->mMacGradientAngleDeg = angleDeg;
+  spot->mMacGradientActive = true;
+  auto plan = std::make_shared<LinearPlan>();
+  // The picture is one of the room's: past the room's budget there is none.
+  if (!PlanLinearGradient(*spot, first, second, angleDeg, *plan) ||
+      (spot->parentroom && !spot->parentroom->PicturePixelsFit(plan->Pixels(), spot->mMacGradientCache.get())))
+    plan.reset();
+  return PaintPlanLater<LinearPlan>(spot, std::move(plan), PaintLinearGradient);
+}
+
+int64_t DoorInfo::RefreshMacGradientLater(const std::shared_ptr<DoorInfo>& spot) {
+  if (!spot->mMacGradientActive) return 0;
+  return BuildMacGradientLater(spot, spot->mMacGradientFirst, spot->mMacGradientSecond, spot->mMacGradientAngleDeg);
+}
+
+int64_t DoorInfo::GradientsPending() { return int64_t(paintingsWaiting.size()) + paintingsRunning; }

@@ -260,4 +260,27 @@ TEST_F(ProgramHostileFrames, FramesSetInALoopHoldNoLoop) {
   StillWorks();
 }
 
+// Forty spots of a room on the largest background each lay a linear gradient over the whole
+// room when a visitor speaks, twice: the gradients are painted beside the loop, so the pings
+// behind what was said are answered in time, and the gradient shows.
+TEST_F(ProgramHostileFrames, LinearGradientsOnFortySpotsOfAVastRoomHoldNoLoop) {
+  constexpr uint32_t kGround = 0x2A6F4D;
+  WriteText(run.profile / "data" / "KeldarChat" / "Media" / "Pictures" / "vast.png", SolidPng(4096, 4096, kGround));
+  std::vector<SpotScript> spots;
+  for (int16_t id = 2; id < 42; ++id) {
+    const std::string n = std::to_string(id);
+    spots.push_back({ id, "ON INCHAT { [ 0 0 4096 0 4096 4096 0 4096 ] 0 0 " + n + " SETSPOTPOINTS 65280 65280 0 " +
+                              n + " SETSPOTGRADIENT }" });
+  }
+  Enter(Room(4, "Garden", "vast.png", spots),
+        Message(T("nprs"), Occupant(kVisitorId, 300, 300, "Visitor"), kVisitorId, false));
+  ASSERT_TRUE(Shows(kGround, 60000)) << "the background does not show";
+  for (int i = 0; i < 2; ++i) {
+    server.Send(Message(T("talk"), std::string("paint") + '\0', kVisitorId, false));
+    ASSERT_TRUE(PingAnswered()) << "a ping behind the gradients waited too long (talk " << i << ")";
+  }
+  EXPECT_TRUE(Shows(0x00FF00, 60000)) << "no gradient shows";
+  StillWorks();
+}
+
 }  // namespace

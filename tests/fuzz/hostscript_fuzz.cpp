@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ZirnManager::commandWatch = &watchdog;
   // Nothing here turns the loop: gradients are painted within their step, where the
   // watchdog and the sanitizers see them.
-  DoorInfo::PathGradientsOffLoop = false;
+  DoorInfo::GradientsOffLoop = false;
   return 0;
 }
 

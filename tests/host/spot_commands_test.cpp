@@ -376,6 +376,7 @@ TEST_F(SpotCommands, StylesHonourTheScriptKindAndAuthoring) {
   RoomViewState::Shared().authoring = false;
   roomRun("255 65280 0 2 SETSPOTGRADIENT");
   EXPECT_TRUE(spot(2).mMacGradientActive);
+  ASSERT_TRUE(kc_test::RunLoopUntil([] { return DoorInfo::GradientsPending() == 0; }));
   ASSERT_TRUE(spot(2).mMacGradientCache);
   roomRun("4278190335 0 1 2 SETSPOTSTYLE");
   EXPECT_FALSE(spot(2).mMacGradientActive);
@@ -442,7 +443,7 @@ protected:
   }
   const fw::Picture& drawn() {
     // Path gradients come back from their painting thread through the loop.
-    EXPECT_TRUE(kc_test::RunLoopUntil([] { return DoorInfo::PathGradientsPending() == 0; }));
+    EXPECT_TRUE(kc_test::RunLoopUntil([] { return DoorInfo::GradientsPending() == 0; }));
     room->PAINTROOM();
     return *room->bufferDbl;
   }
@@ -465,6 +466,29 @@ TEST_F(SpotPixels, LinearGradientsRunAlongTheirAngle) {
     EXPECT_GT(Red(red), 240);
     EXPECT_LT(Blue(red), 15);
     EXPECT_EQ(At(f, 150, 160), 0xFF000000u) << "nothing outside the spot";
+  }
+}
+
+// A linear gradient, set or rebuilt over a new outline, is painted beside the loop: the
+// command returns with the painting on its way, and the picture comes in place through the
+// loop over the outline the spot has then.
+TEST_F(SpotPixels, LinearGradientsArePaintedBesideTheLoop) {
+  ASSERT_EQ(roomRun("[0 0 100 0 100 50 0 50] 100 100 ADDSPOT ITOA SAY"), "talk 20000");
+  struct Case {
+    const char* code;
+    int64_t width;  // of the picture that comes
+  } cases[] = {
+    { "255 16711680 0 20000 SETSPOTGRADIENT", 100 },
+    { "[0 0 60 0 60 50 0 50] 100 100 20000 SETSPOTPOINTS", 60 },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    roomRun(c.code);
+    EXPECT_EQ(DoorInfo::GradientsPending(), 1) << "painted on the loop";
+    const fw::Picture& f = drawn();
+    ASSERT_TRUE(spot(20000).mMacGradientCache);
+    EXPECT_EQ(spot(20000).mMacGradientCache->Width(), c.width);
+    EXPECT_GT(Blue(At(f, 101, 125)), 240);
   }
 }
 

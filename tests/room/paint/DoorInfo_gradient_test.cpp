@@ -66,8 +66,8 @@ TEST_F(PaintTest, HugeGradientOutlineIsBuiltOnlyOverTheRoom) {
 // shows its plain fill), and one made again in place of its own still fits.
 TEST_F(PaintTest, GradientsCountWithTheRoomsPicturesWithinItsBudget) {
   Background(4096, 4096);
-  const bool offLoop = DoorInfo::PathGradientsOffLoop;
-  DoorInfo::PathGradientsOffLoop = false;
+  const bool offLoop = DoorInfo::GradientsOffLoop;
+  DoorInfo::GradientsOffLoop = false;
   std::vector<std::shared_ptr<DoorInfo>> spots;
   for (int k = 0; k < 6; ++k) {
     auto d = Square(room.get(), 4096, 0);
@@ -76,7 +76,7 @@ TEST_F(PaintTest, GradientsCountWithTheRoomsPicturesWithinItsBudget) {
     if (k % 2) DoorInfo::BuildMacPathGradientLater(d, 0xFF0000FF, { 0xFFFF0000 }, false, 0, 0);
     else d->BuildMacGradient(0x0000FF, 0xFF0000, 0);
   }
-  DoorInfo::PathGradientsOffLoop = offLoop;
+  DoorInfo::GradientsOffLoop = offLoop;
   ASSERT_TRUE(spots[0]->mMacGradientCache);
   EXPECT_FALSE(spots[5]->mMacGradientCache);
   EXPECT_LE(room->RoomPixelsInUse(true), PictureProbe::kRoomPixels);
