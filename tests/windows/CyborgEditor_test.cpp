@@ -13,11 +13,13 @@
 #include "mainwindow/menus/WindowMenuBars.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Label.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/TextField.h"
 #include "platform/loop/Loop.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/XObserver.h"
 #include "tests/support/TestEnv.h"
 #include "ui/ThemedButton.h"
 #include "ui/controls/SuperTextArea.h"
@@ -77,6 +79,42 @@ TEST_F(CyborgEditorWindow, NoFileOpensEmptyAndTypingEnablesSave) {
   e->SaveChanges();
   EXPECT_EQ(readFile(dir / "Cyborg.txt"), "SAY");
   EXPECT_FALSE(e->btnOK->Enabled());
+}
+
+// The loading state as the window shows it before the file is read: the text stands
+// across the middle of the window, not at its left edge.
+TEST_F(CyborgEditorWindow, TheLoadingTextStandsInTheMiddle) {
+  auto e = Open();
+  e->CustomEditField1->SetVisible(false);
+  e->gutterArea->SetVisible(false);
+  e->lblLoading->SetVisible(true);
+  EXPECT_EQ(e->lblLoading->Text(), "Loading Cyborg, please wait ...");
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> win;
+  int left = -1, right = -1, width = 0;
+  // The columns of the label's band whose ink differs from the ground at its left end.
+  ASSERT_TRUE(fw::RunLoopUntil([&] {
+    if (!win) win = x.MappedWindowTitled(getpid(), "Cyborg.txt");
+    auto image = win ? x.Grab(*win) : std::nullopt;
+    if (!image || image->height < 232) return false;
+    width = image->width;
+    const uint32_t ground = image->At(1, 215);
+    auto channel = [](uint32_t p, int s) { return int((p >> s) & 0xFF); };
+    left = right = -1;
+    for (int y = 202; y < 230; ++y)
+      for (int c = 0; c < image->width; ++c) {
+        const uint32_t p = image->At(c, y);
+        int d = 0;
+        for (int s : {0, 8, 16}) d += std::abs(channel(p, s) - channel(ground, s));
+        if (d < 120) continue;
+        if (left < 0 || c < left) left = c;
+        right = std::max(right, c);
+      }
+    return left >= 0;
+  }, 10000)) << "no loading text drawn";
+  EXPECT_GT(left, width / 8) << "the text starts at the left edge";
+  EXPECT_LT(std::abs((left + right) - width), width / 10) << "not centred: " << left << ".." << right;
 }
 
 TEST_F(CyborgEditorWindow, AWindows1252FileLoadsAndIsSavedAsUTF8) {

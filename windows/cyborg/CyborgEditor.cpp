@@ -148,6 +148,7 @@ CyborgEditor::CyborgEditor() : fw::Window(Kind::Document, Placement::ParentScree
   lblLoading->SetBounds(0, 200, 650, 30);
   lblLoading->SetLocks(true, true, true, false);
   lblLoading->SetBold(true);
+  lblLoading->SetAlignment(fw::Label::Align::Center);
   lblLoading->SetTextSize(12);
   lblLoading->SetTextColor(fw::Color::RGB(0x44, 0x44, 0x44));
   lblLoading->SetText("Loading Cyborg, please wait ...");
