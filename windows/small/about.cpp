@@ -102,8 +102,10 @@ void about::Event_Open() {
   g->FillRect(0, 0, double(Width()), 128);
   g->SetForeColor(Theme::GetColor("text_primary"));
   g->SetTextFont("Microsoft Sans Serif");
+  g->SetAntiAlias(false);  // the small version line stays crisp
   g->SetTextSize(11);
   g->DrawString(VersionLine(), 20, 60 + g->TextAscent());
+  g->SetAntiAlias(true);
   g->SetTextSize(30);
   g->DrawString(Globals::PackageName(), 15, 20 + g->TextAscent());
   // A missing or unreadable logo leaves its place empty.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 #include <unistd.h>
 
@@ -45,6 +46,12 @@ TEST(AboutBox, OneBoxWithTheHeaderAndTheCreditsLinked) {
       logo += (box->bg->Pixels()[y * box->bg->Width() + x] >> 24) == 255 ? 1 : 0;
   EXPECT_GT(logo, 200);
   EXPECT_EQ(box->bg->Pixels()[200 * box->bg->Width() + 5] >> 24, 0u) << "below the band the picture stays clear";
+  // The version line is drawn without smoothing: its pixels are the band's colour or the
+  // text's, nothing between.
+  std::set<uint32_t> colours;
+  for (int64_t y = 60; y < 76; ++y)
+    for (int64_t x = 20; x < 240; ++x) colours.insert(box->bg->Pixels()[y * box->bg->Width() + x]);
+  EXPECT_EQ(colours.size(), 2u) << "the version line is smoothed";
   box->Close();
   fw::DoEvents(1);
   EXPECT_NE(about::Instance(), box) << "after a close the box is built again";
