@@ -1,4 +1,5 @@
 // The desktop's secret store behind the store's secret hooks.
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ bool gUnavailable = false;
 // again at every save would cost a round trip to the service each time, and a service that
 // does not answer a clear holds the loop for its whole time-out.
 std::set<std::string> gAbsent;
+// What the store is known to hold, by key (stored or read this run): every save hands each
+// secret over again, and writing an unchanged one would cost the same round trip, at the
+// quit too, where a service that does not answer held the close for its whole time-out.
+std::map<std::string, std::string> gHeld;
 std::vector<std::function<void()>> gDeferredReads;
 }  // namespace
 
@@ -37,9 +42,11 @@ void TakeDeferredSecrets() {
 void UseDesktopSecretStore() {
   Secrets.Store = [](const std::string& key, const std::string& secret) {
     if (gUnavailable) return false;
+    if (auto held = gHeld.find(key); held != gHeld.end() && held->second == secret) return true;
     try {
       fw::SecretStore::Store(kSchema, attributes(key), "KeldarChat " + key, secret);
       gAbsent.erase(key);
+      gHeld[key] = secret;
       return true;
     } catch (const fw::RuntimeException&) {
       gUnavailable = true;
@@ -51,6 +58,7 @@ void UseDesktopSecretStore() {
     try {
       auto found = fw::SecretStore::Lookup(kSchema, attributes(key));
       if (!found) gAbsent.insert(key);
+      else gHeld[key] = *found;
       return found;
     } catch (const fw::RuntimeException&) {
       gUnavailable = true;
@@ -60,6 +68,7 @@ void UseDesktopSecretStore() {
   Secrets.Clear = [](const std::string& key) {
     if (gUnavailable || gAbsent.count(key)) return;
     try {
+      gHeld.erase(key);
       fw::SecretStore::Clear(kSchema, attributes(key));
       gAbsent.insert(key);
     } catch (const fw::RuntimeException&) {

@@ -17,13 +17,14 @@
 
 namespace {
 
-// The searches the store is asked for on the test's bus, as they come.
+// The calls of one kind (searches, by default) the store is asked for on the test's bus, as
+// they come.
 class SearchMonitor {
 public:
-  SearchMonitor() {
+  explicit SearchMonitor(const std::string& member = "SearchItems") {
     const std::string address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    started_ = kc_test::SpawnProgram({"dbus-monitor", "--address", address.c_str(), "type='method_call',member='SearchItems'"},
-                                     pid_, nullptr, &out_);
+    const std::string match = "type='method_call',member='" + member + "'";
+    started_ = kc_test::SpawnProgram({"dbus-monitor", "--address", address.c_str(), match.c_str()}, pid_, nullptr, &out_);
     if (started_) fcntl(out_, F_SETFL, O_NONBLOCK);
   }
   ~SearchMonitor() {
@@ -95,6 +96,43 @@ TEST(PrefSecrets, ASaveAsksTheStoreOnlyAboutKeysItMayHold) {
     // translator's), none from the saves.
     EXPECT_EQ(Count(monitor.Seen(), "\"UserKey\""), 1) << monitor.Seen();
     EXPECT_EQ(Count(monitor.Seen(), "\"item\""), 2) << monitor.Seen();
+  });
+}
+
+// A secret the store already holds is not written again at the next save: each save would
+// otherwise cost a round trip to the service, and one that no longer answers held the
+// quit's save for its whole time-out.
+TEST(PrefSecrets, ASaveWritesOnlySecretsTheStoreDoesNotHoldYet) {
+  if (!kc_test::KeyringProgramsPresent() || !kc_test::ProgramInPath("dbus-monitor"))
+    GTEST_SKIP() << "dbus-daemon, dbus-monitor or gnome-keyring-daemon missing";
+  kc_test::InFreshProcess([] {
+    kc_test::PrivateKeyring keyring;
+    keyring.Start();
+    if (::testing::Test::HasFatalFailure()) return;
+    SearchMonitor writes("CreateItem");
+    ASSERT_TRUE(writes.Started());
+    // The monitor is listening once it sees a write of the test's making.
+    bool listening = false;
+    for (int i = 0; i < 40 && !listening; ++i) {
+      fw::SecretStore::Store("org.keldarchat.Test", {{"marker", "first"}}, "marker", "first");
+      listening = writes.WaitFor("\"first\"", 500);
+    }
+    ASSERT_TRUE(listening) << writes.Seen();
+
+    Pref::ResetToInitialValues();
+    Pref::Secrets = {};
+    Pref::LoadSavePrefs(true);
+    Pref::TakeDeferredSecrets();
+    Pref::UserKey = "ABCD-EFGH";
+    Pref::LoadSavePrefs(false);  // written
+    Pref::LoadSavePrefs(false);  // held already
+    Pref::LoadSavePrefs(false);
+    Pref::UserKey = "WXYZ-EFGH";
+    Pref::LoadSavePrefs(false);  // changed: written
+    fw::SecretStore::Store("org.keldarchat.Test", {{"marker", "last"}}, "marker", "last");
+    ASSERT_TRUE(writes.WaitFor("\"last\""));
+    EXPECT_EQ(Count(writes.Seen(), "\"KeldarChat UserKey\""), 2) << writes.Seen();
+    ASSERT_EQ(Pref::Secrets.Lookup("UserKey"), std::optional<std::string>("WXYZ-EFGH"));
   });
 }
 
