@@ -515,14 +515,14 @@ void ListBox::moveEdge(int64_t edge, int64_t x) {
   const size_t b = size_t(edge);
   x = std::clamp<int64_t>(x, lefts[b], lefts[b + 2]);
   // In pixels from now on; the last column takes what the others leave, as the list widens.
-  std::string spec;
+  std::string widths;
   for (size_t c = 0; c + 1 < size_t(columnCount_); ++c) {
     const int64_t w = c == b ? x - lefts[b] : c == b + 1 ? lefts[b + 2] - x : lefts[c + 1] - lefts[c];
-    spec += std::to_string(w) + ",";
+    widths += std::to_string(w) + ",";
   }
-  spec += "*";
-  if (spec == widthSpec_) return;
-  widthSpec_ = spec;
+  widths += "*";
+  if (widths == widthSpec_) return;
+  widthSpec_ = widths;
   Refresh();
 }
 
