@@ -219,8 +219,14 @@ void TakeUserInput(void* event) {
   // With no window manager nothing else moves the keyboard to a clicked window, and its
   // shortcuts would go on reaching the one that had it.
   auto* own = GTK_WINDOW(w->Handle());
-  if (e->type == GDK_BUTTON_PRESS && gtk_widget_get_toplevel(at) == GTK_WIDGET(own) && !gtk_window_is_active(own))
+  if (e->type == GDK_BUTTON_PRESS && gtk_widget_get_toplevel(at) == GTK_WIDGET(own) && !gtk_window_is_active(own)) {
     gdk_window_focus(gtk_widget_get_window(GTK_WIDGET(own)), gdk_event_get_time(e));
+    // Focusing with no window manager raises the window too; the windows that belong to it
+    // (its floating palettes) go back above it, as a window manager keeps them.
+    for (auto& other : list())
+      if (other.get() != w && other->OnScreen() && gtk_window_get_transient_for(GTK_WINDOW(other->Handle())) == own)
+        gdk_window_raise(gtk_widget_get_window(GTK_WIDGET(other->Handle())));
+  }
 }
 }  // namespace window_list
 
