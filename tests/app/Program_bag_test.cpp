@@ -125,6 +125,20 @@ protected:
     }
     return {450, 260};
   }
+  // The bag window moved off a point of the main window, beside the main window where the
+  // screen has room: it opens over the main window, a third down, and may cover that point.
+  bool MoveBagOff(kc_test::XObserver::WindowId bag, std::pair<int, int> at) {
+    int bx = 0, by = 0, bw = 0, bh = 0, wx = 0, wy = 0, ww = 0, wh = 0, sw = 0, sh = 0;
+    if (!x.ScreenRect(bag, bx, by, bw, bh) || !x.ScreenRect(*window, wx, wy, ww, wh) || !x.ScreenSize(sw, sh)) return false;
+    auto covers = [&](int left, int top) {
+      const int sx = wx + at.first, sy = wy + at.second;
+      return sx >= left - 8 && sx <= left + bw + 8 && sy >= top - 8 && sy <= top + bh + 8;
+    };
+    if (!covers(bx, by)) return true;
+    const int nx = wx + ww + 8 + bw <= sw ? wx + ww + 8 : std::max(0, wx - bw - 8);
+    if (covers(nx, by) || !x.Move(bag, nx, by)) return false;
+    return WaitFor([&] { return x.ScreenRect(bag, bx, by, bw, bh) && !covers(bx, by); }, 10000);
+  }
   fs::path bagFolder;
 };
 
@@ -258,6 +272,7 @@ TEST_F(ProgramBag, ACellDraggedOntoTheOwnAvatarWearsThatProp) {
   ASSERT_TRUE(place.Locate(pointer, *window, server)) << "a click on the room floor sent no position to the server";
   auto bag = OpenBagFromToolbar();
   ASSERT_TRUE(bag);
+  ASSERT_TRUE(MoveBagOff(*bag, {RoomPlace::kSecond.x, RoomPlace::kSecond.y})) << "the bag window stays over the avatar";
   const size_t before = server.ReceivedSize();
   DragTo(x, run.pid, *bag, Cell(1), *window, {RoomPlace::kSecond.x, RoomPlace::kSecond.y});
   ASSERT_TRUE(WaitFor([&] { return server.Received().find("usrP", before) != std::string::npos; }, 15000))
