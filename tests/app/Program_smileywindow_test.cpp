@@ -2,6 +2,10 @@
 // drag through the colour grid reach the scripted server as face and colour messages.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
+#include <thread>
+
 #include "tests/app/ProgramLogon.h"
 #include "tests/support/XPointer.h"
 
@@ -33,13 +37,24 @@ TEST_F(ProgramSmileyWindow, FacesAndColoursChosenThereReachTheServer) {
   ASSERT_TRUE(WaitFor([&] { return (image = x.Grab(*smileys)) && !image->Uniform(2, 2, 50, 50); }, 10000))
       << "the face buttons were not drawn";
   // Whatever sits above the window's own content (a menu bar) shifts the controls down: the
-  // colour grid's black frame, 154 below the content's top, shows by how much.
+  // colour grid's black frame, 154 below the content's top, shows by how much. The window may
+  // still be placed or sized after it maps, so the reading counts once two readings a moment
+  // apart agree, the window's place on the screen included.
   int top = -1;
+  auto reading = [&]() -> std::optional<std::array<int, 5>> {
+    int sx = 0, sy = 0, sw = 0, sh = 0;
+    if (!x.ScreenRect(*smileys, sx, sy, sw, sh) || !(image = x.Grab(*smileys))) return std::nullopt;
+    for (int y = 154; y < image->height; ++y)
+      if (image->At(58 + 69, y) == 0x000000) return std::array<int, 5> {sx, sy, sw, sh, y - 154};
+    return std::nullopt;
+  };
   EXPECT_TRUE(WaitFor([&] {
-    if (!(image = x.Grab(*smileys))) return false;
-    for (int y = 154; y < image->height && top < 0; ++y)
-      if (image->At(58 + 69, y) == 0x000000) top = y - 154;
-    return top >= 0;
+    const auto first = reading();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto second = reading();
+    if (!first || first != second) return false;
+    top = (*first)[4];
+    return true;
   }, 10000));
   ASSERT_GE(top, 0) << "no colour grid drawn";
 
