@@ -692,13 +692,19 @@ TEST(GdiPlusBinder, RefilledOnlyOnSuccessAndRotationOrders) {
     EXPECT_TRUE(gdi->calls.empty());
   }
   gdi->calls.clear();
+  // The points' block lives for the call only: it is read while the call runs.
+  float lastY = 0;
+  gdi->during = [&](const std::string& name, std::span<GdiValue> args) {
+    if (name == "GdipCreateMatrix3" && args.size() >= 2) lastY = static_cast<const float*>(args[1].p)[5];
+  };
   GdiPlusMatrix mapped(rect, &three);
+  gdi->during = nullptr;
   ASSERT_EQ(gdi->calls.size(), 1u);
   const auto& made = gdi->calls[0];
   EXPECT_EQ(made.function, "GdipCreateMatrix3");
   ASSERT_EQ(made.args.size(), 3u);
   EXPECT_EQ(made.args[0].p, rect.Operator_Convert().Data()) << "the rectangle's own block";
-  EXPECT_EQ(static_cast<const float*>(made.args[1].p)[5], 9.0f);
+  EXPECT_EQ(lastY, 9.0f);
 }
 
 TEST(GdiPlusBinder, FamilyNameReadsAtMostItsBuffer) {
