@@ -8,6 +8,7 @@
 #include "host/HostHooks.h"
 #include "host/KeldarController.h"
 #include "host/RoomScriptDownloader.h"
+#include "platform/base/String.h"
 #include "platform/files/BinaryStream.h"
 #include "platform/files/SpecialFolder.h"
 #include "room/TheRoom.h"
@@ -51,7 +52,7 @@ fw::FolderItem ScriptDownloader::CreateFolderItem(const std::string& name) {
 
 void ScriptDownloader::saveSound(const std::string& filename, const std::string& data) {
   if (!Globals::ValidateScriptFilename(filename)) {
-    Globals::AppendCrashLog("SEC", "saveSound rejected filename: " + filename.substr(0, 64));
+    Globals::AppendCrashLog("SEC", "saveSound rejected filename: " + fw::String::Left(filename, 64));
     return;
   }
   if (!controller || !controller->parentroom) return;

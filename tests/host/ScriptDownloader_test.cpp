@@ -229,6 +229,21 @@ TEST_F(DownloaderTest, PicturesAndSoundsAreSavedUnderCheckedNamesInTheMediaFolde
   EXPECT_FALSE(std::filesystem::exists(media->folder + "/Pictures/CON.png"));
   EXPECT_EQ(Slurp(media->folder + "/Sounds/ding.wav"), "RIFFDATA");
 
+  // A refused sound name is logged by its first 64 characters, never half a character.
+  std::string wide;
+  for (int i = 0; i < 70; ++i) wide += "\u00e9";
+  std::string first64;
+  for (int i = 0; i < 64; ++i) first64 += "\u00e9";
+  addSpot(6, On("HTTPRECEIVED", "\"" + wide + ".wav\" FILENAME ="));
+  get(d, 6, server.BaseURL() + "/long.wav");
+  const auto logged = [](const std::string& text) {
+    return std::any_of(Globals::mCrashRing.begin(), Globals::mCrashRing.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  ASSERT_TRUE(RunLoopUntil([&] { return logged("saveSound rejected filename: "); }, 10000));
+  EXPECT_TRUE(logged("saveSound rejected filename: " + first64)) << "the name's first 64 characters";
+  EXPECT_FALSE(logged(first64 + "\u00e9"));
+
   // The user's picture becomes props from a file in a folder only the user may enter.
   auto& u = userLoader();
   u.DownloadPage(server.BaseURL() + "/pic.png", true);
