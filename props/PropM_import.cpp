@@ -10,6 +10,7 @@
 #include "core/Strings.h"
 #include "graphics/GifFrames.h"
 #include "graphics/MyPicture.h"
+#include "graphics/VideoCodec.h"
 #include "graphics/WebPCodec.h"
 #include "platform/base/Exceptions.h"
 #include "platform/draw/Picture.h"
@@ -149,15 +150,6 @@ std::string fileBytes(const fw::FolderItem& file, int64_t limit) {
   return head;
 }
 
-bool isVideoName(const std::string& name) {
-  static const char* kinds[] = { ".mp4", ".avi", ".mov", ".wmv", ".mkv", ".m4v", ".mpg", ".asf", ".3gp", ".mpeg", ".webm" };
-  for (const char* k : kinds) {
-    const std::string ext(k);
-    if (name.size() >= ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0) return true;
-  }
-  return false;
-}
-
 enum class Mode { Cancel, Manual, Auto };
 Mode chooser(const std::string& value) {
   fw::MessageDialog d;
@@ -278,7 +270,7 @@ bool CreateAvatarFromFile(bool flag, const fw::FolderItem& file, bool direct, bo
       return deliver(s, frames, delays, flag, silent);
     }
     log("[apng] decode returned 0 frames, falling through to static PNG path", 0xCC6600);
-  } else if (isVideoName(name)) {
+  } else if (VideoCodec::IsVideoFile(file)) {
     return importVideo(s, flag, file, silent);
   }
   auto picture = s.OpenPicture(file);

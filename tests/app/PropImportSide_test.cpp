@@ -110,6 +110,27 @@ TEST_F(Imports, AnimationFilesReachTheAnimatedWindowWithTheirDelays) {
   EXPECT_EQ(w->allFrames.size(), w->allDelays.size());
 }
 
+// A video is told by its extension in any letter case: "CLIP.WEBM" takes the video road (the
+// animated window with the bridge, the bridge's message without it), not the picture road,
+// where it would be dropped unread.
+TEST_F(Imports, AVideoNamedInCapitalsIsImportedAsAVideo) {
+  const fs::path clip = folder / "CLIP.WEBM";
+  const bool bridge = PropM::ImportServices().VideoAvailable();
+  if (bridge) ASSERT_TRUE(kc_test::MakeTestVideo(clip, kc_test::VideoKind::WebM));
+  else std::ofstream(clip, std::ios::binary) << "not read: the bridge is missing";
+  const bool refused = PropM::CreateAvatarFromFile(true, fw::FolderItem(clip.string()), false, false);
+  if (bridge) {
+    EXPECT_FALSE(refused);
+    auto w = animavatarimport::IfOpen();
+    ASSERT_TRUE(w) << "no animated import window";
+    EXPECT_GE(w->allFrames.size(), 2u);
+  } else {
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(said, (std::vector<std::string> {
+                        "Importing video requires the media bridge (Reelhost), which is not available here."}));
+  }
+}
+
 // An animated GIF keeps every frame: 300 of 100 x 100 (12 MB), through the animated import
 // window and as the frames the still window makes props of. A streamed one (2048 x 2048,
 // 16 MiB a frame) keeps what the export's 256 MiB hold.
