@@ -19,7 +19,7 @@ std::string KeldarSocket::prepareChatText(const std::string& text, bool keepBrea
   bool utf8 = true;
   const std::string encoded =
       WireText::DefineChatOutEncoding(StringUtils::SanitizeChatLine(text, keepBreaks), serverTextEncoding, &utf8);
-  return WireText::CutForWire(encoded, kChatTextMax, utf8);
+  return WireText::CutForWire(encoded, kChatTextMax, utf8, serverTextEncoding);
 }
 
 void KeldarSocket::sendPlainText(uint32_t type, const std::string& text, bool keepBreaks, int64_t reference,

@@ -21,7 +21,7 @@ std::string KeldarSocket::prepareUserName(const std::string& name) const {
   bool utf8 = true;
   std::string out = WireText::DefineOutEncoding(name, serverTextEncoding, &utf8);
   std::replace(out.begin(), out.end(), '\0', '!');
-  return WireText::CutForWire(out, kNameMax, utf8);
+  return WireText::CutForWire(out, kNameMax, utf8, serverTextEncoding);
 }
 
 void KeldarSocket::sendRegistration(int64_t, int64_t) {

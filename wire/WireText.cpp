@@ -62,10 +62,10 @@ bool IsUTF8Name(const std::string& encoding) {
 std::string DefineChatOutEncoding(const std::string& utf8, const std::string& encoding, bool* isUTF8) {
   if (isUTF8) *isUTF8 = true;
   if (utf8.empty() || IsUTF8Name(encoding) || !fw::IsValidUTF8(utf8)) return utf8;
-  const fw::TextEncoding cp1252 = fw::TextEncoding::WindowsLatin1();
-  std::string out = cp1252.FromUTF8(utf8);
+  const fw::TextEncoding server = named(encoding);
+  std::string out = server.FromUTF8(utf8);
   // A character the encoding lacks came out as "?": keep every character rather than lose one.
-  if (cp1252.ToUTF8(out) != utf8) return utf8;
+  if (server.ToUTF8(out) != utf8) return utf8;
   if (isUTF8) *isUTF8 = false;
   return out;
 }
@@ -77,9 +77,16 @@ std::string DefineOutEncoding(const std::string& utf8, const std::string& encodi
   return named(encoding).FromUTF8(plainSpaces(utf8));
 }
 
-std::string CutForWire(const std::string& text, int64_t maxBytes, bool isUTF8) {
+std::string CutForWire(const std::string& text, int64_t maxBytes, bool isUTF8, const std::string& encoding) {
   if (isUTF8) return StringUtils::trunkUnicode(text, maxBytes);
-  return text.substr(0, static_cast<size_t>(std::max<int64_t>(maxBytes, 0)));
+  const auto max = static_cast<size_t>(std::max<int64_t>(maxBytes, 0));
+  if (text.size() <= max) return text;
+  // In an encoding of several bytes a character, a cut inside one leaves bytes that do not
+  // come back as they went: drop them too.
+  const fw::TextEncoding server = named(encoding);
+  std::string cut = text.substr(0, max);
+  while (!cut.empty() && server.FromUTF8(server.ToUTF8(cut)) != cut) cut.pop_back();
+  return cut;
 }
 
 }  // namespace WireText

@@ -1,7 +1,7 @@
 #pragma once
 // How texts are put into the chat server's text encoding, and cut to what a message field
-// holds. The server's encoding is named as the socket holds it. Chat lines go as UTF-8 or
-// Windows-1252; names go in the named encoding, Windows-1252 for none. Cleaning chat lines
+// holds. The server's encoding is named as the socket holds it; Windows-1252 for none or
+// for a name no encoding has. Cleaning chat lines
 // and user names is StringUtils' work.
 #include <cstdint>
 #include <string>
@@ -17,8 +17,8 @@ std::string DefineChatOutEncoding(const std::string& utf8, const std::string& en
 // lacks become "?".
 std::string DefineOutEncoding(const std::string& utf8, const std::string& encoding, bool* isUTF8 = nullptr);
 // At most maxBytes bytes of a text as DefineChatOutEncoding or DefineOutEncoding gave it:
-// UTF-8 loses whole characters from its end (StringUtils::trunkUnicode); a one-byte
-// encoding is cut anywhere.
-std::string CutForWire(const std::string& text, int64_t maxBytes, bool isUTF8);
+// whole characters are dropped from its end, in UTF-8 (StringUtils::trunkUnicode) as in
+// the server's encoding.
+std::string CutForWire(const std::string& text, int64_t maxBytes, bool isUTF8, const std::string& encoding = {});
 
 }  // namespace WireText

@@ -1,7 +1,8 @@
 // The real program on a server that announces its text encoding: the room's name and a
 // visitor's name are read in that encoding, as the visitor's chat lines are, and a script
-// signal whose text is UTF-8 already stays as it came. A room script compares them and
-// says what it found; the answers are read at the scripted server.
+// signal whose text is UTF-8 already stays as it came; what the program says goes out in
+// that encoding too. A room script compares them and says what it found; the answers are
+// read at the scripted server.
 #include <gtest/gtest.h>
 
 #include "tests/app/ProgramRoomKit.h"
@@ -35,14 +36,14 @@ std::string Garden() {
   spot.name = "Gate";
   spot.Points = {0, 0, 0, 50, 0, 50, 50, 0, 50};
   spot.script =
-      "ON INCHAT { { \"room same\" SAY } { \"room differs\" SAY } CHATSTR ROOMNAME == IFELSE "
+      "ON INCHAT { { ROOMNAME SAY } CHATSTR \"echo\" == IF { \"room same\" SAY } { \"room differs\" SAY } CHATSTR ROOMNAME == IFELSE "
       "{ \"name same\" SAY } { \"name differs\" SAY } CHATSTR WHOCHAT WHONAME == IFELSE }\n"
       "ON SIGNAL { { \"signal same\" SAY } { \"signal differs\" SAY } SIGNALSTR ROOMNAME == IFELSE }";
   garden.spots = {spot};
   return kc_app_test::RoomMessage(garden);
 }
 
-TEST(ProgramServerText, NamesAreReadInTheEncodingTheServerAnnouncesAndUTF8SignalsStayUTF8) {
+TEST(ProgramServerText, NamesAreReadAndChatIsSentInTheEncodingTheServerAnnouncesAndUTF8SignalsStayUTF8) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
   kc_test::ScriptedServer server;
   ProgramRun run {"servertext"};
@@ -68,6 +69,8 @@ TEST(ProgramServerText, NamesAreReadInTheEncodingTheServerAnnouncesAndUTF8Signal
   } cases[] = {
       {"the room's name", Message(T("talk"), kGarden1251 + '\0', kVisitorId, false), {"room same", "name differs"}},
       {"the visitor's name", Message(T("talk"), kGuest1251 + '\0', kVisitorId, false), {"room differs", "name same"}},
+      {"the room's name said back", Message(T("talk"), std::string("echo") + '\0', kVisitorId, false),
+       {kGarden1251, "room differs", "name differs"}},
       {"a UTF-8 signal", Message(T("zrns"), Big32(kOwnId) + kGardenUTF8 + '\0', kVisitorId, false), {"signal same"}},
   };
   for (const auto& c : cases) {
