@@ -3,6 +3,7 @@
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "platform/data/JSONItem.h"
+#include "platform/base/String.h"
 #include "platform/base/Variant.h"
 
 std::string kdnsSocket::sBaseURL = "http://dns." + Pref::kMakerDomain;
@@ -16,7 +17,8 @@ void kdnsSocket::Event_PageReceived(const std::string& url, int64_t status, cons
   (void)url;
   (void)status;  // any status with a JSON list counts
   auto type = headers.find("Content-Type");
-  if (type == headers.end() || type->second != "application/json") return;
+  // The media type alone, in any letter case; a parameter after it does not match.
+  if (type == headers.end() || !fw::String::Equals(type->second, "application/json")) return;
   if (content.empty()) return;
   std::optional<Globals::TextMap> entries;
   try {

@@ -27,6 +27,7 @@ TEST(kdnsSocketTest, FetchTakesAndStoresAJSONList) {
       {"a list", 200, "application/json", full, true, 1},
       {"a 404 with an empty list", 404, "application/json", R"({"mtime":7,"entries":{}})", true, 0},
       {"no entries member", 200, "application/json", R"({"mtime":7})", true, SIZE_MAX},
+      {"the type in capitals", 200, "Application/JSON", full, true, 1},
       {"a charset parameter", 200, "application/json; charset=utf-8", full, false, 0},
       {"another type", 200, "text/plain", full, false, 0},
       {"not JSON", 200, "application/json", "<html>", false, 0},
