@@ -82,6 +82,25 @@ TEST_F(TabStatusTest, TheServersIconTakesPrecedenceWhenItHasOne) {
   EXPECT_EQ(strip->icon(1), background->servericon);
 }
 
+TEST_F(TabStatusTest, ALargeServerIconShowsItsWhiteAsTransparentOnTheTab) {
+  // A favicon on white, larger than a tab holds: the tab keeps a 16 by 16 copy in which
+  // the white lets the tab show through, while the drawing itself stays opaque.
+  auto icon = fw::Picture::New(32, 32, 32);
+  auto g = icon->Graphics();
+  g->SetForeColor(fw::Color::RGB(255, 255, 255));
+  g->FillRect(0, 0, 32, 32);
+  g->SetForeColor(fw::Color::RGB(200, 0, 0));
+  g->FillRect(8, 8, 16, 16);
+  background->servericon = icon;
+  w->ForceRefreshTabIcon(background);
+  auto shownIcon = strip->icon(1);
+  ASSERT_TRUE(shownIcon);
+  ASSERT_EQ(shownIcon->Width(), 16);
+  const uint32_t* px = shownIcon->Pixels();
+  EXPECT_EQ(px[1 * 16 + 1] >> 24, 0u) << "the white corner is transparent";
+  EXPECT_EQ(px[8 * 16 + 8], 0xFFC80000u) << "the red centre stays opaque red";
+}
+
 TEST_F(TabStatusTest, MediaAddressesMatchAsBytes) {
   struct Case {
     const char* address;

@@ -59,6 +59,12 @@ std::shared_ptr<fw::Picture> scaleToFit(const std::shared_ptr<fw::Picture>& pict
     g->DrawPicture(*picture, f.x, f.y, double(f.width), double(f.height), 0, 0, double(picture->Width()),
                    double(picture->Height()));
   }
+  // Flag 1: white is transparent wherever the result is drawn, as if keyed out.
+  if (transparent == 1) {
+    uint32_t* px = result->PixelsForWriting();
+    for (int64_t i = 0, n = width * height; i < n; ++i)
+      if ((px[i] & 0x00FFFFFFu) == 0x00FFFFFFu) px[i] = 0x00FFFFFFu;
+  }
   return result;
 }
 
