@@ -1,24 +1,13 @@
 // Operator rights: the automatic operator log-in from the stored passwords, the operator
 // test, and settling a name clash with another of our own connections.
-#include <algorithm>
-#include <cctype>
 #include <set>
 #include <string>
 
 #include "core/Pref.h"
+#include "platform/base/String.h"
 #include "room/session/SessionHooks.h"
 #include "room/TheRoom.h"
 #include "room/session/TheRoomLogonTarget.h"
-
-namespace {
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-}  // namespace
 
 void TheRoom::RunAutoOperatorOnce(bool decideNow) {
   const bool wanted = decideNow ? (currentUserStatus & 1) == 0 && !AlreadyConnected() : autoOpWanted;
@@ -38,17 +27,17 @@ bool TheRoom::isOperator() {
 void TheRoom::AutoResolveSelfNickConflict() {
   const auto self = currentUser;
   if (!self || self->name.empty()) return;
-  const std::string own = lower(self->name);
+  const std::string own = fw::String::Lowercase(self->name);
   std::set<std::string> taken;
   bool clash = false;
   for (const auto& other : user) {
     if (!other || other->userid == currentUserId) continue;
-    const std::string name = lower(other->name);
+    const std::string name = fw::String::Lowercase(other->name);
     taken.insert(name);
     if (name == own && IsMyOwnActiveConnection(other->userid)) clash = true;
   }
   if (!clash) return;
   std::string candidate = self->name + "1";
-  for (int added = 0; taken.count(lower(candidate)) != 0 && added < 20; ++added) candidate += "1";
+  for (int added = 0; taken.count(fw::String::Lowercase(candidate)) != 0 && added < 20; ++added) candidate += "1";
   sendUserName(candidate, false);
 }

@@ -87,18 +87,31 @@ TEST_F(SessionTest, OperatorNeedsTheMenuTheServerAndTheStatus) {
 }
 
 TEST_F(SessionTest, NameClashWithOwnOtherConnectionIsSettled) {
-  ScriptedServer server;
-  TheRoom session, other;
-  other.currentUserId = 31;
-  tabs->rooms = {&session, &other};
-  session.sessionNick = "Bob";
-  connect(session, server, false);
-  letInAs(session, server, false, 30, "Bob", {{31, "bob"}, {32, "Bob1"}, {33, "bob11"}});
-  ASSERT_TRUE(server.WaitForBytes(164 + 19));
-  const auto sent = messagesAfter(server.Received(), 164, false);
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].substr(12), "\x06" "Bob111");
-  EXPECT_EQ(session.sessionNick, "Bob") << "the session keeps its name";
+  // Names as the server sends them, in Windows-1252; letter case counts for no letter.
+  const struct {
+    const char* nick;
+    const char* own;
+    std::vector<std::pair<int32_t, std::string>> others;
+    std::string sent;
+  } cases[] = {
+      {"Bob", "Bob", {{31, "bob"}, {32, "Bob1"}, {33, "bob11"}}, "\x06" "Bob111"},
+      {"\xC3\x84rger", "\xC4rger", {{31, "\xE4rger"}, {32, "\xE4RGER1"}}, "\x07" "\xC4rger11"},
+  };
+  for (const auto& c : cases) {
+    ScriptedServer server;
+    TheRoom session, other;
+    other.currentUserId = 31;
+    tabs->rooms = {&session, &other};
+    session.sessionNick = c.nick;
+    connect(session, server, false);
+    letInAs(session, server, false, 30, c.own, c.others);
+    const size_t logon = 164;  // the log-on, then the user and room list requests
+    ASSERT_TRUE(server.WaitForBytes(logon + 12 + c.sent.size())) << c.own;
+    const auto sent = messagesAfter(server.Received(), logon, false);
+    ASSERT_EQ(sent.size(), 1u) << c.own;
+    EXPECT_EQ(sent[0].substr(12), c.sent);
+    EXPECT_EQ(session.sessionNick, c.nick) << "the session keeps its name";
+  }
 }
 
 TEST_F(SessionTest, NoClashWithSomebodyElsesSameName) {
