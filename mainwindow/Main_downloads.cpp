@@ -180,7 +180,7 @@ void Main::FileDownloader_Error(HTTPFileManager& manager, const fw::FolderItem& 
   auto refresh = [this] {
     if (currentroom) currentroom->Downloadfileprogress(nullptr);
   };
-  if (url.size() > 300 || std::count(url.begin(), url.end(), '.') + 1 > 10) {
+  if (fw::String::Len(url) > 300 || std::count(url.begin(), url.end(), '.') + 1 > 10) {
     Globals::DebugLog("[PICFLOOD-ALERT] suspicious URL growth, aborting retry: " + url, fw::Color::RGB(0xFF, 0, 0));
     return;
   }

@@ -88,6 +88,15 @@ TEST_F(MainDownloadsTest, BrokenTransfersAreRepeatedThreeTimesAndRunawayAddresse
   w->FileDownloader_Error(q, file, url, "", 0, 102);
   EXPECT_EQ(w->mDownloadRetries->count(url), 0u) << "the fourth failure ends the count";
   EXPECT_FALSE(RingLines("retries exhausted for " + url).empty());
+  // The growth guard counts characters: 175 of them in 325 bytes are repeated as any other.
+  std::string wide = "http://media.invalid/";
+  for (int i = 0; i < 150; ++i) wide += "\u00e9";
+  wide += ".png";
+  w->FileDownloader_Error(q, file, wide, "", 0, 103);
+  q.Shutdown();
+  EXPECT_EQ(w->mDownloadRetries->count(wide), 1u) << "an address of 175 characters is repeated";
+  EXPECT_TRUE(RingLines("suspicious URL growth").empty());
+  w->mDownloadRetries->clear();
   const std::string longUrl = "http://media.invalid/" + std::string(280, 'a') + ".png";
   w->FileDownloader_Error(q, file, longUrl, "", 0, 103);
   w->FileDownloader_Error(q, file, "http://a.b.c.d.e.f.g.h.i.j/k.png", "", 0, 103);
