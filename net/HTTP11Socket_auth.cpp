@@ -8,7 +8,8 @@
 #include "net/HTTPText.h"
 
 bool HTTP11Socket::_authorization() {
-  if (!pageHeaders || httpStatusCode != 401) return false;
+  // The challenge decides, whatever the status it came with.
+  if (!pageHeaders) return false;
   auto it = pageHeaders->find("WWW-Authenticate");
   std::string challenge = it == pageHeaders->end() ? std::string() : it->second;
   if (challenge.empty()) return false;

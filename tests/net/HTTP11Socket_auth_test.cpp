@@ -170,13 +170,28 @@ TEST_F(HTTPAuthTest, ARequestClosedWhileThePromptIsOpenIsNotSentAgain) {
   EXPECT_EQ(server.RequestCount(), 1u);
 }
 
-TEST_F(HTTPAuthTest, OnlyA401Prompts) {
+// The challenge decides, not the status: a 200 that carries one is answered as well.
+TEST_F(HTTPAuthTest, AChallengeOnA200StillPrompts) {
+  HttpTestServer server([](const HttpRequest& r) {
+    if (!r.Header("Authorization").empty()) return HttpReply::Full(200, "welcome");
+    return HttpReply::Full(200, "fine", {"WWW-Authenticate: Digest realm=\"keldar\", nonce=\"n\", qop=\"auth\""});
+  });
+  auto sock = std::make_shared<AuthRecorder>();
+  sock->Get(server.BaseURL() + "/y");
+  ASSERT_TRUE(sock->Wait());
+  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(lastRealm, "keldar");
+  EXPECT_EQ(sock->finals, 1);
+  EXPECT_EQ(sock->content, "welcome");
+  EXPECT_EQ(server.RequestCount(), 2u);
+}
+
+TEST_F(HTTPAuthTest, ChallengesOfAnotherFormDoNotPrompt) {
   struct Case {
     const char* name;
     HttpReply reply;
   };
   std::vector<Case> cases = {
-      {"challenge on a 200", HttpReply::Full(200, "fine", {"WWW-Authenticate: Basic realm=\"r\""})},
       {"realm not first", HttpReply::Full(401, "x", {"WWW-Authenticate: Digest nonce=\"n\", realm=\"r\""})},
       {"realm unquoted", HttpReply::Full(401, "x", {"WWW-Authenticate: Digest realm=r, nonce=\"n\""})},
       {"other scheme", HttpReply::Full(401, "x", {"WWW-Authenticate: Bearer realm=\"r\""})},
