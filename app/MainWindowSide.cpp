@@ -108,10 +108,17 @@ void ScriptEngineSide::ParseUserScript(const std::string& text) {
 }
 
 void InstallBubbleRebuild() {
-  // Each bubble of the room drawn again in the current text settings, then the room.
+  // Each bubble of the room made anew from what it says and where, so that it is measured
+  // and laid out in the current text settings; the old ones leave with their timers.
   MainWindowServices::Current().RebuildBubbles = [](TheRoom& room) {
-    for (const auto& b : room.bubble)
-      if (b) b->Create();
+    const auto old = std::move(room.bubble);
+    room.bubble.clear();
+    for (const auto& b : old) {
+      if (!b) continue;
+      const auto owner = b->owner;
+      b->Detach();
+      room.BUBBLEcreate(b->whisper, b->chatstr, owner, b->originx, b->originy, b->type, b->kind);
+    }
     room.PAINTROOM();
   };
 }

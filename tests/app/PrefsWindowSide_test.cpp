@@ -641,19 +641,32 @@ TEST_F(PrefsWindowSide, TheSaveRefreshesPresenceClosesLogFilesAndRedrawsBubbles)
   EXPECT_FALSE(first->logstream);
   EXPECT_FALSE(second->logstream);
 
-  // A larger bubble text: the bubble shown is drawn again.
+  // A larger bubble text: the bubbles shown are made anew, measured and laid out at the new
+  // size; a shout made again at the same size keeps its frame.
   InstallBubbleRebuild();
-  second->BUBBLEcreate(false, "hello there", nullptr, 100, 100, Bubbles::kPlaced, 0);
-  ASSERT_FALSE(second->bubble.empty());
-  auto bubble = second->bubble.back();
-  const auto before = bubble->image;
   Pref::speechfontsize = 12;
+  second->bubble.clear();
+  second->BUBBLEcreate(false, "hello there", nullptr, 100, 100, Bubbles::kPlaced, 0);
+  second->BUBBLEcreate(false, "a shout", nullptr, 300, 100, Bubbles::kPlaced | Bubbles::kShout, 0);
+  ASSERT_EQ(second->bubble.size(), 2u);
+  const auto plain = second->bubble[0], shout = second->bubble[1];
+  ASSERT_TRUE(plain->image && shout->image);
+  w->UpdateGlobalTexts();
+  ASSERT_EQ(second->bubble.size(), 2u);
+  EXPECT_EQ(second->bubble[1]->width, shout->width) << "the shout grew at the same text size";
+  EXPECT_EQ(second->bubble[1]->height, shout->height) << "the shout grew at the same text size";
   p = open(1);
   p->speechfontsize()->ChooseIndex(20 - 9);
   p->Close();
   fw::DoEvents(1);
   EXPECT_EQ(Pref::speechfontsize, 20);
-  EXPECT_NE(bubble->image, before) << "the bubble keeps its old picture";
+  ASSERT_EQ(second->bubble.size(), 2u);
+  const auto remade = second->bubble[0];
+  EXPECT_EQ(remade->chatstr, "hello there");
+  EXPECT_EQ(remade->originx, plain->originx);
+  EXPECT_GT(remade->GDIheight, plain->GDIheight) << "the text was not measured at the new size";
+  EXPECT_GT(remade->height, plain->height) << "the frame was not laid out at the new size";
+  EXPECT_TRUE(remade->image) << "the bubble is shown";
   MainWindowServices::Current().RebuildBubbles = nullptr;
 }
 
