@@ -651,10 +651,11 @@ TEST_F(PrefsWindowSide, TheSaveRefreshesPresenceClosesLogFilesAndRedrawsBubbles)
   ASSERT_EQ(second->bubble.size(), 2u);
   const auto plain = second->bubble[0], shout = second->bubble[1];
   ASSERT_TRUE(plain->image && shout->image);
+  const int64_t shoutWidth = shout->width, shoutHeight = shout->height;
   w->UpdateGlobalTexts();
   ASSERT_EQ(second->bubble.size(), 2u);
-  EXPECT_EQ(second->bubble[1]->width, shout->width) << "the shout grew at the same text size";
-  EXPECT_EQ(second->bubble[1]->height, shout->height) << "the shout grew at the same text size";
+  EXPECT_EQ(second->bubble[1]->width, shoutWidth) << "the shout grew at the same text size";
+  EXPECT_EQ(second->bubble[1]->height, shoutHeight) << "the shout grew at the same text size";
   p = open(1);
   p->speechfontsize()->ChooseIndex(20 - 9);
   p->Close();
