@@ -1,11 +1,10 @@
 // Placing jobs on the pools, looking them up, and stopping everything.
 #include "net/HTTPFileManager.h"
 
-#include <strings.h>
-
 #include "net/HTTPfileSoc.h"
 #include "net/HTTPpostSoc.h"
 #include "net/TransferPool.h"
+#include "platform/base/String.h"
 
 HTTPFileManager::HTTPFileManager() { Constructor(); }
 
@@ -64,15 +63,15 @@ void HTTPFileManager::Post(const std::string& url, const fw::Variant& content, P
 
 bool HTTPFileManager::LookupUrl(const std::string& url) {
   for (auto& s : soc) {
-    if (strcasecmp(s->currentUrl.c_str(), url.c_str()) == 0) return true;
+    if (fw::String::Equals(s->currentUrl, url)) return true;
     for (auto& queued : s->urlQue)
-      if (strcasecmp(queued.c_str(), url.c_str()) == 0) return true;
+      if (fw::String::Equals(queued, url)) return true;
   }
   return false;
 }
 
 std::shared_ptr<HTTPfileSoc> HTTPFileManager::LookupFile(const std::string& name) {
-  auto named = [&](const fw::FolderItem& f) { return !f.IsNil() && strcasecmp(f.Name().c_str(), name.c_str()) == 0; };
+  auto named = [&](const fw::FolderItem& f) { return !f.IsNil() && fw::String::Equals(f.Name(), name); };
   for (auto& s : soc) {
     if (named(s->currentFile)) return s;
     for (auto& queued : s->fileQue)

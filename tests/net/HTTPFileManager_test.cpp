@@ -132,11 +132,13 @@ TEST(HTTPFileManager, RepeatsAndLookups) {
   m.DownloadPage(url, false);
   m.DownloadPage(url, false);
   m.DownloadFile(fw::FolderItem((folder / "Pic.PNG").string()), server.BaseURL() + "/pic");
+  m.DownloadFile(fw::FolderItem((folder / "\xC3\x84rger.png").string()), server.BaseURL() + "/%C3%A4rger");
   m.DownloadFile({}, server.BaseURL() + "/nofile");
   m.DownloadFile(fw::FolderItem((folder / "x").string()), "");
-  EXPECT_EQ(m.soc[0]->urlQue.size(), 1u);
+  EXPECT_EQ(m.soc[0]->urlQue.size(), 2u);
   EXPECT_TRUE(m.LookupUrl(url));
   EXPECT_NE(m.LookupFile("pic.png"), nullptr);
+  EXPECT_NE(m.LookupFile("\xC3\xA4rger.PNG"), nullptr) << "an accented letter's case does not count either";
   EXPECT_EQ(m.LookupFile("other.png"), nullptr);
   bool stillThere = true;
   m.OnReceivedPage = [&](const std::string&, const std::string&, const std::string&, const std::string&,
@@ -144,9 +146,9 @@ TEST(HTTPFileManager, RepeatsAndLookups) {
     stillThere = m.LookupUrl(url);
     ++ev.finals;
   };
-  ASSERT_TRUE(ev.WaitFinals(2));
+  ASSERT_TRUE(ev.WaitFinals(3));
   EXPECT_FALSE(stillThere);
-  EXPECT_EQ(server.RequestCount(), 2u);
+  EXPECT_EQ(server.RequestCount(), 3u);
 }
 
 TEST(HTTPFileManager, ShutdownStopsEverythingAndRaisesNothingLater) {
