@@ -15,6 +15,7 @@
 #include "platform/web/HTMLViewer.h"
 #include "ui/Theme.h"
 #include "ui/ThemedBevelButton.h"
+#include "ui/controls/SuperListBox.h"
 #include "ui/webviews/WebViewMac.h"
 
 namespace {
@@ -66,7 +67,7 @@ LogArchiveViewer::LogArchiveViewer() : fw::Window(Kind::Floating, Placement::Par
   AddControl(HTMLViewer1, "HTMLViewer1");
   // The program's own pages: no permission is granted to them, with the browser identity.
   WebViewMac::HardenLinuxViewer(*HTMLViewer1, "log archive");
-  Listbox1 = std::make_shared<fw::ListBox>();
+  Listbox1 = std::make_shared<SuperListBox>();
   Listbox1->SetBounds(153, 48, 510, 116);
   Listbox1->SetLocks(true, true, true, false);
   Listbox1->SetColumnCount(2);
@@ -74,7 +75,7 @@ LogArchiveViewer::LogArchiveViewer() : fw::Window(Kind::Floating, Placement::Par
   Listbox1->SetHeading(0, Strings::servername());
   Listbox1->SetHeading(1, Strings::date());
   AddControl(Listbox1, "Listbox1");
-  Listbox2 = std::make_shared<fw::ListBox>();
+  Listbox2 = std::make_shared<SuperListBox>();
   Listbox2->SetBounds(0, 48, 153, 371);
   Listbox2->SetLocks(true, true, false, true);
   AddControl(Listbox2, "Listbox2");
@@ -110,8 +111,8 @@ LogArchiveViewer::LogArchiveViewer() : fw::Window(Kind::Floating, Placement::Par
   Listbox1->OnCompareRows = [this](fw::ListBox&, int64_t a, int64_t b, int64_t col, int64_t& result) {
     return Listbox1_CompareRows(a, b, col, result);
   };
-  Listbox2->OnChange = [this](fw::ListBox&) { Listbox2_Change(); };
-  Listbox1->OnChange = [this](fw::ListBox&) { Listbox1_Change(); };
+  Listbox2->Change = [this](SuperListBox&) { Listbox2_Change(); };
+  Listbox1->Change = [this](SuperListBox&) { Listbox1_Change(); };
   btnViewBrowser->OnAction = [this](ThemedBevelButton&) { btnViewBrowser_Action(); };
   btnExport->OnAction = [this](ThemedBevelButton&) { btnExport_Action(); };
   btnDelete->OnAction = [this](ThemedBevelButton&) { btnDelete_Action(); };

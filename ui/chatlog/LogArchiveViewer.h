@@ -11,6 +11,7 @@
 #include "ui/ThemeAware.h"
 #include "ui/chatlog/LogArchive.h"
 
+class SuperListBox;
 class ThemedBevelButton;
 namespace fw {
 class HTMLViewer;
@@ -46,7 +47,7 @@ public:
 
   int64_t lastselection1 = 0, lastselection2 = 0;
   std::shared_ptr<fw::HTMLViewer> HTMLViewer1;
-  std::shared_ptr<fw::ListBox> Listbox1, Listbox2;
+  std::shared_ptr<SuperListBox> Listbox1, Listbox2;
   std::shared_ptr<ThemedBevelButton> btnViewBrowser, btnExport, btnDelete;
   // The address the preview was last asked to show.
   std::string shownURL;

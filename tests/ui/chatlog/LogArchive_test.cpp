@@ -26,6 +26,7 @@
 #include "ui/Theme.h"
 #include "ui/ThemedBevelButton.h"
 #include "ui/chatlog/LogArchiveViewer.h"
+#include "ui/controls/SuperListBox.h"
 
 namespace fs = std::filesystem;
 
@@ -328,6 +329,43 @@ TEST_F(LogArchiveFolderTest, AfterASortByEitherHeadingTheClickedRowIsTheLogActed
     fs::remove_all(folder);
     fs::create_directories(folder);
   }
+}
+
+// Letters typed into a list select the first row that begins with them: in the server list
+// a server, whose logs the date list then shows; the date list's heading is in theme colours.
+TEST_F(LogArchiveFolderTest, TypedLettersPickARowAndTheHeadingIsThemed) {
+  kc_test::DisplayPointerLock pointerLock;
+  for (const char* n : {"Alpha - 3-7-2024.html", "Bravo - 3-8-2024.html", "Zulu - 3-9-2024.html"})
+    write(folder / n, "<html><body>log</body></html>");
+  auto w = LogArchiveViewer::Instance();
+  w->SetTitle("Archive keys test");
+  w->Move(40, 40);
+  kc_test::ShowAndSettle(*w);
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return bool(id = x.MappedWindowTitled(getpid(), "Archive keys test")); },
+                                    10000));
+  ASSERT_TRUE(x.Raise(*id));
+  auto& servers = *w->Listbox2;
+  int64_t zulu = -1;
+  for (int64_t r = 0; r < servers.RowCount(); ++r)
+    if (servers.CellValueAt(r, 0) == "Zulu") zulu = r;
+  ASSERT_GT(zulu, 0);
+  const int rowHeight = int(servers.RowHeight());
+  ASSERT_TRUE(x.Click(*id, int(servers.Left()) + 30, int(servers.Top()) + rowHeight / 2));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return servers.SelectedRowIndex() == 0; }, 10000));
+  ASSERT_TRUE(x.TypeText("z"));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return servers.SelectedRowIndex() == zulu; }, 10000))
+      << "selected " << servers.SelectedRowIndex();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->Listbox1->RowCount() == 1; }, 10000));
+  EXPECT_EQ(w->Listbox1->CellValueAt(0, 0), "Zulu");
+  // The heading's own paint, on a picture: the panel colour with a border rule at the bottom.
+  auto pic = fw::Picture::New(60, 20, 32);
+  auto g = pic->Graphics();
+  EXPECT_TRUE(w->Listbox1->Event_HeaderBackgroundPaint(*g, 0));
+  EXPECT_EQ(pic->RGBSurface()->Pixel(30, 5).ToInteger() & 0xFFFFFF, Theme::GetColor("bg_panel").ToInteger() & 0xFFFFFF);
+  EXPECT_EQ(pic->RGBSurface()->Pixel(30, 19).ToInteger() & 0xFFFFFF, Theme::GetColor("border").ToInteger() & 0xFFFFFF);
 }
 
 }  // namespace
