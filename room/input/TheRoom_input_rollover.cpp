@@ -3,6 +3,7 @@
 // users' roll-over and its status hints.
 #include "core/Pref.h"
 #include "core/Strings.h"
+#include "platform/base/String.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Mouse.h"
 #include "props/PropCache.h"
@@ -37,7 +38,8 @@ std::string spotInfo(const DoorInfo& d) {
                   "\n" + Strings::id() + ": \t" + std::to_string(d.id) + "\n" + Strings::state() + ":\t" +
                   std::to_string(d.state) + "\n" + Strings::dest() + ": \t" + std::to_string(d.dest) + "\n" +
                   Strings::pics() + ": \t" + std::to_string(d.NbrPics());
-  if (AltHeld()) t += "\n" + Strings::script() + ": \n" + d.script.substr(0, 500);
+  // Cut at a character: a cut at a byte count could split one.
+  if (AltHeld()) t += "\n" + Strings::script() + ": \n" + fw::String::Left(d.script, 500);
   return t;
 }
 }  // namespace

@@ -1,7 +1,8 @@
 // The real main window's room with the prop cache and room input the program installs: the pointer, moved
 // onto a user who wears an animated prop of many frames, brightens that user while the
 // frames play, each frame from the record's brightened copy of it; once a whisper leaves
-// that user out, the user shows dimmed under the pointer.
+// that user out, the user shows dimmed under the pointer. Authoring, the pointer on a spot
+// with Alt held shows the spot's script in the tip.
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <algorithm>
@@ -10,13 +11,16 @@
 #include <unistd.h>
 
 #include "app/RoomInputSide.h"
+#include "core/Strings.h"
 #include "graphics/MyPicture.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
+#include "platform/gui/Keyboard.h"
 #include "props/PropCache.h"
 #include "props/PropInfo.h"
 #include "props/PropWebPAnim.h"
 #include "room/PropCacheInstall.h"
+#include "room/model/DoorInfo.h"
 #include "room/model/UserInfo.h"
 #include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/XObserver.h"
@@ -26,6 +30,7 @@ namespace kc_test {
 namespace {
 
 constexpr uint32_t kPropColour = 0xC03030;
+constexpr uint32_t kLawn = 0x2060A0;
 
 class RoomHoverSideTest : public MainWindowTest {
 protected:
@@ -40,23 +45,52 @@ protected:
     PropM::SetPropRooms(nullptr);
     MainWindowTest::TearDown();
   }
-};
+  // The shown tab's room on a plain lawn small enough for the room view at zoom 1, as a
+  // connected room that answers the pointer.
+  std::shared_ptr<TheRoom> RoomOnALawn() {
+    auto room = w->currentroom;
+    if (!room) return nullptr;
+    auto lawn = fw::Picture::New(320, 200, 32);
+    lawn->Graphics()->SetForeColor(fw::Color::FromInteger(kLawn));
+    lawn->Graphics()->FillRect(0, 0, 320, 200);
+    room->SetBackground(lawn);
+    w->ApplyRoomFit();  // as a new background is fitted to the view
+    room->currentUserId = 1;
+    room->error = false;
+    return room;
+  }
+  // Where the main window shows that colour, at one look: the window and the box.
+  struct Seen {
+    XObserver::WindowId window;
+    int left, top, right, bottom;
+  };
+  std::optional<Seen> Look(uint32_t colour) {
+    for (auto id : x.WindowsOf(getpid()))
+      if (x.IsMapped(id))
+        if (auto img = x.Grab(id); img && img->width == int(w->Width())) {
+          Seen seen {id, img->width, img->height, -1, -1};
+          for (int y = 0; y < img->height; ++y)
+            for (int xx = 0; xx < img->width; ++xx)
+              if (img->At(xx, y) == colour) {
+                seen.left = std::min(seen.left, xx);
+                seen.top = std::min(seen.top, y);
+                seen.right = std::max(seen.right, xx);
+                seen.bottom = std::max(seen.bottom, y);
+              }
+          if (seen.right >= 0) return seen;
+        }
+    return std::nullopt;
+  }
 
-TEST_F(RoomHoverSideTest, RestingOnAUserWithALongAnimatedPropBrightensEachFrameUntilAWhisperDimsIt) {
   DisplayPointerLock pointerLock;
   XObserver x;
   XPointer pointer;
+};
+
+TEST_F(RoomHoverSideTest, RestingOnAUserWithALongAnimatedPropBrightensEachFrameUntilAWhisperDimsIt) {
   ASSERT_TRUE(x.Ok() && pointer.Ok()) << "no X display with XTest";
-  auto room = w->currentroom;
+  auto room = RoomOnALawn();
   ASSERT_TRUE(room);
-  // Small enough for the window's room view at zoom 1.
-  auto lawn = fw::Picture::New(320, 200, 32);
-  lawn->Graphics()->SetForeColor(fw::Color::RGB(0x20, 0x60, 0xA0));
-  lawn->Graphics()->FillRect(0, 0, 320, 200);
-  room->SetBackground(lawn);
-  w->ApplyRoomFit();  // as a new background is fitted to the view
-  room->currentUserId = 1;
-  room->error = false;  // as on a connection: the room answers the pointer
 
   // Sixty frames of one colour, each its own picture, 20 ms apart; centred on the user (the
   // offsets are from the corner of the user's 44-pixel face square).
@@ -88,39 +122,19 @@ TEST_F(RoomHoverSideTest, RestingOnAUserWithALongAnimatedPropBrightensEachFrameU
   room->userLayered.push_back(visitor);
   room->RepaintWhole();
 
-  // Where the window shows the prop.
-  std::optional<XObserver::WindowId> main;
-  std::optional<XObserver::Image> seen;
-  // Grabbed and searched at most every 100 ms: a search at every turn of the loop (slow in a
-  // sanitized build) would leave the loop too few turns to play and paint the frames.
+  // Where the window shows the prop. Grabbed and searched at most every 100 ms: a search at
+  // every turn of the loop (slow in a sanitized build) would leave the loop too few turns to
+  // play and paint the frames.
+  std::optional<Seen> seen;
   auto lastLook = std::chrono::steady_clock::now() - std::chrono::seconds(1);
   ASSERT_TRUE(RunLoopUntil([&] {
     if (std::chrono::steady_clock::now() - lastLook < std::chrono::milliseconds(100)) return false;
     lastLook = std::chrono::steady_clock::now();
-    for (auto id : x.WindowsOf(getpid()))
-      if (x.IsMapped(id))
-        if (auto img = x.Grab(id); img && img->width == int(w->Width())) {
-          main = id;
-          seen = std::move(img);
-          break;
-        }
-    if (!seen) return false;
-    for (int y = 0; y < seen->height; ++y)
-      for (int xx = 0; xx < seen->width; ++xx)
-        if (seen->At(xx, y) == kPropColour) return true;
-    seen.reset();
-    return false;
+    return (seen = Look(kPropColour)).has_value();
   }, 20000)) << "the user's prop is not drawn";
-  int left = seen->width, top = seen->height, right = 0, bottom = 0;
-  for (int y = 0; y < seen->height; ++y)
-    for (int xx = 0; xx < seen->width; ++xx)
-      if (seen->At(xx, y) == kPropColour) {
-        left = std::min(left, xx);
-        top = std::min(top, y);
-        right = std::max(right, xx);
-        bottom = std::max(bottom, y);
-      }
-  ASSERT_TRUE(pointer.MoveTo(*main, (left + right) / 2, (top + bottom) / 2));
+  const auto main = seen->window;
+  const int left = seen->left, top = seen->top, right = seen->right, bottom = seen->bottom;
+  ASSERT_TRUE(pointer.MoveTo(main, (left + right) / 2, (top + bottom) / 2));
   ASSERT_TRUE(RunLoopUntil([&] { return room->mouseoveruserid == 2; }, 20000)) << "the pointer is not on the user";
 
   // What the window shows at the pointer, once it shows that colour (within 1 a channel).
@@ -129,7 +143,7 @@ TEST_F(RoomHoverSideTest, RestingOnAUserWithALongAnimatedPropBrightensEachFrameU
     return RunLoopUntil([&] {
       if (std::chrono::steady_clock::now() - lastLook < std::chrono::milliseconds(100)) return false;
       lastLook = std::chrono::steady_clock::now();
-      auto img = x.Grab(*main);
+      auto img = x.Grab(main);
       if (!img) return false;
       const uint32_t at = img->At(px, py);
       for (int shift : {0, 8, 16})
@@ -152,6 +166,42 @@ TEST_F(RoomHoverSideTest, RestingOnAUserWithALongAnimatedPropBrightensEachFrameU
   // A whisper to someone else dims the hovered user: half the prop over the lawn.
   room->AddWhisperUser(3, "Elsewhere");
   EXPECT_TRUE(shows(0x704868)) << "the user left out of the whisper is not dimmed";
+  x.ParkPointer();
+}
+
+// Authoring, with Alt held, the pointer moved onto a spot shows its script in the tip: its
+// first 500 characters, whole, however many bytes they take.
+TEST_F(RoomHoverSideTest, TheAuthoringTipShowsTheFirst500CharactersOfTheSpotsScript) {
+  ASSERT_TRUE(x.Ok() && pointer.Ok()) << "no X display with XTest";
+  auto room = RoomOnALawn();
+  ASSERT_TRUE(room);
+  // One spot over the whole room, its script a letter and then 600 two-byte letters.
+  auto spot = std::make_shared<DoorInfo>();
+  spot->id = 4;
+  spot->name = "Well";
+  spot->x = 160;
+  spot->y = 100;
+  spot->Points = {0, -160, -100, 160, -100, 160, 100, -160, 100};
+  spot->parentroom = room.get();
+  std::string script = "x";
+  for (int i = 0; i < 600; ++i) script += "\u0436";
+  spot->script = script;
+  spot->doorPrep();
+  room->door.push_back(spot);
+  RoomViewState::Shared().authoring = true;
+  Globals::AsyncKeyDown = [](int64_t code) { return code == fw::Keyboard::kOption; };
+  room->RepaintWhole();
+
+  std::optional<Seen> seen;
+  ASSERT_TRUE(RunLoopUntil([&] { return (seen = Look(kLawn)).has_value(); }, 20000)) << "the room is not drawn";
+  ASSERT_TRUE(pointer.MoveTo(seen->window, (seen->left + seen->right) / 2, (seen->top + seen->bottom) / 2));
+  ASSERT_TRUE(RunLoopUntil([&] { return room->mTipOn; }, 20000)) << "no tip over the spot";
+  std::string first500 = "x";
+  for (int i = 0; i < 499; ++i) first500 += "\u0436";
+  const std::string tail = "\n" + Strings::script() + ": \n" + first500;
+  ASSERT_GE(room->mTipText.size(), tail.size());
+  EXPECT_EQ(room->mTipText.substr(room->mTipText.size() - tail.size()), tail)
+      << "the script is cut at a character, after 500 of them";
   x.ParkPointer();
 }
 
