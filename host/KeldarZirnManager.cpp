@@ -19,7 +19,8 @@ void KeldarZirnManager::Event_Finish() {
   TheRoom& r = *kc->parentroom;
   if (!r.updateLater) return;
   r.updateLater = false;
-  r.PAINTnow();
+  // Many runs may end in one pass of the loop (one per spot that hears an event).
+  r.PAINTnowAtMostOncePerPeriod();
 }
 
 void KeldarZirnManager::Event_Trace(const std::string& message) {

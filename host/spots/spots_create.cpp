@@ -65,7 +65,7 @@ void AddSpot(ZirnExecutionContext& c) {
   spot->temp = true;
   room.door.push_back(spot);
   spot->prepDraw(false);
-  room.PAINTnow();
+  room.PAINTnowAtMostOncePerPeriod();
   if (Globals::MainDebugEnabled && Globals::MainDebugEnabled() && Globals::DebugConsoleLogCat)
     Globals::DebugConsoleLogCat(Globals::ZIRN,
                                 "[ADDSPOT] creado id=" + std::to_string(spot->id) + " en " + std::to_string(x) + "," +
@@ -87,7 +87,7 @@ void RemoveSpot(ZirnExecutionContext& c) {
   spot->parentroom = nullptr;
   auto it = std::find(room->door.begin(), room->door.end(), spot);
   if (it != room->door.end()) room->door.erase(it);
-  room->PAINTnow();
+  room->PAINTnowAtMostOncePerPeriod();
 }
 
 // handler eventname spotid SETSPOTSCRIPT

@@ -33,7 +33,7 @@ void EmbedLayer(ZirnExecutionContext& c) {
                         " (compositionMode=" + TrueFalse(WebViewService::Get().CompositionMode()) +
                         " active=" + TrueFalse(spot->webViewerActive) + ")");
   spot->prepDraw(false);
-  r->PAINTnow();
+  r->PAINTnowAtMostOncePerPeriod();
 }
 
 void AutoUserLayer(ZirnExecutionContext& c) {
@@ -43,20 +43,23 @@ void AutoUserLayer(ZirnExecutionContext& c) {
   r->autouserlayer = on;
   if (on) r->autoLayerUser();
   else r->userLayered = r->user;  // arrival order again
-  r->PAINTROOM();
+  // The whole room, but no more often than the flush paints: a loop may set it at every pass.
+  r->paintrect(0, 0, r->CurrentBG ? r->CurrentBG->Width() : 0, r->CurrentBG ? r->CurrentBG->Height() : 0, false);
+  r->PAINTnowAtMostOncePerPeriod();
 }
 
 void UpdateLater(ZirnExecutionContext& c) {
   if (TheRoom* r = Room(c)) r->updateLater = true;
 }
 
-// Paints what is pending now; an end-of-run repaint asked for before still follows.
+// Paints what is pending now, or by the flush when the room was painted less than a flush
+// period ago (the screen shows no more often); an end-of-run repaint asked for before still follows.
 void UpdateNow(ZirnExecutionContext& c) {
   TheRoom* r = Room(c);
   if (!r) return;
   const bool later = r->updateLater;
   r->updateLater = false;
-  r->PAINTnow();
+  r->PAINTnowAtMostOncePerPeriod();
   r->updateLater = later;
 }
 

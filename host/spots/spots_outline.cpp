@@ -27,7 +27,7 @@ void SetSpotPoints(ZirnExecutionContext& c) {
   if (spot->mMacGradientActive) ChargeGradient(gradient, kLinearGradientPerByte);
   spot->prepDraw(unchanged);
   spot->moveWebViewer();
-  if (TheRoom* r = Room(c)) r->PAINTnow();
+  if (TheRoom* r = Room(c)) r->PAINTnowAtMostOncePerPeriod();
 }
 
 void GetSpotPoints(ZirnExecutionContext& c) {
@@ -65,7 +65,7 @@ void SetSpotOptions(ZirnExecutionContext& c) {
   spot->drawlayer = uint8_t(uint64_t(layer) & 0xFF);
   spot->type = kind;
   spot->prepDraw(false);
-  if (TheRoom* r = Room(c)) r->PAINTnow();
+  if (TheRoom* r = Room(c)) r->PAINTnowAtMostOncePerPeriod();
 }
 
 void GetSpotOptions(ZirnExecutionContext& c) {

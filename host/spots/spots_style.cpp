@@ -39,7 +39,7 @@ void SetSpotStyle(ZirnExecutionContext& c) {
   if (width >= 1) spot->flags |= DoorInfo::kDrawFrame;
   else spot->flags &= ~DoorInfo::kDrawFrame;
   spot->prepDraw(true);
-  if (TheRoom* r = Room(c)) r->PAINTnow();
+  if (TheRoom* r = Room(c)) r->PAINTnowAtMostOncePerPeriod();
 }
 
 // curve spotid SETSPOTCURVE: 125 is a curve of 1.
@@ -52,7 +52,7 @@ void SetSpotCurve(ZirnExecutionContext& c) {
   spot->curve = float(double(curve) * 0.008);
   spot->doorPrep();
   spot->prepDraw(true);
-  if (TheRoom* r = Room(c)) r->PAINTnow();
+  if (TheRoom* r = Room(c)) r->PAINTnowAtMostOncePerPeriod();
 }
 
 void SetSpotPicMode(ZirnExecutionContext& c) {
@@ -63,7 +63,7 @@ void SetSpotPicMode(ZirnExecutionContext& c) {
   spot->prepDraw(false);
   spot->picPosition = uint8_t(uint64_t(mode) & 0xFF);
   spot->prepDraw(false);
-  if (TheRoom* r = Room(c)) r->PAINTnow();
+  if (TheRoom* r = Room(c)) r->PAINTnowAtMostOncePerPeriod();
 }
 
 // clip spotid SETSPOTCLIP: any script, any spot of its room.
@@ -159,7 +159,7 @@ void SetSpotFont(ZirnExecutionContext& c) {
   spot->fontColor = colour;
   spot->fontName = font;
   spot->prepDraw(true);
-  if (TheRoom* r = Room(c)) r->PAINTnow();
+  if (TheRoom* r = Room(c)) r->PAINTnowAtMostOncePerPeriod();
 }
 
 // wrap limit spotid GETSPOTTEXTSIZE -> left top width height of the padded name

@@ -48,7 +48,12 @@ void TheRoom::PAINTnow() {
 
 void TheRoom::PAINTnowAtMostOncePerPeriod() {
   if (PAINTrects.size() <= 1) return;
-  if (fw::Microseconds() - mLastPaintStartUs < double(ComputePaintFlushPeriod()) * 1000) StartPaintFlushTimer();
+  // A paint that takes longer than the period waits as long as it took, so a loop of changes
+  // spends no more than half its time painting.
+  const double now = Now();
+  const double took = mLastPaintEndUs - mLastPaintStartUs;
+  if (now - mLastPaintStartUs < double(ComputePaintFlushPeriod()) * 1000 || now - mLastPaintEndUs < took)
+    StartPaintFlushTimer();
   else PAINTROOM();
 }
 
@@ -63,17 +68,19 @@ void TheRoom::PAINTROOM() {
   SyncDoorAnimations();
   ClearPaintRects();
   const double t0 = fw::Microseconds();
-  mLastPaintStartUs = t0;
+  mLastPaintStartUs = Now();
   const bool outer = PerfLog::PaintEnter();
   Globals::StallMark("PAINTROOM in");
   struct Leave {
+    TheRoom& room;
     bool outer;
     double t0;
     ~Leave() {
+      room.mLastPaintEndUs = room.Now();
       PerfLog::PaintLeave(outer, fw::Microseconds() - t0);
       Globals::StallMark("PAINTROOM out");
     }
-  } leave { outer, t0 };
+  } leave { *this, outer, t0 };
   PAINTROOMmac();
 }
 

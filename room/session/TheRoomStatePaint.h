@@ -25,7 +25,8 @@ struct TheRoomStatePaint {
   std::vector<int64_t> PAINTrects { 0 };
   bool mPaintInProgress { false };
   int64_t mLastPaintMicros { 0 };
-  double mLastPaintStartUs { -1e18 };  // when the last paint began (the framework's clock)
+  double mLastPaintStartUs { -1e18 };  // when the last paint began and ended (the room's clock)
+  double mLastPaintEndUs { -1e18 };
   bool hideBubbles { false };
   double mBufScale { 1.0 };
   bool bufferFreshForPaint { false };

@@ -261,8 +261,10 @@ TEST_F(ProgramHostileFrames, FramesSetInALoopHoldNoLoop) {
 }
 
 // Forty spots of a room on the largest background each lay a linear gradient over the whole
-// room when a visitor speaks, twice: the gradients are painted beside the loop, so the pings
-// behind what was said are answered in time, and the gradient shows.
+// room when a visitor speaks, twice: the gradients are built beside the loop and the forty
+// reshaped spots are painted once, not once a spot, so each talk costs the loop's thread less
+// than half a second of processor time, the pings behind what was said are answered in time,
+// and the gradient shows.
 TEST_F(ProgramHostileFrames, LinearGradientsOnFortySpotsOfAVastRoomHoldNoLoop) {
   constexpr uint32_t kGround = 0x2A6F4D;
   WriteText(run.profile / "data" / "KeldarChat" / "Media" / "Pictures" / "vast.png", SolidPng(4096, 4096, kGround));
@@ -276,11 +278,57 @@ TEST_F(ProgramHostileFrames, LinearGradientsOnFortySpotsOfAVastRoomHoldNoLoop) {
         Message(T("nprs"), Occupant(kVisitorId, 300, 300, "Visitor"), kVisitorId, false));
   ASSERT_TRUE(Shows(kGround, 60000)) << "the background does not show";
   for (int i = 0; i < 2; ++i) {
+    const double before = ProcessorSeconds(run.pid, run.pid);  // the loop's thread: the first
     server.Send(Message(T("talk"), std::string("paint") + '\0', kVisitorId, false));
     ASSERT_TRUE(PingAnswered()) << "a ping behind the gradients waited too long (talk " << i << ")";
+    EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - before, 0.5 * kc_test::kProcessorTimeFactor) << "talk " << i;
   }
   EXPECT_TRUE(Shows(0x00FF00, 60000)) << "no gradient shows";
   StillWorks();
 }
+
+// A room whose frames are costly (forty spots with a gradient over the whole of the largest
+// background) and one spot over the whole room that changes itself at every pass of a loop
+// till the step limit, with each command that repaints: each run ends within half a second of the loop's processor
+// time and the ping behind it is answered, as the room is painted at once no more than once
+// a flush period however many spots change.
+TEST_F(ProgramHostileFrames, SpotsChangedInALoopHoldNoLoop) {
+  constexpr uint32_t kGround = 0x2A6F4D;
+  WriteText(run.profile / "data" / "KeldarChat" / "Media" / "Pictures" / "vast.png", SolidPng(4096, 4096, kGround));
+  const struct {
+    const char* kind;
+    const char* body;
+  } kinds[] = {
+    { "outline", "W I 2 % 0 1 SETSPOTPOINTS" },
+    { "options", "0 I 2 % 0 1 SETSPOTOPTIONS" },
+    { "curve", "I 2 % 125 * 1 SETSPOTCURVE" },
+    { "added and removed", "W 0 0 ADDSPOT REMOVESPOT" },
+    { "user layer", "I 2 % AUTOUSERLAYER" },
+    { "painted now", "W I 2 % 0 1 SETSPOTPOINTS UPDATENOW" },
+  };
+  // Each change covers the whole room, as spot 1 does.
+  const std::string whole = "[ 0 0 4096 0 4096 4096 0 4096 ] W = ";
+  int16_t id = 10;
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    std::vector<SpotScript> spots { { 1, "ON ENTER { " + whole + "W 0 0 1 SETSPOTPOINTS }\nON INCHAT { " + whole +
+                                             "0 I = { " + k.body + " I ++ } { 1 } WHILE }" } };
+    for (int16_t s = 2; s < 42; ++s) {
+      const std::string n = std::to_string(s);
+      spots.push_back({ s, "ON ENTER { [ 0 0 4096 0 4096 4096 0 4096 ] 0 0 " + n + " SETSPOTPOINTS 65280 65280 0 " + n +
+                               " SETSPOTGRADIENT }" });
+    }
+    Enter(Room(id, "Field" + std::to_string(id), "vast.png", spots),
+          Message(T("nprs"), Occupant(kVisitorId, 300, 300, "Visitor"), kVisitorId, false));
+    ++id;
+    ASSERT_TRUE(Shows(0x00FF00, 60000)) << "no gradient shows";
+    const double before = ProcessorSeconds(run.pid, run.pid);  // the loop's thread: the first
+    server.Send(Message(T("talk"), std::string("go") + '\0', kVisitorId, false));
+    ASSERT_TRUE(PingAnswered()) << "a ping behind the loop of " << k.kind << " waited too long";
+    EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - before, 0.5 * kc_test::kProcessorTimeFactor);
+  }
+  StillWorks();
+}
+
 
 }  // namespace

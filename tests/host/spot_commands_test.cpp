@@ -318,27 +318,39 @@ TEST_F(SpotCommands, PinsEmbedLayersAndAvatarLayering) {
   EXPECT_EQ(order(), (std::vector<int64_t> {1, 2, 3}));
 }
 
+// Each run begins a second after the last paint. A paint asked for less than a flush period
+// after the one before waits for the flush (the screen shows no more often): a loop of
+// changes cannot hold the loop with paints.
 TEST_F(SpotCommands, UpdateLaterPaintsOnceAtTheEndOfTheRunAndUpdateNowAtOnce) {
   RoomModelHooks::Current().IsShownRoom = [](const TheRoomModel&) { return true; };
+  double now = 0;
+  RoomModelHooks::Current().Microseconds = [&now] { return now; };
   Globals::mPaintBenchActive = true;
   struct Case {
     const char* code;
     bool marked;  // an area waits before the run
     int64_t paints;
+    bool waits;  // an area is left for the flush
   } cases[] = {
-      {"UPDATELATER UPDATELATER", true, 1}, {"UPDATELATER", false, 0}, {"UPDATENOW", false, 0},
-      {"UPDATENOW", true, 1},
-      // The gradient marks its box for the flush timer; the end of the run paints it.
-      {"UPDATELATER UPDATENOW 255 65280 0 2 SETSPOTGRADIENT", true, 2},
-      {"UPDATENOW 255 65280 0 2 SETSPOTGRADIENT", true, 1},
+      {"UPDATELATER UPDATELATER", true, 1, false}, {"UPDATELATER", false, 0, false}, {"UPDATENOW", false, 0, false},
+      {"UPDATENOW", true, 1, false},
+      // The gradient marks its box; the end of the run would paint it, but a paint has just begun.
+      {"UPDATELATER UPDATENOW 255 65280 0 2 SETSPOTGRADIENT", true, 1, true},
+      {"UPDATENOW 255 65280 0 2 SETSPOTGRADIENT", true, 1, true},
+      // Every pass of a loop reshapes a spot and asks for the paint.
+      {"-1 2 0 1 SETSPOTSTYLE 0 I = { [ 0 0 9 0 9 9 0 9 ] I 0 1 SETSPOTPOINTS UPDATENOW I ++ } { I 50 < } WHILE",
+       false, 1, true},
+      {"0 I = { I 2 % AUTOUSERLAYER I ++ } { I 50 < } WHILE", false, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
+    now += 1e6;
     room->ClearPaintRects();
     if (c.marked) room->paintrect(1, 1, 4, 4, false);
     Globals::mPaintBenchPaintRoomCount = 0;
     roomRun(c.code);
     EXPECT_EQ(Globals::mPaintBenchPaintRoomCount, c.paints);
+    EXPECT_EQ(room->PAINTrects.size() > 1, c.waits);
     EXPECT_FALSE(room->updateLater);
   }
 }
