@@ -17,7 +17,8 @@ void LoadKdns(const fw::FolderItem& file) {
     if (json.IsArray()) return;
     int64_t mtime = json.HasName("mtime") ? json.Value("mtime").IntegerValue() : 0;
     std::optional<Globals::TextMap> map;
-    if (json.HasName("entries")) {
+    // A null list is no list, as a missing one: the start then puts the built-in entry in place.
+    if (json.HasName("entries") && json.TypeOf("entries") != fw::JSONItem::Type::Null) {
       map.emplace();
       if (json.TypeOf("entries") == fw::JSONItem::Type::Object) {
         fw::JSONItem entries = json.Child("entries");

@@ -43,6 +43,31 @@ TEST_F(PrefFolder, FirstStartUsesDefaultsAndTheFirstSaveWritesFiveFiles) {
   EXPECT_EQ(Pref::homekeldar, Pref::kDefaultHomeServer);
 }
 
+// A stored list whose entries are null or missing is no list: the start puts the built-in
+// entry in place, while entries that are no object still make a (useless) list.
+TEST_F(PrefFolder, AStoredListWithoutEntriesGivesTheBuiltInOne) {
+  const std::string welcome = Pref::kWelcomeServerHost + ":9998";
+  const struct {
+    const char* text;
+    std::string found;
+  } cases[] = {
+      {R"({"mtime":7,"entries":null})", Pref::kWelcomeServerHost + ":9999"},
+      {R"({"mtime":7})", Pref::kWelcomeServerHost + ":9999"},
+      {R"({"mtime":7,"entries":[1]})", welcome},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Pref::ResetToInitialValues();
+    Pref::kdns.reset();
+    ASSERT_TRUE(prefs().Exists() || prefs().CreateFolder());
+    put(prefs().Child("kdns"), c.text);
+    Pref::LoadSavePrefs(true);
+    ASSERT_TRUE(Pref::kdns);
+    EXPECT_EQ(Pref::KdnsLookup(welcome), c.found);
+    EXPECT_EQ(Pref::kdnsMtime, 7);
+  }
+}
+
 TEST_F(PrefFolder, OlderFolderIsCopiedInOnceWithoutReplacingNewerFiles) {
   fw::FolderItem old = previous();
   ASSERT_TRUE(old.CreateFolder());

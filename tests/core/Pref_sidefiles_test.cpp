@@ -57,6 +57,7 @@ TEST_F(PrefSideFiles, KdnsFiles) {
   const Case cases[] = {
       {"map and stamp", R"({"mtime":12,"entries":{"a.example:9998":"a.example:9999"}})", true, 12, "a.example:9999"},
       {"no entries", R"({"mtime":5})", false, 5, "a.example:9998"},
+      {"null entries", R"({"mtime":5,"entries":null})", false, 5, "a.example:9998"},
       {"no stamp", R"({"entries":{"A.EXAMPLE:9998":"b:1"}})", true, 0, "b:1"},
       {"entries not an object", R"({"entries":[1,2]})", true, 0, "a.example:9998"},
       {"not JSON", "mtime=3", false, 77, "a.example:9998"},
