@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Strings.h"
+#include "platform/base/String.h"
 #include "platform/data/Codec.h"
 #include "platform/data/Digest.h"
 #include "wire/KeldarSocketHooks.h"
@@ -21,7 +22,7 @@ bool sameLetters(std::string a, const std::string& b) {
 }
 
 bool nickRequestValid(const std::string& mode, const std::string& salt) {
-  return (sameLetters(mode, "ask") || sameLetters(mode, "set")) && salt.size() == 32;
+  return (sameLetters(mode, "ask") || sameLetters(mode, "set")) && fw::String::Len(salt) == 32;
 }
 
 int64_t versionShort() {

@@ -30,14 +30,22 @@ protected:
 
 TEST_F(RequestTest, NamePasswordAskedAndAnsweredWithItsDigest) {
   session.servername = "Keldar One";
-  dialogs->answers = {std::string("hunter2")};
-  session.AskNickPassword("ASK", salt, "Bob");
-  EXPECT_TRUE(dialogs->questions.empty()) << "not from inside the message handler";
-  ASSERT_TRUE(RunLoopUntil([&] { return !dialogs->questions.empty(); }, 20000));
-  EXPECT_EQ(dialogs->questions[0], Strings::Fill(Strings::nickpwAsk(), {"Bob"}));
-  const std::string line = "'nick reply ASK " + hex(fw::Digest::SHA256(salt + ":hunter2"));
-  ASSERT_TRUE(server.WaitForBytes(164 + 12 + line.size() + 1));
-  EXPECT_NE(talkSent().find(line), std::string::npos);
+  // The salt is 32 characters, whatever they are: 64 bytes of accented letters count too.
+  std::string accented;
+  for (int i = 0; i < 32; ++i) accented += "\xC3\xA9";
+  size_t sent = 164;
+  for (const std::string& s : {salt, accented}) {
+    dialogs->questions.clear();
+    dialogs->answers = {std::string("hunter2")};
+    session.AskNickPassword("ASK", s, "Bob");
+    EXPECT_TRUE(dialogs->questions.empty()) << "not from inside the message handler";
+    ASSERT_TRUE(RunLoopUntil([&] { return !dialogs->questions.empty(); }, 20000)) << s;
+    EXPECT_EQ(dialogs->questions[0], Strings::Fill(Strings::nickpwAsk(), {"Bob"}));
+    const std::string line = "'nick reply ASK " + hex(fw::Digest::SHA256(s + ":hunter2"));
+    sent += 12 + line.size() + 1;
+    ASSERT_TRUE(server.WaitForBytes(sent));
+    EXPECT_NE(talkSent().find(line), std::string::npos);
+  }
 }
 
 TEST_F(RequestTest, NamePasswordRequestsThatAreIgnored) {
@@ -47,6 +55,8 @@ TEST_F(RequestTest, NamePasswordRequestsThatAreIgnored) {
   } cases[] = {
       {"ask", std::string(31, 's'), {std::string("pw")}},
       {"ask", std::string(33, 's'), {std::string("pw")}},
+      {"ask", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+              "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", {std::string("pw")}},  // 32 bytes, 16 characters
       {"tell", std::string(32, 's'), {std::string("pw")}},
       {"ask", std::string(32, 's'), {std::string("")}},
       {"set", std::string(32, 's'), {std::string("pw"), std::nullopt}},
