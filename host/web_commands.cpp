@@ -50,7 +50,7 @@ void RunIn(KeldarController& host, TheRoom& room, int64_t id, const std::string&
     }
     if (spot->WebViewLive()) {
       const std::string script = address.substr(11);
-      log("WEBEMBED javascript: spot=" + std::to_string(id) + " js=" + script.substr(0, 120));
+      log("WEBEMBED javascript: spot=" + std::to_string(id) + " js=" + fw::String::Left(script, 120));
       svc.ExecuteScriptView(spot->webViewHandle, script);
     } else {
       log("WEBEMBED javascript: ignored — no live view on spot=" + std::to_string(id) +
@@ -126,7 +126,7 @@ std::string LowQuality(const std::string& address, int64_t id) {
 }
 
 void Run(KeldarController& host, int64_t id, const std::string& address) {
-  log("WEBEMBED spot=" + std::to_string(id) + " url=" + address.substr(0, 300));
+  log("WEBEMBED spot=" + std::to_string(id) + " url=" + fw::String::Left(address, 300));
   if (Pref::webEmbedDisabled) {
     log("WEBEMBED skipped (embedded web content is off in Options)");
     return;

@@ -2,6 +2,7 @@
 #include "tests/host/HostTestSupport.h"
 
 #include "host/web_commands.h"
+#include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "room/embeds/WebViewService.h"
@@ -111,6 +112,26 @@ TEST_F(WebEmbedTest, PageScriptsComeOnlyFromTheRoomAndOnlyIntoALivePage) {
   EXPECT_EQ(screen->webEmbedLastURL, "http://a.test/") << "a page script is no address";
   asRoom("\"\" 5 WEBEMBED");
   EXPECT_EQ(asRoom("\"javascript:go()\" 5 WEBEMBED"), "");
+}
+
+// The log holds the first 300 characters of an address and the first 120 of a page script,
+// whole characters however many bytes each takes.
+TEST_F(WebEmbedTest, TheLogCutsAddressesAndScriptsByCharacters) {
+  std::string tail, js;
+  for (int i = 0; i < 400; ++i) tail += "\xC3\xA9";  // é
+  for (int i = 0; i < 200; ++i) js += "\xE2\x82\xAC";  // €
+  const std::string address = "http://a.test/" + tail;
+  asRoom("\"" + address + "\" 5 WEBEMBED");
+  asRoom("\"javascript:" + js + "\" 5 WEBEMBED");
+  const std::string log = Globals::DumpCrashLog();
+  const auto lineWith = [&](const std::string& head) {
+    const size_t at = log.find(head);
+    if (at == std::string::npos) return std::string("(none)");
+    const size_t from = at + head.size();
+    return log.substr(from, log.find('\n', from) - from);
+  };
+  EXPECT_EQ(lineWith("WEBEMBED spot=5 url=http://a.test/"), fw::String::Left(tail, 300 - 14));
+  EXPECT_EQ(lineWith("WEBEMBED javascript: spot=5 js="), fw::String::Left(js, 120));
 }
 
 // A page of this machine or the user's network would let the room's scripts read it through
