@@ -295,8 +295,9 @@ public:
     ChatHooks::Get().RoomsArrived(r);
     // A door hovered before the list came showed "Click to enter" alone; now it can name
     // its room without waiting for the pointer to move.
-    if (r.highlitedoor && SessionHooks::Get<SessionHooks::Tabs>().IsCurrentRoom(r))
-      RoomInputHooks::Current().SetStatus(r.ReturnRoomName(r.highlitedoor), false);
+    if (auto& hint = RoomModelHooks::Current().SetStatusHint;
+        hint && r.highlitedoor && SessionHooks::Get<SessionHooks::Tabs>().IsCurrentRoom(r))
+      hint(r, r.ReturnRoomName(r.highlitedoor));
   }
   void FileData(const fw::MemoryBlock& message) override { r.FileData(message); }
   void FileNotFound(const std::string& name) override { r.FileNotFound(name); }

@@ -65,8 +65,9 @@ void TheRoom::BGmousemove(int64_t x, int64_t y) {
     h.SetCursor(C::Finger);
     if (spot != highlitedoor && spot->dest >= 1) {
       highlitedoor = spot;
+      // A hint of the roll-over kind; the label keeps the colour it has.
       const std::string text = ReturnRoomName(spot);
-      if (!text.empty()) h.SetStatus(text, false);
+      if (auto& hint = RoomModelHooks::Current().SetStatusHint; hint && !text.empty()) hint(*this, text);
     }
   } else if ((loose >= 1 && !overUser) || worn) {
     h.SetCursor(C::OpenHand);

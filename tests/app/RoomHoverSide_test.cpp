@@ -2,7 +2,7 @@
 // onto a user who wears an animated prop of many frames, brightens that user while the
 // frames play, each frame from the record's brightened copy of it; once a whisper leaves
 // that user out, the user shows dimmed under the pointer. Authoring, the pointer on a spot
-// with Alt held shows the spot's script in the tip.
+// with Alt held shows the spot's script in the tip, and on a door its hint on the status line.
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <algorithm>
@@ -12,10 +12,12 @@
 
 #include "app/RoomInputSide.h"
 #include "core/Strings.h"
+#include "mainwindow/chatbar/ChatBarInstall.h"
 #include "graphics/MyPicture.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Keyboard.h"
+#include "platform/gui/Label.h"
 #include "props/PropCache.h"
 #include "props/PropInfo.h"
 #include "props/PropWebPAnim.h"
@@ -38,8 +40,10 @@ protected:
     MainWindowTest::SetUp();
     PropCacheInstall();
     InstallRoomInput();
+    InstallChatBar();
   }
   void TearDown() override {
+    UninstallChatBar();
     UninstallRoomInput();
     PropM::ResetPropCache();
     PropM::SetPropRooms(nullptr);
@@ -58,6 +62,27 @@ protected:
     room->currentUserId = 1;
     room->error = false;
     return room;
+  }
+  // A spot over the whole lawn.
+  std::shared_ptr<DoorInfo> SpotOverTheLawn(TheRoom& room, int64_t type, int64_t dest) {
+    auto spot = std::make_shared<DoorInfo>();
+    spot->id = 4;
+    spot->name = "Well";
+    spot->type = type;
+    spot->dest = dest;
+    spot->x = 160;
+    spot->y = 100;
+    spot->Points = {0, -160, -100, 160, -100, 160, 100, -160, 100};
+    spot->parentroom = &room;
+    spot->doorPrep();
+    room.door.push_back(spot);
+    return spot;
+  }
+  // The pointer moved to the middle of the lawn as the window shows it.
+  bool PointAtTheLawn() {
+    std::optional<Seen> seen;
+    return RunLoopUntil([&] { return (seen = Look(kLawn)).has_value(); }, 20000) &&
+           pointer.MoveTo(seen->window, (seen->left + seen->right) / 2, (seen->top + seen->bottom) / 2);
   }
   // Where the main window shows that colour, at one look: the window and the box.
   struct Seen {
@@ -176,25 +201,14 @@ TEST_F(RoomHoverSideTest, TheAuthoringTipShowsTheFirst500CharactersOfTheSpotsScr
   auto room = RoomOnALawn();
   ASSERT_TRUE(room);
   // One spot over the whole room, its script a letter and then 600 two-byte letters.
-  auto spot = std::make_shared<DoorInfo>();
-  spot->id = 4;
-  spot->name = "Well";
-  spot->x = 160;
-  spot->y = 100;
-  spot->Points = {0, -160, -100, 160, -100, 160, 100, -160, 100};
-  spot->parentroom = room.get();
+  auto spot = SpotOverTheLawn(*room, DoorInfo::kNormal, 0);
   std::string script = "x";
   for (int i = 0; i < 600; ++i) script += "\u0436";
   spot->script = script;
-  spot->doorPrep();
-  room->door.push_back(spot);
   RoomViewState::Shared().authoring = true;
   Globals::AsyncKeyDown = [](int64_t code) { return code == fw::Keyboard::kOption; };
   room->RepaintWhole();
-
-  std::optional<Seen> seen;
-  ASSERT_TRUE(RunLoopUntil([&] { return (seen = Look(kLawn)).has_value(); }, 20000)) << "the room is not drawn";
-  ASSERT_TRUE(pointer.MoveTo(seen->window, (seen->left + seen->right) / 2, (seen->top + seen->bottom) / 2));
+  ASSERT_TRUE(PointAtTheLawn()) << "the room is not drawn";
   ASSERT_TRUE(RunLoopUntil([&] { return room->mTipOn; }, 20000)) << "no tip over the spot";
   std::string first500 = "x";
   for (int i = 0; i < 499; ++i) first500 += "\u0436";
@@ -202,6 +216,25 @@ TEST_F(RoomHoverSideTest, TheAuthoringTipShowsTheFirst500CharactersOfTheSpotsScr
   ASSERT_GE(room->mTipText.size(), tail.size());
   EXPECT_EQ(room->mTipText.substr(room->mTipText.size() - tail.size()), tail)
       << "the script is cut at a character, after 500 of them";
+  x.ParkPointer();
+}
+
+// A door's hint on the status line leaves the label the colour it has: here the one a
+// script's coloured status gave it.
+TEST_F(RoomHoverSideTest, ADoorsHintLeavesTheStatusLineItsColour) {
+  ASSERT_TRUE(x.Ok() && pointer.Ok()) << "no X display with XTest";
+  auto room = RoomOnALawn();
+  ASSERT_TRUE(room);
+  SpotOverTheLawn(*room, DoorInfo::kPassage, 2);
+  const fw::Color tint = fw::Color::RGB(200, 0, 0);
+  w->ShowColoredStatus("Tinted", tint, true, 6, 235);
+  room->RepaintWhole();
+  ASSERT_TRUE(PointAtTheLawn()) << "the room is not drawn";
+  EXPECT_TRUE(RunLoopUntil([&] { return w->StatusMsg().rfind(Strings::clicktoenter(), 0) == 0; }, 20000))
+      << "no hint of the door: " << w->StatusMsg();
+  auto label = w->StaticText2();
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->TextColor(), tint);
   x.ParkPointer();
 }
 

@@ -11,6 +11,7 @@
 #include "app/RoomInputSide.h"
 #include "core/Declares.h"
 #include "core/Strings.h"
+#include "mainwindow/chatbar/ChatBarInstall.h"
 #include "mainwindow/menus/MainMenuBar.h"
 #include "mainwindow/menus/MenuState.h"
 #include "platform/draw/Picture.h"
@@ -42,6 +43,7 @@ protected:
     app = std::make_unique<AppClass>();
     MainWindowTest::SetUp();
     InstallRoomInput();
+    InstallChatBar();  // the status line's hooks, as the program installs them
     // The double-click timer is the program's one: a press of an earlier test less than half a
     // second ago would make this test's first press on a spot the second of a double click.
     Declares::ResetDoubleClick();
@@ -67,6 +69,7 @@ protected:
     room->user.clear();
     room->currentUser.reset();
     room.reset();
+    UninstallChatBar();
     UninstallRoomInput();
     MainWindowTest::TearDown();
     app.reset();

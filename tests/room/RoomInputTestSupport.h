@@ -126,6 +126,8 @@ protected:
       events.push_back(e + " " + std::to_string(d.id));
       return false;
     };
+    // A door's hint goes to the status line with the roll-over kind, its colour untouched.
+    h.SetStatusHint = [this](TheRoomModel&, const std::string& t) { in->statuses.push_back(t); };
     h.triggerEvents = [this](TheRoomModel& m, const std::string& e) {
       events.push_back(e + " who=" + std::to_string(static_cast<TheRoom&>(m).mouseoveruserid));
     };
