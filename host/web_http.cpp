@@ -85,8 +85,8 @@ fw::Variant PostBody(const ZirnRef<ZirnToken>& body) {
 }
 
 // The request path both commands share: the downloader of the script's kind with its
-// default headers, the address, and the host check. Refused: the crash-ring line, and the
-// request fails later as an unreachable one would. No loader when nothing is to be sent.
+// default headers, the address, and the host check. Refused: the crash-ring line and
+// nothing else, the script is not told. No loader when nothing is to be sent.
 struct Request {
   ScriptDownloader* loader { nullptr };
   std::string address;
@@ -106,8 +106,6 @@ Request Prepare(KeldarController* kc, const std::string& name, const char* keywo
   r.loader->setGetHeaders();
   if (!Globals::IsAllowedScriptHost(r.address, Globals::ScriptHostOf(room.serverhttp))) {
     Globals::AppendCrashLog("SEC", std::string(keyword) + " blocked private host: " + fw::String::Left(r.address, 96));
-    r.Tag();
-    r.loader->Refuse(r.address);
     return {};
   }
   return r;

@@ -43,7 +43,6 @@ TEST(ProgramScriptHttp, ASpotFetchesFromTheMediaHostAndIsRefusedAPrivateAddress)
     return WaitFor([&] { return server.Received().find(text) != std::string::npos; }, 30000);
   };
   ASSERT_TRUE(said("hello from the media host")) << ReadText(run.SessionLog());
-  ASSERT_TRUE(said("failed: Error downloading file: http://10.0.0.1/ (Address refused"));
   const auto ring = run.SessionLog().parent_path() / "crashring.log";
   EXPECT_TRUE(WaitFor(
       [&] { return ReadText(ring).find("[SEC] HTTPGET blocked private host: http://10.0.0.1/") != std::string::npos; },
@@ -56,6 +55,8 @@ TEST(ProgramScriptHttp, ASpotFetchesFromTheMediaHostAndIsRefusedAPrivateAddress)
   const std::string lines = ReadText(ring);
   EXPECT_NE(lines.find("[HTTPGET] " + web.BaseURL() + "/media/greeting.txt"), std::string::npos);
   EXPECT_EQ(lines.find("-> 10.0.0.1"), std::string::npos) << "a connection to the refused address was made";
+  // A refused address is the crash ring's line alone: the spot is not told.
+  EXPECT_EQ(server.Received().find("failed: "), std::string::npos) << server.Received();
   size_t greetings = 0;
   for (const auto& r : web.Requests()) greetings += r.path == "/media/greeting.txt";
   EXPECT_EQ(greetings, 1u);

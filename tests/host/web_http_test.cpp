@@ -1,7 +1,7 @@
 // HTTPGET, HTTPCANCEL and HTTPPOST in a real session on the scripted server, fetching from
 // a loopback web server that the server announced as its media address. The answers come
 // back to the spot that asked; an address on this machine or a private network is refused
-// however it is spelt or reached (name map, redirect), with the script told by HTTPERROR.
+// however it is spelt or reached (name map, redirect).
 #include "tests/room/TheRoomFixture.h"
 
 #include <filesystem>
@@ -150,9 +150,10 @@ TEST_F(WebHttp, NamesJoinTheMediaAddressAndTheAnswerReachesTheSpot) {
 }
 
 // Spelt as a number, an IPv6 literal, a trailing dot, a name the name map takes to the
-// user's network, a redirect of the media host there: the request never reaches it, the
-// refusal is in the crash ring and the spot hears HTTPERROR. Loopback itself is admitted
-// through a name, since the chat server is on loopback too.
+// user's network, a redirect of the media host there: the request never reaches it and the
+// refusal is in the crash ring. An address the host check refuses is all the script hears
+// nothing of; one refused as its connection is made fails as HTTPERROR. Loopback itself is
+// admitted through a name, since the chat server is on loopback too.
 TEST_F(WebHttp, PrivateAddressesAreRefusedHoweverTheyAreReached) {
   if (!Pref::kdns) Pref::kdns.emplace();
   (*Pref::kdns)["lan.invalid:80"] = "10.0.0.1:80";
@@ -161,27 +162,35 @@ TEST_F(WebHttp, PrivateAddressesAreRefusedHoweverTheyAreReached) {
   struct Case {
     std::string code;
     std::string ring;  // the crash-ring line
+    bool told;         // the spot hears HTTPERROR
   } cases[] = {
-      {"\"http://10.1.2.3/x\" HTTPGET", "[SEC] HTTPGET blocked private host: http://10.1.2.3/x"},
-      {"\"http://127.1" + port + "/x\" HTTPGET", "[SEC] HTTPGET blocked private host: http://127.1"},
-      {"\"http://2130706433" + port + "/x\" HTTPGET", "[SEC] HTTPGET blocked private host: http://2130706433"},
-      {"\"http://[::1]" + port + "/x\" HTTPGET", "[SEC] HTTPGET blocked private host: http://[::1]"},
-      {"\"http://127.0.0.1." + port + "/x\" HTTPGET", "[SEC] HTTPGET blocked private host: http://127.0.0.1."},
-      {"\"http://lan.invalid/x\" HTTPGET", "[SEC] script HTTP blocked private address: lan.invalid -> 10.0.0.1"},
-      {"\"redirect\" HTTPGET", "[SEC] script HTTP blocked private address: 10.0.0.1 -> 10.0.0.1"},
-      {"\"a=1\" \"http://lan.invalid/p\" HTTPPOST", "[SEC] script HTTP blocked private address: lan.invalid -> 10.0.0.1"},
-      {"\"a=1\" \"http://192.168.0.10/p\" HTTPPOST", "[SEC] HTTPPOST blocked private host: http://192.168.0.10/p"},
+      {"\"http://10.1.2.3/x\" HTTPGET", "[SEC] HTTPGET blocked private host: http://10.1.2.3/x", false},
+      {"\"http://127.1" + port + "/x\" HTTPGET", "[SEC] HTTPGET blocked private host: http://127.1", false},
+      {"\"http://2130706433" + port + "/x\" HTTPGET", "[SEC] HTTPGET blocked private host: http://2130706433", false},
+      {"\"http://[::1]" + port + "/x\" HTTPGET", "[SEC] HTTPGET blocked private host: http://[::1]", false},
+      {"\"http://127.0.0.1." + port + "/x\" HTTPGET", "[SEC] HTTPGET blocked private host: http://127.0.0.1.", false},
+      {"\"http://lan.invalid/x\" HTTPGET", "[SEC] script HTTP blocked private address: lan.invalid -> 10.0.0.1", true},
+      {"\"redirect\" HTTPGET", "[SEC] script HTTP blocked private address: 10.0.0.1 -> 10.0.0.1", true},
+      {"\"a=1\" \"http://lan.invalid/p\" HTTPPOST", "[SEC] script HTTP blocked private address: lan.invalid -> 10.0.0.1", true},
+      {"\"a=1\" \"http://192.168.0.10/p\" HTTPPOST", "[SEC] HTTPPOST blocked private host: http://192.168.0.10/p", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     ClearCrashRing();
     const std::string before = server.Received();
     run(2, c.code);
-    ASSERT_TRUE(RunLoopUntil([&] { return server.Received().size() > before.size() &&
-                                          server.Received().find("err2 ", before.size()) != std::string::npos; },
-                             20000))
-        << "no HTTPERROR";
-    EXPECT_NE(server.Received().find("Address refused", before.size()), std::string::npos);
+    if (c.told) {
+      ASSERT_TRUE(RunLoopUntil([&] { return server.Received().size() > before.size() &&
+                                            server.Received().find("err2 ", before.size()) != std::string::npos; },
+                               20000))
+          << "no HTTPERROR";
+      EXPECT_NE(server.Received().find("Address refused", before.size()), std::string::npos);
+    } else {
+      // The next request of the same spot is answered, and is the first thing it hears.
+      run(2, "\"after\" HTTPGET");
+      ASSERT_TRUE(said("got2 page /media/after"));
+      EXPECT_EQ(server.Received().find("err2 ", before.size()), std::string::npos) << "the refusal was told";
+    }
     EXPECT_TRUE(inRing(c.ring)) << Globals::DumpCrashLog();
   }
   for (const std::string& p : paths()) EXPECT_NE(p, "/x") << "a refused address reached the server";
