@@ -101,10 +101,16 @@ void updatepropwindow() {
 }
 
 void EmptyPropTrash() {
-  const bool yes = StoreHooks().ConfirmEmptyTrash
-                       ? StoreHooks().ConfirmEmptyTrash()
-                       : Globals::ShowStandardAlert(nullptr, 1, Strings::emptytrash(), Strings::areyousureemptytrash(),
-                                                    Strings::empty(), Strings::cancel(), "") == 1;
+  bool yes = false;
+  if (StoreHooks().ConfirmEmptyTrash) {
+    yes = StoreHooks().ConfirmEmptyTrash();
+  } else {
+    // Asked over the main window, as the bag windows' other questions are, whichever window
+    // is in front.
+    const std::shared_ptr<fw::Window> main = Globals::MainWindow ? Globals::MainWindow() : nullptr;
+    yes = Globals::ShowStandardAlert(main.get(), 1, Strings::emptytrash(), Strings::areyousureemptytrash(),
+                                     Strings::empty(), Strings::cancel(), "") == 1;
+  }
   if (!yes || PropCatagories.empty() || !PropCatagories[0]) return;
   auto& trash = *PropCatagories[0];
   // A trash that could not be read keeps its file: it may still hold what the user wants.

@@ -376,6 +376,60 @@ TEST_F(BagPanelSideTest, AnEntryWhoseBagPropIsGoneLeavesOnDeleteAndItsCategoryCa
   BagPanel::CloseBag();
 }
 
+// The Trash's delete button, clicked on the shown bag window, asks over the main window
+// before the Trash is emptied; its props stay in the bag's files.
+TEST_F(BagPanelSideTest, EmptyingTheTrashAsksOverTheMainWindow) {
+  const fs::path bag = fs::path(Globals::App.UserSupport.NativePath()) / "PropBag.bundle";
+  ASSERT_TRUE(PropM::PropCatagories[0]->SaveProp(props[0].id, props[0].crc, true));
+  const auto indexBytes = fs::file_size(bag / "KeldarChat.pids");
+  Pref::classicPropBag = false;
+  BagPanel::ShowBag();
+  auto* bw = dynamic_cast<BagWindow*>(BagPanel::NewWindow());
+  ASSERT_TRUE(bw);
+  ASSERT_TRUE(RunLoopUntil([&] { return bw->OnScreen(); }, 10000));
+  bw->PickCategory(0, false);
+  XObserver x;
+  XPointer pointer;
+  const auto id = x.MappedWindowTitled(getpid(), "Prop Bag");
+  ASSERT_TRUE(id && pointer.Ok());
+  ASSERT_TRUE(x.FocusSteadily(*id)) << "the bag window did not come to the front";
+
+  struct Asked {
+    fw::Window* owner;
+    fw::MessageDialog::Icon icon;
+    std::string message, explanation, action, cancel;
+  };
+  std::optional<Asked> asked;
+  bool yes = false;
+  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) -> fw::MessageDialogButton* {
+    asked = Asked {d.Owner, d.IconKind, d.Message, d.Explanation, d.ActionButton.Caption, d.CancelButton.Caption};
+    return yes ? &d.ActionButton : &d.CancelButton;
+  };
+  auto del = bw->button("btnDelCat");
+  int64_t left = del->Left() + del->Width() / 2, top = del->Top() + del->Height() / 2;
+  for (const fw::Control* p = del->Parent(); p; p = p->Parent()) left += p->Left(), top += p->Top();
+  for (const bool answer : {false, true}) {
+    yes = answer;
+    asked.reset();
+    ASSERT_TRUE(pointer.Click(*id, int(left), int(top)));
+    ASSERT_TRUE(RunLoopUntil([&] { return asked.has_value(); }, 10000)) << "the click asked nothing";
+    EXPECT_EQ(asked->owner, static_cast<fw::Window*>(w.get())) << "asked over the main window";
+    EXPECT_EQ(asked->icon, fw::MessageDialog::Caution);
+    EXPECT_EQ(asked->message, "Empty Trash");
+    EXPECT_EQ(asked->explanation, "Are you sure you want remove all of the props in the trash permanently?");
+    EXPECT_EQ(asked->action, "Empty");
+    EXPECT_EQ(asked->cancel, "Cancel");
+    if (!answer) {
+      EXPECT_EQ(bf::FavIds(bag / "Trash.favs"), (std::vector<int32_t> {props[0].id})) << "cancelled: kept";
+    }
+  }
+  ASSERT_TRUE(RunLoopUntil([&] { return PropM::PropCatagories[0]->catID.empty(); }, 10000));
+  EXPECT_EQ(fs::file_size(bag / "Trash.favs"), 0u);
+  EXPECT_EQ(fs::file_size(bag / "KeldarChat.pids"), indexBytes) << "the props stay in the bag";
+  fw::MessageDialog::TestHook = nullptr;
+  BagPanel::CloseBag();
+}
+
 // New > Import file in the bag window offers every kind the importer and a drop take.
 TEST_F(BagPanelSideTest, TheImportFileChooserShowsEveryVideoKindTheImporterTakes) {
   Pref::classicPropBag = false;
