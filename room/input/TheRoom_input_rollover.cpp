@@ -144,6 +144,9 @@ void TheRoom::InputRoomCleared() {
   mPendingRolloutDoor.reset();
   mTipDoor.reset();
   StopInputTimers();
+  // So does the tip of its spot: with the watch stopped nothing else would take it off the
+  // next room's canvas.
+  HideCanvasTip();
 }
 
 void TheRoom::StopInputTimers() {

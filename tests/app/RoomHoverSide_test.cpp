@@ -2,7 +2,8 @@
 // onto a user who wears an animated prop of many frames, brightens that user while the
 // frames play, each frame from the record's brightened copy of it; once a whisper leaves
 // that user out, the user shows dimmed under the pointer. Authoring, the pointer on a spot
-// with Alt held shows the spot's script in the tip, and on a door its hint on the status line.
+// with Alt held shows the spot's script in the tip, and on a door its hint on the status
+// line; the next room takes the tip away.
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "room/PropCacheInstall.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/UserInfo.h"
+#include "tests/app/ProgramRoomMessages.h"
 #include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
@@ -235,6 +237,25 @@ TEST_F(RoomHoverSideTest, ADoorsHintLeavesTheStatusLineItsColour) {
   auto label = w->StaticText2();
   ASSERT_TRUE(label);
   EXPECT_EQ(label->TextColor(), tint);
+  x.ParkPointer();
+}
+
+// Authoring, the tip of the spot under the pointer goes with the room when the server sends
+// the next one: the next room's canvas shows no tip of a spot it does not hold.
+TEST_F(RoomHoverSideTest, TheAuthoringTipGoesWithTheRoomLeft) {
+  ASSERT_TRUE(x.Ok() && pointer.Ok()) << "no X display with XTest";
+  auto room = RoomOnALawn();
+  ASSERT_TRUE(room);
+  SpotOverTheLawn(*room, DoorInfo::kNormal, 0);
+  RoomViewState::Shared().authoring = true;
+  room->RepaintWhole();
+  ASSERT_TRUE(PointAtTheLawn()) << "the room is not drawn";
+  ASSERT_TRUE(RunLoopUntil([&] { return room->mTipOn; }, 20000)) << "no tip over the spot";
+  fw::MemoryBlock next = fw::MemoryBlock::FromString(kc_app_test::BareRoomMessage(2, "Garden"));
+  next.SetLittleEndian(room->servertype);
+  room->DispatchPacket(next.Int32Value(0), next);
+  ASSERT_EQ(room->ROOMINFOid, 2) << "the next room did not come";
+  EXPECT_FALSE(room->mTipOn) << room->mTipText;
   x.ParkPointer();
 }
 
