@@ -17,6 +17,8 @@
 #include "props/PropCache.h"
 #include "props/PropCatagory.h"
 #include "props/PropM.h"
+#include "core/Pref.h"
+#include "platform/gui/Screen.h"
 #include "tests/app/ProgramBagEditKit.h"
 #include "tests/app/ProgramPixels.h"
 #include "tests/support/XPointer.h"
@@ -128,6 +130,40 @@ protected:
     ASSERT_TRUE(PropM::editpropdata("Sun", TwoColours(), 0x400, 0, 0, 0).filed);
   }
 };
+
+// Two screens side by side, 0..480 and 480..1280, both 1024 high; the main window's saved
+// place puts it on the second, off that screen's middle (one screen would hide where the
+// editor goes).
+class ProgramPropEditorTwoScreens : public ProgramPropEditor20 {
+protected:
+  static constexpr const char* kScreens = "0,0,480,1024;480,0,800,1024";
+  ProgramPropEditorTwoScreens() {
+    run.extraEnv.push_back(std::string("KC_SCREENS=") + kScreens);
+    WithProfilePrefs(run, [] {
+      Pref::KelwinXY = {90, 500, 480, 600};
+      Pref::LoadSavePrefs(false);
+    });
+  }
+};
+
+TEST_F(ProgramPropEditorTwoScreens, TheEditorOpensInTheMiddleOfTheScreenThatShowsTheBagWindow) {
+  const auto screens = fw::ScreensListed(kScreens);
+  ASSERT_EQ(screens.size(), 2u);
+  ASSERT_NE(screens[0].Left, screens[1].Left) << "the two screens stand side by side";
+  auto bag = OpenBagFromMenu();
+  ASSERT_TRUE(bag) << "Window > Props did not open the bag window";
+  int bx = 0, by = 0, bw = 0, bh = 0;
+  ASSERT_TRUE(x.ScreenRect(*bag, bx, by, bw, bh));
+  ASSERT_GE(bx + bw / 2, 480) << "the bag window is not on the second screen";
+  auto editor = EditFirstProp(*bag, "Prop Editor  -  Legacy 20bit");
+  ASSERT_TRUE(editor) << "Edit did not open the editor";
+  int ex = 0, ey = 0, ew = 0, eh = 0;
+  EXPECT_TRUE(WaitFor([&] {
+    return x.ScreenRect(*editor, ex, ey, ew, eh) && std::abs(ex + ew / 2 - 880) <= 2 && std::abs(ey + eh / 2 - 512) <= 2;
+  }, 10000)) << "the editor at " << ex << "," << ey << " " << ew << "x" << eh << ", the bag window at " << bx << ","
+             << by << " " << bw << "x" << bh;
+  CloseAndExpectCleanEnd();
+}
 
 TEST_F(ProgramPropEditor20, EditFromTheBagWindowAndSaveFilesTheStrokeInTheOldPlace) {
   auto bag = OpenBagFromMenu();
