@@ -98,7 +98,8 @@ int64_t FindClassicRecord(const ClassicImportTable& table, int32_t id) {
   return -1;
 }
 
-ImportEnd ImportClassicPropFile(fw::BinaryStream& s, const ClassicImportOptions& options) {
+ImportEnd ImportClassicPropFile(fw::BinaryStream& s, const ClassicImportOptions& given) {
+  ClassicImportOptions options = given;
   ImportScope scope;
   struct Closer {
     fw::BinaryStream& s;
@@ -137,6 +138,7 @@ ImportEnd ImportClassicPropFile(fw::BinaryStream& s, const ClassicImportOptions&
   if (!readAt(s, tableAt + count * kRecordBytes, kRecordBytes, favRecord)) return damaged(scope);
   const int64_t favLength = at(favRecord, 12);
   if (favLength < 1) return damaged(scope);
+  if (options.chooseWalk) options.chooseWalk(options);
 
   // The entries to walk, each an id and a checksum; taken from the end backwards.
   struct Entry {

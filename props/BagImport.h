@@ -26,6 +26,9 @@ struct ClassicImportOptions {
   bool wholeTable = false;      // walk every record of the prop table, not the favourites
   bool compressedOnly = false;  // with wholeTable: only props whose images are compressed
   std::function<bool()> cancelled;  // asked before each entry
+  // Asked once the file has passed its checks, just before the walk: may set the two
+  // choices above from what the user holds down at that moment.
+  std::function<void(ClassicImportOptions&)> chooseWalk;
 };
 
 enum class ImportEnd { Done, Cancelled, Damaged };

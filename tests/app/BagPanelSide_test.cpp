@@ -23,6 +23,7 @@
 #include "props/WebPropService.h"
 #include "room/model/UserInfo.h"
 #include "tests/support/BagFiles.h"
+#include "tests/support/ClassicPropFile.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
@@ -34,6 +35,7 @@
 #include "windows/propwindow/PropWindow.h"
 #include "ui/controls/SuperListBox.h"
 #include "windows/propeditor/PropEditor.h"
+#include "platform/gui/Keyboard.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/TextField.h"
 #include "props/PropAnimHolds.h"
@@ -529,6 +531,51 @@ TEST_F(BagPanelSideTest, TheImportChoosersAskInTheirOwnWordsAndAnUnreadablePropF
   EXPECT_EQ(asked[1].Title, "Select a Keldar.prp file");
   ASSERT_EQ(asked[1].Filter.size(), 1u);
   EXPECT_EQ(asked[1].Filter[0].Extensions, std::vector<std::string> {"prp"});
+}
+
+// Shift and Control held make the classic import walk the whole prop table, with a beep; a
+// damaged file stops before that choice, so it is told about without the beep.
+TEST_F(BagPanelSideTest, ShiftAndControlHeldWalkTheWholeClassicTableAndADamagedFileDoesNotBeep) {
+  XPointer keys;
+  ASSERT_TRUE(keys.Ok());
+  struct Release {
+    XPointer& k;
+    ~Release() {
+      k.HoldKey(XK_Shift_L, false);
+      k.HoldKey(XK_Control_L, false);
+    }
+  } release {keys};
+  std::vector<std::string> told;
+  fw::MessageBoxTestHook = [&](const std::string& text) {
+    told.push_back(text);
+    return true;
+  };
+  const fs::path file = fs::path(Globals::App.UserSupport.NativePath()) / "Keldar.prp";
+  auto import = [&](const ClassicFile& f) {
+    bf::Put(file, f.bytes());
+    AppMenuServices::Get().ImportOldProps(file.string());
+  };
+  keys.HoldKey(XK_Shift_L, true);
+  keys.HoldKey(XK_Control_L, true);
+  ASSERT_TRUE(RunLoopUntil([] { return fw::Keyboard::AsyncShiftKey() && fw::Keyboard::AsyncControlKey(); }, 10000))
+      << "the program does not see Shift and Control held";
+
+  ClassicFile damaged;
+  damaged.props = {{1, 0x11, "a", 0, "xyz"}};
+  damaged.favs = {{1, 0x11}};
+  damaged.countOverride = 0;
+  const int64_t beeps = fw::BeepCount();
+  import(damaged);
+  EXPECT_EQ(told, (std::vector<std::string> {Strings::bagImportBadFile()}));
+  EXPECT_EQ(fw::BeepCount(), beeps) << "no walk was chosen for a damaged file";
+
+  ClassicFile whole;
+  whole.props = {{1, 0x11, "listed", 0, "one"}, {2, 0x22, "only in the table", 0, "two"}};
+  whole.favs = {{1, 0x11}};
+  import(whole);
+  EXPECT_EQ(fw::BeepCount(), beeps + 1);
+  for (int32_t id : {1, 2}) EXPECT_GE(PropM::FindBagProp(id, 0), 0) << id;
+  fw::MessageBoxTestHook = nullptr;
 }
 
 }  // namespace

@@ -203,13 +203,14 @@ int64_t FindFav(int32_t id) { return PropM::FindClassicRecord(PropM::CurrentClas
 void ImportOldProps(fw::BinaryStream& stream) {
   if (PropM::ImportRunning()) return;
   PropM::ClassicImportOptions options;
-  // Shift and Control held as the import starts walk the whole prop table; Alt as well
-  // keeps to the compressed props.
-  if (fw::Keyboard::AsyncShiftKey() && fw::Keyboard::AsyncControlKey()) {
-    options.wholeTable = true;
-    options.compressedOnly = fw::Keyboard::AsyncAltKey();
+  // Shift and Control held as the walk begins (a damaged file never gets that far) walk the
+  // whole prop table; Alt as well keeps to the compressed props.
+  options.chooseWalk = [](PropM::ClassicImportOptions& o) {
+    if (!fw::Keyboard::AsyncShiftKey() || !fw::Keyboard::AsyncControlKey()) return;
+    o.wholeTable = true;
+    o.compressedOnly = fw::Keyboard::AsyncAltKey();
     fw::Beep();
-  }
+  };
   options.cancelled = [] { return fw::Keyboard::AsyncKeyDown(kEscapeKey); };
   PropM::ImportClassicPropFile(stream, options);
 }
