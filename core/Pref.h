@@ -49,6 +49,8 @@ inline const std::string kSeedURL3 = "https://" + kMakerDomain + "/qzr4m2w/confi
 // which serves the search services' key files.
 inline const std::string kMakerWebAddress = "https://www." + kMakerDomain;
 inline const std::string kMakerSupportSite = "https://support." + kMakerDomain;
+// The maker's location service, which the chat log page asks where a user's address lies.
+inline const std::string kLocationService = "https://geo." + kMakerDomain;
 
 // The key the servers check a session's attestation digest with (40 hexadecimal digits).
 inline const std::string kDefaultAttestKeyHex = "5e1c0a9b3f7d2e4a8c6b1f0e9d3a7c5b2e8f4a6d";
@@ -310,6 +312,7 @@ inline const std::string kDefaultAttestKeyHex = "5e1c0a9b3f7d2e4a8c6b1f0e9d3a7c5
   X(std::string, pixabayApiBase, std::string("https://pixabay.com")) \
   X(std::string, makerWebAddress, kMakerWebAddress) \
   X(std::string, makerSupportSite, kMakerSupportSite) \
+  X(std::string, chatLogLocationService, kLocationService) \
   X(int64_t, mediaAssetMaxBytes, 64LL * 1024 * 1024) \
   /* A key issued by the service is configuration: held for the run, never stored. */ \
   X(std::string, giphyFallbackApiKey, std::string()) \

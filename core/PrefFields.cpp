@@ -258,6 +258,7 @@ const Entry kTagged[] = {
     TText(771, &pixabayApiBase),
     TText(772, &makerWebAddress),
     TText(773, &makerSupportSite),
+    TText(775, &chatLogLocationService),
     TI64(774, &mediaAssetMaxBytes),
     TXY(50, &chatLogPrototypeXY, 4),
     TB(51, &chatLogPrototypeVisible),

@@ -379,6 +379,89 @@
     if (ridOf(rid) === activeRid) scheduleScroll();
   };
 
+  // ------------------------------------------------------------ address location
+
+  // Where an address lies, asked of the maker's location service after the pointer has
+  // rested on it 400 ms. Each answer, a failure included, is kept for the page's life, so an
+  // address is asked for once; the answer's words go in as text.
+  window.__geoCache = {};
+  window.__geoTooltipEl = null;
+  window.__geoHoverTimer = null;
+
+  function ensureGeoTooltip() {
+    if (!window.__geoTooltipEl) {
+      var t = document.createElement('div');
+      t.id = 'geo-tooltip';
+      document.body.appendChild(t);
+      window.__geoTooltipEl = t;
+    }
+    return window.__geoTooltipEl;
+  }
+  window.ensureGeoTooltip = ensureGeoTooltip;
+
+  function showGeoTooltip(spanEl, data) {
+    var t = ensureGeoTooltip();
+    while (t.firstChild) t.removeChild(t.firstChild);
+    if (data && data.error) {
+      t.appendChild(span('geo-line', '(no location data)'));
+    } else if (data) {
+      var first = (data.city ? data.city + ', ' : '') + (data.country || '');
+      if (first) t.appendChild(span('geo-line', String(first).trim()));
+      if (data.region) t.appendChild(span('geo-line geo-muted', String(data.region)));
+      if (data.tz) t.appendChild(span('geo-line geo-muted', String(data.tz)));
+    }
+    var r = spanEl.getBoundingClientRect();
+    t.style.left = Math.max(8, r.left) + 'px';
+    t.style.top = Math.max(8, r.top - 8 - 80) + 'px';
+    t.classList.add('show');
+  }
+  window.showGeoTooltip = showGeoTooltip;
+
+  function hideGeoTooltip() {
+    if (window.__geoTooltipEl) window.__geoTooltipEl.classList.remove('show');
+  }
+  window.hideGeoTooltip = hideGeoTooltip;
+
+  function fetchGeoFor(spanEl, ip) {
+    var known = window.__geoCache[ip];
+    if (known) {
+      showGeoTooltip(spanEl, known);
+      return;
+    }
+    if (!cfg.geoBase) return;
+    try {
+      var x = new XMLHttpRequest();
+      x.onreadystatechange = function () {
+        if (x.readyState !== 4) return;
+        try {
+          var value = JSON.parse(x.responseText);
+          window.__geoCache[ip] = value;
+          showGeoTooltip(spanEl, value);
+        } catch (e) {
+          var failed = { error: true };
+          window.__geoCache[ip] = failed;
+          showGeoTooltip(spanEl, failed);
+        }
+      };
+      x.open('GET', cfg.geoBase + '/geo/' + encodeURIComponent(ip), true);
+      x.send();
+    } catch (e) {}
+  }
+  window.fetchGeoFor = fetchGeoFor;
+
+  function isAddress(el) { return el && el.classList && el.classList.contains('ip-lookup'); }
+  document.addEventListener('mouseover', function (e) {
+    if (!isAddress(e.target)) return;
+    clearTimeout(window.__geoHoverTimer);
+    var el = e.target, ip = el.getAttribute('data-ip');
+    window.__geoHoverTimer = setTimeout(function () { fetchGeoFor(el, ip); }, 400);
+  }, true);
+  document.addEventListener('mouseout', function (e) {
+    if (!isAddress(e.target)) return;
+    clearTimeout(window.__geoHoverTimer);
+    hideGeoTooltip();
+  }, true);
+
   // ------------------------------------------------------------ tabs and view settings
 
   function activeFilter() {

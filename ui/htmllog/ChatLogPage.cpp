@@ -100,6 +100,26 @@ std::string fill(const std::string& text, const std::map<std::string, std::strin
 
 }  // namespace
 
+namespace {
+// The location service's origin as the page may ask it: "http" or "https", a host name or
+// address and an optional port, nothing more; anything else (a path, a quote, a blank from a
+// hand-edited settings file) gives "", and the page then asks no one.
+std::string LocationServiceOrigin(const std::string& setting) {
+  std::string s = setting;
+  while (!s.empty() && s.back() == '/') s.pop_back();
+  size_t at = s.compare(0, 8, "https://") == 0 ? 8 : s.compare(0, 7, "http://") == 0 ? 7 : 0;
+  if (at == 0 || at == s.size()) return {};
+  const size_t colon = s.find(':', at);
+  for (size_t i = at; i < s.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const bool ok = i > colon ? (c >= '0' && c <= '9') : (std::isalnum(c) || c == '.' || c == '-' || (c == ':' && i == colon));
+    if (!ok) return {};
+  }
+  if (colon == at || colon + 1 == s.size()) return {};
+  return s;
+}
+}  // namespace
+
 std::string ChatLogPrototype::buildPage() {
   const std::string skeleton = readResource("page.html");
   if (skeleton.empty()) return {};
@@ -119,9 +139,11 @@ std::string ChatLogPrototype::buildPage() {
       {"lblRoom", Strings::lbl_room()}, {"lblZcode", Strings::lbl_zcode()}, {"lblSoftware", Strings::lbl_software()}};
   for (const auto& [key, text] : texts) strings += std::string(key) + ":" + scriptString(text) + ",";
   strings.back() = '}';
+  const std::string location = LocationServiceOrigin(Pref::chatLogLocationService);
   const std::string config = strings + ";window.__cfg={cmdHost:" + scriptString(kCommandHost) +
                              ",hasOpTab:" + (opTab ? "true" : "false") +
-                             ",opTabLabel:" + scriptString(mPageOpTabLabel) + "};window.__hasOpTab=" +
+                             ",opTabLabel:" + scriptString(mPageOpTabLabel) +
+                             ",geoBase:" + scriptString(location) + "};window.__hasOpTab=" +
                              (opTab ? "true" : "false") + ";window.__time12h=" +
                              (Pref::chatLogTime12h ? "true" : "false") + ";";
   const std::string opTabMarkup =
@@ -134,6 +156,7 @@ std::string ChatLogPrototype::buildPage() {
   return fill(skeleton, {{"THEME", Theme::IsDark ? "dark" : "light"},
                          {"TITLE", htmlEscape("Chat Log")},
                          {"STYLE", style},
+                         {"CONNECT", location.empty() ? std::string("'none'") : location},
                          {"OPTAB", opTabMarkup},
                          {"FIND_TITLE", htmlEscape(find)},
                          {"M_DARK", htmlEscape(Strings::chatLogMenuToggleDark())},

@@ -3,6 +3,11 @@
 // classic log's entry.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include "tests/support/DisplayClipboardLock.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/XObserver.h"
 #include "tests/ui/htmllog/HtmlLogFixture.h"
 
 namespace {
@@ -226,6 +231,69 @@ TEST_F(UserDetailsTest, AnAnswerForATabTheLogNoLongerShowsIsDropped) {
   EXPECT_FALSE(log->DetailsPending());
   tabs->rooms.pop_back();
   other.Destroy();
+}
+
+// The pointer resting on a bubble's address asks the location service where it lies, once
+// for the page's life, and shows the answer above the address; an answer that is no JSON
+// shows that there is no location, and is not asked again either.
+TEST_F(UserDetailsTest, RestingThePointerOnTheAddressShowsWhereItLiesAskingOnce) {
+  kc_test::DisplayPointerLock pointerLock;
+  kc_test::HttpTestServer service([](const kc_test::HttpRequest& r) {
+    const std::vector<std::string> open = {"Access-Control-Allow-Origin: *", "Content-Type: application/json"};
+    if (r.path == "/geo/10.0.0.1")
+      return kc_test::HttpReply::Full(200, R"({"city":"Oslo","country":"Norway","region":"Viken","tz":"Europe/Oslo"})", open);
+    return kc_test::HttpReply::Full(502, "", open);
+  });
+  Pref::chatLogLocationService = service.BaseURL();
+  Open();
+  room->serverHasClientCheck = false;
+  const std::pair<const char*, const char*> users[] = {{"Mary Ann", "10.0.0.1"}, {"Bob", "10.0.0.2"}};
+  for (const auto& [name, ip] : users) {
+    log->RequestUserDetails(*room, 42, std::string(name) + ":");
+    room->logmsg(std::string("*** ; w ") + name + ": " + ip + " Main Hall (Linux x64) {R1}", fw::Color::RGB(0, 0, 0));
+    room->logmsg(std::string("*** ; w ") + name + " " + ip + " Main Hall (Linux x64) {Z9}", fw::Color::RGB(0, 0, 0));
+    ASSERT_FALSE(log->DetailsPending());
+  }
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), log->Title())).has_value(); }, 20000));
+  // The centre of a bubble's address, in the window's pixels (the page is at the viewer's size).
+  const auto addressAt = [&](int bubble, int& px, int& py) {
+    const std::string at = Eval("var r = document.querySelectorAll('.ip-lookup')[" + std::to_string(bubble) +
+                                "].getBoundingClientRect(); Math.round(r.left + r.width / 2) + ',' + "
+                                "Math.round(r.top + r.height / 2)");
+    const size_t comma = at.find(',');
+    ASSERT_NE(comma, std::string::npos) << at;
+    px = int(log->viewer()->Left()) + std::stoi(at.substr(1, comma - 1));
+    py = int(log->viewer()->Top()) + std::stoi(at.substr(comma + 1));
+  };
+  const std::string shown =
+      "var t = document.getElementById('geo-tooltip'); !t || !t.classList.contains('show') ? '' : "
+      "Array.prototype.map.call(t.children, function (l) { return l.className + '=' + l.textContent; }).join('|')";
+  struct Case {
+    int bubble;
+    std::string path, lines;
+  } cases[] = {
+      {0, "/geo/10.0.0.1", "geo-line=Oslo, Norway|geo-line geo-muted=Viken|geo-line geo-muted=Europe/Oslo"},
+      {1, "/geo/10.0.0.2", "geo-line=(no location data)"},
+  };
+  size_t asked = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    int px = 0, py = 0;
+    addressAt(c.bubble, px, py);
+    for (int rest = 0; rest < 2; ++rest) {
+      ASSERT_TRUE(x.MoveTo(*id, 4, 4));
+      EXPECT_TRUE(fw::RunLoopUntil([&] { return Eval(shown) == "\"\""; }, 10000)) << "leaving the address hides it";
+      ASSERT_TRUE(x.MoveTo(*id, px, py));
+      std::string lines;
+      EXPECT_TRUE(fw::RunLoopUntil([&] { return (lines = Eval(shown)) == "\"" + c.lines + "\""; }, 20000)) << lines;
+      if (rest == 0) ++asked;
+      ASSERT_EQ(service.RequestCount(), asked) << "the second rest is answered from the page's store";
+      EXPECT_EQ(service.Requests().back().path, c.path);
+    }
+  }
 }
 
 }  // namespace
