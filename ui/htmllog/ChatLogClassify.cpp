@@ -156,9 +156,11 @@ ChatLogPrototype::Classified ChatLogPrototype::Classify(const std::string& text,
   }
   out.kind = noticeKind(lowered, out.kind);
   if (out.kind == "chat") {
-    // "Name: text": a name of one word (or with one trailing space) before an early colon.
+    // "Name: text": a name of one word (or with one trailing space) before an early colon,
+    // early counted in characters, so a name in accented letters splits as one in plain ones.
     const size_t i = probe.find(':');
-    if (i != std::string::npos && i >= 1 && i < 40) {
+    const int64_t at = i == std::string::npos ? -1 : fw::String::Len(probe.substr(0, i));
+    if (at >= 1 && at < 40) {
       const std::string name = probe.substr(0, i);
       const size_t space = name.find(' ');
       if (space == std::string::npos || space == name.size() - 1) {

@@ -94,6 +94,18 @@ TEST_F(HtmlLogPageTest, TimesLinksAndARoomlessLineShowAsThePageSays) {
             "\"nowhere|again\"");
 }
 
+// A status line that reads as "Name: text" shows its speaker apart, the name's length
+// counted in letters: thirty accented ones (sixty bytes) are a name.
+TEST_F(HtmlLogPageTest, AChatLikeLineOfALongAccentedNameShowsItsSpeaker) {
+  Open();
+  std::string name;
+  for (int i = 0; i < 30; ++i) name += "\xC3\xA9";
+  room->logmsg(name + ": hi", fw::Color::RGB(0, 0, 0));
+  EXPECT_EQ(Eval("var m = document.querySelector('[data-rid=\"r1\"] .msg:last-child');"
+                 "(m.querySelector('.nick') || {}).textContent + '|' + m.querySelector('.body').textContent"),
+            "\"" + name + ":| hi\"");
+}
+
 TEST_F(HtmlLogPageTest, TabsFilterTheLinesAndStrictModeKeepsOnlyChat) {
   room->currentUserStatus = 2;  // an operator: the page has the operators' tab
   Open();

@@ -64,6 +64,12 @@ TEST(ChatLogText, BodiesCollapseBreakRunsAndStopAfterTwelveLines) {
   EXPECT_EQ(ChatLogPrototype::BodyText(std::string(100000, 'x')).size(), ChatLogPrototype::kBodyMaxBytes);
 }
 
+std::string repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
 TEST(ChatLogText, ServerLinesAreClassifiedByTheFirstMatchingRow) {
   const auto black = fw::Color::RGB(0, 0, 0), blue = fw::Color::RGB(0, 0, 255);
   struct Case {
@@ -101,6 +107,9 @@ TEST(ChatLogText, ServerLinesAreClassifiedByTheFirstMatchingRow) {
       {"Ann Lee: hi", black, false, "chat", "Ann Lee: hi", ""},
       {":x", black, false, "chat", ":x", ""},
       {std::string(40, 'a') + ": hi", black, false, "chat", std::string(40, 'a') + ": hi", ""},
+      // The colon's place counts characters: 39 accented letters are a name, 40 are not.
+      {repeat("\xC3\xA9", 39) + ": hi", black, false, "chat", " hi", repeat("\xC3\xA9", 39)},
+      {repeat("\xC3\xA9", 40) + ": hi", black, false, "chat", repeat("\xC3\xA9", 40) + ": hi", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
