@@ -1,5 +1,7 @@
 #include "graphics/APNGCodec.h"
 
+#include <algorithm>
+
 #include "core/Globals.h"
 #include "graphics/GdiPlus.h"
 #include "graphics/LinuxGdkPixbuf.h"
@@ -175,7 +177,9 @@ std::vector<std::shared_ptr<MyPicture>> DecodeAPNG(std::string_view b, std::vect
         d.canvasH = BE32(data, 4);
         // A canvas the decoders would refuse ends the decode before any picture is made.
         if (!LinuxGdkPixbuf::SizeAllowed(d.canvasW, d.canvasH)) return {};
-        d.frameLimit = WebPCodec::FrameLimit(d.canvasW, d.canvasH);
+        // Every frame the file carries, as far as the codecs' memory budget holds them.
+        const int64_t canvasBytes = d.canvasW * d.canvasH * 4;
+        d.frameLimit = canvasBytes > 0 ? std::max<int64_t>(2, WebPCodec::kFrameBudgetBytes / canvasBytes) : 0;
       }
     } else if (TypeIs(b, type, "PLTE")) {
       if (len > 0) d.palette = std::string(data);

@@ -131,6 +131,19 @@ TEST_F(Imports, AVideoNamedInCapitalsIsImportedAsAVideo) {
   }
 }
 
+// An animated PNG keeps every frame it carries: 200 of 10 x 10, past the 180 that a WebP
+// decode keeps, reach the animated import window.
+TEST_F(Imports, AnApngKeepsEveryFrameItCarries) {
+  using apngtest::Frame;
+  std::vector<Frame> frames;
+  for (int i = 0; i < 200; ++i) frames.push_back(Frame {10, 10, 0, 0, i % 2 ? 0x00FF00FFu : 0xFF0000FFu, 1, 20});
+  EXPECT_FALSE(PropM::CreateAvatarFromFile(true, file("many.png", apngtest::Apng(10, 10, frames)), false, false));
+  auto w = animavatarimport::IfOpen();
+  ASSERT_TRUE(w) << "no animated import window";
+  EXPECT_EQ(w->allFrames.size(), 200u);
+  EXPECT_EQ(w->allDelays, std::vector<int64_t>(200, 50));
+}
+
 // An animated GIF keeps every frame: 300 of 100 x 100 (12 MB), through the animated import
 // window and as the frames the still window makes props of. A streamed one (2048 x 2048,
 // 16 MiB a frame) keeps what the export's 256 MiB hold.
