@@ -35,6 +35,7 @@ void PropEditorAdvanced::btnExport_Action() {
   fw::FileDialog dialog(fw::FileDialog::Kind::Save);
   dialog.Owner = this;
   dialog.Title = "Export Animated WebP";
+  dialog.Prompt = "Export";
   dialog.SuggestedFileName = "prop.webp";
   const std::string chosen = dialog.ShowModal();
   if (chosen.empty() || IsClosed()) return;

@@ -354,6 +354,7 @@ TEST_F(AnimEditor, ExportWritesTheEncodersBytesAsksAndReports) {
   std::string chosen;
   fw::FileDialog::TestHook = [&](fw::FileDialog& d) -> std::optional<std::string> {
     EXPECT_EQ(d.Title, "Export Animated WebP");
+    EXPECT_EQ(d.Prompt, "Export");
     EXPECT_EQ(d.SuggestedFileName, "prop.webp");
     return chosen;
   };
