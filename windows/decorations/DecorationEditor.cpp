@@ -9,7 +9,6 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/LayoutTable.h"
 #include "platform/gui/ListBox.h"
-#include "platform/gui/MessageDialog.h"
 #include "platform/gui/TextField.h"
 #include "platform/loop/Loop.h"
 #include "ui/Theme.h"
@@ -215,15 +214,7 @@ void DecorationEditor::ShowForNew() { Instance()->Show(); }
 
 void DecorationEditor::ShowForEdit(int64_t id) {
   if (id < 1) return;
-  // Loading replaces what the editor holds: unsaved work is not dropped without asking.
-  if (auto open = IfOpen(); open && open->mUnsaved) {
-    fw::MessageDialog d;
-    d.Owner = open.get();
-    d.Message = Strings::decoAskDiscard();
-    d.ActionButton = {Strings::decoDiscard(), true, false, false};
-    d.CancelButton = {Strings::cancel(), true, true, true};
-    if (d.ShowModal() != &d.ActionButton) return;
-  }
+  // Loading replaces whatever an open editor holds, as its close box drops it: no question.
   Instance()->LoadExisting(id);
   Instance()->Show();
 }
@@ -290,7 +281,6 @@ void DecorationEditor::Event_Open() {
     rebuildLayerList();
     SyncLayerControls();
     invalidate();
-    mUnsaved = false;
   } else {
     mPendingShow = false;
   }
@@ -332,10 +322,7 @@ void DecorationEditor::invalidate() {
   if (auto c = cnvEdit()) c->Invalidate(true);
 }
 
-void DecorationEditor::changed() {
-  mUnsaved = true;
-  invalidate();
-}
+void DecorationEditor::changed() { invalidate(); }
 
 void InstallDecorationEditor() {
   DecorationWindow::ShowEditor = [] { DecorationEditor::ShowForNew(); };

@@ -53,8 +53,6 @@ struct DecorationEditorState {
   bool mSyncing { false };
   // A stored decoration was loaded before the window opened.
   bool mPendingShow { false };
-  // Set by every change of the design, cleared by a fresh open, a load and a save.
-  bool mUnsaved { false };
 
   // The preview: its composed frames and the one on show.
   bool mPreviewing { false };

@@ -141,7 +141,6 @@ void DecorationEditor::chkShowNick_Action() { invalidate(); }
 
 void DecorationEditor::popBackground_Change() {
   mBgMode = popBackground()->ListIndex();
-  mUnsaved = true;
   if (mBgMode == 3) return importBackground();
   updateFrameControls();
   invalidate();
@@ -280,8 +279,5 @@ void DecorationEditor::chkShadow_Action() { setTextFlag(&OverlayItem::hasShadow,
 
 void DecorationEditor::popLayerEffect_Change() {
   if (mSyncing) return;
-  if (OverlayItem* l = Selected()) {
-    l->decoEffect = popLayerEffect()->ListIndex();
-    mUnsaved = true;  // stored in the layer; the canvas shows it only in a preview
-  }
+  if (OverlayItem* l = Selected()) l->decoEffect = popLayerEffect()->ListIndex();
 }

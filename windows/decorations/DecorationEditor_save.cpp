@@ -63,7 +63,6 @@ void DecorationEditor::SaveAndWear() {
   }
   if (id == 0) return fw::MessageBox(Strings::decoErrSave());
   writeProjectFile(*this, id);
-  mUnsaved = false;
   // The store's one way to put a decoration on: the preference, and in the shown room its
   // own id, the own user's, the announcement and the repaint.
   DecorationManager::Wear(id);
@@ -84,5 +83,4 @@ void DecorationEditor::LoadExisting(int64_t id) {
   updateFrameControls();
   SyncLayerControls();
   invalidate();
-  mUnsaved = false;
 }

@@ -460,7 +460,7 @@ TEST_F(EditorTest, AnAnimatedSaveStoresAWebPOfItsFramesAndWearsIt) {
   EXPECT_EQ(layer->keyframes.size(), 3u) << "the effect's keyframes were made for the save";
 }
 
-TEST_F(EditorTest, EditOpensAStoredDecorationAndAsksBeforeDroppingUnsavedWork) {
+TEST_F(EditorTest, EditOpensAStoredDecorationInPlaceOfWhatTheEditorHolds) {
   const int64_t id = DM::ImportPNG("plain", decotest::Png(512, 128, 0xFF3366CC));
   ASSERT_GT(id, 0);
   OpenPicker();
@@ -473,19 +473,21 @@ TEST_F(EditorTest, EditOpensAStoredDecorationAndAsksBeforeDroppingUnsavedWork) {
   EXPECT_TRUE(e->mLayers.empty());
   EXPECT_EQ(e->mBgFrames.size(), 1u);
   EXPECT_EQ(At(*Canvas(), 256, 64), 0x3366CCu);
-  // Unsaved work: Edit asks; Cancel keeps it, Discard loads the decoration.
+  // Work in the open editor: Edit loads the decoration over it without a question, as the
+  // close box drops it.
   AddText("mine");
+  e->popBackground()->SetListIndex(1);
+  e->popBackground_Change();
   std::string asked;
   fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
     asked = d.Message;
     return &d.CancelButton;
   };
   EditFirstCell();
-  EXPECT_FALSE(asked.empty());
-  EXPECT_EQ(e->mLayers.size(), 1u);
-  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) { return &d.ActionButton; };
-  EditFirstCell();
+  EXPECT_EQ(asked, "");
   EXPECT_TRUE(e->mLayers.empty());
+  EXPECT_EQ(e->mBgMode, 3);
+  EXPECT_EQ(At(*Canvas(), 256, 64), 0x3366CCu);
   // With a project beside it, Edit opens the design itself.
   struct Design : DecorationEditorState {
     Design() {
@@ -501,14 +503,7 @@ TEST_F(EditorTest, EditOpensAStoredDecorationAndAsksBeforeDroppingUnsavedWork) {
   EXPECT_EQ(e->popBackground()->ListIndex(), 1);
   ASSERT_EQ(e->mLayers.size(), 1u);
   EXPECT_EQ(e->lstLayers()->CellValueAt(0, 0), "saved");
-  // Just loaded: no question.
-  asked.clear();
-  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
-    asked = d.Message;
-    return &d.CancelButton;
-  };
-  EditFirstCell();
-  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(asked, "");
 }
 
 }  // namespace
