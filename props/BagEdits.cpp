@@ -17,7 +17,7 @@
 namespace PropM {
 
 namespace {
-constexpr int64_t kFrameSide = 220, kFrameOrigin = 89;
+constexpr int64_t kFrameSide = 220;
 bool holds(const PropCatagory& c, int64_t p, int32_t id, uint32_t crc) {
   return p >= 0 && p < int64_t(c.catID.size()) && c.catID[size_t(p)] == id && c.catCRC[size_t(p)] == crc;
 }
@@ -161,7 +161,7 @@ Duplicated DuplicateEntry(PropCatagory& c, int64_t position) {
   return out;
 }
 
-std::shared_ptr<MyPicture> FrameFromRecord(int64_t bagIndex) {
+std::shared_ptr<MyPicture> FrameFromRecord(int64_t bagIndex, int64_t origin) {
   try {
     auto& s = PropBagStream;
     if (bagIndex < 0 || bagIndex >= int64_t(PBstart.size()) || !s || s->IsClosed()) return nullptr;
@@ -194,20 +194,21 @@ std::shared_ptr<MyPicture> FrameFromRecord(int64_t bagIndex) {
     auto frame = std::make_shared<MyPicture>(kFrameSide, kFrameSide, GdiPlus::Format32bppARGB);
     auto g = frame->mNativePic->Graphics();
     g->ClearRect(0, 0, double(kFrameSide), double(kFrameSide));
-    g->DrawPicture(*picture->mNativePic, double(kFrameOrigin + dx), double(kFrameOrigin + dy));
+    g->DrawPicture(*picture->mNativePic, double(origin + dx), double(origin + dy));
     return frame;
   } catch (const fw::RuntimeException&) {
     return nullptr;
   }
 }
 
-std::vector<std::shared_ptr<MyPicture>> CombineFrames(const PropCatagory& category, const std::vector<int64_t>& picks) {
+std::vector<std::shared_ptr<MyPicture>> CombineFrames(const PropCatagory& category, const std::vector<int64_t>& picks,
+                                                      int64_t origin) {
   std::vector<std::shared_ptr<MyPicture>> frames;
   const auto* cat = &category;
   for (int64_t p : picks) {
     if (frames.size() >= kMaxCombineFrames) break;
     if (p < 0 || p >= int64_t(cat->catID.size())) continue;
-    if (auto frame = FrameFromRecord(FindBagProp(cat->catID[size_t(p)], cat->catCRC[size_t(p)])))
+    if (auto frame = FrameFromRecord(FindBagProp(cat->catID[size_t(p)], cat->catCRC[size_t(p)]), origin))
       frames.push_back(frame);
   }
   return frames;

@@ -64,14 +64,18 @@ struct Duplicated {
 };
 Duplicated DuplicateEntry(PropCatagory& category, int64_t position);
 
-// A frame of combine mode: the record's picture on a clear 220 × 220 picture at 89 plus its
-// stored offsets (which carry the room's +21, so a prop with offsets 0, 0 sits as it does
-// in the room). None when the record is not a readable prop.
-std::shared_ptr<MyPicture> FrameFromRecord(int64_t bagIndex);
+// A frame of combine mode: the record's picture on a clear 220 × 220 picture at origin plus
+// its stored offsets. None when the record is not a readable prop. The default window puts
+// the offsets at 89 (they carry the room's +21, so a prop with offsets 0, 0 sits as it does
+// in the room); the classic window at the frame's centre, so a 44 × 44 prop with offsets
+// -22, -22 lies centred.
+constexpr int64_t kFrameOriginDefault = 89, kFrameOriginClassic = 110;
+std::shared_ptr<MyPicture> FrameFromRecord(int64_t bagIndex, int64_t origin);
 // The frames of the picks in pick order, skipping those that give none; at most as many as
 // the animated prop editor holds.
 constexpr size_t kMaxCombineFrames = 180;
-std::vector<std::shared_ptr<MyPicture>> CombineFrames(const PropCatagory& category, const std::vector<int64_t>& picks);
+std::vector<std::shared_ptr<MyPicture>> CombineFrames(const PropCatagory& category, const std::vector<int64_t>& picks,
+                                                      int64_t origin);
 
 // Whether two category names are one: trimmed, without regard to letter case. Every window
 // that names categories compares by this one rule.

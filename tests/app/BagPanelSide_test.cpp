@@ -8,6 +8,8 @@
 #include "app/AppMenuServices.h"
 #include "app/BagPanelSide.h"
 #include "app/PropEditorSide.h"
+#include "app/PropImportSide.h"
+#include "graphics/MyPicture.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
 #include "mainwindow/MainWindowServices.h"
@@ -35,6 +37,7 @@
 #include "windows/propwindow/PropWindow.h"
 #include "ui/controls/SuperListBox.h"
 #include "windows/propeditor/PropEditor.h"
+#include "windows/animedit/PropEditorAdvanced.h"
 #include "platform/gui/Keyboard.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/TextField.h"
@@ -576,6 +579,46 @@ TEST_F(BagPanelSideTest, ShiftAndControlHeldWalkTheWholeClassicTableAndADamagedF
   EXPECT_EQ(fw::BeepCount(), beeps + 1);
   for (int32_t id : {1, 2}) EXPECT_GE(PropM::FindBagProp(id, 0), 0) << id;
   fw::MessageBoxTestHook = nullptr;
+  keys.HoldKey(XK_Shift_L, false);
+  keys.HoldKey(XK_Control_L, false);
+  EXPECT_TRUE(RunLoopUntil([] { return !fw::Keyboard::AsyncShiftKey() && !fw::Keyboard::AsyncControlKey(); }, 10000));
+}
+
+// Combine in the classic window: the animated editor gets one 220 x 220 frame per pick, with
+// the prop's stored offsets counted from the frame's centre (the default window's 89 is its own).
+TEST_F(BagPanelSideTest, ClassicCombineHandsTheEditorFramesWithTheOffsetsFromTheirCentre) {
+  InstallPropImport();
+  fw::MessageBoxTestHook = [](const std::string&) { return true; };
+  auto alpha = [](const MyPicture& f, int x, int y) { return f.mNativePic->Pixels()[y * 220 + x] >> 24; };
+  auto frames = []() -> std::vector<std::shared_ptr<MyPicture>> {
+    auto e = PropEditorAdvanced::IfOpen();
+    return e ? e->allFrames : std::vector<std::shared_ptr<MyPicture>> {};
+  };
+
+  Pref::classicPropBag = true;
+  BagPanel::ShowBag();
+  auto w = PropWindow::IfOpen();
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  auto combine = w->Button("btnCombine");
+  combine->OnAction(*combine);
+  ASSERT_TRUE(w->combineMode);
+  w->PropClick(4);
+  w->PropClick(7);
+  combine->OnAction(*combine);
+  ASSERT_TRUE(RunLoopUntil([&] { return frames().size() == 2; }, 10000)) << "the editor got no frames";
+  for (const auto& f : frames()) {
+    ASSERT_EQ(f->Width, 220);
+    // The 44 x 44 props have offsets 0, 0: from 110 to 153 in the classic window.
+    EXPECT_EQ(alpha(*f, 110, 110), 0xFFu);
+    EXPECT_EQ(alpha(*f, 153, 153), 0xFFu);
+    EXPECT_EQ(alpha(*f, 109, 109), 0u);
+  }
+  PropEditorAdvanced::IfOpen()->Close();
+  ASSERT_TRUE(RunLoopUntil([] { return !PropEditorAdvanced::IfOpen() && !PropM::propEditorOpen; }, 10000));
+  fw::MessageBoxTestHook = nullptr;
+  BagPanel::CloseBag();
+  Pref::classicPropBag = false;
 }
 
 }  // namespace

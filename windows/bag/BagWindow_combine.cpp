@@ -62,11 +62,14 @@ void BagWindow::ExitCombine() {
   UpdateHint();
 }
 
-std::shared_ptr<MyPicture> BagWindow::DecodeBagPropAsFrame(int64_t bagIndex) { return PropM::FrameFromRecord(bagIndex); }
+std::shared_ptr<MyPicture> BagWindow::DecodeBagPropAsFrame(int64_t bagIndex) {
+  return PropM::FrameFromRecord(bagIndex, PropM::kFrameOriginDefault);
+}
 
 std::vector<std::shared_ptr<MyPicture>> BagWindow::CombineFrames(const std::vector<int64_t>& picks) {
   auto* cat = Current();
-  return cat ? PropM::CombineFrames(*cat, picks) : std::vector<std::shared_ptr<MyPicture>> {};
+  if (!cat) return {};
+  return PropM::CombineFrames(*cat, picks, PropM::kFrameOriginDefault);
 }
 
 void BagWindow::ConfirmCombine() {

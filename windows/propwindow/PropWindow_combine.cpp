@@ -33,7 +33,8 @@ void PropWindow::exitCombineMode() {
 
 std::vector<std::shared_ptr<MyPicture>> PropWindow::CombineFrames() const {
   auto* c = Current();
-  return c ? PropM::CombineFrames(*c, SelectedProps) : std::vector<std::shared_ptr<MyPicture>> {};
+  if (!c) return {};
+  return PropM::CombineFrames(*c, SelectedProps, PropM::kFrameOriginClassic);
 }
 
 void PropWindow::confirmCombine() {

@@ -548,7 +548,7 @@ TEST_F(PropWindowOnBag, DuplicateSizesAndTheRebuiltThumb) {
 }
 
 TEST_F(PropWindowOnBag, CombineFramesInPickOrder) {
-  // Prop 2's picture does not decode: three picks make two frames, the prop at 89, 89.
+  // Prop 2's picture does not decode: three picks make two frames, the prop at 110, 110.
   props[2].flags = 0x800;  // a WebP prop far too short to hold its payload
   props[2].data = std::string(10, '\x01');
   rewrite(3);
@@ -562,8 +562,8 @@ TEST_F(PropWindowOnBag, CombineFramesInPickOrder) {
   const auto frames = w->CombineFrames();
   ASSERT_EQ(frames.size(), 2u);
   auto px = [](const MyPicture& f, int x, int y) { return f.mNativePic->Pixels()[y * 220 + x]; };
-  EXPECT_EQ(px(*frames[0], 89 + 5, 89 + 5) & 0xFFFFFF, uint32_t(5 << 16 | 197 << 8 | 90)) << "prop 1 first";
-  EXPECT_EQ(px(*frames[0], 88, 88) >> 24, 0u);
+  EXPECT_EQ(px(*frames[0], 110 + 5, 110 + 5) & 0xFFFFFF, uint32_t(5 << 16 | 197 << 8 | 90)) << "prop 1 first";
+  EXPECT_EQ(px(*frames[0], 109, 109) >> 24, 0u);
   // Escape clears the picks and keeps the mode; the button with one pick leaves it.
   EXPECT_TRUE(w->Event_KeyDown(std::string(1, char(27))));
   EXPECT_TRUE(w->SelectedProps.empty());
