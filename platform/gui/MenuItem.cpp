@@ -29,11 +29,15 @@ bool handlerReachable(const MenuItem& item) {
   return edit_glue::IsEditItem(item.Name()) && edit_glue::Perform(item.Name(), true);
 }
 
-void autoEnable(MenuItem& m, bool fromBar) {
+// The bar's own menus (nested false) stay as they are; a submenu's item without automatic
+// enabling is disabled like any other item, for the program's enabling to enable again.
+void autoEnable(MenuItem& m, bool fromBar, bool nested = false) {
   for (int64_t i = 0; i < m.Count(); ++i) {
     auto c = m.ItemAt(i);
-    if (c->Count()) autoEnable(*c, fromBar);
-    else if (c->IsSeparator()) continue;
+    if (c->Count()) {
+      if (nested && fromBar && !c->AutoEnable()) c->SetEnabled(false);
+      autoEnable(*c, fromBar, true);
+    } else if (c->IsSeparator()) continue;
     else if (c->AutoEnable()) c->SetEnabled(handlerReachable(*c));
     // Left on from an earlier round, it would act on a state that has gone.
     else if (fromBar) c->SetEnabled(false);

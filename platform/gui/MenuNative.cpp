@@ -222,7 +222,8 @@ void MenuItem::SyncNative() {
     return;
   }
   gtk_widget_set_visible(w, visible_);
-  gtk_widget_set_sensitive(w, enabled_ || Count() > 0);
+  // A submenu opens whatever its flag says, unless the program enables it by hand.
+  gtk_widget_set_sensitive(w, enabled_ || (Count() > 0 && autoEnable_));
   if (IsSeparator()) return;
   GtkWidget* label = gtk_bin_get_child(GTK_BIN(w));
   if (icon_ && label && GTK_IS_LABEL(label)) {

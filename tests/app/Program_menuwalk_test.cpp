@@ -529,11 +529,12 @@ TEST_F(ProgramMenuWalk, TheHelpAndOperatorMenus) {
       {"What's New...", kHelp, 4},
       {"Notify Me About New Betas", kHelp, 7, 0, Brings::kTwice},
       {"Host your keldar!", kHelp, 8, 0, Brings::kAddress},
+      // No spot is selected: Door Info..., Door Layers and Rotate Door are grey and stepped over.
       {"Room Info", kOperator, 2},
-      {"Layout Helper...", kOperator, 10},
-      {"Authoring", kOperator, 7, 0, Brings::kTwice},
-      {"Drag Images", kOperator, 8, 0, Brings::kTwice},
-      {"Show Coords", kOperator, 9, 0, Brings::kTwice},
+      {"Layout Helper...", kOperator, 8},
+      {"Authoring", kOperator, 5, 0, Brings::kTwice},
+      {"Drag Images", kOperator, 6, 0, Brings::kTwice},
+      {"Show Coords", kOperator, 7, 0, Brings::kTwice},
       // Each asks the server for a new room or spot, which brings new state: last.
       {"New Room", kOperator, 1, 0, Brings::kChange},
       {"New Door", kOperator, 3, 0, Brings::kChange},
@@ -558,7 +559,7 @@ TEST_F(ProgramMenuWalk, DragImagesWhileAuthoringSendsTheMovedPicture) {
   ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
   RoomPlace place;
   ASSERT_TRUE(place.Locate(pointer, *window, server)) << "a click on the room floor sent no position to the server";
-  Walk({{"Authoring", kOperator, 7, 0, Brings::kChange}, {"Drag Images", kOperator, 8, 0, Brings::kChange}});
+  Walk({{"Authoring", kOperator, 5, 0, Brings::kChange}, {"Drag Images", kOperator, 6, 0, Brings::kChange}});
   ASSERT_FALSE(HasFatalFailure());
   const RoomPoint from = place.OnScreen(60, 150), to = place.OnScreen(100, 170);
   // The picture is drawn before it can be taken.
@@ -597,7 +598,7 @@ TEST_F(ProgramMenuWalk, TheOperatorMenusKeysSaveNoSpot) {
   ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
   RoomPlace place;
   ASSERT_TRUE(place.Locate(pointer, *window, server)) << "a click on the room floor sent no position to the server";
-  Walk({{"Authoring", kOperator, 7, 0, Brings::kChange}});
+  Walk({{"Authoring", kOperator, 5, 0, Brings::kChange}});
   ASSERT_FALSE(HasFatalFailure());
   // The click that chooses the spot is released where it was pressed: nothing is saved.
   const RoomPoint spot = place.OnScreen(60, 150);

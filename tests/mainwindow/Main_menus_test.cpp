@@ -75,6 +75,26 @@ TEST_F(MainWindowTest, OperatorItemsNeedAllFourPartsOfTheCondition) {
   }
 }
 
+// The bar's own enabling round, as opening a menu runs it: the spot commands' submenus go
+// grey with their items once no spot is selected, and come back with a spot.
+TEST_F(MainWindowTest, TheSpotSubmenusFollowTheSelectedSpotThroughTheBarsRound) {
+  auto bar = w->MenuBar();
+  MainMenuBar::InsertOperatorMenu(*bar);
+  w->OptionsOperator()->SetChecked(true);
+  w->currentroom->serverflags = 64;
+  w->currentroom->currentUserStatus = 1;
+  for (int64_t tag : {int64_t(0), int64_t(-1), int64_t(2)}) {
+    SCOPED_TRACE(tag);
+    w->OperatorAuthoring()->SetTag(tag);
+    bar->RunEnabling();
+    for (auto item : {w->OperatorDoorLayers(), w->DoorLayersMovetoTop(), w->OperatorRotateDoor(), w->RotateDoorLeft(),
+                      w->OperatorDoorInfo()})
+      EXPECT_EQ(item->Enabled(), tag >= 0) << item->Name();
+    EXPECT_TRUE(w->OperatorAuthoring()->Enabled());
+    EXPECT_TRUE(bar->Child("oper")->Enabled());
+  }
+}
+
 TEST_F(MainWindowTest, AutoReconnectChecksShowOneIntervalAndOneCount) {
   struct Case {
     int64_t minutes, tries;
