@@ -2,9 +2,13 @@
 // the paint tools pane, "Apply to all frames" ticked and a stroke dragged across its
 // canvas, Done; the preview's menu "Remove background color…", a click on the frame's
 // background in the dialog, Apply; OK. The bag's new record holds every frame with the
-// stroke, and the frames of the sampled colour with a transparent background.
+// stroke, and the frames of the sampled colour with a transparent background. On a desktop
+// of two screens, the colour adjust dialog opens in the middle of the main screen and the
+// emoticon picker in the middle of the screen that holds the main window.
 #include <gtest/gtest.h>
 
+#include "core/Pref.h"
+#include "platform/gui/Screen.h"
 #include "props/BagPropFields.h"
 #include "props/PropCatagory.h"
 #include "tests/app/ProgramAnimEditKit.h"
@@ -138,6 +142,68 @@ TEST_F(ProgramAnimPanes, AStrokeAndARemovedBackgroundReachTheSavedProp) {
     }
   }
   EXPECT_GE(keyed, 1);
+}
+
+// Two screens side by side, 0..480 and 480..1280, both 1024 high; the main window's saved
+// place puts it on the second, off that screen's middle (one screen would hide every
+// difference).
+class ProgramAnimPanesTwoScreens : public ProgramAnimPanes {
+protected:
+  static constexpr const char* kScreens = "0,0,480,1024;480,0,800,1024";
+  ProgramAnimPanesTwoScreens() {
+    run.extraEnv.push_back(std::string("KC_SCREENS=") + kScreens);
+    WithProfilePrefs(run, [] {
+      Pref::KelwinXY = {90, 500, 480, 600};
+      Pref::LoadSavePrefs(false);
+    });
+  }
+  // Whether the window's middle stands at (cx, cy); where it stood, for the message.
+  bool CentredAt(Window w, int cx, int cy, std::string& where) {
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    if (!x.ScreenRect(w, wx, wy, ww, wh)) return false;
+    where = std::to_string(wx) + "," + std::to_string(wy) + " " + std::to_string(ww) + "x" + std::to_string(wh);
+    return std::abs(wx + ww / 2 - cx) <= 2 && std::abs(wy + wh / 2 - cy) <= 2;
+  }
+};
+
+TEST_F(ProgramAnimPanesTwoScreens, TheColourDialogOpensOnTheMainScreenAndTheEmoticonPickerOnTheMainWindows) {
+  const auto screens = fw::ScreensListed(kScreens);
+  ASSERT_EQ(screens.size(), 2u);
+  ASSERT_NE(screens[0].Left, screens[1].Left) << "the two screens stand side by side";
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  ASSERT_TRUE(window);
+  int mx = 0, my = 0, mw = 0, mh = 0;
+  ASSERT_TRUE(WaitFor([&] { return x.ScreenRect(*window, mx, my, mw, mh); }, 10000));
+  ASSERT_GE(mx + mw / 2, 480) << "the main window is not on the second screen";
+  ASSERT_NE(mx + mw / 2, 880) << "the main window stands in the second screen's middle";
+  auto bag = OpenBagFromMenu();
+  ASSERT_TRUE(bag) << "Window > Props did not open the bag window";
+  auto editor = EditFirstProp(*bag, "Animated Prop Editor - Prop ID " + std::to_string(oldId));
+  ASSERT_TRUE(editor) << "Edit did not open the animated editor";
+  std::string where;
+
+  // The preview's menu: its second entry adjusts the colours. Cancel closes it.
+  auto colours = ChooseFromPreviewMenu(*editor, 2, "Adjust Colors");
+  ASSERT_TRUE(colours) << "no colour adjust dialog from the preview's menu";
+  EXPECT_TRUE(WaitFor([&] { return CentredAt(*colours, 240, 512, where); }, 10000))
+      << "the colour adjust dialog at " << where;
+  ASSERT_TRUE(x.Click(*colours, 170 + 40, 434 + 11)) << "Cancel";
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "Adjust Colors").has_value(); }, 15000));
+
+  // "+ Emoticon": the picker. Its Cancel closes it.
+  std::optional<Window> picker;
+  for (int attempt = 0; attempt < 3 && !picker; ++attempt) {
+    ASSERT_TRUE(x.Click(*editor, 240 + 42, 32 + 11)) << "+ Emoticon";
+    picker = Mapped("Choose Emoticon", 8000);
+  }
+  ASSERT_TRUE(picker) << "+ Emoticon did not open the picker";
+  EXPECT_TRUE(WaitFor([&] { return CentredAt(*picker, 880, 512, where); }, 10000)) << "the emoticon picker at " << where;
+  ASSERT_TRUE(x.Click(*picker, 410 + 46, 262 + 11)) << "Cancel";
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "Choose Emoticon").has_value(); }, 15000));
+
+  ASSERT_TRUE(x.Click(*editor, 477 + 46, 547 + 15)) << "OK";
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitleStarting(run.pid, "Animated Prop Editor").has_value(); }, 30000));
+  CloseAndExpectCleanEnd();
 }
 
 }  // namespace
