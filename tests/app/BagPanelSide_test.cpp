@@ -621,5 +621,38 @@ TEST_F(BagPanelSideTest, ClassicCombineHandsTheEditorFramesWithTheOffsetsFromThe
   Pref::classicPropBag = false;
 }
 
+// The classic window's grid menu Delete, in the window the bag panel shows: the prop leaves
+// the shown category without a question and the Trash gets nothing.
+TEST_F(BagPanelSideTest, TheClassicMenuDeleteTakesThePropOutOfTheShownCategoryOnly) {
+  const fs::path bag = fs::path(Globals::App.UserSupport.NativePath()) / "PropBag.bundle";
+  int asked = 0;
+  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) -> fw::MessageDialogButton* {
+    ++asked;
+    return &d.ActionButton;
+  };
+  Pref::classicPropBag = true;
+  BagPanel::ShowBag();
+  auto w = PropWindow::IfOpen();
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  // The newest prop, 9, is in the first cell; a right click there selects it.
+  const int64_t cell = w->CellSize();
+  auto menu = w->GridMenu(cell / 2, cell / 2);
+  ASSERT_TRUE(menu);
+  std::string tag;
+  for (int64_t i = 0; i < menu->Count(); ++i)
+    if (menu->ItemAt(i)->Caption() == Strings::delete_()) tag = std::any_cast<std::string>(menu->ItemAt(i)->Tag());
+  ASSERT_EQ(tag, "delete");
+  w->DoGridMenu(tag);
+  std::vector<int32_t> left;
+  for (size_t i = 0; i + 1 < props.size(); ++i) left.push_back(props[i].id);
+  EXPECT_EQ(bf::FavIds(bag / "KeldarChat.favs"), left);
+  EXPECT_TRUE(bf::FavIds(bag / "Trash.favs").empty());
+  EXPECT_EQ(asked, 0);
+  fw::MessageDialog::TestHook = nullptr;
+  BagPanel::CloseBag();
+  Pref::classicPropBag = false;
+}
+
 }  // namespace
 }  // namespace kc_test

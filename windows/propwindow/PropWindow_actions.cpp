@@ -1,15 +1,11 @@
 // What the menu and the buttons do to the selected props: move and copy them to a category,
-// delete them (to the Trash; out of the Trash for good, asked first), duplicate one and
-// rebuild one's thumbnail. A move takes out of the shown category only what the target
-// holds afterwards, so a target that cannot take a prop never loses it for both.
+// delete them from the shown category, duplicate one and rebuild one's thumbnail. A move
+// takes out of the shown category only what the target holds afterwards, so a target that
+// cannot take a prop never loses it for both.
 #include <algorithm>
 
-#include "core/GlobalsHelpers.h"
-#include "core/Strings.h"
-#include "mainwindow/MainAccessor.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/Canvas.h"
-#include "platform/gui/MessageDialog.h"
 #include "props/BagEdits.h"
 #include "props/BagThumbCache.h"
 #include "props/PropBagStore.h"
@@ -70,20 +66,11 @@ void PropWindow::contextCopySelectedTo(int64_t t) {
 void PropWindow::contextDeleteSelectedDirect() {
   auto* c = Current();
   if (!c || SelectedProps.empty() || mEditorLock) return;
+  // Out of the shown category only, without a question: nothing goes to the Trash, and the
+  // records stay in the bag until a purge finds no category that holds them.
   const auto refs = ascending(*c, SelectedProps);
-  if (refs.empty()) return;
-  if (PropM::CurrentCatagoryIndex == 0) {
-    // Out of the Trash they are gone for good once the bag is purged: asked first.
-    const std::string text = Strings::Fill(Strings::bagDeleteForeverMsg(), {std::to_string(refs.size())});
-    if (Globals::ShowStandardAlert(MainIfOpen().get(), 1, Strings::bagDeleteForeverTitle(), text, Strings::delete_(),
-                                   Strings::cancel(), "") != 1)
-      return;
-    if (Current() != c) return;  // the question ran a loop of its own
-    PropM::RemoveFromCategory(*c, refs);
-  } else if (auto* trash = category(0); !trash || PropM::MoveToCategory(*c, refs, *trash) < int64_t(refs.size())) {
-    fw::Beep();  // the Trash could not take every one; those stay here
-  }
   SelectedProps.clear();
+  if (!refs.empty()) PropM::RemoveFromCategory(*c, refs);
   afterContentsChanged();
 }
 

@@ -337,32 +337,37 @@ TEST_F(PropWindowOnBag, TheDeleteButtonAsksWithTheCautionIcon) {
   EXPECT_TRUE(bagtest::fs::exists(bag() / "2-Hats.favs")) << "cancelled: nothing erased";
 }
 
-TEST_F(PropWindowOnBag, DeleteGoesToTheTrashThenForGood) {
+TEST_F(PropWindowOnBag, DeleteTakesThePropsOutOfTheShownCategoryOnlyAndAsksNothing) {
   int asked = 0;
-  bool yes = false;
   fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
     ++asked;
-    return yes ? &d.ActionButton : &d.CancelButton;
+    return &d.ActionButton;
   };
+  fw::MessageBoxTestHook = [&](const std::string&) {
+    ++asked;
+    return true;
+  };
+  const auto propsBytes = bagtest::Bytes(bag() / "KeldarChat.props").size();
   w->SelectedProps = {5, 4};
   w->contextDeleteSelectedDirect();
   flush();
-  EXPECT_EQ(asked, 0) << "to the Trash without a question";
-  EXPECT_EQ(bf::FavIds(bag() / "Trash.favs"), ids({4, 5}));
   auto left = range(0, 39);
   left.erase(left.begin() + 4, left.begin() + 6);
   EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), left);
+  EXPECT_TRUE(bf::FavIds(bag() / "Trash.favs").empty()) << "nothing goes to the Trash";
+  EXPECT_EQ(bagtest::Bytes(bag() / "KeldarChat.props").size(), propsBytes) << "the records stay until a purge";
   EXPECT_TRUE(w->SelectedProps.empty());
 
+  // Inside the Trash the entries leave it at once, as from any other category.
+  ASSERT_TRUE(PropM::PropCatagories[0]->SaveProp(kFirstId + 7, props[7].crc, true));
   show(0);
-  w->SelectedProps = {1};
+  w->SelectedProps = {0};
   w->contextDeleteSelectedDirect();
-  EXPECT_EQ(asked, 1);
-  EXPECT_EQ(bf::FavIds(bag() / "Trash.favs"), ids({4, 5})) << "cancelled";
-  yes = true;
-  w->SelectedProps = {1};
-  w->contextDeleteSelectedDirect();
-  EXPECT_EQ(bf::FavIds(bag() / "Trash.favs"), ids({4}));
+  flush();
+  EXPECT_TRUE(bf::FavIds(bag() / "Trash.favs").empty());
+  EXPECT_EQ(asked, 0) << "no question and no message";
+  fw::MessageDialog::TestHook = nullptr;
+  fw::MessageBoxTestHook = nullptr;
 }
 
 TEST_F(PropWindowOnBag, CopyAndMove) {
