@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "platform/base/Exceptions.h"
 #include "platform/data/SecretStore.h"
@@ -25,6 +26,17 @@ std::set<std::string> gAbsent;
 // quit too, where a service that does not answer held the close for its whole time-out.
 std::map<std::string, std::string> gHeld;
 std::vector<std::function<void()>> gDeferredReads;
+
+// The quit answers within a second: a service that stopped answering during the run is
+// waited for a short while only, and what it did not take stays in the settings' own file.
+constexpr int64_t kQuitTimeoutMs = 300;
+struct QuitTimeout {
+  int64_t saved = fw::SecretStore::TimeoutMs;
+  QuitTimeout() {
+    if (Globals::appIsQuitting && saved > kQuitTimeoutMs) fw::SecretStore::TimeoutMs = kQuitTimeoutMs;
+  }
+  ~QuitTimeout() { fw::SecretStore::TimeoutMs = saved; }
+};
 }  // namespace
 
 void DeferSecretRead(std::function<void()> read) {
@@ -44,6 +56,7 @@ void UseDesktopSecretStore() {
     if (gUnavailable) return false;
     if (auto held = gHeld.find(key); held != gHeld.end() && held->second == secret) return true;
     try {
+      QuitTimeout bound;
       fw::SecretStore::Store(kSchema, attributes(key), "KeldarChat " + key, secret);
       gAbsent.erase(key);
       gHeld[key] = secret;
@@ -56,6 +69,7 @@ void UseDesktopSecretStore() {
   Secrets.Lookup = [](const std::string& key) -> std::optional<std::string> {
     if (gUnavailable) return std::nullopt;
     try {
+      QuitTimeout bound;
       auto found = fw::SecretStore::Lookup(kSchema, attributes(key));
       if (!found) gAbsent.insert(key);
       else gHeld[key] = *found;
@@ -69,6 +83,7 @@ void UseDesktopSecretStore() {
     if (gUnavailable || gAbsent.count(key)) return;
     try {
       gHeld.erase(key);
+      QuitTimeout bound;
       fw::SecretStore::Clear(kSchema, attributes(key));
       gAbsent.insert(key);
     } catch (const fw::RuntimeException&) {

@@ -64,7 +64,7 @@ std::shared_ptr<Call> run(const std::function<void(GCancellable*, GAsyncReadyCal
   waitFor(*call, TimeoutMs);
   if (!call->done) {
     g_cancellable_cancel(call->cancellable);
-    waitFor(*call, 1000);
+    waitFor(*call, TimeoutMs < 1000 ? TimeoutMs : 1000);
   }
   g_main_context_pop_thread_default(call->context);
   if (!call->done) {

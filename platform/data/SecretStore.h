@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's secret store (the freedesktop Secret Service). A secret is found again by
 // its schema name and attributes. Every call waits at most TimeoutMs for the service; with
-// no service, or one that does not answer in time, it raises IOException instead of hanging.
+// no service, or one that does not answer in time, it raises IOException instead of hanging
+// (after at most as long again for the cancelled call, and no more than a second).
 #include <cstdint>
 #include <map>
 #include <optional>

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "platform/data/SecretStore.h"
 #include "tests/support/PrivateKeyring.h"
@@ -133,6 +134,38 @@ TEST(PrefSecrets, ASaveWritesOnlySecretsTheStoreDoesNotHoldYet) {
     ASSERT_TRUE(writes.WaitFor("\"last\""));
     EXPECT_EQ(Count(writes.Seen(), "\"KeldarChat UserKey\""), 2) << writes.Seen();
     ASSERT_EQ(Pref::Secrets.Lookup("UserKey"), std::optional<std::string>("WXYZ-EFGH"));
+  });
+}
+
+// A store that answered at the start and stops answering: a save at the quit waits for it a
+// short while only, where any other save waits the whole time-out, so the quit answers
+// within a second. The run goes on without the store afterwards.
+TEST(PrefSecrets, AStoreThatStopsAnsweringHoldsTheQuitsSaveBriefly) {
+  if (!kc_test::KeyringProgramsPresent()) GTEST_SKIP() << "dbus-daemon or gnome-keyring-daemon missing";
+  kc_test::InFreshProcess([] {
+    kc_test::PrivateKeyring keyring;
+    keyring.Start();
+    if (::testing::Test::HasFatalFailure()) return;
+    Pref::ResetToInitialValues();
+    Pref::Secrets = {};
+    Pref::LoadSavePrefs(true);
+    Pref::TakeDeferredSecrets();
+    Pref::UserKey = "ABCD-EFGH";
+    Pref::LoadSavePrefs(false);
+    ASSERT_EQ(Pref::Secrets.Lookup("UserKey"), std::optional<std::string>("ABCD-EFGH"));
+    keyring.Pause(true);
+    Globals::appIsQuitting = true;
+    Pref::UserKey = "WXYZ-EFGH";  // changed since: handed to the store again
+    const auto started = std::chrono::steady_clock::now();
+    Pref::LoadSavePrefs(false);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    Globals::appIsQuitting = false;
+    keyring.Pause(false);
+    // The store's own time-out is 3 s here (5 s in the program), and a second more for the
+    // cancelled call.
+    EXPECT_LT(ms, 2500) << "the quit's save waited for the store";
+    EXPECT_EQ(fw::SecretStore::TimeoutMs, 3000) << "the time-out outside the quit is put back";
   });
 }
 

@@ -122,7 +122,13 @@ public:
     ASSERT_TRUE(ready_) << "keyring daemon did not come up";
   }
 
+  // The daemon stopped (it keeps its bus name but answers nothing) or going again.
+  void Pause(bool paused) {
+    if (keyringPid_ > 0) kill(keyringPid_, paused ? SIGSTOP : SIGCONT);
+  }
+
   void Stop() {
+    Pause(false);
     for (pid_t* pid : {&keyringPid_, &busPid_}) {
       if (*pid <= 0) continue;
       kill(*pid, SIGTERM);
