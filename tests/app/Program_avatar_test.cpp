@@ -4,16 +4,19 @@
 // avatar macros window from the Window menu: its rows show the saved outfits, and Save
 // writes the worn props into the clicked slot of the bag's macro file. A picture on the
 // clipboard pasted with Ctrl+V opens "Import as Avatar", and Return makes the props; so
-// does a picture file dropped on the room, and a dropped GIF becomes one animated prop.
+// does a picture file dropped on the room, and a dropped GIF becomes one animated prop. On a
+// desktop of two screens both import windows open in the middle of the main window's.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
 #include <set>
 
+#include "core/Pref.h"
 #include "graphics/MyPicture.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/Screen.h"
 #include "platform/loop/Loop.h"
 #include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/XFileDrop.h"
@@ -264,6 +267,87 @@ TEST_F(ProgramAvatarMacros, ADroppedGifBecomesOneAnimatedProp) {
   ASSERT_GT(records.size(), size_t(start) + 4904);
   EXPECT_EQ(uint8_t(records[start + 42]) << 8 | uint8_t(records[start + 43]), 2048 | 2) << "one WebP head prop";
   EXPECT_EQ(records.substr(start + 4900, 4), "RIFF");
+}
+
+// Two screens side by side, 0..480 and 480..1280, both 1024 high; the main window's saved
+// place puts it on the second, off that screen's middle.
+class ProgramAvatarTwoScreens : public ProgramAvatarMacros {
+protected:
+  static constexpr const char* kScreens = "0,0,480,1024;480,0,800,1024";
+  ProgramAvatarTwoScreens() {
+    run.extraEnv.push_back(std::string("KC_SCREENS=") + kScreens);
+    WithProfilePrefs(run, [] {
+      Pref::KelwinXY = {90, 500, 480, 600};
+      Pref::LoadSavePrefs(false);
+    });
+  }
+  // Drops the file on the room and answers a choice that comes first with Return; the
+  // import window once it is up.
+  std::optional<kc_test::XObserver::WindowId> DropAndWaitForImport(const std::filesystem::path& file, bool chooser) {
+    std::set<kc_test::XObserver::WindowId> shown;
+    for (auto w : x.WindowsOf(run.pid))
+      if (x.IsMapped(w)) shown.insert(w);
+    kc_test::XFileDrop drop;
+    auto shot = x.Grab(*window);
+    if (!drop.Ok() || !shot || !drop.Drop(*window, shot->width / 3, shot->height / 3, {file.string()})) return std::nullopt;
+    if (chooser) {
+      std::optional<kc_test::XObserver::WindowId> choice;
+      if (!WaitFor([&] {
+            for (auto w : x.WindowsOf(run.pid))
+              if (!shown.count(w) && x.IsMapped(w)) choice = w;
+            return choice.has_value();
+          }, 20000) ||
+          !x.FocusSteadily(*choice) || !x.PressKey("Return"))
+        return std::nullopt;
+    }
+    std::optional<kc_test::XObserver::WindowId> dialog;
+    WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Import as Avatar")).has_value(); }, 20000);
+    return dialog;
+  }
+  void ExpectInTheSecondScreensMiddleThenCancel(kc_test::XObserver::WindowId dialog) {
+    int dx = 0, dy = 0, dw = 0, dh = 0;
+    EXPECT_TRUE(WaitFor([&] {
+      return x.ScreenRect(dialog, dx, dy, dw, dh) && std::abs(dx + dw / 2 - 880) <= 2 && std::abs(dy + dh / 2 - 512) <= 2;
+    }, 10000)) << "at " << dx << "," << dy << " " << dw << "x" << dh;
+    ASSERT_TRUE(x.FocusSteadily(dialog));
+    ASSERT_TRUE(x.PressKey("Escape"));
+    ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(dialog); }, 20000)) << "Escape did not close it";
+  }
+};
+
+TEST_F(ProgramAvatarTwoScreens, BothImportWindowsOpenInTheMiddleOfTheMainWindowsScreen) {
+  const auto screens = fw::ScreensListed(kScreens);
+  ASSERT_EQ(screens.size(), 2u);
+  ASSERT_NE(screens[0].Left, screens[1].Left) << "the two screens stand side by side";
+  ASSERT_TRUE(FocusMainWindow());
+  int mx = 0, my = 0, mw = 0, mh = 0;
+  ASSERT_TRUE(WaitFor([&] { return x.ScreenRect(*window, mx, my, mw, mh); }, 10000));
+  ASSERT_GE(mx + mw / 2, 480) << "the main window is not on the second screen";
+  ASSERT_NE(mx + mw / 2, 880) << "the main window stands in the second screen's middle";
+
+  const auto still = run.profile / "dropped.png";
+  {
+    auto picture = fw::Picture::New(80, 50);
+    uint32_t* px = picture->PixelsForWriting();
+    std::fill(px, px + 80 * 50, 0xFFB04020u);
+    ASSERT_TRUE(MyPicture::New(picture, GdiPlus::Format32bppARGB)->SaveToFile(fw::FolderItem(still.string())));
+  }
+  {
+    SCOPED_TRACE("the still import");
+    auto dialog = DropAndWaitForImport(still, false);
+    ASSERT_TRUE(dialog) << "no import window";
+    ExpectInTheSecondScreensMiddleThenCancel(*dialog);
+  }
+  const auto animated = run.profile / "dropped.gif";
+  giftest::Write(animated, giftest::Bytes(40, 30, {{0, 10}, {1, 20}, {2, 30}}));
+  {
+    SCOPED_TRACE("the animated import");
+    ASSERT_TRUE(FocusMainWindow());
+    auto dialog = DropAndWaitForImport(animated, true);
+    ASSERT_TRUE(dialog) << "no animated import window";
+    ExpectInTheSecondScreensMiddleThenCancel(*dialog);
+  }
+  CloseAndExpectCleanEnd();
 }
 
 }  // namespace
