@@ -132,7 +132,7 @@ TEST(ProgramDecoPicker, TheBagWearsACellAndNoneTakesItOff) {
 }
 
 // A cell's own menu, raised by a right-click: its last item, "Delete from my computer", by a
-// click, then the question's default: the decoration's picture leaves the disk.
+// click: the decoration's picture leaves the disk at once, and no question comes up.
 TEST(ProgramDecoPicker, DeleteFromACellsMenuRemovesItsFile) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
   kc_test::XObserver x;
@@ -156,15 +156,10 @@ TEST(ProgramDecoPicker, DeleteFromACellsMenuRemovesItsFile) {
   ASSERT_TRUE(WaitFor([&] { return x.ScreenRect(*menu, mx, my, mw, mh) && mh > 40; }, 15000));
   ASSERT_TRUE(pointer.Click(*menu, mw / 2, mh - 16));
   x.ParkPointer();
-  // The question: Return answers its default, Delete.
-  ASSERT_TRUE(WaitFor([&] {
-    for (auto w : x.WindowsOf(run.pid))
-      if (x.IsMapped(w) && w != *main && w != *picker && x.Title(w) != "Chat Log" && x.FocusSteadily(w, 3000))
-        return true;
-    return false;
-  }, 30000)) << "Delete from my computer asked nothing";
-  ASSERT_TRUE(x.PressKey("Return"));
   EXPECT_TRUE(WaitFor([&] { return !fs::exists(file); }, 20000)) << "the decoration's picture stays";
+  for (auto w : x.WindowsOf(run.pid))
+    EXPECT_FALSE(x.IsMapped(w) && w != *main && w != *picker && x.Title(w) != "Chat Log")
+        << "the delete asked something: " << x.Title(w);
   ASSERT_TRUE(x.SendDelete(*main));
   ASSERT_TRUE(run.WaitForExit(20000));
 }

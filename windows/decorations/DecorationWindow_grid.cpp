@@ -247,10 +247,7 @@ bool DecorationWindow::Canvas1_ContextualMenuAction(fw::MenuItem& item) {
     return true;
   }
   if (const int64_t id = idAfter("delete:"); id > 0) {
-    // Deleting removes the files at once: the user says so first.
-    if (Globals::ShowStandardAlert(this, 1, "Delete decoration " + std::to_string(id) + " from your computer?",
-                                   "Its picture and description files are removed.", "Delete", "Cancel", "") != 1)
-      return true;
+    // The menu's choice is the user's say: the files go at once, with no question.
     DecorationManager::DeleteLocal(id);
     if (auto main = MainIfOpen(); main && main->currentroom && Pref::currentDecorationID == 0)
       MenuState::SetChecked("WindowDecorations", false);
