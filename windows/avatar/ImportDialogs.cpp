@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "core/GlobalsHelpers.h"
-#include "mainwindow/Main.h"
 #include "platform/gui/Label.h"
-#include "platform/gui/Screen.h"
 #include "platform/gui/Window.h"
 #include "props/PropPaste.h"
 #include "ui/Theme.h"
@@ -23,15 +21,6 @@ void Opened(fw::Window& dialog, ThemedButton& ok, ThemedButton& cancel, fw::Labe
   }
   sizeLabel.SetTextColor(Theme::GetColor("text_primary"));
   BagPanel::KeepAboveBag(&dialog);
-}
-
-void CentreOnScreen(fw::Window& dialog) {
-  // The screen the main window is on, where the import was asked for.
-  const auto m = MainIfOpen();
-  const fw::Screen s = m ? fw::ScreenHolding(m->Left() + m->Width() / 2, m->Top() + m->Height() / 2) : fw::ScreenAt(0);
-  if (s.AvailableWidth > 0)
-    dialog.Move(s.AvailableLeft + (s.AvailableWidth - dialog.Width()) / 2,
-                s.AvailableTop + (s.AvailableHeight - dialog.Height()) / 2);
 }
 
 void SizeFor(int64_t value, int64_t cap, int64_t& w, int64_t& h) {

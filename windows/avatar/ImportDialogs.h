@@ -14,8 +14,6 @@ namespace ImportDialogs {
 // OK stands left of Cancel afterwards, both 30 high; a theme that fails leaves the dialog
 // unthemed.
 void Opened(fw::Window& dialog, ThemedButton& ok, ThemedButton& cancel, fw::Label& sizeLabel);
-// Centred on the screen of the main window (the main screen without one).
-void CentreOnScreen(fw::Window& dialog);
 // The size a w × h picture is shown and imported at for the size value (a bound of
 // value + 44, at most `cap`): never enlarged, the aspect kept up to truncation.
 void SizeFor(int64_t value, int64_t cap, int64_t& w, int64_t& h);

@@ -73,7 +73,6 @@ animavatarimport::animavatarimport() : fw::Window(Kind::MovableModal, Placement:
   sldSize()->OnValueChanged = [this](fw::RangeControl&) { sldSize_ValueChanged(); };
   mTimer.SetPeriod(100);
   mTimer.Action = [this](fw::Timer&) { tmrAnim_Action(); };
-  ImportDialogs::CentreOnScreen(*this);
 }
 
 animavatarimport::~animavatarimport() { mTimer.SetRunMode(fw::Timer::Mode::Off); }

@@ -83,7 +83,6 @@ avatarimport::avatarimport() : fw::Window(Kind::MovableModal, Placement::ParentS
   PopupMenu2_Open();
   slider->SetValue(Pref::importavatarsize);
   slider->OnValueChanged = [this](fw::RangeControl&) { Slider1_ValueChanged(); };
-  ImportDialogs::CentreOnScreen(*this);
 }
 
 std::vector<std::string> avatarimport::FormatRows() {
