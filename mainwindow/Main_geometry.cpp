@@ -116,7 +116,7 @@ void Main::ChangeGlobalTextSize(int64_t step) {
 int64_t Main::BGmouseX() const {
   if (!currentroom) throw fw::NilObjectException("no shown room");
   auto view = ChatEnvironment1();
-  const int64_t mouse = fw::Mouse::X() - Left();
+  const int64_t mouse = MouseX();
   const int64_t left = view && view->bg ? view->bg->Left() : 0;
   return RoomZoom::CanvasToRoom(double(mouse - left), currentroom->zoom);
 }
@@ -124,7 +124,7 @@ int64_t Main::BGmouseX() const {
 int64_t Main::BGmouseY() const {
   if (!currentroom) throw fw::NilObjectException("no shown room");
   auto view = ChatEnvironment1();
-  const int64_t mouse = fw::Mouse::Y() - Top();
+  const int64_t mouse = MouseY();
   const int64_t top = view && view->bg ? view->bg->Top() : 0;
   return RoomZoom::CanvasToRoom(double(mouse - top - (view ? view->Top() : 0)), currentroom->zoom);
 }

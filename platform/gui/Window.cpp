@@ -14,6 +14,7 @@
 
 #include "platform/draw/PictureGlue.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Mouse.h"
 #include "platform/gui/Control.h"
 #include "platform/gui/ControlHost.h"
 #include "platform/gui/FixedLayout.h"
@@ -323,6 +324,29 @@ int64_t Window::Top() const {
   int x = 0, y = 0;
   gtk_window_get_position(GTK_WINDOW(glue_->window), &x, &y);
   return y + glue_->menuHeight();
+}
+namespace {
+// The pointer over the window's own X window; false while it has none.
+bool pointerOver(GtkWidget* window, int& x, int& y) {
+  GdkWindow* own = window ? gtk_widget_get_window(window) : nullptr;
+  GdkDisplay* display = gdk_display_get_default();
+  if (!own || !display) return false;
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  if (!pointer) return false;
+  gdk_window_get_device_position(own, pointer, &x, &y, nullptr);
+  return true;
+}
+}  // namespace
+
+int64_t Window::MouseX() const {
+  int x = 0, y = 0;
+  if (!pointerOver(glue_->window, x, y)) return Mouse::X() - Left();
+  return x;
+}
+int64_t Window::MouseY() const {
+  int x = 0, y = 0;
+  if (!pointerOver(glue_->window, x, y)) return Mouse::Y() - Top();
+  return y - glue_->menuHeight();
 }
 void Window::Move(int64_t left, int64_t top) {
   markPlaced(glue_->window);

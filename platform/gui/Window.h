@@ -55,6 +55,10 @@ public:
   // The content area, in screen coordinates; the menu bar sits above it.
   int64_t Left() const;
   int64_t Top() const;
+  // The pointer, in the content area's own coordinates: a window manager's frame around
+  // the window is not counted, as it is in the distance from Left() and Top().
+  int64_t MouseX() const;
+  int64_t MouseY() const;
   int64_t Width() const { return width_; }
   int64_t Height() const { return height_; }
   void SetLeft(int64_t v) { Move(v, Top()); }

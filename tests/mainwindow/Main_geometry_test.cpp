@@ -1,5 +1,9 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/DisplayClipboardLock.h"
+#include "tests/support/WindowManagerRun.h"
+#include "tests/support/XObserver.h"
+
+#include <unistd.h>
 
 #include "platform/gui/Label.h"
 #include "platform/gui/Mouse.h"
@@ -111,6 +115,47 @@ TEST_F(MainWindowTest, ThePointerInRoomCoordinatesDividesByTheZoom) {
   }
   w->currentroom.reset();
   EXPECT_THROW(w->BGmouseX(), fw::NilObjectException);
+}
+
+// The main window framed by a window manager (openbox, started before the window maps), as
+// a person's desktop has it.
+class MainWindowManagedTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(wm.Failure(), "");
+    MainWindowTest::SetUp();
+  }
+  kc_test::WindowManagerRun wm;
+};
+
+// The frame's title bar and border lie outside the content area: the pointer over the room
+// canvas gives the room point under it, not one offset by the frame.
+TEST_F(MainWindowManagedTest, ThePointerInRoomCoordinatesLeavesTheFrameOut) {
+  kc_test::DisplayPointerLock pointerLock;
+  XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<XObserver::WindowId> id;
+  ASSERT_TRUE(RunLoopUntil([&] {
+    for (auto win : x.WindowsOf(getpid()))
+      if (x.IsMapped(win) && x.Title(win) == w->Title() && x.AllowedActions(win)) id = win;
+    return id.has_value();
+  }, 20000)) << "the window manager does not manage the main window";
+  int cx = 0, cy = 0, cw = 0, ch = 0;
+  ASSERT_TRUE(RunLoopUntil([&] { return x.ScreenRect(*id, cx, cy, cw, ch) && ch > w->Height(); }, 20000));
+  const int64_t menuBar = ch - w->Height();  // the X window holds the menu bar above the content
+  auto view = w->ChatEnvironment1();
+  auto bg = view->bg;
+  const int px = int(bg->Left() + 100), py = int(menuBar + view->Top() + bg->Top() + 60);
+  ASSERT_TRUE(x.MoveTo(*id, px, py));
+  int sx = 0, sy = 0;
+  ASSERT_TRUE(x.ToScreen(*id, px, py, sx, sy));
+  ASSERT_TRUE(RunLoopUntil([&] { return fw::Mouse::X() == sx && fw::Mouse::Y() == sy; }, 20000));
+  w->currentroom->zoom = 1.0f;
+  EXPECT_EQ(w->BGmouseX(), 100);
+  EXPECT_EQ(w->BGmouseY(), 60);
+  w->currentroom->zoom = 2.0f;
+  EXPECT_EQ(w->BGmouseX(), 50);
+  EXPECT_EQ(w->BGmouseY(), 30);
 }
 
 TEST_F(MainWindowTest, TheSavedPlaceMovesTheWindowAndWithSnappingKeepsItsSize) {
