@@ -87,9 +87,10 @@ int64_t CopyToCategory(const std::vector<BagEntryRef>& entries, PropCatagory& ta
   return taken;
 }
 
-int64_t MoveToCategory(PropCatagory& source, const std::vector<BagEntryRef>& entries, PropCatagory& target) {
+int64_t MoveToCategory(PropCatagory& source, const std::vector<BagEntryRef>& entries, PropCatagory& target,
+                       bool skipListed) {
   if (&source == &target) return 0;
-  CopyToCategory(entries, target);
+  CopyToCategory(entries, target, skipListed);
   std::vector<int64_t> remove;
   for (int64_t p : CurrentPositions(source, entries)) {
     const int32_t id = source.catID[size_t(p)];

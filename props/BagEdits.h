@@ -41,9 +41,11 @@ std::vector<int64_t> MoveWithinCategory(PropCatagory& category, const std::vecto
 // skipListed false, those too. Returns how many the target took.
 int64_t CopyToCategory(const std::vector<BagEntryRef>& entries, PropCatagory& target, bool skipListed = true);
 
-// Copies, then takes out of the source the entries the target now lists and those whose prop
-// the bag index lacks, and rewrites the source. Returns how many left the source.
-int64_t MoveToCategory(PropCatagory& source, const std::vector<BagEntryRef>& entries, PropCatagory& target);
+// Copies (skipListed as for CopyToCategory), then takes out of the source the entries the
+// target now lists and those whose prop the bag index lacks, and rewrites the source.
+// Returns how many left the source.
+int64_t MoveToCategory(PropCatagory& source, const std::vector<BagEntryRef>& entries, PropCatagory& target,
+                       bool skipListed = true);
 
 // Takes the entries out (found again by id and checksum) and rewrites the file. Returns
 // how many left.

@@ -622,8 +622,9 @@ TEST_F(BagPanelSideTest, ClassicCombineHandsTheEditorFramesWithTheOffsetsFromThe
 }
 
 // The classic window's grid menu Delete, in the window the bag panel shows: the prop leaves
-// the shown category without a question and the Trash gets nothing.
-TEST_F(BagPanelSideTest, TheClassicMenuDeleteTakesThePropOutOfTheShownCategoryOnly) {
+// the shown category without a question and the Trash gets nothing. Its Move to lists a
+// prop twice in a category that lists it already.
+TEST_F(BagPanelSideTest, TheClassicDeleteAndMoveToFollowTheirOwnRules) {
   const fs::path bag = fs::path(Globals::App.UserSupport.NativePath()) / "PropBag.bundle";
   int asked = 0;
   fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) -> fw::MessageDialogButton* {
@@ -649,6 +650,19 @@ TEST_F(BagPanelSideTest, TheClassicMenuDeleteTakesThePropOutOfTheShownCategoryOn
   EXPECT_EQ(bf::FavIds(bag / "KeldarChat.favs"), left);
   EXPECT_TRUE(bf::FavIds(bag / "Trash.favs").empty());
   EXPECT_EQ(asked, 0);
+
+  // Move to a category that lists the prop already: it is listed there twice and leaves here.
+  auto hats = PropM::AddCategory("Hats");
+  ASSERT_TRUE(hats && hats->SaveProp(props[8].id, props[8].crc, true));
+  w->RefreshBag(false);
+  w->SelectedProps = {8};
+  auto move = w->Button("BevelButton2");
+  move->OnBuildMenu(*move);
+  move->SetMenuValue(0);  // the highest category first: Hats
+  move->OnAction(*move);
+  EXPECT_EQ(bf::FavIds(bag / "2-Hats.favs"), (std::vector<int32_t> {props[8].id, props[8].id}));
+  left.pop_back();
+  EXPECT_EQ(bf::FavIds(bag / "KeldarChat.favs"), left);
   fw::MessageDialog::TestHook = nullptr;
   BagPanel::CloseBag();
   Pref::classicPropBag = false;

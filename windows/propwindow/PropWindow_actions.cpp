@@ -39,7 +39,7 @@ void PropWindow::contextMoveSelectedTo(int64_t t) {
   const auto refs = ascending(*source, SelectedProps);
   if (target == source)
     PropM::MoveWithinCategory(*source, refs, int64_t(source->catID.size()));
-  else if (PropM::MoveToCategory(*source, refs, *target) < int64_t(refs.size()))
+  else if (PropM::MoveToCategory(*source, refs, *target, false) < int64_t(refs.size()))  // a listed prop twice
     fw::Beep();  // the target could not take every one; those stay here
   SelectedProps.clear();
   afterContentsChanged();

@@ -400,6 +400,18 @@ TEST_F(PropWindowOnBag, CopyAndMove) {
   flush();
   EXPECT_EQ(bf::FavIds(bag() / "2-Hats.favs").size(), 12u);
   EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs").size(), 40u);
+
+  // Moving a prop to a category that lists it already lists it there twice, and it leaves.
+  const auto& shown = PropM::PropCatagories[1]->catID;
+  const auto at = int64_t(std::find(shown.begin(), shown.end(), kFirstId + 5) - shown.begin());
+  ASSERT_LT(at, int64_t(shown.size()));
+  w->SelectedProps = {at};
+  w->contextCopySelectedTo(3);
+  w->contextMoveSelectedTo(3);
+  flush();
+  EXPECT_EQ(bf::FavIds(bag() / "3-Shoes.favs"), ids({0, 1, 0, 1, 5, 5}));
+  const auto bagFavs = bf::FavIds(bag() / "KeldarChat.favs");
+  EXPECT_EQ(std::count(bagFavs.begin(), bagFavs.end(), kFirstId + 5), 0);
 }
 
 TEST_F(PropWindowOnBag, AFailedTargetKeepsTheSource) {
