@@ -17,6 +17,7 @@
 #include "tests/app/ProgramMenus.h"
 #include "tests/app/ProgramOptions.h"
 #include "tests/app/ProgramRun.h"
+#include "tests/support/HttpTestServer.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/XObserver.h"
 
@@ -62,10 +63,7 @@ class ProgramTwoScreens : public kc_app_test::LoggedOnProgram {
 protected:
   explicit ProgramTwoScreens(const std::string& name, bool op) : LoggedOnProgram(name) {
     run.extraEnv.push_back(std::string("KC_SCREENS=") + kTwoScreens);
-    // The maker's services lead to a loopback port where nothing listens.
-    const std::string nowhere = "\":\"127.0.0.1:" + std::to_string(kc_test::UnusedPort()) + "\"";
-    for (const char* host : {"www.keldarchat.example:80", "whatsnew.keldarchat.example:80", "update.keldarchat.example:80"})
-      kdnsExtra += ",\"" + std::string(host) + nowhere;
+    MapServices(kc_test::UnusedPort());
     if (op) {
       ownStatus = 0x2001;  // an operator, so that the Operator menu is there
       serverFlags = 64;
@@ -74,6 +72,16 @@ protected:
       Pref::KelwinXY = {90, 500, 480, 600};
       Pref::LoadSavePrefs(false);
     });
+  }
+
+  // The maker's services lead to a loopback port where nothing listens; the what's-new feed
+  // to the one given.
+  void MapServices(int newsPort) {
+    const auto to = [](int port) { return "\":\"127.0.0.1:" + std::to_string(port) + "\""; };
+    const std::string nowhere = to(kc_test::UnusedPort());
+    kdnsExtra = ",\"whatsnew.keldarchat.example:80" + to(newsPort);
+    for (const char* host : {"www.keldarchat.example:80", "update.keldarchat.example:80"})
+      kdnsExtra += ",\"" + std::string(host) + nowhere;
   }
 
   // The program is given two screens side by side (one would hide every difference), and
@@ -149,6 +157,17 @@ protected:
   ProgramTwoScreensUser() : ProgramTwoScreens("twoscreens-user", false) {}
 };
 
+// The maker's what's-new feed answers with news this version has not shown.
+class ProgramTwoScreensNews : public ProgramTwoScreens {
+protected:
+  ProgramTwoScreensNews() : ProgramTwoScreens("twoscreens-news", false) { MapServices(feed.Port()); }
+  kc_test::HttpTestServer feed {[](const kc_test::HttpRequest& r) {
+    if (r.path == "/support/whatsnew/feed-en.json")
+      return kc_test::HttpReply::Full(200, R"({"items":[{"version":"5.0.1.0","title":"News","cards":[{"title":"One"}]}]})");
+    return kc_test::HttpReply::Full(404, "");
+  }};
+};
+
 TEST_F(ProgramTwoScreensOperator, EachWindowOpensWhereItsKindSays) {
   ASSERT_TRUE(FocusMainWindow());
   ExpectMainOnTheSecondScreen();
@@ -170,6 +189,21 @@ TEST_F(ProgramTwoScreensOperator, EachWindowOpensWhereItsKindSays) {
       {"About KeldarChat", kHelp, 1, 0, "About KeldarChat", Where::SecondScreen},
   };
   for (const Opening& o : openings) Open(o);
+  run.Kill();
+}
+
+// What's New, brought up by the start-up check, opens in the middle of the screen that holds
+// the main window.
+TEST_F(ProgramTwoScreensNews, WhatsNewOpensInTheMiddleOfTheMainWindowsScreen) {
+  ExpectMainOnTheSecondScreen();
+  std::optional<kc_test::XObserver::WindowId> news;
+  ASSERT_TRUE(WaitFor([&] { return (news = x.MappedWindowTitled(run.pid, "What's New...")).has_value(); }, 30000))
+      << "no what's-new window; feed requests: " << feed.Requests().size();
+  std::optional<Rect> r;
+  EXPECT_TRUE(WaitFor([&] {
+    if (!(r = rectOf(x, *news))) return false;
+    return std::abs(r->x + r->w / 2 - kSecondMiddle) <= 2 && std::abs(r->y + r->h / 2 - kMiddleDown) <= 2;
+  }, 10000)) << "at " << (r ? r->x : -1) << "," << (r ? r->y : -1) << " " << (r ? r->w : -1) << "x" << (r ? r->h : -1);
   run.Kill();
 }
 
