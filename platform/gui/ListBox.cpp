@@ -136,6 +136,18 @@ struct ListBox::Glue {
         }
         cairo_restore(cr);
       }
+      if (row && l.gridDotted_) {
+        // Over what the cells painted, on the row's last pixel line, one pixel on, one off.
+        const double dots[] = {1, 1};
+        cairo_save(cr);
+        cairo_set_source_rgb(cr, 0.63, 0.63, 0.63);
+        cairo_set_line_width(cr, 1);
+        cairo_set_dash(cr, dots, 2, 0);
+        cairo_move_to(cr, 0, double(y + rh) - 0.5);
+        cairo_line_to(cr, double(width), double(y + rh) - 0.5);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+      }
     }
     if (l.rows_.empty() && !l.emptyText_.empty()) {
       cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);

@@ -103,6 +103,9 @@ public:
   // The user drags the edge between two headings to share their width anew.
   void SetColumnsResizable(bool v) { columnsResizable_ = v; }
   bool ColumnsResizable() const { return columnsResizable_; }
+  // A thin dotted line under each row.
+  void SetHorizontalGridDotted(bool v) { gridDotted_ = v; Refresh(); }
+  bool HorizontalGridDotted() const { return gridDotted_; }
   void SetAllowDragReorder(bool v) { dragReorder_ = v; }
   bool AllowDragReorder() const { return dragReorder_; }
   void SetEmptyText(const std::string& t) { emptyText_ = t; Refresh(); }
@@ -214,7 +217,7 @@ private:
   std::string widthSpec_;
   std::vector<std::string> headings_;
   std::vector<bool> editable_;
-  bool hasHeading_ { false }, dragReorder_ { false }, columnsResizable_ { false };
+  bool hasHeading_ { false }, dragReorder_ { false }, columnsResizable_ { false }, gridDotted_ { false };
   int64_t movingEdge_ { -1 };  // the heading edge being dragged
   std::vector<Row> rows_;
   int64_t rowHeight_ { 20 };

@@ -95,6 +95,7 @@ LiveDirectory::LiveDirectory() : fw::Window(Kind::Floating, Placement::ParentScr
   Listbox1->SetHeading(2, Strings::language());
   Listbox1->SetHeading(3, Strings::users());
   Listbox1->SetRowHeight(50);
+  Listbox1->SetHorizontalGridDotted(true);
   Listbox1->OnCellBackgroundPaint = [this](fw::ListBox&, fw::Graphics& g, int64_t row, int64_t col) {
     return Listbox1_CellBackgroundPaint(g, row, col);
   };

@@ -168,6 +168,38 @@ TEST_F(LiveDirectoryTest, TheButtonCaptionsAre11PointAndTheSearchFieldHasNoBorde
   EXPECT_EQ(image->At(fx, fy), image->At(fx, fy + 3)) << "the field's top edge is drawn apart from its inside";
 }
 
+// The list as drawn: a thin dotted line, one pixel on and one off, under each server's row,
+// and none below the last.
+TEST_F(LiveDirectoryTest, EachRowHasADottedLineUnderIt) {
+  directory_ = R"({"directory":[{"name":"Quiet","address":"cafe.example:9999","category":"Other","population":3},
+      {"name":"Space Base","address":"space.example","category":"Teens","population":2}]})";
+  auto d = openAndWait(2);
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitleStarting(getpid(), "Live Directory")).has_value(); }, 10000));
+  // Pixel lines of the list, between its name column and its right edge, that alternate
+  // along their length.
+  std::vector<int> dotted;
+  const int listBottom = int(d->Listbox1->Top() + d->Listbox1->Height());
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    const auto image = x.Grab(*id);
+    if (!image) return false;
+    const int below = image->height - int(d->Height());
+    dotted.clear();
+    const int from = int(d->Listbox1->ColumnWidth(0)) + 4, to = std::min(image->width, int(d->Listbox1->Width()) - 24);
+    for (int y = below; y < below + listBottom - 2 && y < image->height; ++y) {
+      int alternating = 0;
+      for (int xx = from; xx + 2 < to; ++xx)
+        alternating += image->At(xx, y) != image->At(xx + 1, y) && image->At(xx, y) == image->At(xx + 2, y);
+      if (alternating >= (to - from) * 9 / 10) dotted.push_back(y - below);
+    }
+    return dotted.size() >= 2;
+  }, 10000)) << "dotted lines at " << dotted.size() << " pixel lines";
+  ASSERT_EQ(dotted.size(), 2u);
+  EXPECT_EQ(dotted[1] - dotted[0], d->Listbox1->RowHeight()) << "one under each row";
+}
+
 TEST_F(LiveDirectoryTest, AFailedRequestLetsTheUserRefreshAgain) {
   directory_ = "";
   {
