@@ -184,30 +184,27 @@ TEST_F(PickerTest, TheHoverPreviewPlaysOnItsClock) {
   (void)still;
 }
 
-TEST_F(PickerTest, DeleteAsksFirst) {
+TEST_F(PickerTest, TheCellMenuCopiesTheIdAndDeletesAtOnce) {
   const int64_t id = Stored(".png", decotest::Png(40, 10), 1);
   Open();
   auto menu = fw::MenuItem::Create("m");
   ASSERT_TRUE(w->Canvas1_ConstructContextualMenu(*menu, 20, 20));
   ASSERT_EQ(menu->Count(), 4);
   EXPECT_EQ(menu->ItemAt(0)->Caption(), "decoID: " + std::to_string(id));
+  EXPECT_EQ(menu->ItemAt(3)->Caption(), "Delete from my computer");
   {
     kc_test::DisplayLock clipboard("clipboard");
     EXPECT_TRUE(w->Canvas1_ContextualMenuAction(*menu->ItemAt(0)));
     EXPECT_EQ(fw::Clipboard::Text(), std::to_string(id));
   }
   EXPECT_FALSE(w->Canvas1_ContextualMenuAction(*menu->ItemAt(1))) << "the separator does nothing";
-  auto remove = menu->ItemAt(3);
   std::string asked;
   fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
     asked = d.Message;
     return &d.CancelButton;
   };
-  EXPECT_TRUE(w->Canvas1_ContextualMenuAction(*remove));
-  EXPECT_FALSE(asked.empty());
-  EXPECT_TRUE(store.Has(std::to_string(id) + ".png")) << "Cancel keeps it";
-  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) { return &d.ActionButton; };
-  EXPECT_TRUE(w->Canvas1_ContextualMenuAction(*remove));
+  EXPECT_TRUE(w->Canvas1_ContextualMenuAction(*menu->ItemAt(3)));
+  EXPECT_EQ(asked, "") << "the choice is the user's say: no question";
   EXPECT_FALSE(store.Has(std::to_string(id) + ".png"));
   EXPECT_TRUE(w->mIDs.empty());
   auto none = fw::MenuItem::Create("n");
