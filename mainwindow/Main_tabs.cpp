@@ -265,11 +265,11 @@ void Main::CustomTabPanelTabs1_TabsReordered(int64_t from, int64_t to) {
 
 void Main::ConnectedUI(TheRoom& room) {
   if (auto view = ChatEnvironment1(); view && view->bg) view->bg->SetMouseCursor(nullptr);
-  if (auto item = OptionsOperator(); item && item->Checked()) {
-    MenuState::SetChecked("OptionsOperator", false);
-    if (auto& close = MainWindowServices::Current().opmenuclose) close();
-    else if (auto bar = MenuBar()) MainMenuBar::RemoveOperatorMenu(*bar);
-  }
+  // A new connection starts without operator rights, whatever the Operator item showed:
+  // the menu, the authoring button and the spot tip go with them.
+  MenuState::SetChecked("OptionsOperator", false);
+  if (auto& close = MainWindowServices::Current().opmenuclose) close();
+  else if (auto bar = MenuBar()) MainMenuBar::RemoveOperatorMenu(*bar);
   // The group PM toggle starts over with the shown connection's every connect and drop.
   if (currentroom.get() == &room) ResetGroupPM(room, false);
 }

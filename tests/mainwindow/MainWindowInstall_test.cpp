@@ -1,6 +1,7 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include "core/Strings.h"
+#include "mainwindow/menus/MenuState.h"
 #include "platform/gui/Label.h"
 #include "tests/room/DispatchTestKit.h"
 #include "tests/support/ScriptedServer.h"
@@ -112,6 +113,28 @@ protected:
   ScriptedServer server;
   std::shared_ptr<TheRoom> room;
 };
+
+// The shown tab's connection takes the Operator menu out whatever the Operator item's mark
+// says: a new connection has no operator rights yet.
+TEST_F(MainWindowTest, TheShownTabsConnectionClosesTheOperatorMenu) {
+  ScriptedServer server;
+  for (const bool marked : {false, true}) {
+    SCOPED_TRACE(marked);
+    auto room = w->currentroom;
+    room->disconnect();
+    MainMenuBar::InsertOperatorMenu(*w->MenuBar());  // the designed bar may hold it already
+    ASSERT_TRUE(w->MenuBar()->Child("oper"));
+    MenuState::SetChecked("OptionsOperator", marked);
+    room->SetAddress("127.0.0.1");
+    room->SetPort(server.Port());
+    room->Connect();
+    ASSERT_TRUE(RunLoopUntil([&] { return room->IsConnected(); }, 10000));
+    EXPECT_TRUE(RunLoopUntil([&] { return !w->MenuBar()->Child("oper"); }, 10000))
+        << "the connection left the Operator menu in the bar";
+    EXPECT_FALSE(w->OptionsOperator()->Checked());
+  }
+  w->currentroom->disconnect();
+}
 
 TEST_F(ConnectedTabTest, TheListsOfALoggedOnTabAreAskedForWhileTheListWindowIsOpen) {
   w->swapUSERROOMSLIST();  // no list window open: nothing goes out
