@@ -83,6 +83,8 @@ protected:
     if (auto e = PropEditor::IfOpen()) e->Close();
     RunLoopUntil([] { return !PropM::propEditorOpen; }, 2000);
     BagPanel::Editors() = {};
+    // A bag window left open would show the next test the categories of this one's bag.
+    BagPanel::CloseBag();
     PropM::ShowPropEditor = nullptr;
     AppMenuServices::Install(savedMenus_);
     PropM::StoreHooks().RefreshBag = nullptr;
