@@ -430,6 +430,11 @@ bool placeOnScreen(Window& win, GtkWidget* window, int64_t width, int64_t height
         break;
       }
       case Window::Placement::MainScreen: middleOf(ScreenAt(0)); break;
+      case Window::Placement::OpenerScreen: {
+        GtkWidget* opener = openerOf(win, self);
+        middleOf(opener ? ScreenHolding(frameOf(opener).cx(), frameOf(opener).cy()) : ScreenAt(0));
+        break;
+      }
       case Window::Placement::OverOpener: {
         GtkWidget* opener = openerOf(win, self);
         if (!opener) {

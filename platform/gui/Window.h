@@ -36,6 +36,8 @@ public:
     MainScreen,    // in the middle of the main screen
     OverOpener,    // over the window it is opened from (its owner, else the front one), else
                    // in the middle of the main screen
+    OpenerScreen,  // in the middle of the screen that holds the window it is opened from (as
+                   // for OverOpener), else of the main screen
   };
 
   // The program's windows say where they open; a bare window made in code opens over its

@@ -39,7 +39,7 @@ std::shared_ptr<W> openOne(std::weak_ptr<W>& slot) {
 
 PasswordList::PasswordList(const std::string& title, const std::string& listName, Pref::TextList& names,
                            Pref::TextList& passwords)
-    : fw::Window(Kind::Document, Placement::ParentScreen, 319, 204), listName_(listName), names_(names), passwords_(passwords) {
+    : fw::Window(Kind::Document, Placement::OpenerScreen, 319, 204), listName_(listName), names_(names), passwords_(passwords) {
   KeldarCrypt::InitializeEncryption();
   SetTitle(title);
   SetMinimumSize(64, 64);

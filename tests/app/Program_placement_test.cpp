@@ -145,6 +145,29 @@ protected:
         << title << " " << why;
   }
 
+  // With the main window on the second screen, opens Options from the Edit menu, moves it
+  // to left, top, as a person drags it, and clicks the sidebar row (rows are 28 pixels
+  // high); gives the window and where its panes stand (top: how much lower than laid out,
+  // wider: how much further right).
+  struct Moved {
+    kc_test::XObserver::WindowId id {};
+    int top { 0 }, wider { 0 };
+  };
+  std::optional<Moved> OptionsMovedTo(int left, int top, int row) {
+    if (!FocusMainWindow()) return std::nullopt;
+    ExpectMainOnTheSecondScreen();
+    if (HasFatalFailure()) return std::nullopt;
+    const auto prefs = Choose(kEdit, -1, 0, "KeldarChat Options");
+    if (!prefs) return std::nullopt;
+    std::optional<Rect> o;
+    if (!kc_app_test::WaitFor([&] { return (o = rectOf(x, *prefs)) && o->w >= 720; }, 10000)) return std::nullopt;
+    if (!x.Move(*prefs, left, top)) return std::nullopt;
+    if (!kc_app_test::WaitFor([&] { return (o = rectOf(x, *prefs)) && o->x == left && o->y == top; }, 10000))
+      return std::nullopt;
+    if (!x.Click(*prefs, 50, o->h - 672 + row * 28 + 14)) return std::nullopt;
+    return Moved {*prefs, o->h - 672, o->w - 720};
+  }
+
   Rect main;
 };
 
@@ -179,6 +202,7 @@ TEST_F(ProgramTwoScreensOperator, EachWindowOpensWhereItsKindSays) {
       {"Live Directory", kBookmarks, 3, 0, "Live Directory", Where::SecondScreen},
       {"User List", kTools, 1, 0, "Users & Rooms", Where::SecondScreen},
       {"Cyborg > Edit Cyborg", kTools, 8, 1, "Cyborg.txt", Where::SecondScreen},
+      {"Draw", kTools, 6, 0, "Draw", Where::SecondScreen},
       {"Smiley Faces", kTools, 9, 0, "Smiley Faces", Where::SecondScreen},
       {"Sounds", kTools, 10, 0, "Sounds", Where::SecondScreen},
       {"Avatar Macros", kTools, 11, 0, "Avatar Macros", Where::OverMain},
@@ -187,6 +211,7 @@ TEST_F(ProgramTwoScreensOperator, EachWindowOpensWhereItsKindSays) {
       {"Chat Log Archive", kTools, 14, 0, "Chat Log Archive", Where::SecondScreen},
       {"Room Info", kOperator, 2, 0, "Author", Where::SecondScreen},
       {"About KeldarChat", kHelp, 1, 0, "About KeldarChat", Where::SecondScreen},
+      {"Report a Bug", kHelp, 5, 0, "Report a Bug", Where::SecondScreen},
   };
   for (const Opening& o : openings) Open(o);
   run.Kill();
@@ -219,20 +244,31 @@ TEST_F(ProgramTwoScreensUser, TheOperatorPasswordOpensOnTheMainScreen) {
 // The animation cache manager opens over Options, from whose Performance pane it is opened,
 // wherever Options stands.
 TEST_F(ProgramTwoScreensUser, TheAnimationCacheManagerOpensOverOptions) {
-  ASSERT_TRUE(FocusMainWindow());
-  ExpectMainOnTheSecondScreen();
-  const auto prefs = Choose(kEdit, -1, 0, "KeldarChat Options");
+  // Moved off the screen's middle; the Performance row, the tenth. Manage... stands at
+  // 420, 540 of the pane, which stands at 155, 12.
+  const auto prefs = OptionsMovedTo(500, 40, 9);
   ASSERT_TRUE(prefs);
-  std::optional<Rect> o;
-  ASSERT_TRUE(kc_app_test::WaitFor([&] { return (o = rectOf(x, *prefs)) && o->w >= 720; }, 10000));
-  // Moved off the screen's middle, as a person drags it.
-  ASSERT_TRUE(x.Move(*prefs, 500, 40));
-  ASSERT_TRUE(kc_app_test::WaitFor([&] { return (o = rectOf(x, *prefs)) && o->x == 500 && o->y == 40; }, 10000));
-  const int top = o->h - 672, wider = o->w - 720;
-  // The Performance row, the tenth of the 28-pixel rows; Manage... at 420, 540 of the pane,
-  // which stands at 155, 12 (moved over with the pages where the list is wider).
-  ASSERT_TRUE(x.Click(*prefs, 50, top + 9 * 28 + 14));
-  ExpectClickOpensOver(*prefs, 155 + wider + 420 + 60, top + 12 + 540 + 11, "Animation Cache Manager");
+  ExpectClickOpensOver(prefs->id, 155 + prefs->wider + 420 + 60, prefs->top + 12 + 540 + 11, "Animation Cache Manager");
+  run.Kill();
+}
+
+// The saved operator passwords open in the middle of the screen that holds Options, from
+// whose Passwords pane they are opened, not of the main window's.
+TEST_F(ProgramTwoScreensUser, TheOperatorPasswordsOpenOnTheScreenOfOptions) {
+  // Dragged onto the first screen; the Passwords row, the eleventh. Operator Passwords
+  // stands at 175, 80, 240 x 24.
+  const auto prefs = OptionsMovedTo(0, 40, 10);
+  ASSERT_TRUE(prefs);
+  std::optional<kc_test::XObserver::WindowId> shown;
+  ASSERT_TRUE(kc_app_test::WaitFor([&] {
+    x.Click(prefs->id, 175 + prefs->wider + 120, prefs->top + 80 + 12);
+    return kc_app_test::WaitFor([&] { return (shown = x.MappedWindowTitled(run.pid, "Operator Passwords")).has_value(); }, 3000);
+  }, 30000)) << "no window titled \"Operator Passwords\"";
+  std::optional<Rect> r;
+  EXPECT_TRUE(kc_app_test::WaitFor([&] {
+    return (r = rectOf(x, *shown)) && std::abs(r->x + r->w / 2 - kFirstMiddle) <= 2 &&
+           std::abs(r->y + r->h / 2 - kMiddleDown) <= 2;
+  }, 10000)) << "at " << (r ? r->x : -1) << "," << (r ? r->y : -1) << " " << (r ? r->w : -1) << "x" << (r ? r->h : -1);
   run.Kill();
 }
 

@@ -320,6 +320,8 @@ TEST_F(GuiTest, EachPlacementOpensWhereItSaysOnTwoScreens) {
       {P::MainScreen, true, -1, -1, 130, 412, "in the middle of the main screen"},
       {P::OverOpener, true, -1, -1, 650, 150, "over its owner"},
       {P::OverOpener, false, -1, -1, 650, 150, "over the front window"},
+      {P::OpenerScreen, true, -1, -1, 770, 410, "in the middle of its owner's screen"},
+      {P::OpenerScreen, false, -1, -1, 770, 410, "in the middle of the front window's screen"},
       {P::OverParent, true, 130, 412, 130, 412, "placed by its code on the first screen"},
       {P::ParentScreen, true, 1000, 850, 980, 800, "placed past the second screen's corner"},
   };
