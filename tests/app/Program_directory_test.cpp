@@ -215,6 +215,30 @@ TEST_F(ProgramClassicDirectory, TheOptionsMenusViewSizesAreAChoiceOfOne) {
   EXPECT_FALSE(SameShape(*check, *radio)) << "the view size is marked with a check mark";
 }
 
+// The classic window's own menu bar, by the keys: File > Refresh Icons asks the maker's
+// directory for its list again.
+TEST_F(ProgramClassicDirectory, FileRefreshIconsAsksForTheDirectoryAgain) {
+  std::optional<kc_test::XObserver::WindowId> directory;
+  openDirectory(true, directory);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(classicRow(*directory)) << "no row drawn";
+  auto asked = [&] {
+    size_t n = 0;
+    for (const auto& r : services.Requests()) n += r.path == "/webservice/directory/get/";
+    return n;
+  };
+  const size_t before = asked();
+  ASSERT_EQ(before, 1u);
+  ASSERT_TRUE(x.FocusSteadily(*directory, 15000, 200));
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok()) << "the display has no XTest";
+  pointer.TypeKey(0xffc7);  // F10: the window's File menu
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedMenus().empty(); }, 15000)) << "F10 opened no menu of the directory";
+  pointer.TypeKey(0xff54);  // Down: Refresh Icons
+  pointer.TypeKey(0xff0d);  // Return
+  EXPECT_TRUE(WaitFor([&] { return asked() > before; }, 20000)) << "File > Refresh Icons did not fetch the directory again";
+}
+
 INSTANTIATE_TEST_SUITE_P(PageAndClassic, ProgramDirectory, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Classic" : "Page"; });
 
