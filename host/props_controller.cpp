@@ -60,15 +60,7 @@ void KeldarController::DOFFPROP() {
 
 void KeldarController::REMOVEPROP(int64_t propId) {
   if (!parentroom) return;
-  std::shared_ptr<UserInfo> me = parentroom->currentUser;
-  if (!me) return;
-  std::vector<int64_t> ids = me->toPropIds();
-  for (size_t i = 0; i < ids.size(); ++i) {
-    if (ids[i] != propId) continue;
-    ids.erase(ids.begin() + int64_t(i));
-    parentroom->Setprops(ids, false);
-    return;
-  }
+  if (std::shared_ptr<UserInfo> me = parentroom->currentUser) me->RemoveProp(propId);
 }
 
 void KeldarController::REMOVEPROP(const std::string& name) {

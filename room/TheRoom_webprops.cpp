@@ -1,7 +1,5 @@
 // The room's side of the web prop service: its batch timer, registrations, and what a
 // refusal of the service does to the avatar and the chat.
-#include <algorithm>
-
 #include "core/Pref.h"
 #include "props/GETprops.h"
 #include "props/decorations/DecorationGetter.h"
@@ -19,12 +17,9 @@ void TheRoom::webRegister(const std::vector<int64_t>& waiting) {
 }
 
 void TheRoom::WebRemoveWornProp(int64_t id) {
-  auto it = std::find(OwnPropIDs.begin(), OwnPropIDs.end(), id);
-  if (it == OwnPropIDs.end()) return;
-  std::vector<int64_t> rest = OwnPropIDs;
-  rest.erase(rest.begin() + (it - OwnPropIDs.begin()));
-  OwnPropIDs = rest;
-  Setprops(rest, false);
+  // What the avatar wears now, as a script's REMOVEPROP takes it off: the kept-alive list can
+  // still hold a room's earlier outfit.
+  if (currentUser) currentUser->RemoveProp(id);
 }
 
 void TheRoom::WebChatLine(const std::string& text) { CHAT(nullptr, text, false, true); }

@@ -520,16 +520,48 @@ TEST_F(WebPropsTest, NewAdvancedPropsAreRegisteredInOneBodyAndTheirPicturesUploa
 }
 
 TEST_F(WebPropsTest, ARefusedPropLeavesTheAvatarAndTheUserIsTold) {
-  room.OwnPropIDs = { 5, 6 };
-  room.quepids = { 6, 6 };
-  room.already = { { 6, true } };
-  std::vector<std::string> lines;
-  auto soc = std::make_shared<propSocPost>(room.mWebLink);
-  soc->processPOSTNEWresponce("{\"props\":[{\"id\":6,\"crc\":1,\"restricted\":true}]}");
-  EXPECT_EQ(room.OwnPropIDs, (std::vector<int64_t> { 5 }));
-  EXPECT_EQ(room.quepids, (std::vector<int64_t> { 6 }));
-  EXPECT_EQ(room.already.count(6), 0u);
-  EXPECT_TRUE(room.UploadProp) << "made by the first reply";
+  // What the own avatar wears in this room, and what it wore in the room before (the
+  // kept-alive list still holds that outfit when the server shows the avatar bare here).
+  struct Case {
+    std::vector<int32_t> before, now;
+    std::vector<int64_t> after;
+  };
+  const Case cases[] = {
+    { {}, { 5, 6 }, { 5 } },
+    { { 5, 6, 7 }, {}, {} },
+    { {}, { 5 }, { 5 } },
+  };
+  std::vector<kc_test::Line> lines;
+  auto recorder = std::make_shared<kc_test::SessionLineRecorder>();
+  recorder->lines = &lines;
+  ChatHooks::Install(recorder);
+  room.currentUserId = 7;
+  auto arrive = [&](const std::vector<int32_t>& ids) {
+    room.user.clear();
+    room.userLayered.clear();
+    room.currentUser.reset();
+    fw::MemoryBlock worn(int64_t(ids.size()) * 8);
+    worn.SetLittleEndian(false);
+    for (size_t i = 0; i < ids.size(); ++i) worn.SetInt32Value(int64_t(i) * 8, ids[i]);
+    room.AppendRoomuser("Me", 7, 100, 100, 0, 0, worn, false);
+  };
+  for (const auto& c : cases) {
+    if (!c.before.empty()) arrive(c.before);
+    arrive(c.now);
+    lines.clear();
+    room.quepids = { 6, 6 };
+    room.already = { { 6, true } };
+    auto soc = std::make_shared<propSocPost>(room.mWebLink);
+    soc->processPOSTNEWresponce("{\"props\":[{\"id\":6,\"crc\":1,\"restricted\":true}]}");
+    ASSERT_TRUE(room.currentUser);
+    EXPECT_EQ(room.currentUser->toPropIds(), c.after) << "worn before: " << c.now.size();
+    EXPECT_EQ(room.quepids, (std::vector<int64_t> { 6 }));
+    EXPECT_EQ(room.already.count(6), 0u);
+    EXPECT_TRUE(room.UploadProp) << "made by the first reply";
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].text.find("Sorry that avatar is not allowed on this server."), std::string::npos) << lines[0].text;
+  }
+  ChatHooks::Install(nullptr);
 }
 
 TEST_F(WebPropsTest, RegistrationRepliesCheckEachPayloadAndReadErrorsSkipOnlyTheirProp) {
