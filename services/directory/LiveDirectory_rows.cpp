@@ -452,7 +452,8 @@ void LiveDirectory::IconSoccer_ReceivedFile(const fw::FolderItem& file, const st
     }
     auto small = picture.Resize(100, 100, 7, false);
     if (!small) throw fw::UnsupportedFormatException("the picture could not be scaled");
-    small->SaveToFile(file);
+    // An icon that cannot be written over the download is no complete icon: kept unlocked.
+    if (!small->SaveToFile(file)) throw fw::IOException("the icon could not be written");
     fw::FolderItem(file).SetLocked(true);
     DisplayIcon(file, address);
   } catch (const std::exception& e) {

@@ -41,5 +41,31 @@ TEST_F(LiveDirectoryTest, WithoutTheDefaultIconAFailedRowShowsThePortalLogoKeptI
   EXPECT_TRUE(logged) << "the line names the failure and the frames where it was made";
 }
 
+// A picture whose 100 x 100 icon cannot be written over the download is not taken for a
+// complete icon: the address fails, its row shows the default icon, the file stays unlocked.
+TEST_F(LiveDirectoryTest, AnIconThatCannotBeSavedFailsItsAddress) {
+  const std::string address = server_.BaseURL() + "/wide.png";
+  directory_ = R"({"directory":[{"name":"Wide","address":"a.example","picture":")" + address + R"("}]})";
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    files_["/wide.png"] = kc_test::HttpReply::Full(200, picturePNG(300, 150), {"Content-Type: image/png"});
+  }
+  const fs::path icons = data_ / "Live Directory Icons";
+  const fs::path icon = icons / LiveDirectory::IconFileName(address);
+  // A folder where the icon's new bytes would first be written: the save cannot be made.
+  fs::create_directories(fs::path(icon.string() + ".tmp"));
+  Pref::LiveDirectorySize = 25;
+  auto d = openAndWait(1);
+  d->Listbox1->Refresh();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    const std::any tag = d->Listbox1->CellTagAt(0, 0);
+    return std::any_cast<fw::FolderItem>(&tag) != nullptr;
+  }, 30000)) << "the row never got an icon";
+  const std::any tag = d->Listbox1->CellTagAt(0, 0);
+  EXPECT_EQ(std::any_cast<fw::FolderItem>(&tag)->Name(), "defaultKeldarLogo.png");
+  EXPECT_TRUE(d->FailedIconUrls.count(address));
+  EXPECT_FALSE(fw::FolderItem(icon.string()).Locked()) << "the unscaled download was kept as a complete icon";
+}
+
 }  // namespace
 }  // namespace kc_directory_test
