@@ -131,6 +131,13 @@ bool TextField::ReadOnly() const { return !gtk_editable_get_editable(GTK_EDITABL
 void TextField::SetReadOnly(bool r) { gtk_editable_set_editable(GTK_EDITABLE(widget()), !r); }
 bool TextField::HasBorder() const { return gtk_entry_get_has_frame(E(widget())); }
 void TextField::SetHasBorder(bool b) { gtk_entry_set_has_frame(E(widget()), b); }
+TextField::Align TextField::Alignment() const {
+  const float x = gtk_entry_get_alignment(E(widget()));
+  return x < 0.25f ? Align::Left : x > 0.75f ? Align::Right : Align::Center;
+}
+void TextField::SetAlignment(Align a) {
+  gtk_entry_set_alignment(E(widget()), a == Align::Left ? 0.0f : a == Align::Right ? 1.0f : 0.5f);
+}
 void TextField::SetMaximumCharactersAllowed(int64_t n) { gtk_entry_set_max_length(E(widget()), int(n)); }
 
 int64_t TextField::SelectionStart() const {

@@ -27,6 +27,9 @@ public:
   void SetReadOnly(bool r);
   bool HasBorder() const;
   void SetHasBorder(bool b);
+  enum class Align { Left, Center, Right };
+  Align Alignment() const;
+  void SetAlignment(Align a);
   void SetMaximumCharactersAllowed(int64_t n);  // 0: no limit
   // What typing may leave in the field, one mask character a position: "#" a digit, any
   // other character itself. Typing that would not fit is refused; "" takes the mask off.

@@ -110,12 +110,15 @@ paint::paint() : fw::Window(Kind::Floating, Placement::ParentScreen, kWidth, kBa
   txtPaint->SetBounds(22, 188, 286, 24);
   txtPaint->SetLocks(true, true, true, false);
   txtPaint->SetMaximumCharactersAllowed(200);
+  txtPaint->SetHasBorder(false);  // the theme's frame is its only one
   txtPaint->SetVisible(false);
   AddControl(txtPaint, "txtPaint");
 
   txtValue = std::make_shared<fw::TextField>();
   txtValue->SetBounds(270, 80, 36, 22);
   txtValue->SetMaximumCharactersAllowed(5);
+  txtValue->SetHasBorder(false);
+  txtValue->SetAlignment(fw::TextField::Align::Right);
   txtValue->SetVisible(false);
   txtValue->OnKeyDown = [this](fw::TextField&, const std::string& key) { return txtValue_KeyDown(key); };
   txtValue->OnLostFocus = [this](fw::Control&) { CommitValueEdit(); };

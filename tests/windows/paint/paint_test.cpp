@@ -131,7 +131,8 @@ TEST_F(PaintWindowTest, ToolsSizeTheWindowAndDrawModeFollowsIt) {
   EXPECT_EQ(Pref::paintcordinates[2], 0);
 }
 
-// The palette's opening frames its text field, then its value box, with the theme's frame.
+// The palette's opening frames its text field, then its value box, with the theme's frame,
+// their only one; the value box's digits stand at its right.
 TEST_F(PaintWindowTest, TheTextAndValueFieldsGetTheThemesFrame) {
   struct Recording : ThemeSkin {
     std::vector<std::string>* log;
@@ -152,6 +153,9 @@ TEST_F(PaintWindowTest, TheTextAndValueFieldsGetTheThemesFrame) {
     if (e.rfind("txt", 0) == 0) frames.push_back(e);
   EXPECT_EQ(frames, (std::vector<std::string> {"txtPaint 0", "txtPaint 1", "txtPaint 2", "txtPaint 3", "txtValue 0",
                                                 "txtValue 1", "txtValue 2", "txtValue 3"}));
+  EXPECT_FALSE(p->txtPaint->HasBorder());
+  EXPECT_FALSE(p->txtValue->HasBorder());
+  EXPECT_EQ(p->txtValue->Alignment(), fw::TextField::Align::Right);
 }
 
 TEST_F(PaintWindowTest, SlidersTypedValuesAndTheColourDialog) {
