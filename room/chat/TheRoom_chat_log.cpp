@@ -114,7 +114,8 @@ bool TheRoom::LogSlotTaken(int64_t slot, const std::string& safeName) {
 void TheRoom::EnsureLogSlot() {
   if (logSlot < 0) return;
   const std::string safe = LogSafeMediaName();
-  if (logSlot >= 1 && logSlotKeldar == safe && !LogSlotTaken(logSlot, safe)) return;
+  // The same server written in other letters keeps its slot and its open file.
+  if (logSlot >= 1 && fw::String::Equals(logSlotKeldar, safe) && !LogSlotTaken(logSlot, safe)) return;
   if (logstream) {
     LogtoFileClose();
     logstreamDayLogStarted = -1;

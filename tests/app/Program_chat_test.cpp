@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "tests/app/ProgramLogon.h"
+#include "tests/app/TestFiles.h"
 
 namespace {
 
@@ -73,6 +74,28 @@ TEST_F(ProgramChat, TypedLinesGoOutAsRoomTalkAndComeBackFromTheHistory) {
   // only once the server has told it (this one never does).
   EXPECT_TRUE(WaitFor([&] { return x.Title(*window).ends_with("\xF0\x9F\x91\xA5 2"); }, 15000))
       << "the title is \"" << x.Title(*window) << "\"";
+  CloseAndExpectCleanEnd();
+}
+
+// A second server information whose name differs only in its letters' case is the same
+// server: the day's archive file stays the one being written, with no new file beside it.
+TEST_F(ProgramChat, AServerNameInOtherLettersKeepsWritingTheDaysArchiveFile) {
+  if (IsSkipped() || HasFatalFailure()) return;
+  const fs::path logs = run.profile / "home" / "KeldarChat" / "Chat Logs";
+  server.Send(Message(T("talk"), std::string("before the new name") + '\0', kVisitorId, false));
+  ASSERT_TRUE(WaitFor([&] { return ArchiveHolds(logs, "before the new name"); }, 30000))
+      << "the visitor's line is in no chat archive";
+  server.Send(Message(T("sinf"), Big32(serverFlags) + static_cast<char>(7) + "TESTBED", 0, false) +
+              Message(T("talk"), std::string("after the new name") + '\0', kVisitorId, false));
+  ASSERT_TRUE(WaitFor([&] { return ArchiveHolds(logs, "after the new name"); }, 30000))
+      << "the line after the server's new name is in no chat archive";
+  std::vector<std::string> files;
+  for (const auto& f : fs::directory_iterator(logs)) files.push_back(f.path().filename().string());
+  ASSERT_EQ(files.size(), 1u) << "archive files: " << ::testing::PrintToString(files);
+  EXPECT_TRUE(files[0].starts_with("Testbed - ")) << files[0];
+  const std::string text = ReadText(logs / files[0]);
+  EXPECT_NE(text.find("before the new name"), std::string::npos);
+  EXPECT_NE(text.find("after the new name"), std::string::npos);
   CloseAndExpectCleanEnd();
 }
 
