@@ -629,6 +629,13 @@ void TextArea::ScrollToEnd() {
   gtk_text_view_scroll_to_mark(V(widget()), m, 0.0, TRUE, 0.0, 1.0);
 }
 
+bool TextArea::HasBorder() const {
+  return gtk_scrolled_window_get_shadow_type(GTK_SCROLLED_WINDOW(Handle())) != GTK_SHADOW_NONE;
+}
+void TextArea::SetHasBorder(bool b) {
+  gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(Handle()), b ? GTK_SHADOW_IN : GTK_SHADOW_NONE);
+}
+
 void TextArea::ApplySetting(const std::string& key, const std::string& value) {
   if (key == "Text") SetText(value);
   else if (key == "ReadOnly") SetReadOnly(settings::Flag(value));

@@ -49,6 +49,8 @@ public:
   void SetReadOnly(bool r);
   void SetCentered(bool c);  // every line centred between the edges
   void SetMultiline(bool wrap);
+  bool HasBorder() const;
+  void SetHasBorder(bool b);  // the sunken line round the area
   void SetBackColor(Color c);
   void SetTextColor(Color c);
   // The colours set last (the desktop's until set).

@@ -85,6 +85,7 @@ ReportBugDialog::ReportBugDialog() : fw::Window(Kind::MovableModal, Placement::P
   txtSummary()->SetHasBorder(false);
   txtEmail()->SetHasBorder(false);
   txtRepro()->SetMultiline(true);
+  txtRepro()->SetHasBorder(false);  // the theme's frame is its only one
   txtSummary()->SetTabIndex(0);
   txtRepro()->SetTabIndex(1);
   txtEmail()->SetTabIndex(2);

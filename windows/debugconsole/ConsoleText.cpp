@@ -45,6 +45,7 @@ void SetUpLogArea(fw::TextArea& area, fw::Color text) {
   area.SetTextColor(text);
   area.SetBackColor(kConsoleBack);
   area.SetTabStop(false);
+  area.SetHasBorder(false);
 }
 
 std::string BannerTime() {

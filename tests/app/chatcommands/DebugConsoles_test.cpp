@@ -92,6 +92,7 @@ TEST_F(DebugConsolesTest, ARefusedCodeEndsTheCommandAndTheMasterCodeOpensTheCons
   EXPECT_EQ(Lines(), (Logged {{"Debug console ON", 0x00CC00}}));
   EXPECT_TRUE(RunLoopUntil([&] { return c->OnScreen(); }, 10000));
   for (int64_t n = 1; n <= 8; ++n) EXPECT_TRUE(c->CategoryBox(n)->Value()) << n;
+  EXPECT_FALSE(c->txtLog()->HasBorder()) << "the log area has no border";
   EXPECT_NE(shown(c, "Debug console enabled").find("[LOGDIR] chat logs"), std::string::npos);
 
   // The program's own logging helpers reach it.
@@ -207,6 +208,7 @@ TEST_F(DebugConsolesTest, TheBetaConsoleShowsBetaLinesKeepsAThousandAndItsCloseE
   EXPECT_EQ(Lines(), (Logged {{"Beta debug ON", 0x00CC00}}));
   EXPECT_EQ(c->Title(), "KeldarChat Beta Debug");
   EXPECT_EQ(c->btnSave()->Caption(), "Save");
+  EXPECT_FALSE(c->txtLog()->HasBorder()) << "the log area has no border";
   EXPECT_NE(c->txtLog()->Text().find("] Beta debug ON"), std::string::npos);
   EXPECT_EQ(c->txtLog()->Text().rfind("[", 0), 0u) << "the first line has no line feed before it";
   Globals::BetaLog("from the beta log", fw::Color::RGB(0, 0, 0));

@@ -144,6 +144,7 @@ TEST_F(CommandLineTest, XtDialogAndBagTestOpenTheirWindows) {
   // runs.
   struct Seen {
     std::string summary, stack, exception;
+    bool reproBorder = true;
     bool done = false;
   };
   auto seen = std::make_shared<Seen>();
@@ -157,6 +158,7 @@ TEST_F(CommandLineTest, XtDialogAndBagTestOpenTheirWindows) {
     seen->summary = d->txtSummary()->Text();
     seen->stack = d->mCrashStack;
     seen->exception = d->mCrashException;
+    seen->reproBorder = d->txtRepro()->HasBorder();
     seen->done = true;
     d->Close();
   };
@@ -168,6 +170,7 @@ TEST_F(CommandLineTest, XtDialogAndBagTestOpenTheirWindows) {
   EXPECT_EQ(seen->summary, "~xt dialog (synthetic)");
   EXPECT_EQ(seen->stack, "TheRoom.chatComs:~xt dialog\n(simulated stack frame)");
   EXPECT_EQ(seen->exception, "Synthetic NullTargetException ERROR: 0  Test only");
+  EXPECT_FALSE(seen->reproBorder) << "the steps area has the theme's frame only";
   EXPECT_TRUE(Lines().empty());
 
   for (int i = 0; i < 2; ++i) Say("~xt bagtest");
