@@ -162,6 +162,7 @@ private:
     std::unique_ptr<fw::Timer> timer;
     std::string url;
     int64_t tries { 0 };
+    const DoorInfo* spot { nullptr };  // the spot found as the page finished, known by identity only
   };
   std::map<int64_t, TitlePoll> titlePolls_;
   void TitlePollStep(int64_t slot);

@@ -68,12 +68,15 @@ void ChatEnvironment::webHtmlViewer_DocumentComplete(int64_t slot, const std::st
     }
   }
   runScript(*viewer, kAutoplayKick);
-  if (!WebViewMac::FindDoorByHandle(int32_t(slot + 1), false)) return;
-  // The title is read from a timer, not by pumping the loop inside this handler; the spot
-  // is found again at each try, so a tab closed meanwhile raises nothing.
+  const DoorInfo* spot = WebViewMac::FindDoorByHandle(int32_t(slot + 1), false);
+  if (!spot) return;
+  // The title is read from a timer, not by pumping the loop inside this handler. The events
+  // go to the spot found now, also when its tab is no longer shown by then; it is looked up
+  // again in every tab first, so a tab closed meanwhile raises nothing.
   TitlePoll& poll = titlePolls_[slot];
   poll.url = url;
   poll.tries = 0;
+  poll.spot = spot;
   if (!poll.timer) {
     poll.timer = std::make_unique<fw::Timer>();
     poll.timer->SetPeriod(kTitleStepMs);
@@ -99,14 +102,19 @@ void ChatEnvironment::TitlePollStep(int64_t slot) {
   poll.timer->SetRunMode(fw::Timer::Mode::Off);
   const std::string url = poll.url;
   log("[LX-WEB] title poll result='" + title + "'");
+  const DoorInfo* found = poll.spot;
+  auto spot = [slot, found]() -> DoorInfo* {
+    DoorInfo* d = WebViewMac::FindDoorByHandle(int32_t(slot + 1), true);
+    return d == found ? d : nullptr;
+  };
   if (!title.empty()) {
     try {
-      if (DoorInfo* d = WebViewMac::FindDoorByHandle(int32_t(slot + 1), false)) triggerWebZirnEvent(title, "WEBTITLE", *d);
+      if (DoorInfo* d = spot()) triggerWebZirnEvent(title, "WEBTITLE", *d);
     } catch (const std::exception& e) {
       log(std::string("[LX-WEB] WEBTITLE: ") + e.what());
     }
   }
-  if (DoorInfo* d = WebViewMac::FindDoorByHandle(int32_t(slot + 1), false)) triggerWebZirnEvent(url, "WEBDOCDONE", *d);
+  if (DoorInfo* d = spot()) triggerWebZirnEvent(url, "WEBDOCDONE", *d);
 }
 
 void ChatEnvironment::webHtmlViewer_TitleChanged(int64_t slot, const std::string& title) {

@@ -57,7 +57,9 @@ struct PageEventsTest : RoomViewTest {
     ChatHooks::Install(heard);
     server = std::make_unique<HttpTestServer>([](const HttpRequest& r) {
       std::string page = kPage;
-      page.replace(page.find("TITLE"), 5, r.path);
+      // A page of the "/untitled" paths has no title at all.
+      if (r.path.rfind("/untitled", 0) == 0) page.replace(page.find("<title>"), 20, "");
+      else page.replace(page.find("TITLE"), 5, r.path);
       return HttpReply::Full(200, page, {"Content-Type: text/html"});
     });
     ShowAndSettle(*w);
@@ -202,6 +204,27 @@ TEST_F(PageEventsTest, ABackgroundTabsPageRetitledReachesItsOwnSpotAndLeavesTheS
   EXPECT_TRUE(cut.size() == want.size() || (static_cast<unsigned char>(cut[want.size()]) & 0xC0) != 0x80)
       << "a character was split";
   EXPECT_EQ(RingLines("[BGTITLE] background tab Cellar spot 7: " + want.substr(0, 160)).size(), 1u);
+}
+
+// The title of a finished page is looked for a while; a tab switch in the meantime does
+// not lose the page's load: its spot hears it, in the tab it now sits in the background of.
+TEST_F(PageEventsTest, APageFinishedJustBeforeATabSwitchStillReachesItsSpot) {
+  const auto shown = w->currentroom;
+  auto spot = embed(*shown, 3, "/untitled");
+  ASSERT_TRUE(loaded(*shown, "/untitled"));
+  auto v = viewerOf(*spot);
+  ASSERT_TRUE(v);
+  ASSERT_EQ(v->Title(), "");
+  heard->lines.clear();
+  const std::string url = server->BaseURL() + "/untitled";
+  // The viewer reports the load again; the user switches tabs before the title poll ends.
+  WebViewMac::PageEvent(spot->webViewHandle - 1, "WEBDOCDONE", url);
+  auto other = AddTab("other.test");
+  ASSERT_EQ(w->currentroom, other);
+  EXPECT_TRUE(RunLoopUntil([&] { return !heard->Of(*shown).empty(); }, 10000))
+      << "the page's load never reached its spot once its tab was in the background";
+  EXPECT_EQ(heard->Of(*shown), std::vector<std::string> {"done " + url});
+  EXPECT_TRUE(heard->Of(*other).empty());
 }
 
 // A page's address of two-byte characters is logged as the load begins and ends, cut after
