@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "platform/draw/Picture.h"
 #include "room/dispatch/RoomDescription.h"
@@ -191,6 +192,43 @@ TEST_F(ProgramRoomInput, ARightClickOnAUserOpensItsMenuAndThePickGoesOut) {
   pointer.TypeKey(0xff0d);
   EXPECT_TRUE(WaitFor([&] { return server.Received().find("xwis", from) != std::string::npos; }, 15000))
       << "no whisper of the menu's pick reached the server";
+}
+
+// Once the server has said it refuses private messages on request, another user's menu holds
+// the "Private messages" entries; the one picked by the keys goes out as the server's command,
+// whispered to that user.
+TEST_F(ProgramRoomInput, AUsersMenuAsksTheServerToRefuseTheirPrivateMessages) {
+  KeldarCrypt::InitializeEncryption();
+  const auto said = [&](const std::string& type, const std::string& text) {
+    for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140))
+      if (m.type == type && (type == "talk" ? m.body == text + '\0' : kc_test::ChatText(m, false) == text) &&
+          (type != "xwis" || kc_test::WhisperTarget(m, false) == kVisitorId))
+        return true;
+    return false;
+  };
+  server.Send(Message(T("json"), R"({"name":"rejpriv","body":{"ready":1}})", 0, false));
+  ASSERT_TRUE(WaitFor([&] { return said("talk", "`clientcaps rejpriv"); }, 15000)) << "the program did not answer the ready form";
+  const auto mappedWindows = [&] {
+    size_t n = 0;
+    for (auto w : x.WindowsOf(run.pid)) n += x.IsMapped(w);
+    return n;
+  };
+  const Point user = OnScreen(kVisitorX, kVisitorY);
+  const size_t windowsBefore = mappedWindows();
+  pointer.Click(*window, user.x, user.y, 3);
+  ASSERT_TRUE(WaitFor([&] { return mappedWindows() > windowsBefore; }, 15000)) << "no menu came up";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Whisper to, Prop Mute, Private messages: the separators are skipped; Right opens it.
+  for (int i = 0; i < 3; ++i) pointer.TypeKey(0xff54);
+  const size_t menus = mappedWindows();
+  pointer.TypeKey(0xff53);
+  ASSERT_TRUE(WaitFor([&] { return mappedWindows() > menus; }, 15000)) << "the Private messages entry opened nothing";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Its first entry is selected: for good, 15 minutes, then 1 hour.
+  for (int i = 0; i < 2; ++i) pointer.TypeKey(0xff54);
+  pointer.TypeKey(0xff0d);
+  EXPECT_TRUE(WaitFor([&] { return said("xwis", "`rejectprivate 60"); }, 15000))
+      << "no refusal for an hour was whispered to the visitor";
 }
 
 // A room entered while the pointer rests where its door lies shows the door's cursor at once:
