@@ -294,6 +294,8 @@ Window::Window(Kind kind, Placement placement, int64_t width, int64_t height)
 
 bool Window::HasTitleBar() const { return gtk_window_get_decorated(GTK_WINDOW(glue_->window)); }
 void Window::SetHasTitleBar(bool v) { gtk_window_set_decorated(GTK_WINDOW(glue_->window), v); }
+bool Window::HasCloseBox() const { return gtk_window_get_deletable(GTK_WINDOW(glue_->window)); }
+void Window::SetCloseBox(bool v) { gtk_window_set_deletable(GTK_WINDOW(glue_->window), v); }
 
 Window::~Window() {
   // Controls go first: their widgets live inside our GtkWindow.

@@ -79,6 +79,9 @@ public:
   // The window manager's frame with its title bar; without it the window draws no frame.
   bool HasTitleBar() const;
   void SetHasTitleBar(bool v);
+  // The title bar's close button; without it the window still closes from code.
+  bool HasCloseBox() const;
+  void SetCloseBox(bool v);
   void SetOwner(Window* owner);  // stays above its owner
   // The open window of the application this one stays above; nullptr when none is.
   Window* Owner() const;

@@ -151,6 +151,8 @@ TEST_F(PanesOnEditor, EditPanelFollowsTheEditor) {
   w->showFrame();
   PropEditorAdvanced::PaneOpeners().OpenEditPanel(*w);
   EXPECT_TRUE(w->EditPanelAlive());
+  // The panel goes with its editor and offers no close button of its own.
+  EXPECT_FALSE(fw::FirstOpenWindow<PropEditorEditPanel>()->HasCloseBox());
   const uint32_t shown = Words(*w->GetDisplayPic())[150 * 220 + 150] & 0xFFFFFFu;
   EXPECT_TRUE(screen.waitPixel("Edit (2x)", 10 + 300, 10 + 300, [&](uint32_t v) { return Near(v, shown); }));
   w->Close();
