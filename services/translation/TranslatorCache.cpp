@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <unordered_map>
-#include <vector>
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
@@ -104,17 +103,6 @@ void NoteAccess(const std::string& key, int64_t when) {
   if (!accessTimer->Enabled()) accessTimer->SetRunMode(fw::Timer::Mode::Single);
 }
 
-// The profile folder and every missing folder above it; nil when one cannot be made.
-fw::FolderItem MadeFolder(const fw::FolderItem& folder) {
-  if (folder.IsNil()) return {};
-  if (folder.Exists()) return folder.IsFolder() ? folder : fw::FolderItem();
-  std::vector<fw::FolderItem> missing{folder};
-  for (auto up = folder.Parent(); !up.IsNil() && !up.Exists(); up = up.Parent()) missing.push_back(up);
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it)
-    if (!it->CreateFolder()) return {};
-  return folder;
-}
-
 // Keeps the table within its row limit: the least recently used rows go first.
 void Prune() {
   storesSincePrune = 0;
@@ -136,9 +124,10 @@ void Prune() {
 
 void Init() {
   if (mDB) return;
-  // The first run has no profile folder until preferences are saved; the cache makes it.
-  fw::FolderItem folder = MadeFolder(Globals::PrefsFolderForApp());
-  if (folder.IsNil()) return;
+  // The cache lives beside the preferences and never makes their folder: before the first
+  // save of the preferences there is no disk cache, only the memory one.
+  fw::FolderItem folder = Globals::PrefsFolderForApp();
+  if (folder.IsNil() || !folder.Exists() || !folder.IsFolder()) return;
   auto db = std::make_unique<fw::SQLiteDatabase>();
   fw::FolderItem file = folder.Child("translator_cache.db");
   db->DatabaseFile = file.NativePath();

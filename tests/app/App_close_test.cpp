@@ -77,6 +77,7 @@ TEST_F(AppTest, ShutdownWritesTheTranslationCachesAccessTimes) {
   TranslatorCache::CloseForTesting();
   double now = 1700000000;
   TranslatorModule::ClockSeconds = [&] { return now; };
+  fs::create_directories(root / "config" / "KeldarChat 5");  // the preferences' folder, as after a first run
   TranslatorCache::Init();
   ASSERT_TRUE(TranslatorCache::IsOpen());
   TranslatorCache::Store("auto|en|Hola", "auto", "en", "Hola", "Hello");

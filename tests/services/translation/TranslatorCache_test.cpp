@@ -34,6 +34,12 @@ protected:
     Pref::translateCacheMaxRows = keptLimit;
   }
   fs::path dbFile() const { return config / "KeldarChat 5" / "translator_cache.db"; }
+  // The cache opened in a profile whose preferences folder exists, as after a first run.
+  void openCache() {
+    fs::create_directories(config / "KeldarChat 5");
+    TranslatorCache::Init();
+    ASSERT_TRUE(TranslatorCache::IsOpen());
+  }
   // Rows as a plain reader of the file sees them.
   int64_t column(const std::string& sql) const {
     sqlite3* db = nullptr;
@@ -52,8 +58,16 @@ protected:
   double now = 1700000000.5;
 };
 
-TEST_F(TranslatorCacheTest, FirstRunMakesTheFolderAndStoresHitsReplacesAndClears) {
+TEST_F(TranslatorCacheTest, OpensOnlyInTheProfileFolderAndStoresHitsReplacesAndClears) {
+  // Before the preferences have made their folder (a first run) there is no disk cache, and
+  // opening makes no folder.
   ASSERT_FALSE(fs::exists(config));
+  TranslatorCache::Init();
+  EXPECT_FALSE(TranslatorCache::IsOpen());
+  EXPECT_FALSE(fs::exists(config / "KeldarChat 5"));
+  EXPECT_EQ(TranslatorCache::FormatStats(), "Translation Cache\n  Entries: 0\n  Size: 0 MB\n  Hit ratio: 0/0");
+
+  fs::create_directories(config / "KeldarChat 5");
   TranslatorCache::Init();
   ASSERT_TRUE(TranslatorCache::IsOpen());
   EXPECT_TRUE(fs::exists(dbFile()));
@@ -103,7 +117,7 @@ TEST_F(TranslatorCacheTest, WithoutDatabaseNothingIsCountedOrStored) {
 
 TEST_F(TranslatorCacheTest, RowLimitDropsTheLeastRecentlyUsedAtOpeningAndEveryThousandStores) {
   Pref::translateCacheMaxRows = 1500;
-  TranslatorCache::Init();
+  openCache();
   for (int i = 0; i < 1999; ++i) {
     now = 1700000000 + i;
     TranslatorCache::Store("k" + std::to_string(i), "auto", "en", "t", "v");
@@ -135,7 +149,7 @@ TEST_F(TranslatorCacheTest, MemoryCacheEvictsHalfAndLookupCachedCleansLikeTheEnt
   EXPECT_EQ(LookupCached("HELLO", "", "FR"), "Bonjour") << "memory keys ignore case; codes normalised";
   EXPECT_EQ(LookupCached("\xF0\x9F\x98\x80", "auto", "fr"), "");
 
-  TranslatorCache::Init();
+  openCache();
   TranslatorCache::Store("auto|en|sooo good", "auto", "en", "sooo good", "muy bien");
   TranslatorCache::Store("auto|en|so good", "auto", "en", "so good", "bien");
   EXPECT_EQ(LookupCached("sooo good \xF0\x9F\x98\x80", "auto", "en"), "muy bien")
@@ -152,7 +166,7 @@ TEST_F(TranslatorCacheTest, HitRatioTexts) {
   struct Case { int hits, misses; const char* ratio; } cases[] = {
       {3, 1, "3/4 (75.0%)"}, {1, 2, "1/3 (33.3%)"}, {4, 0, "4/4 (100%)"}, {0, 3, "0/3 (0%)"}, {0, 0, "0/0"},
   };
-  TranslatorCache::Init();
+  openCache();
   TranslatorCache::Store("k", "auto", "en", "a", "b");
   for (const auto& c : cases) {
     TranslatorCache::Clear();
@@ -165,7 +179,7 @@ TEST_F(TranslatorCacheTest, HitRatioTexts) {
 }
 
 TEST_F(TranslatorCacheTest, ClearingGivesTheFileBack) {
-  TranslatorCache::Init();
+  openCache();
   const std::string big(2000, 'x');
   for (int i = 0; i < 2000; ++i) TranslatorCache::Store("k" + std::to_string(i), "auto", "en", big, big);
   const double full = TranslatorCache::SizeMB();

@@ -58,7 +58,10 @@ protected:
     TranslatorModule::ResetStateForTesting();
     TranslatorCache::CloseForTesting();
     keptConfigHome = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-    setenv("XDG_CONFIG_HOME", (FreshFolder("translator") / "config").c_str(), 1);
+    const auto config = FreshFolder("translator") / "config";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    // The preferences' folder, as after a first run: the disk cache opens only there.
+    std::filesystem::create_directories(config / "KeldarChat 5");
     TranslatorCache::Init();
     TranslatorModule::ClockSeconds = [this] { return seconds; };
     TranslatorModule::ClockTicks = [this] { return ticks; };
