@@ -364,7 +364,7 @@ void LogWindow::btnDarkMode_Action() {
   RefreshDarkButton();
   // The question held the pointer: a toggle it left meanwhile was never told, and would
   // stay lit as if under the pointer.
-  const int64_t x = fw::Mouse::X() - Left() - btnDarkMode->Left(), y = fw::Mouse::Y() - Top() - btnDarkMode->Top();
+  const int64_t x = MouseX() - btnDarkMode->Left(), y = MouseY() - btnDarkMode->Top();
   if (btnDarkMode->Hover() && (x < 0 || y < 0 || x >= btnDarkMode->Width() || y >= btnDarkMode->Height()))
     btnDarkMode->Event_MouseExit();
 }

@@ -160,7 +160,7 @@ void LogWindow::LogSkinPollDrag() {
   if (!mLogSkinFromLog) return;
   const auto bar = LogBar();
   if (mLogSkinDrag && fw::Mouse::Down() && bar) {
-    LogSkinDragTo(double(fw::Mouse::Y() - Top() - bar->Top()));
+    LogSkinDragTo(double(MouseY() - bar->Top()));
     std::weak_ptr<fw::Window> self = weak_from_this();
     fw::CallLater(15, [self] {
       if (auto w = std::dynamic_pointer_cast<LogWindow>(self.lock())) w->LogSkinPollDrag();

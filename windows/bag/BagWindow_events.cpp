@@ -41,7 +41,7 @@ std::string (*const kSizeNames[3])(std::string_view) = {Strings::small, Strings:
 
 // The pointer now, in the control's own points.
 std::pair<int64_t, int64_t> BagWindow::pointerIn(const fw::Control& c) const {
-  return {fw::Mouse::X() - Left() - c.Left(), fw::Mouse::Y() - Top() - c.Top()};
+  return {MouseX() - c.Left(), MouseY() - c.Top()};
 }
 
 void BagWindow::bindEvents() {

@@ -43,7 +43,7 @@ bool inside(const fw::Control& c, int64_t x, int64_t y) {
 void PropWindow::bindEvents() {
   mPointer = [this] {
     auto c = Canvas1();
-    return std::pair<int64_t, int64_t> {fw::Mouse::X() - Left() - c->Left(), fw::Mouse::Y() - Top() - c->Top()};
+    return std::pair<int64_t, int64_t> {MouseX() - c->Left(), MouseY() - c->Top()};
   };
   mButtonDown = [] { return fw::Mouse::Down(); };
   mShiftHeld = [] { return fw::Keyboard::AsyncShiftKey(); };
@@ -152,7 +152,7 @@ void PropWindow::bindEvents() {
   // has taken the highlight away.
   list->OnDropObject = [this](fw::Control& c, fw::DragItem&, int64_t action) {
     auto& l = static_cast<fw::ListBox&>(c);
-    Listbox1_DropObject(l.RowFromXY(fw::Mouse::X() - Left() - l.Left(), fw::Mouse::Y() - Top() - l.Top()), action);
+    Listbox1_DropObject(l.RowFromXY(MouseX() - l.Left(), MouseY() - l.Top()), action);
   };
   list->OnCellBackgroundPaint = [this](fw::ListBox& l, fw::Graphics& g, int64_t row, int64_t) {
     const bool real = row < l.RowCount();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <optional>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/MessageDialog.h"
+#include "platform/gui/Mouse.h"
 #include "platform/gui/ProgressBar.h"
 #include "platform/gui/PromptDialog.h"
 #include "platform/gui/Slider.h"
@@ -30,6 +32,8 @@
 #include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
+#include "tests/support/PrivateKeyring.h"
+#include "tests/support/WindowManagerRun.h"
 #include "platform/gui/Keyboard.h"
 #include "platform/loop/Loop.h"
 #include "ui/Theme.h"
@@ -129,6 +133,53 @@ struct PropWindowOnBag : bagtest::BagFixture {
   }
   bool shift = false;
 };
+
+// The window framed by a window manager (openbox, started before the window maps), as a
+// person's desktop has it. A window manager that comes in the middle of a process finds the
+// toolkit settled on a desktop without one: the check runs in a fresh copy of the program.
+struct PropWindowManaged : PropWindowOnBag {
+  void SetUp() override {
+    ASSERT_EQ(wm.Failure(), "");
+    PropWindowOnBag::SetUp();
+  }
+  void TestBody() override {}
+  void Check();
+  kc_test::WindowManagerRun wm;
+};
+
+// The frame's title bar and border lie outside the window: the pointer over the grid is
+// read in the grid's own points, as a drag and a drop are placed, not offset by the frame.
+void PropWindowManaged::Check() {
+  kc_test::DisplayPointerLock pointerLock;
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    for (auto win : x.WindowsOf(getpid()))
+      if (x.IsMapped(win) && x.Title(win) == w->Title() && x.AllowedActions(win)) id = win;
+    return id.has_value();
+  }, 20000)) << "the window manager does not manage the bag window";
+  auto c = w->Canvas1();
+  const int px = int(c->Left() + 30), py = int(c->Top() + 40);
+  ASSERT_TRUE(x.MoveTo(*id, px, py));
+  int sx = 0, sy = 0;
+  ASSERT_TRUE(x.ToScreen(*id, px, py, sx, sy));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return fw::Mouse::X() == sx && fw::Mouse::Y() == sy; }, 20000));
+  EXPECT_EQ(w->mPointer(), (std::pair<int64_t, int64_t> {30, 40}));
+}
+
+TEST(PropWindowFramed, ThePointerOverTheGridLeavesTheFrameOut) {
+  kc_test::InFreshProcess([] {
+    struct Run : PropWindowManaged {
+      void Go() {
+        SetUp();
+        if (!::testing::Test::HasFatalFailure()) Check();
+        TearDown();
+      }
+    } run;
+    run.Go();
+  });
+}
 
 TEST_F(PropWindowOnBag, HitTestAndArrowRule) {
   // 265 × 350 with the list 86 high: three columns of 44, the newest (39) top-left.
