@@ -24,6 +24,9 @@ TEST(Program, StartsRunsAndEndsCleanlyOnATerminationRequest) {
   kc_test::XObserver x;
   if (x.Ok()) WaitFor([&] { return x.MappedWindowTitled(run.pid, "KeldarChat v5").has_value(); }, 20000);
   const bool opened = run.WaitForStartUpEnd(20000);
+  // A first run has no preferences folder until the preferences are written: the
+  // translator's disk cache does not make it, and the run has no cache file.
+  const bool cacheFile = std::filesystem::exists(run.ConfigFolder() / "translator_cache.db");
   kill(run.pid, SIGTERM);
   const bool ended = run.WaitForExit(5000);
   if (!ended) run.Kill();
@@ -34,6 +37,7 @@ TEST(Program, StartsRunsAndEndsCleanlyOnATerminationRequest) {
   EXPECT_NE(ReadText(run.SessionLog()).find("== clean shutdown "), std::string::npos);
   // The preferences were written at the end.
   EXPECT_TRUE(std::filesystem::exists(run.ConfigFolder()));
+  EXPECT_FALSE(cacheFile) << "the translation cache made the preferences folder on a first run";
 }
 
 // Asked to end at its first mapped window, inside the start-up's window pump, the program
