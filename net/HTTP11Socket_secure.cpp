@@ -184,8 +184,8 @@ void HTTP11Socket::_SecureFinish() {
   if (f.IsNil() && mSecureEncoding == "gzip" && pageBuffer && pageBuffer->size() >= 2 &&
       uint8_t((*pageBuffer)[0]) == 31 && uint8_t((*pageBuffer)[1]) == 139 && pageHeaders)
     (*pageHeaders)["Content-Encoding"] = "gzip";
-  // A challenge whose body had no announced length is answered here as well.
-  if (_authorization()) return;
+  // No challenge check here: a response that ends with the connection's content, its
+  // length never announced, is delivered as it came.
   if (!f.IsNil()) _downloadComplete();
   else _pageReceived();
 }

@@ -9,6 +9,7 @@
 #include "platform/gui/Application.h"
 #include "platform/loop/Loop.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/TestCertificates.h"
 #include "ui/controls/SuperListBox.h"
 #include "windows/prefs/PrefsServices.h"
 #include "core/Pref.h"
@@ -262,6 +263,52 @@ TEST_F(LogonDialogsTest, AnHttpChallengeOpensTheLogInWindowAndItsAnswerIsSent) {
   ASSERT_TRUE(RunLoopUntil([&] { return !page->body.empty(); }, 20000));
   EXPECT_EQ(page->body, "in");
   EXPECT_EQ(message, "The server 127.0.0.1:" + std::to_string(server.Port()) + " at staff requires a username and password.");
+  HTTP11Socket::authentications.clear();
+}
+
+// Over https a challenge whose body comes without a length ends with the connection's
+// content and is delivered as it came: no log-in window, the 401 page reaches its owner.
+TEST_F(LogonDialogsTest, AnHttpsChallengeWithoutALengthIsDeliveredWithoutTheLogInWindow) {
+  HTTP11Socket::authentications.clear();
+  const std::string keptCA = HTTP11Socket::sExtraCAFile;
+  HTTP11Socket::sExtraCAFile = kc_test::TestCerts().caFile;
+  kc_test::HttpTestServer server([](const kc_test::HttpRequest&) {
+    kc_test::HttpReply reply;
+    reply.chunks = {kc_test::HttpTestServer::StatusLine(401) +
+                    "WWW-Authenticate: Digest realm=\"staff\", nonce=\"n\", qop=\"auth\"\r\n"
+                    "Transfer-Encoding: chunked\r\nContent-Type: text/plain\r\n\r\n" +
+                    kc_test::HttpTestServer::Chunked("no entry", 3)};
+    return reply;
+  }, true);
+  int windows = 0;
+  fw::Timer watch;
+  watch.SetPeriod(20);
+  watch.Action = [&](fw::Timer&) {
+    for (int64_t i = 0; i < fw::App().WindowCount(); ++i)
+      if (auto w = std::dynamic_pointer_cast<HTTPAuthWindow>(fw::App().WindowAt(i)); w && !w->IsClosed()) {
+        ++windows;
+        w->PushButton1()->Push();
+      }
+  };
+  watch.SetRunMode(fw::Timer::Mode::Multiple);
+  struct Page : HTTP11Socket {
+    std::string body;
+    int64_t status = 0;
+    void Event_PageReceived(const std::string&, int64_t code, const HTTPHeaders&, const std::string& content) override {
+      status = code;
+      body = content;
+    }
+  };
+  auto page = std::make_shared<Page>();
+  page->Get(server.BaseURL() + "/staff/");
+  const bool delivered = RunLoopUntil([&] { return !page->body.empty(); }, 20000);
+  watch.SetRunMode(fw::Timer::Mode::Off);
+  HTTP11Socket::sExtraCAFile = keptCA;
+  ASSERT_TRUE(delivered);
+  EXPECT_EQ(windows, 0);
+  EXPECT_EQ(page->status, 401);
+  EXPECT_EQ(page->body, "no entry");
+  EXPECT_EQ(server.RequestCount(), 1u);
   HTTP11Socket::authentications.clear();
 }
 
