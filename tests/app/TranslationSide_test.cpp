@@ -3,9 +3,12 @@
 // user's line on a real session goes to the loopback cluster.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/AppMenuServices.h"
 #include "app/StartupServices.h"
 #include "app/TranslationSide.h"
+#include "core/GlobalsHelpers.h"
 #include "platform/net/URLConnection.h"
 #include "room/model/RoomModelHooks.h"
 #include "services/translation/TranslatorCache.h"
@@ -74,7 +77,10 @@ TEST_F(TranslationSideTest, MenusRoomModelStartUpAndPreferencesReachTheTranslato
   auto& prefs = PrefsServices::Current();
   EXPECT_EQ(prefs.OpenAIModelList(), (std::vector<std::string>{"model-a", "model-b"}));
 
+  // The preferences' folder, as after a first run: the disk cache opens only there.
+  std::filesystem::create_directories(Globals::PrefsFolderForApp().NativePath());
   StartupServices::Get<StartupServices::Translation>().CacheInit();
+  ASSERT_TRUE(TranslatorCache::IsOpen());
   TranslatorCache::Store("auto|de|Bonjour", "auto", "de", "Bonjour", "Hallo");
   EXPECT_EQ(prefs.TranslatorCacheEntryCount(), 1);
   EXPECT_EQ(ChatHooks::Get().LookupCached("Bonjour", "auto", "de"), "Hallo");
