@@ -38,10 +38,12 @@ int64_t RangeControl::PageStep() const { return int64_t(gtk_adjustment_get_page_
 void RangeControl::SetMinimum(int64_t v) {
   gtk_adjustment_set_lower(A(adjustment()), double(v));
   if (Maximum() < v) SetMaximum(v);
+  rangeChanged();
 }
 void RangeControl::SetMaximum(int64_t v) {
   auto* a = A(adjustment());
   gtk_adjustment_set_upper(a, double(v) + gtk_adjustment_get_page_size(a));
+  rangeChanged();
 }
 void RangeControl::SetValue(int64_t v) {
   gtk_adjustment_set_value(A(adjustment()), double(std::clamp(v, Minimum(), std::max(Minimum(), Maximum()))));
@@ -77,8 +79,23 @@ Slider::Slider() : RangeControl(gtk_scale_new_with_range(GTK_ORIENTATION_HORIZON
 // setting is accepted so that tables can state it.
 void Slider::SetLiveScroll(bool) {}
 
+void Slider::SetTickInterval(int64_t interval) {
+  tickInterval_ = std::max<int64_t>(interval, 0);
+  rangeChanged();
+}
+
+void Slider::rangeChanged() {
+  GtkScale* scale = GTK_SCALE(widget());
+  gtk_scale_clear_marks(scale);
+  if (tickInterval_ < 1) return;
+  const int64_t lo = Minimum(), hi = Maximum();
+  for (int64_t v = lo; v < hi; v += tickInterval_) gtk_scale_add_mark(scale, double(v), GTK_POS_BOTTOM, nullptr);
+  gtk_scale_add_mark(scale, double(hi), GTK_POS_BOTTOM, nullptr);
+}
+
 void Slider::ApplySetting(const std::string& key, const std::string& value) {
   if (key == "LiveScroll") SetLiveScroll(settings::Flag(value));
+  else if (key == "TickInterval") SetTickInterval(settings::Integer(value));
   else RangeControl::ApplySetting(key, value);
 }
 

@@ -28,6 +28,7 @@ public:
 protected:
   explicit RangeControl(void* widget);
   void* adjustment() const;
+  virtual void rangeChanged() {}
   int64_t last_ { 0 };
 };
 
@@ -37,7 +38,17 @@ public:
   const char* KindName() const override { return "Slider"; }
   // Live: ValueChanged follows the thumb while dragged; otherwise it comes on release.
   void SetLiveScroll(bool live);
+  // Tick marks along the bottom, one at every interval-th value from the minimum (the
+  // maximum's own included); 0 for none. They follow later changes of the range.
+  void SetTickInterval(int64_t interval);
+  int64_t TickInterval() const { return tickInterval_; }
   void ApplySetting(const std::string& key, const std::string& value) override;
+
+protected:
+  void rangeChanged() override;
+
+private:
+  int64_t tickInterval_ { 0 };
 };
 
 class ScrollBar : public RangeControl {

@@ -20,6 +20,7 @@
 #include "tests/graphics/GifFixture.h"
 #include "tests/props/PropBagStoreSupport.h"
 #include "tests/support/VideoFixture.h"
+#include "tests/support/XObserver.h"
 #include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
 #include "windows/avatar/animavatarimport.h"
@@ -367,6 +368,63 @@ TEST_F(Imports, TheFormatPopupAndTheNewPropUse) {
   w->PushButton1_Action();
   EXPECT_FALSE(Pref::lockpropcreation) << "the hidden box writes nothing";
   EXPECT_EQ(flags().size(), 1u) << "a prop of the blank picture";
+}
+
+}  // namespace
+}  // namespace bagtest
+namespace bagtest {
+namespace {
+
+// The marks along the bottom of a shown import window's size slider (top at sliderTop):
+// the runs of dark columns under its trough right of the thumb at 0, each a mark. Waits
+// until the window shows want of them; the last count seen otherwise.
+int SliderMarks(int64_t sliderTop, int want) {
+  kc_test::XObserver x;
+  std::optional<kc_test::XObserver::WindowId> id;
+  int seen = -1;
+  const double deadline = fw::Microseconds() + 20e6;
+  while (seen != want && fw::Microseconds() < deadline) {
+    fw::DoEvents(20);
+    if (!id && !(id = x.MappedWindowTitled(getpid(), "Import as Avatar"))) continue;
+    x.Raise(*id);
+    auto img = x.Grab(*id);
+    if (!img || img->height < sliderTop + 30) continue;
+    int runs = 0;
+    bool inRun = false;
+    for (int px = 46 + 30; px < 46 + 220; ++px) {
+      bool dark = false;
+      for (int py = int(sliderTop) + 23; py < int(sliderTop) + 30; ++py) {
+        const uint32_t v = img->At(px, py) & 0xFFFFFFu;
+        dark = dark || ((v >> 16 & 255) + (v >> 8 & 255) + (v & 255)) / 3 < 170;
+      }
+      runs += dark && !inRun;
+      inRun = dark;
+    }
+    seen = runs;
+  }
+  return seen;
+}
+
+// The size sliders of both import windows show marks along the bottom, one at each further
+// prop a side (44, 88, 132 and, for the custom format, 176), opened by the installed import
+// of a file.
+TEST_F(Imports, TheSizeSlidersCarryTickMarksAlongTheBottom) {
+  ASSERT_TRUE(solid(300, 200, 0xFF2080C0u)->SaveToFile(fw::FolderItem((folder / "marks.png").string())));
+  EXPECT_FALSE(PropM::CreateAvatarFromFile(true, fw::FolderItem((folder / "marks.png").string()), false, false));
+  auto still = avatarimport::IfOpen();
+  ASSERT_TRUE(still) << "no still import window";
+  EXPECT_EQ(SliderMarks(262, 4), 4) << "the still window's slider, 0 to 176";
+  // A legacy format's slider ends at 88 and its marks with it.
+  still->PopupMenu2()->SetSelectedRowIndex(1);
+  still->PopupMenu2_Change();
+  EXPECT_EQ(SliderMarks(262, 2), 2) << "the still window's slider, 0 to 88";
+  still->Close();
+
+  EXPECT_FALSE(PropM::CreateAvatarFromFile(true, file("marks.gif", giftest::Bytes(30, 20, {{0, 10}, {1, 20}})), false, false));
+  auto animated = animavatarimport::IfOpen();
+  ASSERT_TRUE(animated) << "no animated import window";
+  animated->Show();
+  EXPECT_EQ(SliderMarks(282, 4), 4) << "the animated window's slider, 0 to 176";
 }
 
 }  // namespace

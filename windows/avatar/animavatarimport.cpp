@@ -31,7 +31,8 @@ const std::vector<fw::ControlSpec>& controlRows() {
         AvatarKinds::Row("btnOK", "ThemedButton", 167, 388, 93, 22, LockBottomEdge | LockRightEdge),
         AvatarKinds::Row("btnCancel", "ThemedButton", 52, 388, 93, 22, LockBottomEdge | LockRightEdge),
         AvatarKinds::Row("sldSize", "Slider", 46, 282, 220, 30, LockLeftEdge | LockTopEdge,
-            {{"Minimum", "0"}, {"Maximum", "176"}, {"Value", "1"}, {"LineStep", "1"}, {"PageStep", "1"}}),
+            {{"Minimum", "0"}, {"Maximum", "176"}, {"Value", "1"}, {"LineStep", "1"}, {"PageStep", "1"},
+             {"TickInterval", "44"}}),  // a mark at each further prop a side
         AvatarKinds::Row("lblSize", "Label", 46, 257, 220, 20, LockLeftEdge | LockTopEdge),
         AvatarKinds::Row("popMode", "ThemedPopupMenu", 20, 322, 180, 16, LockLeftEdge | LockTopEdge, {{"CaptionSize", "10"}}),
         AvatarKinds::Row("lblFrames", "Label", 20, 348, 272, 20, LockLeftEdge | LockTopEdge),

@@ -38,7 +38,8 @@ const std::vector<fw::ControlSpec>& controlRows() {
         AvatarKinds::Row("PopupMenu2", "ThemedPopupMenu", 20, 304, 125, 16, LockLeftEdge | LockTopEdge, {{"CaptionSize", "10"}}),
         AvatarKinds::Row("CheckBox1", "ThemedCheckBox", 167, 304, 145, 18, LockLeftEdge | LockTopEdge),
         AvatarKinds::Row("Slider1", "Slider", 46, 262, 220, 30, LockLeftEdge | LockTopEdge,
-            {{"Minimum", "0"}, {"Maximum", "176"}, {"Value", "1"}, {"LineStep", "1"}, {"PageStep", "1"}}),
+            {{"Minimum", "0"}, {"Maximum", "176"}, {"Value", "1"}, {"LineStep", "1"}, {"PageStep", "1"},
+             {"TickInterval", "44"}}),  // a mark at each further prop a side
         AvatarKinds::Row("PushButton2", "ThemedButton", 52, 355, 93, 22, LockBottomEdge | LockRightEdge),
         AvatarKinds::Row("StaticText1", "Label", 46, 237, 220, 20, LockLeftEdge | LockTopEdge),
     };
