@@ -125,7 +125,7 @@ public:
 
 private:
   void invalidate();
-  // A change of the design: marked unsaved and repainted.
+  // A change of the design: the canvas shows it.
   void changed();
   void pickBackgroundColour(fw::Color& colour, const std::string& title, int64_t mode, bool third);
   void setTexts();
