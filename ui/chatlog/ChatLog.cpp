@@ -223,9 +223,17 @@ void ChatLog::logthechat(const std::string& name, fw::Color colour, const std::s
   const std::string t1 = Pref::chatLogEmoticons && hooks.ReplaceWithUnicode ? hooks.ReplaceWithUnicode(t0) : t0;
   bool marker = false;
   std::string t2 = t1;
-  if (whisper && fw::String::InStr(t1, kGroupMarker) == 1) {
-    marker = true;
-    t2 = fw::String::Mid(t1, kGroupMarkerChars + 1);
+  if (whisper) {
+    // The room's lines come after the style's separator (a line end, or a colon and
+    // blanks): the marker is looked for after it, and the separator kept.
+    int64_t lead = 0;
+    if (!t1.empty() && t1[0] == '\n') lead = 1;
+    else if (!t1.empty() && t1[0] == ':') lead = int64_t(t1.find_first_not_of(' ', 1) == std::string::npos ? t1.size() : t1.find_first_not_of(' ', 1));
+    const std::string rest = t1.substr(size_t(lead));
+    if (fw::String::InStr(rest, kGroupMarker) == 1) {
+      marker = true;
+      t2 = t1.substr(0, size_t(lead)) + fw::String::Mid(rest, kGroupMarkerChars + 1);
+    }
   }
   const bool dark = IsDark();
   const fw::Color n = fw::Color::RGB(nameChannel(colour.red, dark), nameChannel(colour.green, dark),

@@ -36,6 +36,13 @@ TEST_F(ChatLogTest, ChatAndMessageLinesAreStyledRunByRun) {
        "[\nann|9F0000bi14][  [Group PM] hi|7B68EEi13]"},
       {"group marker, classic style", 2, false, true, false, false, fw::Color::RGB(0xFF, 0, 0), "[Group PM] hi",
        "[\nannhi|7B68EEi13]"},
+      // As the room hands its lines over: after the style's separator.
+      {"group marker after a line end", 0, false, true, false, false, fw::Color::RGB(0xFF, 0, 0), "\n[Group PM] hi",
+       "[\nann|9F0000bi14][  [Group PM] \nhi|7B68EEi13]"},
+      {"group marker after a colon", 1, false, true, false, false, fw::Color::RGB(0xFF, 0, 0), ":    [Group PM] hi",
+       "[\nann|9F0000bi14][  [Group PM] :    hi|7B68EEi13]"},
+      {"the marker in a line not whispered", 0, false, false, false, false, fw::Color::RGB(0xFF, 0, 0),
+       "\n[Group PM] hi", "[\nann|9F0000b14][\n[Group PM] hi|00000013]"},
       {"blue message, light", 0, false, false, true, false, fw::Color::RGB(0, 0, 0xFF), "hey", "[\nhey|0000FF12]"},
       {"blue message, dark", 0, true, false, true, false, fw::Color::RGB(0, 0, 0xFF), "hey", "[\nhey|4DA6FF12]"},
       {"black message, dark", 0, true, false, true, false, fw::Color::RGB(0, 0, 0), "hey", "[\nhey|C9D1D912]"},

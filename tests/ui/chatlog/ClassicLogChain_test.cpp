@@ -67,6 +67,14 @@ TEST_F(ClassicLogChainTest, TheServersChatReachesTheShownTabsViewAndGoesWithTheT
   view->SetSelection(view->URLstart[0], view->URLlen[0]);
   EXPECT_EQ(view->SelectedText(), "http://g.example/p.");
   EXPECT_TRUE(*view->CharStyle(view->URLstart[0]).underline);
+  // A group whisper, through the room's chat handler as the server's whisper reaches it,
+  // shows its group form in violet, the marker taken out of the text.
+  ASSERT_TRUE(session->getUser(7));
+  session->CHAT(session->getUser(7), "[Group PM] lunch?", true, false);
+  const std::string withGroup = view->Text();
+  const size_t group = withGroup.find("\nann  [Group PM] \nlunch?");
+  ASSERT_NE(group, std::string::npos) << withGroup;
+  EXPECT_EQ(Hex(*view->CharStyle(fw::String::Len(withGroup.substr(0, group)) + 6).color), "7B68EE");
   // The find bar over the same text.
   w->ShowFind();
   w->findField->SetText("g.example");
