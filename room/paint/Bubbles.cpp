@@ -11,6 +11,7 @@
 #include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
+#include "props/PropInfo.h"
 #include "room/TheRoom.h"
 #include "room/session/SessionHooks.h"
 
@@ -18,18 +19,6 @@ namespace {
 // Two rectangles share a pixel; touching edges do not count.
 bool Overlap(int64_t ax, int64_t ay, int64_t aw, int64_t ah, int64_t bx, int64_t by, int64_t bw, int64_t bh) {
   return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
-}
-
-std::shared_ptr<fw::Picture> FadedCopy(const std::shared_ptr<fw::Picture>& src, float opacity) {
-  auto copy = src->Copy();
-  if (copy->Depth() != 32) return copy;
-  uint32_t* px = copy->PixelsForWriting();
-  const int64_t n = copy->Width() * copy->Height();
-  for (int64_t i = 0; i < n; ++i) {
-    const uint32_t a = uint32_t(std::lround(double(px[i] >> 24) * opacity));
-    px[i] = (px[i] & 0x00FFFFFFu) | (a << 24);
-  }
-  return copy;
 }
 }  // namespace
 
@@ -131,7 +120,7 @@ std::shared_ptr<fw::Picture> Bubbles::DimmedImagePic(float opacity) {
   if (!image || !image->mNativePic) return nullptr;
   const float q = float(std::round(std::clamp(double(opacity), 0.0, 1.0) * 10.0) / 10.0);
   if (mDimmedImagePic && std::fabs(mDimmedImageOpacity - q) < 0.001f) return mDimmedImagePic;
-  mDimmedImagePic = FadedCopy(image->mNativePic, q);
+  mDimmedImagePic = PropInfo::BuildDimmedPicture(image->mNativePic, q);
   mDimmedImageOpacity = q;
   return mDimmedImagePic;
 }

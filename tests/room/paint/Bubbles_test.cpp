@@ -127,6 +127,14 @@ TEST_F(BubbleTest, PersistentBubbleDimsInThreeStepsAndNeverBlocks) {
   EXPECT_EQ(room->bubble.size(), 1u) << "persistent bubbles stay";
   auto copy = p->DimmedImagePic(0.74f);
   EXPECT_EQ(p->DimmedImagePic(0.66f), copy) << "both round to 0.7";
+  // The same see-through copy as every dimmed picture of the room: an opaque pixel keeps
+  // trunc(255 × 0.3) = 76 of transparency, so 179 of opacity.
+  ASSERT_TRUE(copy);
+  const auto& body = *p->image->mNativePic;
+  const int64_t bx = body.Width() / 2, by = 2;
+  ASSERT_EQ(Pixel(body, bx, by) >> 24, 255u);
+  EXPECT_EQ(Pixel(*copy, bx, by) >> 24, 179u);
+  EXPECT_EQ(Pixel(*copy, bx, by) & 0xFFFFFFu, Pixel(body, bx, by) & 0xFFFFFFu);
   auto next = Say(u, "replaced", Bubbles::kPersistent);
   EXPECT_EQ(room->bubble.size(), 1u) << "the speaker's next persistent bubble replaces it";
   EXPECT_FALSE(p->Enabled());
