@@ -270,9 +270,9 @@ bool CreateAvatarFromFile(bool flag, const fw::FolderItem& file, bool direct, bo
       return deliver(s, frames, delays, flag, silent);
     }
     log("[apng] decode returned 0 frames, falling through to static PNG path", 0xCC6600);
-  } else if (VideoCodec::IsVideoFile(file)) {
-    return importVideo(s, flag, file, silent);
   }
+  // An animated PNG that gave no frames goes on like any other file: a video by its name.
+  if (VideoCodec::IsVideoFile(file)) return importVideo(s, flag, file, silent);
   auto picture = s.OpenPicture(file);
   if (!picture || picture->Width == 0) return true;
   const int64_t count = s.FrameCount(*picture);

@@ -132,6 +132,26 @@ TEST_F(Imports, AVideoNamedInCapitalsIsImportedAsAVideo) {
   }
 }
 
+// An animated PNG that yields no frames goes on to the video test: one named like a video
+// takes the video road (its bridge's message, or the failed extraction's), not the picture
+// road, where it is dropped unread without a word.
+TEST_F(Imports, AnApngWithoutFramesNamedLikeAVideoIsImportedAsAVideo) {
+  using apngtest::Frame;
+  std::string bytes = apngtest::Apng(20, 20, {Frame {20, 20, 0, 0, 0xFF0000FFu, 1, 4},
+                                              Frame {20, 20, 0, 0, 0x00FF00FFu, 3, 10}});
+  const size_t actl = bytes.find("acTL");
+  ASSERT_NE(actl, std::string::npos);
+  bytes.resize(actl + 4 + 8 + 4);  // the animation chunk, then nothing: no frame to decode
+  const auto clip = file("clip.mp4", bytes);
+  ASSERT_TRUE(PropM::ImportServices().IsAPNGFile(clip));
+  EXPECT_TRUE(PropM::CreateAvatarFromFile(true, clip, false, false));
+  const std::vector<std::string> bridgeMissing {
+    "Importing video requires the media bridge (Reelhost), which is not available here."};
+  const std::vector<std::string> notAVideo {
+    "This video could not be turned into an avatar. Try another video, or a smaller one."};
+  EXPECT_EQ(said, PropM::ImportServices().VideoAvailable() ? notAVideo : bridgeMissing);
+}
+
 // An animated PNG keeps every frame it carries: 200 of 10 x 10, past the 180 that a WebP
 // decode keeps, reach the animated import window.
 TEST_F(Imports, AnApngKeepsEveryFrameItCarries) {
