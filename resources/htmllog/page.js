@@ -27,9 +27,15 @@
   // Commands reach the host as navigations, one at a time: a second navigation made before
   // the first has left would take its place, and a key's press would be lost to its release.
   // The host answers each with cmdTaken(); one that gets no answer holds the rest up a second.
-  var cmdQueue = [], cmdOut = false, cmdWatch = 0;
+  var cmdQueue = [], cmdOut = false, cmdWatch = 0, cmdAtLoad = false;
   function sendCmd() {
     if (cmdOut || !cmdQueue.length) return;
+    // A navigation while the page is still loading would end its loading: the start-up's
+    // command waits for the page to be whole.
+    if (document.readyState !== 'complete') {
+      if (!cmdAtLoad) { cmdAtLoad = true; window.addEventListener('load', function () { setTimeout(sendCmd, 0); }); }
+      return;
+    }
     cmdOut = true;
     cmdWatch = setTimeout(cmdTaken, 1000);
     window.location.href = 'http://' + cfg.cmdHost + '/' + cmdQueue.shift();
@@ -180,7 +186,8 @@
   window.restReady = function () {
     var shown = function (id) { var e = $(id); return !!e && (e.style.display === 'block' || e.classList.contains('show')); };
     var sel = window.getSelection ? window.getSelection() : null;
-    return atBottom() && gAutoFollow && !shown('findbar') && !shown('ctxmenu') && !shown('textctxmenu') &&
+    // A page that comes back shows the general tab: one showing another tab stays awake.
+    return atBottom() && gAutoFollow && activeFilter() === 'general' && !shown('findbar') && !shown('ctxmenu') && !shown('textctxmenu') &&
       !window.__udPendingBubble && !(sel && !sel.isCollapsed);
   };
 
@@ -897,7 +904,11 @@
   if (window.__compactMode === undefined) window.__compactMode = stored('chatlog.compact') === '1';
   if (cfg.hasOpTab) window.ensureOperatorTab(cfg.opTabLabel || 'Operator');
   applyMarks();
-  setFilter(tabFor(activeFilter()) || tabFor('general'), activeFilter());
+  // The active tab is taken up again as by a click, so the window hears which tab the new
+  // page shows (the general tab of a fresh page).
+  var startTab = document.querySelector('.tab.active');
+  if (startTab) window.showTab(startTab, startTab.getAttribute('data-filter'));
+  else setFilter(tabFor('general'), 'general');
   scrollBottom();
   window.__pageReady = true;
 })();

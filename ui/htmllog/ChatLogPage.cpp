@@ -123,7 +123,8 @@ std::string LocationServiceOrigin(const std::string& setting) {
 std::string ChatLogPrototype::buildPage() {
   const std::string skeleton = readResource("page.html");
   if (skeleton.empty()) return {};
-  const int64_t size = std::clamp<int64_t>(Pref::logfontsizemenu > 0 ? Pref::logfontsizemenu : 12, 4, 40);
+  // Too small to read is taken as the usual size, too large as the largest the log shows.
+  const int64_t size = Pref::logfontsizemenu < 9 ? 13 : std::min<int64_t>(Pref::logfontsizemenu, 30);
   const std::string font = Pref::logfontmenu.empty() ? std::string("system-ui") : Pref::logfontmenu;
   const std::string style =
       fill(readResource("page.css"), {{"FONT", cssString(font)},

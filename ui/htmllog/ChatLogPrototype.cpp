@@ -93,10 +93,7 @@ std::string ChatLogPrototype::jsEscape(const std::string& text) {
       case '\\': out += "\\\\"; continue;
       case '\t': out += "\\t"; continue;
       case '\n': out += "\\n"; continue;
-      case '\r':
-        if (i < text.size() && text[i] == '\n') ++i;
-        out += "\\n";
-        continue;
+      case '\r': continue;  // a carriage return carries nothing: CR LF ends as one break
       default: break;
     }
     if (cp < 0x20) continue;  // other control characters (NUL, BEL, ...) carry nothing a reader sees
@@ -370,6 +367,11 @@ TheRoom* ChatLogPrototype::ActiveRoom() {
 const std::deque<std::string>* ChatLogPrototype::Buffer(TheRoom& room) {
   RoomEntry* e = entryFor(room, false);
   return e ? &e->lines : nullptr;
+}
+
+bool ChatLogPrototype::DarkMode(TheRoom& room) {
+  RoomEntry* e = entryFor(room, false);
+  return e && e->dark;
 }
 
 void ChatLogPrototype::bufferAppend(TheRoom& room, const std::string& call) {
@@ -654,6 +656,9 @@ void ChatLogPrototype::viewer_DocumentComplete(const std::string& url) {
   ApplyDpiZoom();
   TheRoom* r = ActiveRoom();
   if (!r && services.ShownRoom) r = services.ShownRoom();
+  // A new page shows its general tab and says so at its start-up ("save-filter:"); the room
+  // takes it now, whether or not that command is in before the load is.
+  if (r) r->chatLogActiveFilter = "general";
   if (r) SwitchToRoom(*r);
   mAutoReplayPending = false;
   if (mRest == Rest::Waking) {
@@ -731,15 +736,17 @@ void ChatLogPrototype::dispatchInternalCmd(const std::string& command) {
   std::string a;
   TheRoom* room = ActiveRoom();
   if (room && arg("save-filter:", a)) {
-    if (a == "general" || a == "whisper" || a == "operator") room->chatLogActiveFilter = a;
+    // Kept as the page named it: a name no tab carries shows the general tab when it comes back.
+    room->chatLogActiveFilter = a;
   } else if (room && arg("save-dark:", a)) {
     // Stored on the room but never pushed back: the theme decides the page's look.
+    entryFor(*room, true)->dark = fw::String::Equals(a, "dark");
   } else if (room && arg("save-strict:", a)) {
-    if (a == "0" || a == "1") room->chatLogStrictMode = flag(a);
+    room->chatLogStrictMode = flag(a);
   } else if (room && arg("save-compact:", a)) {
-    if (a == "0" || a == "1") room->chatLogCompactMode = Pref::chatLogCompactMode = flag(a);
+    room->chatLogCompactMode = Pref::chatLogCompactMode = flag(a);
   } else if (arg("save-time12h:", a)) {
-    if (a == "0" || a == "1") Pref::chatLogTime12h = flag(a);
+    Pref::chatLogTime12h = flag(a);
   } else if (arg("arrow-down:", a) || arg("arrow-up:", a)) {
     const bool down = startsWithNoCase(command, "arrow-down:");
     int64_t code = 0;

@@ -62,6 +62,8 @@ public:
   void ShowAndReplay(TheRoom* shown);
   void SwitchToRoom(TheRoom& room);
   // A closed tab's lines go, with those of any other room that is gone.
+  // The dark flag the page last reported for the room.
+  bool DarkMode(TheRoom& room);
   void RemoveRoomBuffer(TheRoom& room);
   // Whether the hidden window should come back by itself: the HTML log is the chosen one,
   // the main window is open and not minimised, and its Chat Log item is checked.
@@ -159,6 +161,7 @@ private:
     std::string rid;
     std::deque<std::string> lines;
     size_t bytes = 0;
+    bool dark = false;  // the page's last word on its theme for this room, never pushed back
   };
   RoomEntry* entryFor(TheRoom& room, bool create);
   RoomEntry* entryForRid(const std::string& rid);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "core/GlobalsHelpers.h"
@@ -440,6 +442,30 @@ TEST_F(HtmlLogPageTest, SettingsReachTheLoadedPage) {
   EXPECT_EQ(Eval("document.getElementById('dpiChrome').textContent.indexOf('#ctxmenu,#textctxmenu{font-size:18px;') >= 0"),
             "true");
   EXPECT_EQ(Eval("document.getElementById('dpiChrome').textContent.indexOf('max-width:420px') >= 0"), "true");
+}
+
+// The log font size a new page is made with: below 9 is taken as 13, above 30 as 30.
+TEST_F(HtmlLogPageTest, ANewPageTakesTheLogFontSizeWithinNineToThirty) {
+  Pref::logfontsizemenu = 8;
+  Open();
+  Line(*room, "sized");
+  EXPECT_EQ(Eval("getComputedStyle(document.querySelector('.msg .body')).fontSize"), "\"13px\"");
+  struct Case {
+    int64_t pref, px;
+  } cases[] = {{0, 13}, {8, 13}, {-5, 13}, {9, 9}, {30, 30}, {31, 30}, {100, 30}};
+  for (const auto& c : cases) {
+    Pref::logfontsizemenu = c.pref;
+    ASSERT_TRUE(log->loadExamples());
+    std::ifstream in(log->PageFile());
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string want = "font-size: " + std::to_string(c.px) + "px";
+    // The message rule and the help-text rule alike.
+    const size_t msg = page.find(".msg {"), help = page.find(".msg.adminlog.helptext {");
+    ASSERT_NE(msg, std::string::npos);
+    ASSERT_NE(help, std::string::npos);
+    EXPECT_NE(page.substr(msg, page.find('}', msg) - msg).find(want), std::string::npos) << c.pref;
+    EXPECT_NE(page.substr(help, page.find('}', help) - help).find(want), std::string::npos) << c.pref;
+  }
 }
 
 TEST_F(HtmlLogPageTest, ANewPageCarriesTheTitleBarMarkAndTheTranslatedTexts) {

@@ -37,7 +37,7 @@ TEST(ChatLogText, JsEscapeMakesAnyTextASingleQuotedScriptString) {
   } cases[] = {
       {"it's", "it\\'s"},
       {"a\r\nb", "a\\nb"},
-      {"a\rb\nc", "a\\nb\\nc"},
+      {"a\rb\nc", "ab\\nc"},
       {"\t", "\\t"},
       {"\\", "\\\\"},
       {std::string("a\x07") + '\0' + "b", "ab"},
@@ -208,7 +208,7 @@ TEST_F(HtmlLogTest, OnlyThePagesOwnScriptSendsCommandsAndLinksGoToTheBrowser) {
   } cases[] = {
       {{host + "save-filter:whisper", false, false, false}, true, "whisper", 0},
       {{host + "save-filter:general", true, true, false}, true, "whisper", 0},  // a clicked link: refused
-      {{host + "save-filter:bogus", false, false, false}, true, "whisper", 0},
+      {{host + "save-filter:bogus", false, false, false}, true, "bogus", 0},  // kept as the page named it
       {{"HTTP://" + std::string(ChatLogPrototype::kCommandHost) + "/save-filter:operator?x#y", false, false, false},
        true, "operator", 0},
       {{"http://evil.example/" + std::string(ChatLogPrototype::kCommandHost) + "/save-filter:general", true, true,
@@ -239,11 +239,19 @@ TEST_F(HtmlLogTest, OnlyThePagesOwnScriptSendsCommandsAndLinksGoToTheBrowser) {
   EXPECT_EQ(room->chatLogActiveFilter, "general");
   EXPECT_EQ(Eval("location.protocol"), "\"file:\"");
 
-  // Bad values of the other verbs change nothing.
-  for (const char* bad : {"save-strict:yes", "save-compact:2", "save-time12h:", "arrow-down:27", "clear-buf:r99"})
-    log->dispatchInternalCmd(bad);
+  // Only "1" turns a setting on: any other value turns it off; "dark" (in any case) is the dark flag.
+  for (const char* on : {"save-strict:1", "save-compact:1", "save-time12h:1", "save-dark:DARK"})
+    log->dispatchInternalCmd(on);
+  EXPECT_TRUE(room->chatLogStrictMode && room->chatLogCompactMode && Pref::chatLogCompactMode && Pref::chatLogTime12h);
+  EXPECT_TRUE(log->DarkMode(*room));
+  for (const char* off : {"save-strict:yes", "save-compact:true", "save-time12h:", "save-dark:light", "arrow-down:27",
+                          "clear-buf:r99"})
+    log->dispatchInternalCmd(off);
   EXPECT_FALSE(room->chatLogStrictMode);
   EXPECT_FALSE(room->chatLogCompactMode);
+  EXPECT_FALSE(Pref::chatLogCompactMode);
+  EXPECT_FALSE(Pref::chatLogTime12h);
+  EXPECT_FALSE(log->DarkMode(*room));
   // A stored filter with a quote goes to the page as text and ends as the general tab.
   room->chatLogActiveFilter = "x');window.__x=1;('";
   log->ApplyRoomUIState();
@@ -256,6 +264,17 @@ TEST_F(HtmlLogTest, OnlyThePagesOwnScriptSendsCommandsAndLinksGoToTheBrowser) {
   log->dispatchInternalCmd("save-time12h:1");
   EXPECT_TRUE(room->chatLogStrictMode);
   EXPECT_TRUE(Pref::chatLogTime12h);
+}
+
+// A page that loads takes up its active tab as a click would, so the window hears it: a
+// fresh page shows the general tab, and the room's stored tab follows it.
+TEST_F(HtmlLogTest, APageThatLoadsTellsTheWindowItsGeneralTab) {
+  room->chatLogActiveFilter = "whisper";
+  Open();
+  EXPECT_TRUE(fw::RunLoopUntil([&] { return room->chatLogActiveFilter == "general"; }, 20000))
+      << room->chatLogActiveFilter;
+  EXPECT_EQ(Eval("document.querySelector('.tab.active').getAttribute('data-filter')"), "\"general\"");
+  EXPECT_EQ(Eval("!!document.getElementById('jumpBtn')"), "true") << "the command waits for the whole page";
 }
 
 TEST_F(HtmlLogTest, BuffersAreCappedAndTheNewestLinesReplayIntoANewPage) {

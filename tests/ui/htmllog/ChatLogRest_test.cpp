@@ -111,6 +111,10 @@ TEST_F(HtmlLogRestTest, APageThatWouldLoseSomethingStaysAwake) {
        },
        [&] { Eval("window.getSelection().removeAllRanges();1"); }},
       {"pointer over the log", [&] { fw::Mouse::MoveTo(log->Left() + 20, log->Top() + 20); }, [&] { ParkPointer(); }},
+      // A page that comes back shows the general tab.
+      {"another tab shown",
+       [&] { Eval("window.showTab(document.querySelector('.tab[data-filter=\"whisper\"]'),'whisper');1"); },
+       [&] { Eval("window.showTab(document.querySelector('.tab[data-filter=\"general\"]'),'general');1"); }},
   };
   for (int i = 0; i < 80; ++i) room->logmsg("line " + std::to_string(i), fw::Color());
   for (const Case& c : cases) {
