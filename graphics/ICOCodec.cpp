@@ -99,8 +99,9 @@ std::shared_ptr<fw::Picture> DecodeEntry(std::string_view b, int64_t o, int64_t 
         bl = b[size_t(row + 3 * x)], g = b[size_t(row + 3 * x + 1)], r = b[size_t(row + 3 * x + 2)];
       } else {
         int64_t at = palette + 4 * int64_t(uint8_t(b[size_t(row + x)]));
-        // An index past the palette: black, never a read past the entry.
-        if (at + 3 <= colour && at + 3 <= end) bl = b[size_t(at)], g = b[size_t(at + 1)], r = b[size_t(at + 2)];
+        // An index past the palette reads the bytes after it, as the format's readers do;
+        // one past the file's bytes is black, never a read beyond them.
+        if (at + 3 < int64_t(b.size())) bl = b[size_t(at)], g = b[size_t(at + 1)], r = b[size_t(at + 2)];
       }
       if (B != 32 && mask && masked(stored, x)) a = 0;
       size_t d = size_t((y * W + x) * 4);

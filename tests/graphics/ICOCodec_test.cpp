@@ -133,16 +133,18 @@ TEST_F(Icons, RefusalsAndLimits) {
   EXPECT_FALSE(ICOCodec::DecodeEntry(down, 0, int64_t(down.size())));
 }
 
-TEST_F(Icons, PaletteIndexPastThePaletteIsBlack) {
-  // 16 palette entries; pixel 1 of the row points at entry 200.
+TEST_F(Icons, PaletteIndexPastThePaletteReadsOnWithinTheFile) {
+  // 16 palette entries; pixel 1 points at entry 16 (the row's own bytes), pixel 2 at
+  // entry 200 (past the file's bytes: black).
   std::string palette;
   for (int i = 0; i < 16; ++i) palette += {char(i * 10), char(i * 10), char(i * 10), 0};
-  std::string row = {char(3), char(200), 0, 0};
-  std::string d = Dib(2, 2, 8, 16, palette, row, "");
+  std::string row = {char(3), char(16), char(200), 0};
+  std::string d = Dib(3, 2, 8, 16, palette, row, "");
   auto pic = ICOCodec::DecodeEntry(d, 0, int64_t(d.size()));
   ASSERT_TRUE(pic);
   EXPECT_EQ(pictest::At(*pic, 0, 0), 0xFF1E1E1Eu);
-  EXPECT_EQ(pictest::At(*pic, 1, 0), 0xFF000000u);
+  EXPECT_EQ(pictest::At(*pic, 1, 0), 0xFFC81003u);
+  EXPECT_EQ(pictest::At(*pic, 2, 0), 0xFF000000u);
 }
 
 TEST(PngBuild, SizesAndDecoding) {
