@@ -172,6 +172,9 @@ ChatLogPrototype::ChatLogPrototype() : fw::Window(Kind::Floating, Placement::Ove
   mViewer->SetBounds(0, 0, 400, 600);
   mViewer->SetLocks(true, true, true, true);
   AddControl(mViewer, "viewer");
+  // Until its page has loaded the viewer would show the engine's white: the window's own
+  // colour shows instead.
+  mViewer->SetVisible(false);
   // The program's own page: no permission is granted to it, and it carries the browser
   // identity the other viewers carry.
   WebViewMac::HardenLinuxViewer(*mViewer, "chat log");
@@ -654,6 +657,7 @@ void ChatLogPrototype::viewer_DocumentComplete(const std::string& url) {
   mLastOpTabLabel = mPageOpTabLabel;
   SyncToActiveTheme();
   ApplyDpiZoom();
+  if (!mViewer->Visible()) mViewer->SetVisible(true);
   TheRoom* r = ActiveRoom();
   if (!r && services.ShownRoom) r = services.ShownRoom();
   // A new page shows its general tab and says so at its start-up ("save-filter:"); the room

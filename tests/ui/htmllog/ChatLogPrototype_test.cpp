@@ -266,6 +266,13 @@ TEST_F(HtmlLogTest, OnlyThePagesOwnScriptSendsCommandsAndLinksGoToTheBrowser) {
   EXPECT_TRUE(Pref::chatLogTime12h);
 }
 
+// Until the first page has loaded, the window's own colour shows, not an empty viewer.
+TEST_F(HtmlLogTest, TheViewerShowsOnceItsFirstPageHasLoaded) {
+  EXPECT_FALSE(log->viewer()->Visible());
+  Open();
+  EXPECT_TRUE(log->viewer()->Visible());
+}
+
 // A page that loads takes up its active tab as a click would, so the window hears it: a
 // fresh page shows the general tab, and the room's stored tab follows it.
 TEST_F(HtmlLogTest, APageThatLoadsTellsTheWindowItsGeneralTab) {
