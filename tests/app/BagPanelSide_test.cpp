@@ -670,5 +670,79 @@ TEST_F(BagPanelSideTest, TheClassicDeleteAndMoveToFollowTheirOwnRules) {
   Pref::classicPropBag = false;
 }
 
+TEST_F(BagPanelSideTest, AnOpenEditorLeavesTheClassicGridMenuWholeAndStillSavesOverItsOwnProp) {
+  const fs::path bag = fs::path(Globals::App.UserSupport.NativePath()) / "PropBag.bundle";
+  Pref::classicPropBag = true;
+  InstallPropEditor();
+  BagPanel::ShowBag();
+  auto w = PropWindow::IfOpen();
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  // The middle of the cell that shows a category position.
+  auto cellOf = [&](int64_t position) -> std::pair<int64_t, int64_t> {
+    const int64_t cell = w->CellSize();
+    for (int64_t y = cell / 2; y < 20 * cell; y += cell)
+      for (int64_t x = cell / 2; x < 20 * cell; x += cell)
+        if (w->GetClickedPropIndex(x, y) == position) return {x, y};
+    ADD_FAILURE() << "no cell shows position " << position;
+    return {-1, -1};
+  };
+  auto menuAt = [&](int64_t position) {
+    const auto [x, y] = cellOf(position);
+    return w->GridMenu(x, y);
+  };
+  auto row = [](const std::shared_ptr<fw::MenuItem>& menu, const std::string& caption) {
+    for (int64_t i = 0; menu && i < menu->Count(); ++i)
+      if (menu->ItemAt(i)->Caption() == caption) return menu->ItemAt(i);
+    return std::shared_ptr<fw::MenuItem> {};
+  };
+  auto tagOf = [](const std::shared_ptr<fw::MenuItem>& item) { return std::any_cast<std::string>(item->Tag()); };
+
+  // The menu's Edit on prop 8 opens it in the editor, which locks the window's other controls away.
+  auto first = menuAt(8);
+  ASSERT_TRUE(row(first, Strings::edit()));
+  w->DoGridMenu(tagOf(row(first, Strings::edit())));
+  auto editor = PropEditor::IfOpen();
+  ASSERT_TRUE(editor) << "Edit opened no editor";
+  ASSERT_TRUE(RunLoopUntil([&] { return editor->OnScreen(); }, 10000));
+  ASSERT_TRUE(PropM::propEditorOpen);
+  EXPECT_EQ(editor->propname()->Text(), "p8");
+  EXPECT_FALSE(w->Button("BevelButton5")->Visible());
+
+  // The menu on prop 0 is the one without an editor.
+  auto menu = menuAt(0);
+  ASSERT_TRUE(menu);
+  for (const std::string& caption : {Strings::wear(), Strings::edit(), Strings::moveto(), Strings::copyto(),
+                                     Strings::delete_(), Strings::prop_duplicate(), Strings::naked()}) {
+    auto item = row(menu, caption);
+    ASSERT_TRUE(item) << caption;
+    EXPECT_TRUE(item->Enabled()) << caption << " greyed out under the editor";
+  }
+  // Edit again only beeps and brings the open editor forward: its work stays.
+  const int64_t beeps = fw::BeepCount();
+  w->DoGridMenu(tagOf(row(menu, Strings::edit())));
+  EXPECT_EQ(fw::BeepCount(), beeps + 1);
+  EXPECT_EQ(PropEditor::IfOpen(), editor);
+  EXPECT_EQ(editor->propname()->Text(), "p8");
+
+  // Delete takes prop 0 out: the edited prop moves down to position 7, and position 8 now
+  // shows prop 9.
+  w->DoGridMenu(tagOf(row(menu, Strings::delete_())));
+  std::vector<int32_t> left;
+  for (size_t i = 1; i < props.size(); ++i) left.push_back(props[i].id);
+  ASSERT_EQ(bf::FavIds(bag / "KeldarChat.favs"), left);
+
+  // Saving puts the new prop in the edited prop's own place, found by its id; prop 9 stays.
+  editor->PushButton1_Action();
+  ASSERT_TRUE(RunLoopUntil([] { return !PropM::propEditorOpen; }, 10000));
+  const auto saved = bf::FavIds(bag / "KeldarChat.favs");
+  ASSERT_EQ(saved.size(), left.size()) << ::testing::PrintToString(saved);
+  EXPECT_EQ(saved.back(), props[9].id) << "prop 9 was saved over";
+  EXPECT_NE(saved[7], props[8].id) << "the edited prop's place holds the new prop";
+  EXPECT_EQ(std::vector<int32_t>(saved.begin(), saved.begin() + 7), std::vector<int32_t>(left.begin(), left.begin() + 7));
+  BagPanel::CloseBag();
+  Pref::classicPropBag = false;
+}
+
 }  // namespace
 }  // namespace kc_test

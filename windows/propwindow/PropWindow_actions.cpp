@@ -35,7 +35,7 @@ void PropWindow::afterContentsChanged() {
 void PropWindow::contextMoveSelectedTo(int64_t t) {
   auto* source = Current();
   auto* target = category(t);
-  if (!source || !target || SelectedProps.empty() || mEditorLock) return;
+  if (!source || !target || SelectedProps.empty()) return;
   const auto refs = ascending(*source, SelectedProps);
   if (target == source)
     PropM::MoveWithinCategory(*source, refs, int64_t(source->catID.size()));
@@ -48,7 +48,7 @@ void PropWindow::contextMoveSelectedTo(int64_t t) {
 void PropWindow::contextCopySelectedTo(int64_t t) {
   auto* source = Current();
   auto* target = category(t);
-  if (!source || !target || SelectedProps.empty() || mEditorLock) return;
+  if (!source || !target || SelectedProps.empty()) return;
   if (target != source) {
     PropM::CopyToCategory(ascending(*source, SelectedProps), *target, false);
   } else {
@@ -65,7 +65,7 @@ void PropWindow::contextCopySelectedTo(int64_t t) {
 
 void PropWindow::contextDeleteSelectedDirect() {
   auto* c = Current();
-  if (!c || SelectedProps.empty() || mEditorLock) return;
+  if (!c || SelectedProps.empty()) return;
   // Out of the shown category only, without a question: nothing goes to the Trash, and the
   // records stay in the bag until a purge finds no category that holds them.
   const auto refs = ascending(*c, SelectedProps);
@@ -76,7 +76,7 @@ void PropWindow::contextDeleteSelectedDirect() {
 
 void PropWindow::contextDuplicateSingleProp(int64_t position) {
   auto* c = Current();
-  if (!c || !PropM::PropBagStream || position < 0 || position >= int64_t(c->catID.size()) || mEditorLock) return;
+  if (!c || !PropM::PropBagStream || position < 0 || position >= int64_t(c->catID.size())) return;
   if (!BagPanel::ReportDuplicate(PropM::DuplicateEntry(*c, position))) return;
   afterContentsChanged();
   DrawBag(nullptr);

@@ -41,7 +41,9 @@ std::shared_ptr<fw::MenuItem> PropWindow::GridMenu(int64_t x, int64_t y) {
       name.clear();  // the name row is left out; the id rows still come
     }
   }
-  return BagMenuRows::PropMenu(false, i, c->catID[size_t(i)], single, name, !mEditorLock);
+  // An open editor changes nothing here: it files its prop by id, so moves, deletes and
+  // duplicates under it keep their place, and Edit brings that editor forward instead.
+  return BagMenuRows::PropMenu(false, i, c->catID[size_t(i)], single, name, true);
 }
 
 void PropWindow::DoGridMenu(const std::string& tag) {
