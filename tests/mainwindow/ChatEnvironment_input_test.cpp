@@ -323,6 +323,8 @@ protected:
     room->Connect();
     ASSERT_TRUE(RunLoopUntil([&] { return room->IsConnected(); }, 10000));
     room->fullyloggedin = true;
+    // The connection took the Operator menu out; operator mode brings it back.
+    ASSERT_TRUE(MainMenuBar::InsertOperatorMenu(*w->MenuBar()));
     auto spot = std::make_shared<DoorInfo>();
     spot->id = 7;
     spot->x = 120;
@@ -332,7 +334,7 @@ protected:
     w->OperatorAuthoring()->SetTag(int64_t(0));
   }
   void TearDown() override {
-    w->OperatorAuthoring()->SetChecked(false);
+    if (auto authoring = w->OperatorAuthoring()) authoring->SetChecked(false);
     RoomKeysTest::TearDown();
   }
   // The spot sends the server has received, once at least atLeast are in (a send reaches the

@@ -131,6 +131,8 @@ TEST_F(MenuCommandTest, NewRoomIsAHeaderInTheServersByteOrderAndOnlyAfterLogOn) 
     ScriptedServer server;
     EXPECT_TRUE(Choose(w->OperatorNewRoom())) << "before log-on";
     LogOn(server, little);
+    // The connection took the Operator menu out; operator mode brings it back.
+    ASSERT_TRUE(MainMenuBar::InsertOperatorMenu(*w->MenuBar()));
     const std::string request = std::string(little ? "moRn" : "nRom") + std::string(8, '\0');
     auto requests = [&] {
       int n = 0;
