@@ -71,7 +71,13 @@ const std::vector<Row>& controlRows() {
       {"btnGroupPM", "Canvas", 810, 594, 26, 24, L | T, true, 14, {{"Transparent", "true"}}},
       {"btnWhisperPill", "Canvas", 10, 595, 90, 22, L | T, false, 15, {{"Transparent", "true"}}},
       {"TextField2", "TextField", 10, 594, 880, 24, L | T | R, true, 0,
-       {{"Text", ""}, {"Hint", ""}, {"TextSize", "14"}, {"TextColor", "#000000"}, {"BackColor", "#FFFFFF"}}},
+       {{"Text", ""},
+        {"Hint", ""},
+        {"TextFont", "System"},
+        {"TextSize", "14"},
+        {"TextColor", "#000000"},
+        {"BackColor", "#FFFFFF"},
+        {"HasBorder", "false"}}},
   };
   return rows;
 }

@@ -195,6 +195,7 @@ void TextField::ApplySetting(const std::string& key, const std::string& value) {
   else if (key == "BackColor") SetBackColor(settings::ColorValue(value));
   else if (key == "LimitText" || key == "MaximumCharactersAllowed") SetMaximumCharactersAllowed(settings::Integer(value));
   else if (key == "ValidationMask") SetValidationMask(value);
+  else if (key == "HasBorder") SetHasBorder(settings::Flag(value));
   else Control::ApplySetting(key, value);
 }
 

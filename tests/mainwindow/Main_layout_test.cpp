@@ -79,6 +79,8 @@ TEST_F(MainWindowTest, ANewWindowHasItsAttributesAndEveryControlAtItsPlace) {
   EXPECT_EQ(fresh->StaticText2()->Text(), "");
   EXPECT_EQ(fresh->TextField2()->Text(), "");
   EXPECT_EQ(fresh->TextField2()->TextSize(), 14);
+  // The field has no frame of its own: the window draws its one-pixel outline.
+  EXPECT_FALSE(fresh->TextField2()->HasBorder());
   // The strip took its index 0 with no tab: a repaint and nothing else.
   EXPECT_EQ(fresh->CustomTabPanelTabs1()->value(), -1);
   EXPECT_GE(fresh->CustomTabPanelTabs1()->repaints(), 1);
