@@ -26,18 +26,6 @@ bool IsWebP(const std::string& head) {
   return head.size() >= 12 && head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "WEBP") == 0;
 }
 
-// The first 256 bytes hold an "ANIM" chunk, walking the chunks from offset 12.
-bool IsAnimatedWebP(const std::string& head) {
-  if (!IsWebP(head)) return false;
-  for (size_t at = 12; at + 8 <= head.size();) {
-    if (head.compare(at, 4, "ANIM") == 0) return true;
-    const uint32_t len = uint32_t(uint8_t(head[at + 4])) | uint32_t(uint8_t(head[at + 5])) << 8 |
-                         uint32_t(uint8_t(head[at + 6])) << 16 | uint32_t(uint8_t(head[at + 7])) << 24;
-    at += 8 + size_t(len) + (len & 1);
-  }
-  return false;
-}
-
 // The record's still picture with the room's transparency rule applied.
 std::shared_ptr<fw::Picture> Treated(const std::shared_ptr<fw::Picture>& image, int64_t transparency,
                                      const fw::FolderItem& file) {
@@ -90,8 +78,9 @@ void TheRoom::LoadDoorPic(const fw::FolderItem& file, bool repaint) {
             return;
           }
           if ((spot->flags & 32) != 0) record->hasAlpha = true;
-          const std::string head = Head(file, 256);
-          if (IsAnimatedWebP(head)) {
+          // The codec reads the animation flag from the container's header, which sits ahead
+          // of any colour profile, however long.
+          if (WebPCodec::IsAnimatedFile(file)) {
             if (!webpAnimationExists(record->name) && hooks.MakeWebPAnimation) {
               record->hasAlpha = true;
               std::shared_ptr<MyPicture> frame0;
@@ -135,7 +124,7 @@ void TheRoom::LoadDoorPic(const fw::FolderItem& file, bool repaint) {
           } else if (picture->isAnimated()) {
             if (!gifAnimationExists(record->name) && hooks.MakeGifAnimation)
               if (auto player = hooks.MakeGifAnimation(*this, picture, record->name)) doorAnimations.push_back(player);
-          } else if (IsWebP(head)) {
+          } else if (IsWebP(Head(file, 12))) {
             record->hasAlpha = true;
           } else {
             auto treated = Treated(record->image, record->transparency, file);

@@ -2,7 +2,7 @@
 // a visitor's chat line: half opacity draws the plain half blend of the picture and the
 // background; the image and animation commands answer and store media files; a GIF the
 // script downloads over the spot's own plays its new frames, and a WebP's leaves the new
-// frames in the cache; SHOWPAINT
+// frames in the cache; an animated WebP with a colour profile plays; SHOWPAINT
 // lists a received stroke in the chat log file.
 #include <gtest/gtest.h>
 
@@ -76,6 +76,21 @@ std::string AnimatedWebP(int count, const std::vector<uint32_t>& colours) {
     frames.push_back(f);
   }
   return WebPCodec::EncodeAnimated(frames, std::vector<int64_t>(size_t(count), 40), 100, 0);
+}
+
+// The same WebP carrying a colour profile of the given length: an "ICCP" chunk after the
+// header chunk, whose flag says so, as a photo editor writes it. The animation's own chunk
+// then comes that much later in the file.
+std::string WithColourProfile(std::string webp, size_t length) {
+  if (webp.size() < 30 || webp.compare(12, 4, "VP8X") != 0) return {};
+  std::string chunk = "ICCP";
+  for (int shift : {0, 8, 16, 24}) chunk += char((length >> shift) & 255);
+  chunk += std::string(length, '\x5a');
+  webp.insert(30, chunk);
+  webp[20] = char(uint8_t(webp[20]) | 0x20);
+  const uint32_t riff = uint32_t(webp.size() - 8);
+  for (int i = 0; i < 4; ++i) webp[size_t(4 + i)] = char((riff >> (8 * i)) & 255);
+  return webp;
 }
 
 // The frame count a frame cache file holds: "KCC2", the length and time of the file it
@@ -328,6 +343,18 @@ TEST_F(ProgramPictureScripts, AWebPReloadedWhileItDecodesLeavesTheNewFramesInThe
   }, 60000)) << "the old decode did not end";
   const std::filesystem::path pictures = run->profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures";
   EXPECT_EQ(CachedFrameCount(ReadText(pictures / "anim.kcc")), 3) << "the new file's cache holds the old file's frames";
+}
+
+// An animated WebP spot picture with a colour profile ahead of its animation chunk plays
+// like any other: its frames show, not the blank the picture stands in with until then.
+TEST_F(ProgramPictureScripts, AnAnimatedWebPWithAColourProfilePlaysInItsSpot) {
+  media["anim.webp"] = WithColourProfile(AnimatedWebP(4, {0xFF0000, 0x0000FF}), 600);
+  if (media["anim.webp"].empty()) GTEST_SKIP() << "no WebP encoder";
+  ASSERT_NO_FATAL_FAILURE(
+      EnterGarden("webpprofile", kc_app_test::RoomWithSpotPictures(4, "Garden", "lawn.png", {"badge.png", "anim.webp"}, "")));
+  uint32_t seen = 0;
+  EXPECT_TRUE(WaitFor([&] { return OldFrame(seen = AnimationShows()); }, 20000))
+      << std::hex << "the animation's spot shows " << seen << "\n" << ReadText(run->SessionLog());
 }
 
 // A spot's picture stands just off the room's left edge. Turned by the spot's script (on a
