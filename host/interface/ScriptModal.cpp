@@ -38,8 +38,8 @@ ScriptModal::ScriptModal(ZirnExecutionContext& ctx) {
   TheRoom& room = *kc->parentroom;
   roomScript_ = kc->isRoomScript();
   title_ = roomScript_ ? "The " + room.servername + " server says:" : "Your Cyborg says:";
-  if (kc->modalBoxes > 0) {
-    Debug("script box refused: another is open in this tab");
+  if (kc->modalBoxes >= kMaxNested) {
+    Debug("script box refused: too many are open in this tab");
     return;
   }
   if (roomScript_ && !RoomMayAsk(*kc, room)) return;
@@ -61,7 +61,7 @@ bool ScriptModal::Resume() {
   resumed_ = true;
   manager_->parkRun(false);  // the waiting run is still up the stack, on this manager
   KeldarController& kc = *kc_;
-  --kc.modalBoxes;
+  kc.modalBoxes = std::max<int64_t>(0, kc.modalBoxes - 1);
   const bool torn = !kc.parentroom || kc.scriptManager.get() != manager_;
   const bool moved = !torn && kc.parentroom->roomVisit != visit_;
   if (torn || moved) {
@@ -70,7 +70,6 @@ bool ScriptModal::Resume() {
     for (auto& item : saved_)
       if (item.running()) item.runnable->_end();
     saved_.clear();
-    if (torn) kc.modalBoxes = 0;
     return false;
   }
   manager_->callStack.swap(saved_);

@@ -5,9 +5,11 @@
 // waiting script's items. Made before the window opens, Resume after it has closed.
 //
 // Edges:
-// - One box a tab at a time: a second one (an alarm's, say) is refused, and so is every
-//   box of a room whose scripts opened more than three within ten seconds, for the rest
-//   of that visit. A refused box is answered at once as if cancelled.
+// - A box opened while another of the tab is open (an alarm's, say) nests in it, up to
+//   kMaxNested deep: each nest is a loop on the stack, and an alarm opening one a tick
+//   would otherwise nest without end. Past that, and for every box of a room whose
+//   scripts opened more than three within ten seconds (for the rest of that visit), the
+//   box is refused: answered at once as if cancelled.
 // - The tab and its controller are held while the box is open. When the tab was torn
 //   down or the room changed meanwhile, Resume puts nothing back: the waiting script's
 //   run ends after its command, which still pushes its answer.
@@ -26,6 +28,7 @@ class ScriptModal {
 public:
   static constexpr int64_t kBurstBoxes = 3;
   static constexpr int64_t kBurstWindowUs = 10'000'000;
+  static constexpr int64_t kMaxNested = 8;
 
   explicit ScriptModal(ZirnExecutionContext& ctx);
   ~ScriptModal();

@@ -6,6 +6,7 @@
 
 #include "core/Declares.h"
 #include "core/GlobalsHelpers.h"
+#include "host/interface/ScriptModal.h"
 #include "room/model/UserInfo.h"
 #include "script/commands/ZirnCommands.h"
 #include "script/engine/ZirnCommand.h"
@@ -99,14 +100,42 @@ TEST_F(InterfaceCommands, AnAlarmRunsWhileTheBoxIsOpenAndTheScriptResumesWithIts
   EXPECT_EQ(kc().lastParsedSpotid, 0) << "the outer run's kind is back after the handler";
 }
 
-TEST_F(InterfaceCommands, ABoxOpenedWhileAnotherIsOpenAnswersAtOnce) {
+// An alarm's box opened while the room's box is open nests in it: each sets aside what it
+// found and puts it back; boxes nest only so deep (an alarm a tick would nest without end).
+TEST_F(InterfaceCommands, ABoxOpenedWhileAnotherIsOpenNestsUpToABound) {
   runScript("{ \"inner\" CONFIRMBOX ITOA SAY } 5 TIMEREXEC");
+  std::vector<size_t> stacks;
+  bool fired = false;
   answer = [&] {
-    advance(10);
+    stacks.push_back(kc().scriptManager->callStack.size());
+    if (!std::exchange(fired, true)) advance(10);
     return true;
   };
-  EXPECT_EQ(spotRun("\"outer\" CONFIRMBOX ITOA SAY"), "talk 0|talk 1");
-  EXPECT_EQ(boxes.size(), 1u);
+  // Only a room script may add a spot: the outer box brings back the room script's kind.
+  EXPECT_EQ(spotRun("\"outer\" CONFIRMBOX ITOA SAY [0 0 1 1] 0 0 ADDSPOT ITOA SAY"), "talk 1|talk 1|talk 20000");
+  EXPECT_EQ(boxes, (std::vector<std::string> {"The Testbed server says:|outer|cancel", "Your Cyborg says:|inner|cancel"}));
+  EXPECT_EQ(stacks, (std::vector<size_t> {0, 0}));
+  EXPECT_TRUE(kc().scriptManager->callStack.empty());
+
+  // The user's own alarms, one due each time a box is answered, each opening a box.
+  std::string alarms;
+  for (int i = 1; i <= 2 * int(ScriptModal::kMaxNested); ++i)
+    alarms += "{ \"" + std::to_string(i) + "\" CONFIRMBOX ITOA SAY } " + std::to_string(5 * i) + " TIMEREXEC ";
+  runScript(alarms);
+  boxes.clear();
+  int depth = 0, deepest = 0;
+  answer = [&] {
+    deepest = std::max(deepest, ++depth);
+    advance(5);
+    --depth;
+    return true;
+  };
+  ClearCrashRing();
+  advance(5);
+  EXPECT_EQ(deepest, ScriptModal::kMaxNested);
+  EXPECT_NE(Globals::DumpCrashLog().find("script box refused: too many are open in this tab"), std::string::npos);
+  EXPECT_EQ(depth, 0);
+  EXPECT_EQ(kc().modalBoxes, 0);
 }
 
 TEST_F(InterfaceCommands, ARoomsFourthBoxInTenSecondsAndItsLaterOnesAnswerAtOnce) {
