@@ -39,6 +39,7 @@
 #include "windows/propeditor/PropEditor.h"
 #include "windows/animedit/PropEditorAdvanced.h"
 #include "platform/gui/Keyboard.h"
+#include "platform/gui/Label.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/TextField.h"
 #include "props/PropAnimHolds.h"
@@ -460,6 +461,24 @@ TEST_F(BagPanelSideTest, TheImportFileChooserShowsEveryVideoKindTheImporterTakes
   for (const char* ext : {"png", "jpg", "jpeg", "gif", "bmp", "ico", "tif", "tiff", "wmf", "emf", "webp", "mp4", "avi",
                           "mov", "wmv", "mkv", "m4v", "mpg", "mpeg", "webm"})
     EXPECT_NE(std::find(taken.begin(), taken.end(), ext), taken.end()) << ext;
+}
+
+TEST_F(BagPanelSideTest, TheCombineButtonShowsItsHintInElevenPointTypeInPlaceOfTheSearchRow) {
+  Pref::classicPropBag = false;
+  BagPanel::ShowBag();
+  auto* w = dynamic_cast<BagWindow*>(BagPanel::NewWindow());
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  EXPECT_FALSE(w->hint()->Visible());
+  fw::MessageBoxTestHook = [](const std::string&) { return true; };
+  w->button("btnCombine")->Event_Action();
+  fw::MessageBoxTestHook = nullptr;
+  EXPECT_TRUE(w->hint()->Visible());
+  EXPECT_EQ(w->hint()->Text(), "Combining: 0 picked. Esc starts over.");
+  EXPECT_EQ(w->hint()->TextSize(), 11);
+  EXPECT_FALSE(w->search()->Visible());
+  EXPECT_FALSE(w->btnSize()->Visible());
+  w->ExitCombine();
 }
 
 TEST_F(BagPanelSideTest, EditHandsTheOneSelectedPropToTheEditorWhichLocksTheBagUntilItCloses) {

@@ -58,7 +58,7 @@ const std::vector<fw::ControlSpec>& controlRows() {
         row("grid", "PropGrid", 4, 30, 198, 238, true, as<PropGrid>([](PropGrid& g) { g.SetTransparent(true); })),
         row("search", "TextField", 4, 4, 122, 22, true, nullptr),
         row("btnSize", "ThemedBevelButton", 130, 4, 72, 22, true, bevel(Strings::size, true, true)),
-        row("hint", "Label", 4, 6, 198, 20, false, nullptr),
+        row("hint", "Label", 4, 6, 198, 20, false, as<fw::Label>([](fw::Label& l) { l.SetTextSize(11); })),
         row("cats", "ThemedList", 4, 290, 198, 86, true, as<ThemedList>([](ThemedList& l) {
               l.SetRowHeight(24);
               l.SetSearchColumn(0);
