@@ -27,7 +27,7 @@ bool HTTP11Socket::_authorization() {
   std::string space = location();
   auto found = authentications.find(space);
   std::shared_ptr<HTTPAuth> answer = found != authentications.end() ? found->second : std::make_shared<HTTPAuth>();
-  answer->type = basic ? "Basic" : "Digest";
+  answer->type = scheme;  // as the server wrote it: the answer begins with the same word
   answer->realm = HTTPText::Group(*m, 2);
   answer->digest = HTTPText::Group(*m, 3);
   answer->uri = path;

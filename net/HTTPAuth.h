@@ -3,6 +3,7 @@
 // and the Digest parameters after the realm), the request it was met on, and what the user
 // typed. Kept in memory for the run only.
 #include <cstdint>
+#include <map>
 #include <string>
 
 class HTTPAuth {
@@ -20,6 +21,9 @@ public:
   // advances requestCount and draws a fresh client nonce each time.
   std::string credentials();
 
-  // A Digest parameter of the challenge ("" when absent); quoted values without quotes.
+  // A Digest parameter of the challenge ("" when absent), the name in any case; quoted
+  // values without quotes.
   std::string DigestParam(const std::string& name) const;
+  // Every parameter of the challenge, by its lower-case name.
+  std::map<std::string, std::string> digestDictionary() const;
 };

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <regex>
 
 #include "net/HTTP11Socket.h"
 #include "platform/data/Codec.h"
@@ -38,10 +39,13 @@ std::map<std::string, std::string> DigestParams(const std::string& header) {
   return out;
 }
 
-// A server that wants Digest: the user ann with the password pw.
+// A server that wants Digest: the user ann with the password pw, the directives in their
+// order, an 8-digit client nonce, the opaque value back and no algorithm directive.
 HttpReply DigestServer(const HttpRequest& r) {
+  static const std::regex kForm(R"re(Digest username="ann", realm="keldar", nonce="abc123", uri="[^"]+", qop=auth, )re"
+                                R"re(nc=[0-9a-f]{8}, cnonce="[0-9a-f]{8}", response="[0-9a-f]{32}", opaque="op")re");
   std::string auth = r.Header("Authorization");
-  if (auth.rfind("Digest ", 0) == 0) {
+  if (std::regex_match(auth, kForm)) {
     auto p = DigestParams(auth);
     std::string ha1 = MD5Hex("ann:keldar:pw");
     std::string ha2 = MD5Hex(r.method + ":" + p["uri"]);
@@ -186,6 +190,19 @@ TEST_F(HTTPAuthTest, AChallengeOnA200StillPrompts) {
   EXPECT_EQ(server.RequestCount(), 2u);
 }
 
+// The answer begins with the scheme word as the server wrote it.
+TEST_F(HTTPAuthTest, ALowerCaseChallengeIsAnsweredInItsOwnCase) {
+  HttpTestServer server([](const HttpRequest& r) {
+    if (r.Header("Authorization").rfind("digest username=\"ann\", ", 0) == 0) return HttpReply::Full(200, "welcome");
+    return HttpReply::Full(401, "no", {"WWW-Authenticate: digest realm=\"keldar\", nonce=\"n\", qop=\"auth\""});
+  });
+  auto sock = std::make_shared<AuthRecorder>();
+  sock->Get(server.BaseURL() + "/y");
+  ASSERT_TRUE(sock->Wait());
+  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(sock->content, "welcome");
+}
+
 TEST_F(HTTPAuthTest, ChallengesOfAnotherFormDoNotPrompt) {
   struct Case {
     const char* name;
@@ -248,4 +265,24 @@ TEST(HTTPAuthCredentials, DigestCountsAndBasicEncodes) {
   HTTPAuth other;
   other.type = "Negotiate";
   EXPECT_EQ(other.credentials(), "");
+}
+
+TEST(HTTPAuthCredentials, TheChallengeIsReadParameterByParameter) {
+  struct Case {
+    const char* digest;
+    const char* name;
+    const char* want;
+  } cases[] = {
+      {", nonce=\"first\", nonce=\"second\"", "nonce", "second"},  // a name again replaces it
+      {", NONCE=\"  spaced\"", "Nonce", "spaced"},                 // blanks after the opening quote
+      {", nonce=bare\"tail, qop=auth", "nonce", "bare"},            // a bare value ends at a quote
+      {", qop=\"auth, auth-int\", nonce=\"n\"", "nonce", "n"},     // commas inside quotes
+      {", =x, nonce=\"n\"", "nonce", ""},                          // nothing before "=" ends it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.digest);
+    HTTPAuth a;
+    a.digest = c.digest;
+    EXPECT_EQ(a.DigestParam(c.name), c.want);
+  }
 }

@@ -35,6 +35,7 @@
 #include "tests/support/XPointer.h"
 
 #include <optional>
+#include <regex>
 #include <tuple>
 #include <utility>
 
@@ -235,7 +236,10 @@ TEST_F(LogonDialogsTest, ATooLongOperatorPasswordIsRefusedInTheInterfaceLanguage
 TEST_F(LogonDialogsTest, AnHttpChallengeOpensTheLogInWindowAndItsAnswerIsSent) {
   HTTP11Socket::authentications.clear();
   kc_test::HttpTestServer server([](const kc_test::HttpRequest& r) {
-    if (r.Header("Authorization").rfind("Digest username=\"ann\"", 0) == 0) return kc_test::HttpReply::Full(200, "in");
+    // The directives in their order, an 8-digit client nonce and no algorithm directive.
+    static const std::regex kForm(R"re(Digest username="ann", realm="staff", nonce="n", uri="/staff/", qop=auth, )re"
+                                  R"re(nc=00000001, cnonce="[0-9a-f]{8}", response="[0-9a-f]{32}")re");
+    if (std::regex_match(r.Header("Authorization"), kForm)) return kc_test::HttpReply::Full(200, "in");
     return kc_test::HttpReply::Full(401, "no", {"WWW-Authenticate: Digest realm=\"staff\", nonce=\"n\", qop=\"auth\""});
   });
   std::string message;
@@ -247,8 +251,8 @@ TEST_F(LogonDialogsTest, AnHttpChallengeOpensTheLogInWindowAndItsAnswerIsSent) {
         message = w->Label1()->Text();
         w->username()->SetText("ann");
         w->password()->SetText("pw");
+        // Every prompt is answered: a refused answer ends in the server's "no", not a window left open.
         w->PushButton2()->Push();
-        answer.SetRunMode(fw::Timer::Mode::Off);
       }
   };
   answer.SetRunMode(fw::Timer::Mode::Multiple);
@@ -262,6 +266,7 @@ TEST_F(LogonDialogsTest, AnHttpChallengeOpensTheLogInWindowAndItsAnswerIsSent) {
   page->Get(server.BaseURL() + "/staff/");
   ASSERT_TRUE(RunLoopUntil([&] { return !page->body.empty(); }, 20000));
   EXPECT_EQ(page->body, "in");
+  answer.SetRunMode(fw::Timer::Mode::Off);
   EXPECT_EQ(message, "The server 127.0.0.1:" + std::to_string(server.Port()) + " at staff requires a username and password.");
   HTTP11Socket::authentications.clear();
 }
