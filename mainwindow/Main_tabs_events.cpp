@@ -73,11 +73,11 @@ void Main::keyholding_Action() {
   const double average = Globals::mPaintBenchPaintRoomCount > 0
                              ? double(Globals::mPaintBenchRectsCumul) / double(Globals::mPaintBenchPaintRoomCount)
                              : 0.0;
-  Globals::DebugLogCat(Globals::GFX,
-                       "[paintbench] paintroom=" + std::to_string(Globals::mPaintBenchPaintRoomCount) +
-                           "/s  paintrect=" + std::to_string(Globals::mPaintBenchPaintRectCount) +
-                           "/s  avg rects/paint=" + fw::String::Format(average, "0.0"),
-                       fw::Color::RGB(0, 255, 0));
+  // A plain line, no category's: it shows whichever category boxes are ticked.
+  Globals::DebugLog("[paintbench] paintroom=" + std::to_string(Globals::mPaintBenchPaintRoomCount) +
+                        "/s  paintrect=" + std::to_string(Globals::mPaintBenchPaintRectCount) +
+                        "/s  avg rects/paint=" + fw::String::Format(average, "0.0"),
+                    fw::Color::RGB(0, 255, 0));
   Globals::mPaintBenchPaintRoomCount = Globals::mPaintBenchPaintRectCount = Globals::mPaintBenchRectsCumul = 0;
   Globals::mPaintBenchLastDumpMicros = now;
 }

@@ -57,6 +57,7 @@ protected:
     if (auto c = DebugConsole::IfOpen()) c->Close();
     if (auto c = BetaDebugConsole::IfOpen()) c->Close();
     Globals::BetaWatchdogStop();
+    Globals::mPaintBenchActive = false;
     w->DebugEnabled = w->BetaDebugEnabled = false;
     DebugAuth::masterCode.clear();
     DebugAuth::mFetchInProgress = false;
@@ -123,6 +124,23 @@ TEST_F(DebugConsolesTest, ARefusedCodeEndsTheCommandAndTheMasterCodeOpensTheCons
   struct stat st {};
   ASSERT_EQ(stat((desktop / DebugConsole::kLogFileName).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// The paint bench's report is a plain console line: it comes with no category box ticked.
+TEST_F(DebugConsolesTest, ThePaintBenchReportsEverySecondInThePlainConsoleLine) {
+  Say("~paintbench on");
+  EXPECT_EQ(Lines(), (Logged {{"Paint bench ON. Stats every 1 s in debug console.", 0x00CC00}}));
+  EXPECT_TRUE(w->DebugEnabled);
+  auto c = console();
+  for (int64_t n = 1; n <= 8; ++n) EXPECT_FALSE(c->CategoryBox(n)->Value()) << n;
+  const auto reported = [&] {
+    for (const auto& e : c->Entries())
+      if (e.find("] [paintbench] paintroom=") != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(RunLoopUntil(reported, 20000));
+  Say("~paintbench off");
+  EXPECT_FALSE(Globals::mPaintBenchActive);
 }
 
 TEST_F(DebugConsolesTest, HistoryBatchesPauseSearchAndSave) {
