@@ -232,7 +232,7 @@ private:
   // at the speed) takes it, zoomed, panned and reversed as the controls say.
   PropEditorAdvancedOutput::FrameList TakeFrames(bool forExport);
   // Base opacity and the overlays burnt in; false when the editor closed meanwhile.
-  bool FinishFrames(PropEditorAdvancedOutput::FrameList& list, const char* burnText);
+  bool FinishFrames(PropEditorAdvancedOutput::FrameList& list, const char* fadeText, const char* burnText);
   // Every stop of playback: the timer off, playing false, ">" on the play button.
   void stopPlayback();
   // The mirrors of the controls the operations read, taken from the controls.

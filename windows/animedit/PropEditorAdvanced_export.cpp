@@ -43,7 +43,7 @@ void PropEditorAdvanced::btnExport_Action() {
 
   auto list = TakeFrames(true);
   if (ctl.chkBounce) O::AppendBounce(list);
-  if (!FinishFrames(list, "Burning overlays... Please wait!")) return;
+  if (!FinishFrames(list, nullptr, "Burning overlays... Please wait!")) return;
   setInfo("Encoding WebP... Please wait!");
   RepaintWindowNow();
   if (IsClosed()) return;

@@ -50,14 +50,16 @@ O::FrameList PropEditorAdvanced::TakeFrames(bool forExport) {
   return list;
 }
 
-// Base opacity and the overlays into the list's own pictures, each with its wait text.
-// False when the editor closed meanwhile.
-bool PropEditorAdvanced::FinishFrames(O::FrameList& list, const char* burnText) {
+// Base opacity and the overlays into the list's own pictures, each with its wait text (the
+// export fades without one). False when the editor closed meanwhile.
+bool PropEditorAdvanced::FinishFrames(O::FrameList& list, const char* fadeText, const char* burnText) {
   const float opacity = O::BaseOpacity(ctl.sldOpacityBase);
   if (opacity < 1.0f) {
-    setInfo("Applying base opacity... Please wait!");
-    RepaintWindowNow();
-    if (IsClosed()) return false;
+    if (fadeText) {
+      setInfo(fadeText);
+      RepaintWindowNow();
+      if (IsClosed()) return false;
+    }
     O::Fade(list, opacity);
   }
   if (overlays.empty()) return true;
@@ -95,7 +97,8 @@ void PropEditorAdvanced::btnOK_Action() {
     if (!askToThin(2 * O::SumDelays(list.delays)) || IsClosed()) return notStored("");
     O::ThinForBounce(list);
   }
-  if (!FinishFrames(list, "Generating your prop... Please wait!")) return notStored("");
+  if (!FinishFrames(list, "Applying base opacity... Please wait!", "Generating your prop... Please wait!"))
+    return notStored("");
   int64_t flags = 0;
   PropM::SetFlag(flags, PropM::PropFormatWebP, true);
   if (!ctl.chkHead) PropM::SetFlag(flags, PropM::PropFlagHead, true);

@@ -401,6 +401,23 @@ TEST_F(AnimEditor, ExportWritesTheEncodersBytesAsksAndReports) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "Could not create output file.");
   EXPECT_EQ(w->lblInfo()->Text(), "");
+
+  // Below full base opacity the export's first wait text is its encoding one: the loop's
+  // passes under the handler read the label until it changes.
+  w->sldOpacityBase()->SetValue(50);
+  std::string firstWait;
+  bool exporting = true;
+  std::function<void()> look = [&] {
+    const std::string now = w->lblInfo()->Text();
+    if (!now.empty()) firstWait = now;
+    else if (exporting) fw::CallLater(0, look);
+  };
+  fw::CallLater(0, look);
+  chosen = (folder / "faded.webp").string();
+  w->btnExport()->Push();
+  exporting = false;
+  EXPECT_EQ(firstWait, "Encoding WebP... Please wait!");
+  EXPECT_EQ(w->lblInfo()->Text(), "Exported: faded.webp (" + std::to_string(produced.size()) + " bytes)");
 }
 
 }  // namespace
