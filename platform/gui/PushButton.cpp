@@ -66,6 +66,12 @@ void BevelButton::SetValue(bool v) {
   else gtk_widget_unset_state_flags(GTK_WIDGET(widget()), GTK_STATE_FLAG_CHECKED);
 }
 
+void BevelButton::SetCaptionSize(double points) {
+  captionSize_ = points > 0 ? points : 0;
+  // The label inherits the button's font size.
+  glue::SetColourSheet(widget(), "button", nullptr, nullptr, captionSize_);
+}
+
 void BevelButton::SetIcon(std::shared_ptr<Picture> icon) {
   icon_ = std::move(icon);
   GtkWidget* image = nullptr;

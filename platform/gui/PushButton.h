@@ -44,9 +44,13 @@ public:
   void SetValue(bool v);
   const std::shared_ptr<Picture>& Icon() const { return icon_; }
   void SetIcon(std::shared_ptr<Picture> icon);  // nullptr removes it
+  // The caption's size in points; 0 is the desktop's size.
+  double CaptionSize() const { return captionSize_; }
+  void SetCaptionSize(double points);
 
 private:
   bool value_ { false };
+  double captionSize_ { 0 };
   std::shared_ptr<Picture> icon_;
 };
 

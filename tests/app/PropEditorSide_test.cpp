@@ -14,6 +14,7 @@
 #include "props/PropBagStore.h"
 #include "props/PropM.h"
 #include "tests/app/AppFixture.h"
+#include "ui/SuperButton.h"
 #include "windows/propeditor/PropEditor.h"
 #include "windows/propeditor/PropEditorState.h"
 
@@ -56,6 +57,14 @@ protected:
     return w;
   }
 };
+
+TEST_F(PropEditorMenuTest, ThePaintbrushIsOffAndSaysNotYetInNinePointType) {
+  auto w = openOne();
+  auto brush = w->ToolButton(2);
+  EXPECT_FALSE(brush->Enabled());
+  EXPECT_EQ(brush->Caption(), "Not Yet");
+  EXPECT_EQ(brush->CaptionSize(), 9);
+}
 
 TEST_F(PropEditorMenuTest, TheApplicationsCommandsReachOnlyAnOpenEditor) {
   EXPECT_TRUE(choose("MacPEImageRotationRotateRight"));

@@ -166,6 +166,7 @@ void PropEditor::BindControls() {
   ToolButton(1)->SetValue(true);
   ToolButton(2)->SetEnabled(false);
   ToolButton(2)->SetCaption("Not Yet");
+  ToolButton(2)->SetCaptionSize(9);
 
   caption(*cutselection(), Strings::clearselectiondragged(), 9);
   cutselection()->SetValue(true);
