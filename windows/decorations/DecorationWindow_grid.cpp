@@ -93,9 +93,6 @@ void DecorationWindow::Canvas1_Paint(fw::Graphics& g) {
 }
 
 void DecorationWindow::paintCell(fw::Graphics& g, int64_t x, int64_t y, int64_t w, int64_t h, int64_t id, bool worn) {
-  // A tag of an odd shape makes a box taller than the cell: nothing leaves the cell.
-  g.SaveState();
-  g.ClipToRect(double(x), double(y), double(w), double(h));
   g.SetForeColor(themed("bg_input", fw::Color::RGB(0xFF, 0xFF, 0xFF)));
   g.FillRect(double(x), double(y), double(w), double(h));
   if (worn) {
@@ -125,7 +122,6 @@ void DecorationWindow::paintCell(fw::Graphics& g, int64_t x, int64_t y, int64_t 
     }
     g.SetTransparency(was);
   }
-  g.RestoreState();
 }
 
 void DecorationWindow::wear(int64_t id) {

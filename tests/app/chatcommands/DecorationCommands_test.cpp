@@ -8,11 +8,17 @@
 #include "core/Pref.h"
 #include "core/Strings.h"
 #include "graphics/MyPicture.h"
+#include "mainwindow/Main.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
+#include "platform/gui/Canvas.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/MenuItem.h"
 #include "tests/app/chatcommands/ChatCommandsFixture.h"
 #include "tests/support/DisplayClipboardLock.h"
 #include "tests/props/decorations/DecorationTestKit.h"
+#include "tests/support/XObserver.h"
+#include "ui/ThemedCheckBox.h"
 #include "windows/decorations/DecorationWindow.h"
 
 namespace kc_test {
@@ -193,6 +199,48 @@ TEST_F(DecorationCommandsTest, DecoWindowOpensThePicker) {
     EXPECT_EQ(fw::Clipboard::Text(), "7");
   }
   EXPECT_EQ(Lines(), (Logged {{"\xF0\x9F\x93\x8B  The deco ID 7 was copied to your clipboard.", 0x2E7D32}}));
+}
+
+// The shown room's own name tag previews in every cell, scaled to the cell's box: a tag far
+// taller than wide makes a box taller than the cell, and it is drawn whole over the margins.
+TEST_F(DecorationCommandsTest, ATallOwnTagSpillsOverItsCellInThePicker) {
+  InstallDecorations();
+  Tab& t = LogOn(false);
+  auto main = MainIfOpen();
+  ASSERT_TRUE(main && main->currentroom == t.room && t.room->currentUser);
+  // 11 wide: the room redraws a tag of 10 or less as its own.
+  auto tag = fw::Picture::New(11, 110, 32);
+  {
+    auto g = tag->Graphics();
+    g->SetForeColor(fw::Color::RGB(0xFF, 0, 0));
+    g->FillRect(0, 0, 11, 110);
+  }
+  DecorationManager::SaveLocal(7, "crc7", "Seven", "me", decotest::Png(16, 16), "png");
+  Expect(t, "~decowindow", {}, {});
+  auto w = DecorationWindow::IfOpen();
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(RunLoopUntil([&] { return w->Visible(); }, 20000));
+  t.room->currentUser->tag = tag;
+  w->refreshList();
+  ASSERT_TRUE(w->chkShowNick()->Value());
+  ASSERT_GT(w->mCellW, 0);
+  XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<XObserver::WindowId> id;
+  ASSERT_TRUE(RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), w->Title())).has_value(); }, 20000));
+  ASSERT_EQ(t.room->currentUser->tag, tag);
+  // Box 65 % of the cell wide, centred; ten times as tall, so it covers the top margin (y 0-7)
+  // and the gap below the first row.
+  auto canvas = w->Canvas1();
+  const int midX = int(canvas->Left() + 8 + w->mCellW / 2);
+  const int margin = int(canvas->Top() + 3), gap = int(canvas->Top() + 8 + w->mCellH + 4);
+  auto red = [](uint32_t c) { return (c >> 16 & 0xFF) > 0xE0 && (c >> 8 & 0xFF) < 0x20 && (c & 0xFF) < 0x20; };
+  std::optional<XObserver::Image> img;
+  const int inside = int(canvas->Top() + 8 + w->mCellH / 2);
+  ASSERT_TRUE(RunLoopUntil([&] { return (img = x.Grab(*id)) && red(img->At(midX, inside)); }, 10000))
+      << "no tag drawn in the cell";
+  EXPECT_TRUE(RunLoopUntil([&] { return (img = x.Grab(*id)) && red(img->At(midX, margin)) && red(img->At(midX, gap)); }, 10000))
+      << "the tag's box stops at the cell";
 }
 
 }  // namespace
