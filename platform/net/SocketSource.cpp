@@ -30,12 +30,13 @@ GSourceFuncs gFuncs = { nullptr, nullptr, dispatchSource, nullptr, nullptr, null
 
 }  // namespace
 
-SocketSource::SocketSource(int fd, Callback callback, void* context) {
+SocketSource::SocketSource(int fd, Callback callback, void* context, bool writeSide) : writeSide_(writeSide) {
   GSource* g = g_source_new(&gFuncs, sizeof(Source));
   source_ = reinterpret_cast<Source*>(g);
   source_->callback = callback;
   source_->context = context;
-  source_->tag = g_source_add_unix_fd(g, fd, static_cast<GIOCondition>(G_IO_IN | G_IO_ERR | G_IO_HUP));
+  const int cond = writeSide ? 0 : G_IO_IN | G_IO_ERR | G_IO_HUP;
+  source_->tag = g_source_add_unix_fd(g, fd, static_cast<GIOCondition>(cond));
   g_source_attach(g, nullptr);
 }
 
@@ -47,7 +48,8 @@ SocketSource::~SocketSource() {
 }
 
 void SocketSource::Watch(bool readable, bool writable) {
-  int cond = G_IO_ERR | G_IO_HUP;
+  if (writeSide_ && !writable) readable = false;
+  int cond = writeSide_ && !writable ? 0 : G_IO_ERR | G_IO_HUP;
   if (readable) cond |= G_IO_IN;
   if (writable) cond |= G_IO_OUT;
   g_source_modify_unix_fd(&source_->base, source_->tag, static_cast<GIOCondition>(cond));

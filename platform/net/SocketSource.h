@@ -15,18 +15,21 @@ public:
   };
   using Callback = void (*)(void* context, Ready ready);
 
-  SocketSource(int fd, Callback callback, void* context);
+  // A write side watches only for room to write, and only while Watch asks for it.
+  SocketSource(int fd, Callback callback, void* context, bool writeSide = false);
   ~SocketSource();
   SocketSource(const SocketSource&) = delete;
   SocketSource& operator=(const SocketSource&) = delete;
 
-  // What to wait for; errors and hang-ups are always reported.
+  // What to wait for; errors and hang-ups are always reported (on a write side, while it
+  // waits to write).
   void Watch(bool readable, bool writable);
 
   struct Source;
 
 private:
   Source* source_ { nullptr };
+  bool writeSide_ { false };
 };
 
 }  // namespace fw

@@ -94,6 +94,7 @@ void TCPSocket::Impl::closeInternal() {
     g_object_unref(static_cast<GCancellable*>(resolving));
     resolving = nullptr;
   }
+  writer.reset();
   source.reset();
   if (tls && state == State::Connected) tls->Shutdown();
   tls.reset();
@@ -185,6 +186,7 @@ void TCPSocket::Impl::resolved(void* addressList, const std::string& error) {
 
 // Tries the resolved addresses in order; the errno of the last one that failed is reported.
 void TCPSocket::Impl::tryNextCandidate(int previousError) {
+  writer.reset();
   source.reset();
   if (fd >= 0) {
     ::close(fd);
@@ -281,13 +283,29 @@ void TCPSocket::Impl::watch() {
   switch (state) {
     case State::Connecting: source->Watch(false, true); break;
     case State::Handshaking: source->Watch(!tlsWantsWrite, tlsWantsWrite); break;
-    case State::Connected: source->Watch(true, outPos < out.size() || tlsWantsWrite); break;
+    case State::Connected:
+      source->Watch(true, tlsWantsWrite);
+      if (!writer) writer = std::make_unique<SocketSource>(fd, &Impl::onWritable, this, true);
+      writer->Watch(false, outPos < out.size());
+      return;
     default: source->Watch(false, false); break;
   }
+  if (writer) writer->Watch(false, false);
 }
 
 void TCPSocket::Impl::onReady(void* context, SocketSource::Ready ready) {
   static_cast<Impl*>(context)->dispatch(ready);
+}
+
+// Only the queue is sent here: reading stays with the socket's own source, so no message is
+// handled inside another's handler.
+void TCPSocket::Impl::onWritable(void* context, SocketSource::Ready) {
+  auto* impl = static_cast<Impl*>(context);
+  if (impl->state != State::Connected) return;
+  auto token = impl->alive;
+  const uint64_t gen = impl->generation;
+  if (!impl->sendQueued()) return;
+  if (*token && impl->generation == gen) impl->watch();
 }
 
 void TCPSocket::Impl::dispatch(SocketSource::Ready ready) {

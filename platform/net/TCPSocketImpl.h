@@ -38,6 +38,7 @@ struct TCPSocket::Impl {
 
   void watch();
   static void onReady(void* context, SocketSource::Ready ready);
+  static void onWritable(void* context, SocketSource::Ready ready);
   void dispatch(SocketSource::Ready ready);
   void transfer(bool readable, bool writable);
   bool sendQueued();
@@ -58,6 +59,10 @@ struct TCPSocket::Impl {
   State state { State::Idle };
   int fd { -1 };
   std::unique_ptr<SocketSource> source;
+  // The queue's own watch once connected: GLib does not run a source again while its own
+  // event is being handled (a box opened from a message waits inside that), and what is
+  // written meanwhile still goes out.
+  std::unique_ptr<SocketSource> writer;
   std::unique_ptr<TlsSession> tls;
   TlsContext serverTls;  // set on a socket accepted by a TLS listener
   bool tlsWantsWrite { false };

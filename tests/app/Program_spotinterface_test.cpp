@@ -28,6 +28,8 @@ std::string SpotRoomMessage() {
       // The second code is Left's past 32 bits: it names no key.
       "  { \"key \" 123 ISKEYDOWN ITOA & \" \" & 65536 65536 * 123 + ISKEYDOWN ITOA & SAY } CHATSTR \"key?\" == IF\n"
       "  { \"late \" ISRIGHTCLICK ITOA & SAY } CHATSTR \"click?\" == IF\n"
+      "  { { \"inner \" \"Inner?\" CONFIRMBOX ITOA & SAY } 30 TIMEREXEC\n"
+      "    \"outer \" \"Outer?\" CONFIRMBOX ITOA & SAY } CHATSTR \"nest?\" == IF\n"
       "}\n"
       "ON SELECT { \"click \" ISRIGHTCLICK ITOA & SAY }";
   room.spots = {s};
@@ -111,6 +113,36 @@ TEST_F(ProgramSpotInterface, AConfirmationBoxAsksForTheServerAndItsAnswerIsSaid)
     EXPECT_TRUE(heard("0", at));
     EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*again); }, 10000));
   }
+}
+
+// The room's box is opened by the server's message, so its wait runs inside that connection's
+// own event; an alarm's box nests in it. What the alarm says goes out while the room's box
+// is still open, and the connection serves on once both have closed.
+TEST_F(ProgramSpotInterface, WhatAnAlarmsBoxSaysReachesTheServerWhileTheRoomsBoxIsOpen) {
+  const size_t from = server.Received().size();
+  server.Send(Message(T("talk"), std::string("nest?") + '\0', kVisitorId, false));
+  std::optional<kc_test::XObserver::WindowId> outer, inner;
+  ASSERT_TRUE(WaitFor([&] { return (outer = x.MappedWindowTitled(run.pid, "The Testbed server says:")).has_value(); },
+                      20000))
+      << "no box came up\n" << ReadText(run.SessionLog());
+  // The alarm's box comes up over the room's.
+  ASSERT_TRUE(WaitFor([&] {
+    for (const auto w : x.WindowsOf(run.pid))
+      if (w != *outer && x.IsMapped(w) && x.Title(w) == "The Testbed server says:") {
+        inner = w;
+        return true;
+      }
+    return false;
+  }, 20000)) << "the alarm's box never came up\n" << ReadText(run.SessionLog());
+  ASSERT_TRUE(x.FocusSteadily(*inner));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(heard("inner 1", from)) << "the alarm's answer was not sent while the room's box is open";
+  ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*inner); }, 10000));
+  EXPECT_TRUE(x.IsMapped(*outer));
+  ASSERT_TRUE(x.FocusSteadily(*outer));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*outer); }, 10000));
+  EXPECT_TRUE(asks("tip?", "tipped")) << "the connection stays stalled after the boxes";
 }
 
 TEST_F(ProgramSpotInterface, AScriptsTipShowsInTheRoomView) {
