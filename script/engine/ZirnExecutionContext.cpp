@@ -15,6 +15,8 @@ bool ZirnExecutionContext::contextInUse() const {
   if (!manager) return false;
   for (const auto& a : manager->alarms)
     if (a->context.get() == this) return true;
+  for (const ZirnExecutionContext* running : manager->runningContexts)
+    if (running == this) return true;
   return false;
 }
 

@@ -96,6 +96,11 @@ void ZirnManager::executeTokenListWithContext(ZirnTokenList& list, ZirnExecution
   // Held for the run: a handler may replace its own list or drop its spot.
   ZirnRef<ZirnTokenList> holdList(&list);
   ZirnRef<ZirnExecutionContext> holdContext(&context);
+  runningContexts.push_back(&context);
+  struct Done {
+    std::vector<const ZirnExecutionContext*>& running;
+    ~Done() { running.pop_back(); }
+  } done { runningContexts };
   currentScript = list.sourceScript();
   const size_t floor = callStack.size();
   bool started = guardedStart(

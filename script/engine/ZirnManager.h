@@ -198,6 +198,9 @@ public:
   std::unique_ptr<ZirnAlarmTimer> alarmExecuter;
   std::vector<ZirnRef<ZirnAlarm>> alarms;
   std::vector<ZirnCallItem> callStack;
+  // The contexts of the runs under way, the outermost first: a run waiting at a box is
+  // still under way, and an alarm that shares its context must not end it.
+  std::vector<const ZirnExecutionContext*> runningContexts;
   std::string currentScript;
   int64_t executionContextClass { ZirnConstants::PlainContext };
   ZirnRef<ZirnVariableStore> globalVariableStore;

@@ -117,7 +117,8 @@ TEST_F(ProgramSpotInterface, AConfirmationBoxAsksForTheServerAndItsAnswerIsSaid)
 
 // The room's box is opened by the server's message, so its wait runs inside that connection's
 // own event; an alarm's box nests in it. What the alarm says goes out while the room's box
-// is still open, and the connection serves on once both have closed.
+// is still open, the room's script goes on after its box in the context the alarm shared
+// with it, and the connection serves on once both have closed.
 TEST_F(ProgramSpotInterface, WhatAnAlarmsBoxSaysReachesTheServerWhileTheRoomsBoxIsOpen) {
   const size_t from = server.Received().size();
   server.Send(Message(T("talk"), std::string("nest?") + '\0', kVisitorId, false));
@@ -141,6 +142,7 @@ TEST_F(ProgramSpotInterface, WhatAnAlarmsBoxSaysReachesTheServerWhileTheRoomsBox
   EXPECT_TRUE(x.IsMapped(*outer));
   ASSERT_TRUE(x.FocusSteadily(*outer));
   ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(heard("outer 1", from)) << "the room's box, closed after the alarm's, said nothing";
   EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*outer); }, 10000));
   EXPECT_TRUE(asks("tip?", "tipped")) << "the connection stays stalled after the boxes";
 }
