@@ -401,6 +401,11 @@ Frame frameOf(GtkWidget* window) {
 // holds its middle. Left to a window manager, a window lands wherever that one's rule puts
 // it (a screen edge), and with none in the screen's corner. True when it was centred, so
 // that a size its opening changes can be centred again.
+// The screen that holds the window's middle; with none, the first.
+Screen screenShowing(GtkWidget* window) {
+  return window ? ScreenHolding(frameOf(window).cx(), frameOf(window).cy()) : ScreenAt(0);
+}
+
 bool placeOnScreen(Window& win, GtkWidget* window, int64_t width, int64_t height) {
   GtkWindow* self = GTK_WINDOW(window);
   const int w = int(width), h = int(height);
@@ -426,15 +431,12 @@ bool placeOnScreen(Window& win, GtkWidget* window, int64_t width, int64_t height
         screen = ScreenHolding(p.cx(), p.cy());
         break;
       }
-      case Window::Placement::ParentScreen: {
-        GtkWidget* parent = parentOf(win, self);
-        middleOf(parent ? ScreenHolding(frameOf(parent).cx(), frameOf(parent).cy()) : ScreenAt(0));
-        break;
-      }
+      case Window::Placement::ParentScreen: middleOf(screenShowing(parentOf(win, self))); break;
       case Window::Placement::MainScreen: middleOf(ScreenAt(0)); break;
       case Window::Placement::OpenerScreen: {
+        // With no window it is opened from, the screen that shows its parent.
         GtkWidget* opener = openerOf(win, self);
-        middleOf(opener ? ScreenHolding(frameOf(opener).cx(), frameOf(opener).cy()) : ScreenAt(0));
+        middleOf(screenShowing(opener ? opener : parentOf(win, self)));
         break;
       }
       case Window::Placement::OverOpener: {
