@@ -71,23 +71,39 @@ void SetCaption(GtkWidget* dialog, const std::string& title) {
 }
 
 namespace {
-void applyDialogFrame(GtkWidget* window) {
+constexpr const char* kBoxes = "kc-frame-boxes";
+constexpr intptr_t kStated = 1, kMinimise = 2, kMaximise = 4;
+
+intptr_t boxesOf(GtkWidget* window) { return reinterpret_cast<intptr_t>(g_object_get_data(G_OBJECT(window), kBoxes)); }
+
+// What the frame offers: the boxes a window states, else, for a window typed as a dialog,
+// a close box alone; the window manager's own choice for any other.
+void applyFrame(GtkWidget* window) {
   GdkWindow* own = gtk_widget_get_window(window);
-  if (!own || gtk_window_get_type_hint(GTK_WINDOW(window)) != GDK_WINDOW_TYPE_HINT_DIALOG) return;
-  const bool resizable = gtk_window_get_resizable(GTK_WINDOW(window));
-  gdk_window_set_functions(own, GdkWMFunction(GDK_FUNC_MOVE | GDK_FUNC_CLOSE | (resizable ? GDK_FUNC_RESIZE : 0)));
+  GtkWindow* w = GTK_WINDOW(window);
+  if (!own || gtk_window_get_window_type(w) == GTK_WINDOW_POPUP) return;
+  const intptr_t boxes = boxesOf(window);
+  if (!(boxes & kStated) && gtk_window_get_type_hint(w) != GDK_WINDOW_TYPE_HINT_DIALOG) return;
+  const bool resizable = gtk_window_get_resizable(w);
+  const bool minimise = boxes & kMinimise, maximise = boxes & kMaximise;
+  gdk_window_set_functions(own, GdkWMFunction(GDK_FUNC_MOVE | (gtk_window_get_deletable(w) ? GDK_FUNC_CLOSE : 0) |
+                                              (minimise ? GDK_FUNC_MINIMIZE : 0) | (maximise ? GDK_FUNC_MAXIMIZE : 0) |
+                                              (resizable ? GDK_FUNC_RESIZE : 0)));
   // A window drawn without a frame keeps none.
-  if (gtk_window_get_decorated(GTK_WINDOW(window)))
+  if (gtk_window_get_decorated(w))
     gdk_window_set_decorations(own, GdkWMDecoration(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU |
+                                                    (minimise ? GDK_DECOR_MINIMIZE : 0) |
+                                                    (maximise ? GDK_DECOR_MAXIMIZE : 0) |
                                                     (resizable ? GDK_DECOR_RESIZEH : 0)));
 }
 
 // A window manager may offer to minimise a modal window whatever its frame asks (one gives
 // every dialog the box), and takes the windows it holds with it: the program would vanish
-// behind a question nobody can see. A modal window put away comes straight back.
+// behind a question nobody can see. A modal window put away comes straight back, unless it
+// offers a minimise box of its own.
 gboolean onState(GtkWidget* w, GdkEventWindowState* e, gpointer) {
   if (e->changed_mask & GDK_WINDOW_STATE_ICONIFIED && e->new_window_state & GDK_WINDOW_STATE_ICONIFIED &&
-      gtk_window_get_modal(GTK_WINDOW(w)))
+      gtk_window_get_modal(GTK_WINDOW(w)) && !(boxesOf(w) & kMinimise))
     gtk_window_deiconify(GTK_WINDOW(w));
   return FALSE;
 }
@@ -99,12 +115,12 @@ gboolean onRealize(GSignalInvocationHint*, guint, const GValue* params, gpointer
   static const char* const kFollowed = "kc-dialog-frame";
   if (!g_object_get_data(object, kFollowed)) {
     g_object_set_data(object, kFollowed, GINT_TO_POINTER(1));
-    for (const char* change : {"notify::resizable", "notify::decorated"})
-      g_signal_connect(object, change, G_CALLBACK(+[](GObject* w, GParamSpec*, gpointer) { applyDialogFrame(GTK_WIDGET(w)); }),
+    for (const char* change : {"notify::resizable", "notify::decorated", "notify::deletable"})
+      g_signal_connect(object, change, G_CALLBACK(+[](GObject* w, GParamSpec*, gpointer) { applyFrame(GTK_WIDGET(w)); }),
                        nullptr);
     g_signal_connect(object, "window-state-event", G_CALLBACK(onState), nullptr);
   }
-  applyDialogFrame(GTK_WIDGET(object));
+  applyFrame(GTK_WIDGET(object));
   return TRUE;  // stays for every window to come
 }
 }  // namespace
@@ -118,6 +134,15 @@ void SpaceMessage(GtkWidget* messageDialog) {
   gtk_widget_set_margin_start(row, 12);
   gtk_widget_set_margin_end(row, 12);
 }
+
+void SetFrameBoxes(GtkWidget* window, bool minimise, bool maximise) {
+  g_object_set_data(G_OBJECT(window), kBoxes,
+                    reinterpret_cast<gpointer>(kStated | (minimise ? kMinimise : 0) | (maximise ? kMaximise : 0)));
+  applyFrame(window);
+}
+
+bool HasMinimiseBox(GtkWidget* window) { return boxesOf(window) & kMinimise; }
+bool HasMaximiseBox(GtkWidget* window) { return boxesOf(window) & kMaximise; }
 
 void FrameDialogs() {
   g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, onRealize, nullptr, nullptr);

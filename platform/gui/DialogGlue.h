@@ -16,10 +16,15 @@ int Run(GtkWidget* dialog, const std::function<bool()>& answered, GtkWidget* own
 // The dialog's title, or the program's name where it has none: a dialog without one would
 // map as a bare window that names neither the program nor what it asks about.
 void SetCaption(GtkWidget* dialog, const std::string& title);
-// From now on every window typed as a dialog tells the window manager so in its frame
-// too: a title bar with a close box and no minimise or maximise box, a resize frame only
-// while it is resizable. Kept as a window is realized again and as that changes.
+// From now on every window tells the window manager in its frame the boxes it states, and
+// every other window typed as a dialog a title bar with a close box and no minimise or
+// maximise box; a close box only while it is deletable, a resize frame only while it is
+// resizable. Kept as a window is realized again and as those change.
 void FrameDialogs();
+// The minimise and maximise boxes the window states, beside its close box.
+void SetFrameBoxes(GtkWidget* window, bool minimise, bool maximise);
+bool HasMinimiseBox(GtkWidget* window);
+bool HasMaximiseBox(GtkWidget* window);
 // A message box's text with room above and below it: the toolkit's own layout puts it
 // against the title bar when the desktop draws the frame.
 void SpaceMessage(GtkWidget* messageDialog);

@@ -17,6 +17,7 @@
 #include "platform/gui/Mouse.h"
 #include "platform/gui/Control.h"
 #include "platform/gui/ControlHost.h"
+#include "platform/gui/DialogGlue.h"
 #include "platform/gui/FixedLayout.h"
 #include "platform/gui/FullScreenKeys.h"
 #include "platform/gui/GuiGlue.h"
@@ -290,12 +291,22 @@ Window::Window(Kind kind, Placement placement, int64_t width, int64_t height)
       if (kind == Kind::Sheet) gtk_window_set_position(w, GTK_WIN_POS_CENTER_ON_PARENT);
       break;
   }
+  const bool modeless = kind == Kind::Document || kind == Kind::Floating;
+  dialog_glue::SetFrameBoxes(g->window, modeless, modeless);
 }
 
 bool Window::HasTitleBar() const { return gtk_window_get_decorated(GTK_WINDOW(glue_->window)); }
 void Window::SetHasTitleBar(bool v) { gtk_window_set_decorated(GTK_WINDOW(glue_->window), v); }
 bool Window::HasCloseBox() const { return gtk_window_get_deletable(GTK_WINDOW(glue_->window)); }
 void Window::SetCloseBox(bool v) { gtk_window_set_deletable(GTK_WINDOW(glue_->window), v); }
+bool Window::HasMinimiseBox() const { return dialog_glue::HasMinimiseBox(glue_->window); }
+void Window::SetMinimiseBox(bool v) { dialog_glue::SetFrameBoxes(glue_->window, v, HasMaximiseBox()); }
+bool Window::HasMaximiseBox() const { return dialog_glue::HasMaximiseBox(glue_->window); }
+void Window::SetMaximiseBox(bool v) { dialog_glue::SetFrameBoxes(glue_->window, HasMinimiseBox(), v); }
+void Window::SetTitleBarBoxes(bool close, bool minimise, bool maximise) {
+  SetCloseBox(close);
+  dialog_glue::SetFrameBoxes(glue_->window, minimise, maximise);
+}
 
 Window::~Window() {
   // Controls go first: their widgets live inside our GtkWindow.

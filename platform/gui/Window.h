@@ -82,6 +82,15 @@ public:
   // The title bar's close button; without it the window still closes from code.
   bool HasCloseBox() const;
   void SetCloseBox(bool v);
+  // The title bar's minimise and maximise boxes, as the window manager is asked for them: a
+  // document or floating window starts with both, a modal one with neither. A modal window
+  // that offers minimise may be put away; one that does not comes straight back.
+  bool HasMinimiseBox() const;
+  void SetMinimiseBox(bool v);
+  bool HasMaximiseBox() const;
+  void SetMaximiseBox(bool v);
+  // All three boxes at once, as a window's settings list them.
+  void SetTitleBarBoxes(bool close, bool minimise, bool maximise);
   void SetOwner(Window* owner);  // stays above its owner
   // The open window of the application this one stays above; nullptr when none is.
   Window* Owner() const;

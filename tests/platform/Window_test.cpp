@@ -5,9 +5,13 @@
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/Screen.h"
 #include "tests/platform/GuiTestSupport.h"
+#include "tests/support/XFrameHints.h"
 #include "tests/support/XObserver.h"
 
 #include <gdk/gdkx.h>
+
+#include <array>
+#include <optional>
 
 namespace {
 using kc_test::GuiTest;
@@ -209,6 +213,54 @@ TEST_F(GuiTest, TypeHintsReachTheDisplayBeforeAndAfterTheWindowIsShown) {
     EXPECT_EQ(gdk_window_get_type_hint(onDisplay), c.onDisplay) << int(c.hint);
   }
   shown->Close();
+}
+
+// The boxes each window states reach its frame request, as a window manager reads it,
+// whether stated before the window shows or after; each kind starts with its own.
+TEST_F(GuiTest, TheTitleBarBoxesAWindowStatesReachItsFrame) {
+  using K = fw::Window::Kind;
+  struct Case {
+    const char* what;
+    K kind;
+    bool resizable;
+    std::optional<std::array<bool, 3>> boxes;  // close, minimise, maximise; none: the kind's own
+    bool close, minimise, maximise;
+  } cases[] = {
+      {"a document window", K::Document, true, std::nullopt, true, true, true},
+      {"a floating window", K::Floating, false, std::nullopt, true, true, true},
+      {"a movable modal window", K::MovableModal, false, std::nullopt, true, false, false},
+      {"close and minimise", K::Floating, true, std::array<bool, 3> {true, true, false}, true, true, false},
+      {"close only", K::Document, false, std::array<bool, 3> {true, false, false}, true, false, false},
+      {"a modal window with minimise", K::MovableModal, false, std::array<bool, 3> {true, true, false}, true, true, false},
+      {"minimise only", K::MovableModal, false, std::array<bool, 3> {false, true, false}, false, true, false},
+      {"none", K::Document, false, std::array<bool, 3> {false, false, false}, false, false, false},
+  };
+  for (bool afterShow : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (afterShow ? ", stated after the window shows" : ""));
+      auto w = std::make_shared<fw::Window>(c.kind, 160, 90);
+      w->SetResizeable(c.resizable);
+      if (!afterShow && c.boxes) w->SetTitleBarBoxes((*c.boxes)[0], (*c.boxes)[1], (*c.boxes)[2]);
+      w->Show();
+      ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+      if (afterShow && c.boxes) w->SetTitleBarBoxes((*c.boxes)[0], (*c.boxes)[1], (*c.boxes)[2]);
+      EXPECT_EQ(w->HasCloseBox(), c.close);
+      EXPECT_EQ(w->HasMinimiseBox(), c.minimise);
+      EXPECT_EQ(w->HasMaximiseBox(), c.maximise);
+      const auto xid = GDK_WINDOW_XID(gtk_widget_get_window(static_cast<GtkWidget*>(w->Handle())));
+      std::optional<kc_test::FrameRequest> frame;
+      kc_test::RunLoopUntil([&] {
+        return (frame = kc_test::FrameRequestOf(xid)) && frame->close == c.close && frame->minimise == c.minimise &&
+               frame->maximise == c.maximise;
+      }, 5000);
+      ASSERT_TRUE(frame);
+      EXPECT_TRUE(frame->titleBar);
+      EXPECT_EQ(frame->close, c.close);
+      EXPECT_EQ(frame->minimise, c.minimise);
+      EXPECT_EQ(frame->maximise, c.maximise);
+      EXPECT_EQ(frame->resize, c.resizable);
+      w->Close();
+    }
 }
 
 // The owner read back from the toolkit's transient parent: one of the application's open
