@@ -138,6 +138,19 @@ void Label::SetMultiline(bool m) {
   gtk_label_set_ellipsize(L(widget()), m ? PANGO_ELLIPSIZE_NONE : PANGO_ELLIPSIZE_END);
 }
 
+bool Label::Selectable() const { return gtk_label_get_selectable(L(widget())); }
+void Label::SetSelectable(bool s) {
+  gtk_label_set_selectable(L(widget()), s);
+  gtk_widget_set_can_focus(GTK_WIDGET(widget()), FALSE);
+}
+std::string Label::SelectedText() const {
+  int start = 0, end = 0;
+  if (!gtk_label_get_selection_bounds(L(widget()), &start, &end) || end <= start) return "";
+  const char* text = gtk_label_get_text(L(widget()));
+  const char* from = g_utf8_offset_to_pointer(text, start);
+  return std::string(from, g_utf8_offset_to_pointer(text, end) - from);
+}
+
 void Label::ApplySetting(const std::string& key, const std::string& value) {
   if (key == "Text" || key == "Caption") SetText(value);
   else if (key == "TextColor") SetTextColor(settings::ColorValue(value));

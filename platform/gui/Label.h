@@ -32,6 +32,12 @@ public:
   void SetTextFont(const std::string& family);  // "System" and "SmallSystem" are the desktop's
   void SetAlignment(Align a);
   void SetMultiline(bool m);
+  // Text the user can select with the pointer and copy from the label's own menu. It takes
+  // no keyboard focus, so the window's first field keeps it and Tab passes the label by.
+  bool Selectable() const;
+  void SetSelectable(bool s);
+  // The part of the text the user has selected; empty when none.
+  std::string SelectedText() const;
   void ApplySetting(const std::string& key, const std::string& value) override;
 
   // A press of a mouse button on a label made with TakesMouseDown; true keeps the press.

@@ -34,6 +34,7 @@
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
 
+#include <chrono>
 #include <optional>
 #include <regex>
 #include <tuple>
@@ -268,6 +269,59 @@ TEST_F(LogonDialogsTest, AnHttpChallengeOpensTheLogInWindowAndItsAnswerIsSent) {
   EXPECT_EQ(page->body, "in");
   answer.SetRunMode(fw::Timer::Mode::Off);
   EXPECT_EQ(message, "The server 127.0.0.1:" + std::to_string(server.Port()) + " at staff requires a username and password.");
+  HTTP11Socket::authentications.clear();
+}
+
+// The log-in window's message can be selected with the pointer, to be copied, while the
+// user name field keeps the keyboard.
+TEST_F(LogonDialogsTest, TheLogInWindowsMessageIsSelectedByADragAndTheNameFieldKeepsTheKeys) {
+  HTTP11Socket::authentications.clear();
+  kc_test::HttpTestServer server([](const kc_test::HttpRequest&) {
+    return kc_test::HttpReply::Full(401, "no", {"WWW-Authenticate: Digest realm=\"staff\", nonce=\"n\", qop=\"auth\""});
+  });
+  XObserver x;
+  ASSERT_TRUE(x.Ok());
+  bool dragged = false, nameHadFocus = false;
+  std::chrono::steady_clock::time_point giveUp;
+  std::string selected;
+  fw::Timer answer;
+  answer.SetPeriod(20);
+  answer.Action = [&](fw::Timer&) {
+    for (int64_t i = 0; i < fw::App().WindowCount(); ++i)
+      if (auto w = std::dynamic_pointer_cast<HTTPAuthWindow>(fw::App().WindowAt(i)); w && !w->IsClosed() && w->OnScreen()) {
+        if (!dragged) {
+          const auto shown = x.MappedWindowTitled(getpid(), "Authentication Required");
+          if (!shown) return;
+          nameHadFocus = w->username()->HasFocus();
+          // Across the message's first line, from its start.
+          dragged = x.MoveTo(*shown, 22, 18) && x.Button(true);
+          for (int px = 40; dragged && px <= 200; px += 20) dragged = x.MoveTo(*shown, px, 20);
+          dragged = dragged && x.Button(false);
+          giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+          return;
+        }
+        selected = w->Label1()->SelectedText();
+        // The window is modal: the test's own wait cannot end it.
+        if (selected.empty() && std::chrono::steady_clock::now() < giveUp) return;
+        nameHadFocus = nameHadFocus && w->username()->HasFocus();
+        w->PushButton1()->Push();
+      }
+  };
+  answer.SetRunMode(fw::Timer::Mode::Multiple);
+  struct Page : HTTP11Socket {
+    int64_t status = 0;
+    void Event_PageReceived(const std::string&, int64_t code, const HTTPHeaders&, const std::string&) override { status = code; }
+  };
+  auto page = std::make_shared<Page>();
+  page->Get(server.BaseURL() + "/staff/");
+  const bool answered = RunLoopUntil([&] { return page->status != 0; }, 20000);
+  answer.SetRunMode(fw::Timer::Mode::Off);
+  for (int64_t i = 0; i < fw::App().WindowCount(); ++i)
+    if (auto w = std::dynamic_pointer_cast<HTTPAuthWindow>(fw::App().WindowAt(i)); w && !w->IsClosed()) w->Close();
+  ASSERT_TRUE(answered);
+  EXPECT_TRUE(dragged);
+  EXPECT_EQ(selected.rfind("The server ", 0), 0u) << selected;
+  EXPECT_TRUE(nameHadFocus) << "the user name field lost the keys";
   HTTP11Socket::authentications.clear();
 }
 
