@@ -16,6 +16,7 @@
 #include "props/PropM.h"
 #include "props/PropPaste.h"
 #include "tests/app/ProgramBagEditKit.h"
+#include "tests/support/XPointer.h"
 
 namespace kc_app_test {
 
@@ -53,6 +54,48 @@ protected:
     return BagEditingProgram::EditFirstProp(bag, title, [](const kc_test::XObserver::Image& img) {
       return std::any_of(std::begin(kColours), std::end(kColours), [&](uint32_t c) { return Near(img.At(10 + 30, 10 + 30), c); });
     });
+  }
+};
+
+// The same, with the editor's panes and dialogs opened as a person opens them.
+class ProgramAnimPaneOpening : public ProgramAnimEdit {
+protected:
+  kc_test::XPointer pointer;
+  std::optional<Window> Mapped(const std::string& title, int ms = 30000) {
+    std::optional<Window> w;
+    WaitFor([&] { return (w = x.MappedWindowTitled(run.pid, title)).has_value(); }, ms);
+    return w;
+  }
+  size_t MappedCount() {
+    size_t n = 0;
+    for (auto w : x.WindowsOf(run.pid)) n += x.IsMapped(w);
+    return n;
+  }
+  // The preview's menu opened by a right click and its row-th entry chosen by the keys,
+  // until the window titled title comes up (keys typed before the menu takes the
+  // keyboard are lost: the menu is opened again).
+  std::optional<Window> ChooseFromPreviewMenu(Window editor, int row, const std::string& title) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      const size_t before = MappedCount();
+      if (!pointer.Click(editor, 10 + 180, 10 + 100, 3)) return std::nullopt;
+      if (!WaitFor([&] { return MappedCount() > before; }, 15000)) continue;
+      for (int i = 0; i < row; ++i) pointer.TypeKey(0xff54);
+      pointer.TypeKey(0xff0d);
+      if (auto w = Mapped(title, 8000)) return w;
+      pointer.TypeKey(0xff1b);  // a menu still up goes
+      WaitFor([&] { return MappedCount() <= before; }, 5000);
+    }
+    return std::nullopt;
+  }
+  // A button of the editor clicked until the window titled title comes up (a click the
+  // editor did not take yet, still settling after opening, is given again).
+  std::optional<Window> ClickUntil(Window editor, int px, int py, const std::string& title) {
+    std::optional<Window> w;
+    for (int attempt = 0; attempt < 3 && !w; ++attempt) {
+      if (!x.Click(editor, px, py)) return std::nullopt;
+      w = Mapped(title, 8000);
+    }
+    return w;
   }
 };
 

@@ -12,44 +12,16 @@
 #include "props/BagPropFields.h"
 #include "props/PropCatagory.h"
 #include "tests/app/ProgramAnimEditKit.h"
-#include "tests/support/XPointer.h"
 
 namespace {
 using namespace kc_app_test;
 
-class ProgramAnimPanes : public ProgramAnimEdit {
+class ProgramAnimPanes : public ProgramAnimPaneOpening {
 protected:
-  kc_test::XPointer pointer;
   // A pixel of the window (content coordinates), 0xRRGGBB; ~0u when it cannot be read.
   uint32_t PixelOf(Window w, int px, int py) {
     auto img = x.Grab(w);
     return img && px < img->width && py < img->height ? img->At(px, py) : ~0u;
-  }
-  std::optional<Window> Mapped(const std::string& title, int ms = 30000) {
-    std::optional<Window> w;
-    WaitFor([&] { return (w = x.MappedWindowTitled(run.pid, title)).has_value(); }, ms);
-    return w;
-  }
-  size_t MappedCount() {
-    size_t n = 0;
-    for (auto w : x.WindowsOf(run.pid)) n += x.IsMapped(w);
-    return n;
-  }
-  // The preview's menu opened by a right click and its row-th entry chosen by the keys,
-  // until the window titled title comes up (keys typed before the menu takes the
-  // keyboard are lost: the menu is opened again).
-  std::optional<Window> ChooseFromPreviewMenu(Window editor, int row, const std::string& title) {
-    for (int attempt = 0; attempt < 4; ++attempt) {
-      const size_t before = MappedCount();
-      if (!pointer.Click(editor, 10 + 180, 10 + 100, 3)) return std::nullopt;
-      if (!WaitFor([&] { return MappedCount() > before; }, 15000)) continue;
-      for (int i = 0; i < row; ++i) pointer.TypeKey(0xff54);
-      pointer.TypeKey(0xff0d);
-      if (auto w = Mapped(title, 8000)) return w;
-      pointer.TypeKey(0xff1b);  // a menu still up goes
-      WaitFor([&] { return MappedCount() <= before; }, 5000);
-    }
-    return std::nullopt;
   }
 };
 
@@ -61,12 +33,7 @@ TEST_F(ProgramAnimPanes, AStrokeAndARemovedBackgroundReachTheSavedProp) {
   ASSERT_TRUE(editor) << "Edit did not open the animated editor";
 
   // Draw: the paint tools pane.
-  // A click the editor did not take yet (it is still settling after opening) is given again.
-  std::optional<Window> pane;
-  for (int attempt = 0; attempt < 3 && !pane; ++attempt) {
-    ASSERT_TRUE(x.Click(*editor, 502 + 30, 32 + 11)) << "Draw";
-    pane = Mapped("Paint Tools", 8000);
-  }
+  auto pane = ClickUntil(*editor, 502 + 30, 32 + 11, "Paint Tools");
   ASSERT_TRUE(pane) << "Draw did not open the paint tools pane";
   // Its canvas shows the frame; "Apply to all frames", then a stroke across it.
   ASSERT_TRUE(WaitFor([&] {
@@ -191,11 +158,7 @@ TEST_F(ProgramAnimPanesTwoScreens, TheColourDialogOpensOnTheMainScreenAndTheEmot
   ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "Adjust Colors").has_value(); }, 15000));
 
   // "+ Emoticon": the picker. Its Cancel closes it.
-  std::optional<Window> picker;
-  for (int attempt = 0; attempt < 3 && !picker; ++attempt) {
-    ASSERT_TRUE(x.Click(*editor, 240 + 42, 32 + 11)) << "+ Emoticon";
-    picker = Mapped("Choose Emoticon", 8000);
-  }
+  auto picker = ClickUntil(*editor, 240 + 42, 32 + 11, "Choose Emoticon");
   ASSERT_TRUE(picker) << "+ Emoticon did not open the picker";
   EXPECT_TRUE(WaitFor([&] { return CentredAt(*picker, 880, 512, where); }, 10000)) << "the emoticon picker at " << where;
   ASSERT_TRUE(x.Click(*picker, 410 + 46, 262 + 11)) << "Cancel";

@@ -21,6 +21,7 @@
 #include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/XFileDrop.h"
 
+#include "tests/app/ProgramImportDrop.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/graphics/GifFixture.h"
 #include "tests/support/BagFiles.h"
@@ -281,28 +282,8 @@ protected:
       Pref::LoadSavePrefs(false);
     });
   }
-  // Drops the file on the room and answers a choice that comes first with Return; the
-  // import window once it is up.
   std::optional<kc_test::XObserver::WindowId> DropAndWaitForImport(const std::filesystem::path& file, bool chooser) {
-    std::set<kc_test::XObserver::WindowId> shown;
-    for (auto w : x.WindowsOf(run.pid))
-      if (x.IsMapped(w)) shown.insert(w);
-    kc_test::XFileDrop drop;
-    auto shot = x.Grab(*window);
-    if (!drop.Ok() || !shot || !drop.Drop(*window, shot->width / 3, shot->height / 3, {file.string()})) return std::nullopt;
-    if (chooser) {
-      std::optional<kc_test::XObserver::WindowId> choice;
-      if (!WaitFor([&] {
-            for (auto w : x.WindowsOf(run.pid))
-              if (!shown.count(w) && x.IsMapped(w)) choice = w;
-            return choice.has_value();
-          }, 20000) ||
-          !x.FocusSteadily(*choice) || !x.PressKey("Return"))
-        return std::nullopt;
-    }
-    std::optional<kc_test::XObserver::WindowId> dialog;
-    WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Import as Avatar")).has_value(); }, 20000);
-    return dialog;
+    return DropForImport(x, run.pid, *window, file, chooser);
   }
   void ExpectInTheSecondScreensMiddleThenCancel(kc_test::XObserver::WindowId dialog) {
     int dx = 0, dy = 0, dw = 0, dh = 0;

@@ -46,6 +46,7 @@ int64_t EmoticonPickerDialog::CellAt(int64_t x, int64_t y) {
 
 EmoticonPickerDialog::EmoticonPickerDialog() : fw::Window(Kind::MovableModal, Placement::ParentScreen, 510, 290) {
   animpanes::SetUpDialog(*this, "Choose Emoticon");
+  SetTitleBarBoxes(true, false, false);
   animpanes::RegisterKinds();
   fw::LayoutTable::Apply(*this, controlRows());
   emoticonCount = [] { return Emoticons::EmoticonCount(); };

@@ -168,6 +168,7 @@ void PropEditorAdvanced::_Layout() {
   SetTitle(kTitle);
   // A close box only: no resizing by the user.
   SetResizeable(false);
+  SetTitleBarBoxes(true, false, false);
 }
 
 void PropEditorAdvanced::CreateControls() {

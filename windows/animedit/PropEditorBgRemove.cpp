@@ -86,6 +86,7 @@ double PropEditorBgRemove::HueDeg(int64_t r, int64_t g, int64_t b, int64_t max, 
 
 PropEditorBgRemove::PropEditorBgRemove() : fw::Window(Kind::MovableModal, Placement::MainScreen, 500, 420) {
   animpanes::SetUpDialog(*this, "Remove Background");
+  SetTitleBarBoxes(true, false, false);
   animpanes::RegisterKinds();
   fw::LayoutTable::Apply(*this, controlRows());
   cvsPreview()->OnPaint = [this](fw::Canvas&, fw::Graphics& g, const auto&) { cvsPreview_Paint(g); };

@@ -67,6 +67,7 @@ std::shared_ptr<MyPicture> PropEditorColorAdjust::Baked(const std::shared_ptr<My
 
 PropEditorColorAdjust::PropEditorColorAdjust() : fw::Window(Kind::MovableModal, Placement::MainScreen, 360, 466) {
   animpanes::SetUpDialog(*this, "Adjust Colors");
+  SetTitleBarBoxes(true, false, false);
   animpanes::RegisterKinds();
   fw::LayoutTable::Apply(*this, controlRows());
   // Handlers last: the settings above run none of them.

@@ -46,7 +46,7 @@ void PropEditorEditPanel::RefreshIfOpen() {
 
 PropEditorEditPanel::PropEditorEditPanel() : fw::Window(Kind::Document, Placement::OverParent, 460, 500) {
   animpanes::SetUpDialog(*this, "Edit (2x)");
-  SetCloseBox(false);  // it goes with its editor, or from the editor's menu
+  SetTitleBarBoxes(false, false, false);  // it goes with its editor, or from the editor's menu
   fw::LayoutTable::Apply(*this, controlRows());
   cvsEdit()->OnPaint = [this](fw::Canvas&, fw::Graphics& g, const auto&) { cvsEdit_Paint(g); };
   cvsEdit()->OnMouseDown = [this](fw::Canvas&, int64_t x, int64_t y) { return cvsEdit_MouseDown(x, y); };

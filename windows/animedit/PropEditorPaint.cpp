@@ -82,6 +82,7 @@ void PropEditorPaint::RefreshIfOpen() {
 
 PropEditorPaint::PropEditorPaint() : fw::Window(Kind::MovableModal, Placement::OverParent, 252, 540) {
   animpanes::SetUpDialog(*this, "Paint Tools");
+  SetTitleBarBoxes(true, false, false);
   animpanes::RegisterKinds();
   fw::LayoutTable::Apply(*this, controlRows());
   cvsPaint()->OnPaint = [this](fw::Canvas&, fw::Graphics& g, const auto&) { cvsPaint_Paint(g); };

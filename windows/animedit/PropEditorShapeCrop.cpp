@@ -80,6 +80,7 @@ std::shared_ptr<MyPicture> PropEditorShapeCrop::ApplyShapeMask(const std::shared
 
 PropEditorShapeCrop::PropEditorShapeCrop() : fw::Window(Kind::MovableModal, Placement::MainScreen, 540, 360) {
   animpanes::SetUpDialog(*this, "Shape Crop");
+  SetTitleBarBoxes(true, false, false);
   animpanes::RegisterKinds();
   fw::LayoutTable::Apply(*this, controlRows());
   // The rows are there before the first set-up selects one (the opening fills them again).

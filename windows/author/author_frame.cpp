@@ -260,6 +260,7 @@ author::author() : fw::Window(Kind::Document, Placement::ParentScreen, 336, 333)
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, true);
   CreateControls();
   BindEvents();
   AddMenuHandler("EditFind", [this](fw::MenuItem&) { return _EditFind_Action(); });

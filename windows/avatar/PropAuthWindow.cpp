@@ -139,6 +139,7 @@ PropAuthWindow::PropAuthWindow(std::weak_ptr<TheRoom> room, const std::vector<in
   }
   SetTitle(Strings::propauthTitle());
   SetResizeable(false);
+  SetTitleBarBoxes(true, false, false);
   PropEditor::RegisterKinds();
   fw::LayoutTable::Apply(*this, controlRows());
   for (int64_t id : ids) shots.push_back(thumbnail(id));

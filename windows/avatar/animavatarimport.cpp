@@ -57,6 +57,7 @@ std::shared_ptr<animavatarimport> animavatarimport::IfOpen() {
 animavatarimport::animavatarimport() : fw::Window(Kind::MovableModal, Placement::ParentScreen, kWidth, kHeight) {
   SetTitle(Strings::importasavatar());
   SetResizeable(false);
+  SetTitleBarBoxes(true, false, false);
   fw::LayoutTable::Apply(*this, controlRows());
   btnOK()->SetCaption(Strings::okay());
   btnOK()->SetDefault(true);

@@ -66,6 +66,7 @@ std::shared_ptr<avatarimport> avatarimport::IfOpen() {
 avatarimport::avatarimport() : fw::Window(Kind::MovableModal, Placement::ParentScreen, kWidth, kHeight) {
   SetTitle(Strings::importasavatar());
   SetResizeable(false);
+  SetTitleBarBoxes(true, true, false);
   fw::LayoutTable::Apply(*this, controlRows());
   PushButton1()->SetCaption(Strings::okay());
   PushButton1()->SetDefault(true);

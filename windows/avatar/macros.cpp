@@ -66,6 +66,7 @@ macros::macros() : fw::Window(Kind::Floating, Placement::OverParent, 295, 442) {
   SetMinimumSize(295, 245);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, true);
   fw::LayoutTable::Apply(*this, controlRows());
   BevelButton2()->SetCaption(Strings::naked());
   savebutton()->SetCaption(Strings::save());

@@ -78,6 +78,7 @@ BagTest::BagTest() : fw::Window(fw::Window::Kind::Document, Placement::OverParen
   SetMinimumSize(260, 300);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, true);
   fw::LayoutTable::Apply(*this, controlRows());
   search()->OnTextChange = [this](fw::TextField&) { search_TextChange(); };
   sizeS()->OnAction = [this](ThemedButton&) { size_Action(44); };

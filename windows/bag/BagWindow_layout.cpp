@@ -109,6 +109,7 @@ BagWindow::BagWindow() : fw::Window(fw::Window::Kind::Floating, Placement::OverP
   SetMinimumSize(265, 330);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, true);
   fw::LayoutTable::Apply(*this, controlRows());
   progTimer.SetPeriod(800);
   bindEvents();

@@ -102,6 +102,7 @@ DoorShapeWindow::Measures DoorShapeWindow::Read(const std::string& kind, std::st
 DoorShapeWindow::DoorShapeWindow() : fw::Window(Kind::MovableModal, Placement::OverParent, 440, 300) {
   SetTitle(Strings::doorshapeTitle());
   SetResizeable(false);
+  SetTitleBarBoxes(true, false, false);
   InstallThemedControlKinds();
   fw::LayoutTable::Apply(*this, controlRows());
   btnCreate()->SetDefault(true);

@@ -109,6 +109,7 @@ KC_LAYOUT_CONTROLS(KC_LAYOUT_DEFINE)
 
 LayoutHelper::LayoutHelper() : fw::Window(Kind::Floating, Placement::OverParent, 640, 478) {
   SetResizeable(false);
+  SetTitleBarBoxes(true, false, false);
   InstallThemedControlKinds();
   fw::LayoutTable::Apply(*this, controlRows());
   btnApply()->SetDefault(true);

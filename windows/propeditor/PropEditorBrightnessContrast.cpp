@@ -48,6 +48,7 @@ std::shared_ptr<PropEditorBrightnessContrast> PropEditorBrightnessContrast::IfOp
 
 PropEditorBrightnessContrast::PropEditorBrightnessContrast() : fw::Window(Kind::MovableModal, Placement::MainScreen, 360, 160) {
   PropEditorDialogs::SetUpWindow(*this);
+  SetTitleBarBoxes(true, true, false);
   fw::LayoutTable::Apply(*this, controlRows());
   PropEditorDialogs::OkCancel(*PushButton1(), *PushButton2());
   ControlAs<fw::Label>("StaticText1")->SetText(Strings::brightness() + ":");

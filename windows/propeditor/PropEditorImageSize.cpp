@@ -61,6 +61,7 @@ std::optional<int64_t> PropEditorImageSize::RatioSide(int64_t savedThis, int64_t
 PropEditorImageSize::PropEditorImageSize() : fw::Window(Kind::MovableModal, Placement::MainScreen, 376, 224) {
   SetTitle(Strings::imagesize());
   PropEditorDialogs::SetUpWindow(*this);
+  SetTitleBarBoxes(true, true, false);
   fw::LayoutTable::Apply(*this, controlRows());
   PropEditorDialogs::OkCancel(*PushButton1(), *PushButton2());
   constrain()->SetCaption(Strings::keepaspectratio());

@@ -136,6 +136,7 @@ void PropEditor::_Layout() {
   SetMinimumSize(567, 411);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, false);
 }
 
 void PropEditor::CreateControls() {

@@ -141,6 +141,7 @@ PropWindow::PropWindow() : fw::Window(fw::Window::Kind::Floating, Placement::Par
   SetMinimumSize(265, 320);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, true);
   fw::Window::SetBackColor(fw::Color::RGB(0, 0, 0));
   fw::LayoutTable::Apply(*this, controlRows());
   progTimer.SetPeriod(800);
