@@ -136,15 +136,23 @@ struct ListBox::Glue {
         }
         cairo_restore(cr);
       }
-      if (row && l.gridDotted_) {
-        // Over what the cells painted, on the row's last pixel line, one pixel on, one off.
+      if (row && (l.gridDotted_ || l.verticalGridDotted_)) {
+        // Over what the cells painted, on the row's last pixel line and the columns' last
+        // pixel columns, one pixel on, one off.
         const double dots[] = {1, 1};
         cairo_save(cr);
         cairo_set_source_rgb(cr, 0.63, 0.63, 0.63);
         cairo_set_line_width(cr, 1);
         cairo_set_dash(cr, dots, 2, 0);
-        cairo_move_to(cr, 0, double(y + rh) - 0.5);
-        cairo_line_to(cr, double(width), double(y + rh) - 0.5);
+        if (l.gridDotted_) {
+          cairo_move_to(cr, 0, double(y + rh) - 0.5);
+          cairo_line_to(cr, double(width), double(y + rh) - 0.5);
+        }
+        if (l.verticalGridDotted_)
+          for (int64_t c = 0; c + 1 < l.columnCount_; ++c) {
+            cairo_move_to(cr, double(lefts[size_t(c) + 1]) - 0.5, double(y));
+            cairo_line_to(cr, double(lefts[size_t(c) + 1]) - 0.5, double(y + rh));
+          }
         cairo_stroke(cr);
         cairo_restore(cr);
       }

@@ -106,6 +106,9 @@ public:
   // A thin dotted line under each row.
   void SetHorizontalGridDotted(bool v) { gridDotted_ = v; Refresh(); }
   bool HorizontalGridDotted() const { return gridDotted_; }
+  // A thin dotted line down the right edge of each column but the last, within the rows.
+  void SetVerticalGridDotted(bool v) { verticalGridDotted_ = v; Refresh(); }
+  bool VerticalGridDotted() const { return verticalGridDotted_; }
   void SetAllowDragReorder(bool v) { dragReorder_ = v; }
   bool AllowDragReorder() const { return dragReorder_; }
   void SetEmptyText(const std::string& t) { emptyText_ = t; Refresh(); }
@@ -217,7 +220,8 @@ private:
   std::string widthSpec_;
   std::vector<std::string> headings_;
   std::vector<bool> editable_;
-  bool hasHeading_ { false }, dragReorder_ { false }, columnsResizable_ { false }, gridDotted_ { false };
+  bool hasHeading_ { false }, dragReorder_ { false }, columnsResizable_ { false }, gridDotted_ { false },
+       verticalGridDotted_ { false };
   int64_t movingEdge_ { -1 };  // the heading edge being dragged
   std::vector<Row> rows_;
   int64_t rowHeight_ { 20 };

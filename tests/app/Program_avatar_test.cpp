@@ -138,6 +138,16 @@ TEST_F(ProgramAvatarMacros, TheWindowMenuOpensTheMacrosAndSaveStoresTheWornOutfi
     return top >= 0 && shot->At(87 + 10 + 22, top + 87 + 22) == 0x1414DCu;
   }, 20000)) << "row 0 does not show the saved outfit";
   const int top = shot->height - 442 + 20;
+  // Thin dotted grid lines: along row 0's last pixel line and down the first column's last
+  // pixel column, clear of the outfit, one pixel on and one off.
+  const auto dotted = [&](int x0, int y0, int dx, int dy) {
+    int changes = 0;
+    for (int i = 0; i < 40; ++i)
+      changes += shot->At(x0 + i * dx, y0 + i * dy) != shot->At(x0 + (i + 1) * dx, y0 + (i + 1) * dy);
+    return changes;
+  };
+  EXPECT_GE(dotted(4, top + 219, 1, 0), 36) << "no dotted line under the row";
+  EXPECT_GE(dotted(219, top + 4, 0, 1), 36) << "no dotted line between the columns";
 
   // A click on the "Key" heading leaves the rows in slot order. Row 1 clicked enables Save;
   // Save writes the worn props, face and colour into slot 1.

@@ -75,6 +75,8 @@ macros::macros() : fw::Window(Kind::Floating, Placement::OverParent, 295, 442) {
   savebutton()->SetEnabled(false);
   wearbutton()->SetEnabled(false);
   auto list = ListBox1();
+  list->SetHorizontalGridDotted(true);
+  list->SetVerticalGridDotted(true);
   list->OnCellBackgroundPaint = [this](fw::ListBox&, fw::Graphics& g, int64_t row, int64_t column) {
     return ListBox1_CellBackgroundPaint(g, row, column);
   };
