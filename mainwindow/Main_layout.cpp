@@ -243,6 +243,7 @@ void Main::_Layout() {
   SetMaximumSize(32000, 32000);
   SetTitle("KeldarChat v5");
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, true);
   fw::Screen s = fw::ScreenAt(0);
   if (s.AvailableWidth > 0) Move(s.AvailableLeft + (s.AvailableWidth - 900) / 2, s.AvailableTop + (s.AvailableHeight - 624) / 2);
   SetBackColor(fw::Color::RGB(0, 0, 0));

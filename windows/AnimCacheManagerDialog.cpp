@@ -39,6 +39,7 @@ AnimCacheManagerDialog::AnimCacheManagerDialog() : fw::Window(Kind::MovableModal
   SetMinimumSize(480, 240);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, false, false);
   auto label = [this](std::shared_ptr<fw::Label>& l, const std::string& name, int64_t top, int64_t height,
                       bool bottom) {
     l = std::make_shared<fw::Label>();

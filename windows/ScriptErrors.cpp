@@ -35,6 +35,7 @@ ScriptErrors::ScriptErrors() : fw::Window(Kind::Floating, Placement::ParentScree
   SetMinimumSize(395, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, true);
 
   edtScriptErrorssLog = std::make_shared<ChatLog>();
   edtScriptErrorssLog->SetBounds(0, 0, 395, 128);

@@ -43,6 +43,7 @@ browserwindow::browserwindow() : fw::Window(Kind::Floating, Placement::ParentScr
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, true);
   HTMLViewer1 = std::make_shared<fw::HTMLViewer>();
   HTMLViewer1->SetBounds(0, 0, 600, 400);
   HTMLViewer1->SetLocks(true, true, true, true);

@@ -61,6 +61,7 @@ editbookmark::editbookmark() : fw::Window(Kind::Floating, Placement::ParentScree
   SetMinimumSize(376, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, true);
 
   book = std::make_shared<SuperListBox>();
   book->SetBounds(0, 0, 376, 254);

@@ -83,6 +83,7 @@ LiveDirectory::LiveDirectory() : fw::Window(Kind::Floating, Placement::ParentScr
   SetMinimumSize(350, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, false, false);
 
   Listbox1 = std::make_shared<SuperListBox>();
   Listbox1->SetBounds(-1, -1, 416, 473);

@@ -68,6 +68,7 @@ std::string Connect::ShownTabAddress() {
 Connect::Connect() : fw::Window(Kind::Floating, Placement::ParentScreen, 420, 202) {
   SetTitle(Strings::newconnection());
   SetResizeable(false);
+  SetTitleBarBoxes(true, true, false);
   InstallThemedControlKinds();
   fw::LayoutTable::Apply(*this, controlRows());
   ControlAs<fw::Label>("StaticText3")->SetText(Strings::username());

@@ -38,6 +38,7 @@ HTTPAuthWindow::HTTPAuthWindow(const std::string& server, HTTPAuth& a)
     : fw::Window(Kind::MovableModal, Placement::ParentScreen, 344, 205), auth(a) {
   SetTitle("Authentication Required");
   SetResizeable(false);
+  SetTitleBarBoxes(true, false, false);
   fw::LayoutTable::Apply(*this, controlRows());
   Label1()->SetMultiline(true);
   Label1()->SetSelectable(true);

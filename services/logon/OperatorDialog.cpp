@@ -49,6 +49,7 @@ std::shared_ptr<OperatorDialog> OperatorDialog::IfOpen() {
 OperatorDialog::OperatorDialog() : fw::Window(Kind::MovableModal, Placement::MainScreen, 195, 126) {
   SetTitle(Strings::operator_());
   SetResizeable(false);
+  SetTitleBarBoxes(true, true, false);
   InstallThemedControlKinds();
   fw::LayoutTable::Apply(*this, controlRows());
   ControlAs<fw::Label>("lblPassword")->SetText(Strings::password());

@@ -43,6 +43,7 @@ PasswordList::PasswordList(const std::string& title, const std::string& listName
   KeldarCrypt::InitializeEncryption();
   SetTitle(title);
   SetMinimumSize(64, 64);
+  SetTitleBarBoxes(true, true, false);
   InstallThemedControlKinds();
   fw::ControlSpec list {listName, "SuperListBox", 0, 0, 319, 154, L | T | R | B};
   list.tabIndex = 0;

@@ -113,6 +113,9 @@ authenticate::authenticate(std::weak_ptr<TheRoom> room) : fw::Window(Kind::Modal
   // Titled with the server it answers, so that the user sees where the password goes.
   if (auto r = mRoom.lock()) SetTitle(r->Kaddy + ":" + std::to_string(r->Kport));
   SetResizeable(false);
+  // A modal window starts without a frame; this one has its title bar and its boxes.
+  SetHasTitleBar(true);
+  SetTitleBarBoxes(true, true, false);
   InstallThemedControlKinds();
   fw::LayoutTable::Apply(*this, controlRows());
   password()->SetMasked(true);

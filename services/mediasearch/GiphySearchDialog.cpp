@@ -44,6 +44,7 @@ GiphySearchDialog::GiphySearchDialog() : fw::Window(Kind::Floating, Placement::O
   SetMinimumSize(640, 400);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, false, true);
   SetBackColor(fw::Color::RGB(255, 255, 255));
   Clock = [] { return fw::Microseconds(); };
   mThumbCacheBudget = kThumbCacheBytes;

@@ -66,6 +66,7 @@ ReportBugDialog::ReportBugDialog() : fw::Window(Kind::MovableModal, Placement::P
   SetMinimumSize(480, 482);
   SetMaximumSize(32000, 32000);
   SetResizeable(false);
+  SetTitleBarBoxes(true, true, false);
   InstallThemedControlKinds();
   fw::LayoutTable::Apply(*this, controlRows());
   const auto label = [this](const std::string& name, const std::string& text, bool bold) {

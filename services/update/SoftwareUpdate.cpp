@@ -81,6 +81,7 @@ std::shared_ptr<SoftwareUpdate> SoftwareUpdate::IfOpen() {
 SoftwareUpdate::SoftwareUpdate() : fw::Window(Kind::Document, Placement::OverParent, 585, 370), mDl(std::make_unique<HTTPFileManager>()) {
   SetTitle(Strings::softwareupdate());
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, true);
   SetMinimumSize(585, 370);
   SetMaximumSize(32000, 32000);
   InstallThemedControlKinds();

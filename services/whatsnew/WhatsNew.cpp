@@ -49,6 +49,7 @@ WhatsNew::WhatsNew() : fw::Window(Kind::Document, Placement::ParentScreen, 720, 
   SetMinimumSize(600, 500);
   SetMaximumSize(900, 900);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, false);
   viewer = std::make_shared<fw::HTMLViewer>();
   viewer->SetBounds(0, 0, 720, 600);
   viewer->SetLocks(true, true, true, true);

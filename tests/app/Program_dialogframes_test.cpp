@@ -1,6 +1,7 @@
 // The frames the real program asks of the window manager for its dialogs: a title bar
-// with a close box, no minimise or maximise box. Read from the windows' Motif hints, as a
-// window manager reads them, so that no window manager need run.
+// with a close box, no maximise box, and no minimise box unless the dialog offers one.
+// Read from the windows' Motif hints, as a window manager reads them, so that no window
+// manager need run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,12 +37,12 @@ protected:
     WaitFor([&] { return (w = x.MappedWindowTitled(run.pid, title)).has_value(); }, 20000);
     return w;
   }
-  void ExpectDialogFrame(WindowId w, const std::string& what) {
+  void ExpectDialogFrame(WindowId w, const std::string& what, bool minimise = false) {
     const auto frame = kc_test::FrameRequestOf(w);
     ASSERT_TRUE(frame) << what << " is gone";
     EXPECT_TRUE(frame->titleBar) << what << " has no title bar";
     EXPECT_TRUE(frame->close) << what << " has no close box";
-    EXPECT_FALSE(frame->minimise) << what << " has a minimise box";
+    EXPECT_EQ(frame->minimise, minimise) << what << (minimise ? " has no minimise box" : " has a minimise box");
     EXPECT_FALSE(frame->maximise) << what << " has a maximise box";
     EXPECT_FALSE(frame->resize) << what << " can be resized";
   }
@@ -117,14 +118,14 @@ TEST_F(ProgramDialogFramesManaged, AMinimisedQuestionComesBackWithTheMainWindow)
   CloseAndExpectCleanEnd();
 }
 
-// Tools > Operator asks for the password in a dialog; a password too long for the server
-// is answered by an alert, framed the same way.
+// Tools > Operator asks for the password in a dialog, which may be minimised; a password
+// too long for the server is answered by an alert, framed with a close box alone.
 TEST_F(ProgramDialogFramesUser, TheOperatorPromptAndItsAlertAreFramedAsDialogs) {
   ASSERT_TRUE(FocusMainWindow());
   Choose(5, 15);
   const auto prompt = Comes("Operator");
   ASSERT_TRUE(prompt) << "Tools > Operator did not open the password prompt";
-  ExpectDialogFrame(*prompt, "the operator prompt");
+  ExpectDialogFrame(*prompt, "the operator prompt", true);
   ASSERT_TRUE(x.FocusSteadily(*prompt));
   ASSERT_TRUE(x.TypeText(std::string(300, 'a')) && x.PressKey("Return"));
   const auto alert = Comes("KeldarChat");

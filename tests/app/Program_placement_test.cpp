@@ -17,6 +17,7 @@
 #include "tests/app/ProgramMenus.h"
 #include "tests/app/ProgramOptions.h"
 #include "tests/app/ProgramRun.h"
+#include "tests/app/ProgramServices.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/XObserver.h"
@@ -76,13 +77,7 @@ protected:
 
   // The maker's services lead to a loopback port where nothing listens; the what's-new feed
   // to the one given.
-  void MapServices(int newsPort) {
-    const auto to = [](int port) { return "\":\"127.0.0.1:" + std::to_string(port) + "\""; };
-    const std::string nowhere = to(kc_test::UnusedPort());
-    kdnsExtra = ",\"whatsnew.keldarchat.example:80" + to(newsPort);
-    for (const char* host : {"www.keldarchat.example:80", "update.keldarchat.example:80"})
-      kdnsExtra += ",\"" + std::string(host) + nowhere;
-  }
+  void MapServices(int newsPort) { kdnsExtra = kc_app_test::MakersServicesAt(newsPort); }
 
   // The program is given two screens side by side (one would hide every difference), and
   // the main window stands where its saved place puts it, on the second.
@@ -184,11 +179,7 @@ protected:
 class ProgramTwoScreensNews : public ProgramTwoScreens {
 protected:
   ProgramTwoScreensNews() : ProgramTwoScreens("twoscreens-news", false) { MapServices(feed.Port()); }
-  kc_test::HttpTestServer feed {[](const kc_test::HttpRequest& r) {
-    if (r.path == "/support/whatsnew/feed-en.json")
-      return kc_test::HttpReply::Full(200, R"({"items":[{"version":"5.0.1.0","title":"News","cards":[{"title":"One"}]}]})");
-    return kc_test::HttpReply::Full(404, "");
-  }};
+  kc_test::HttpTestServer feed {kc_app_test::UnseenNews};
 };
 
 TEST_F(ProgramTwoScreensOperator, EachWindowOpensWhereItsKindSays) {

@@ -51,4 +51,11 @@ std::optional<FrameRequest> FrameRequestOf(unsigned long window) {
   return out;
 }
 
+std::string Described(const std::optional<FrameRequest>& request) {
+  if (!request) return "nothing: the window is gone";
+  auto yes = [](bool b) { return b ? "yes" : "no"; };
+  return std::string("title bar ") + yes(request->titleBar) + ", close " + yes(request->close) + ", minimise " +
+         yes(request->minimise) + ", maximise " + yes(request->maximise) + ", resize " + yes(request->resize);
+}
+
 }  // namespace kc_test

@@ -3,6 +3,7 @@
 // (_MOTIF_WM_HINTS) that say which boxes and functions the frame offers. A test without
 // a window manager can tell from them what the frame would be.
 #include <optional>
+#include <string>
 
 namespace kc_test {
 
@@ -17,5 +18,8 @@ struct FrameRequest {
 // The request of the window on the display in DISPLAY; none when the window is gone. A
 // window that gives no hints asks for everything.
 std::optional<FrameRequest> FrameRequestOf(unsigned long window);
+// The request in words, for a failure's message ("title bar yes, close yes, minimise no,
+// ..."); "nothing: the window is gone" for none.
+std::string Described(const std::optional<FrameRequest>& request);
 
 }  // namespace kc_test

@@ -49,6 +49,7 @@ LogArchiveViewer::LogArchiveViewer() : fw::Window(Kind::Floating, Placement::Par
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, true);
   HTMLViewer1 = std::make_shared<fw::HTMLViewer>();
   HTMLViewer1->SetBounds(153, 164, 510, 255);
   HTMLViewer1->SetLocks(true, true, true, true);

@@ -62,6 +62,7 @@ LogWindow::LogWindow() : fw::Window(Kind::Floating, Placement::OverParent, 280, 
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, false, true);
   // The band a window without a title bar is moved by; the button bar lies over its lower
   // part, so presses between the buttons move the window too.
   grip = std::make_shared<fw::Canvas>();

@@ -168,6 +168,7 @@ ChatLogPrototype::ChatLogPrototype() : fw::Window(Kind::Floating, Placement::Ove
   SetMinimumSize(160, 160);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, true);
   mViewer = std::make_shared<fw::HTMLViewer>();
   mViewer->SetBounds(0, 0, 400, 600);
   mViewer->SetLocks(true, true, true, true);

@@ -48,6 +48,7 @@ CustomizeToolbarWin::CustomizeToolbarWin(std::shared_ptr<Owner> owner)
   SetMinimumSize(579, 280);
   SetMaximumSize(579, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, false);
   auto list = [this](const char* name, int64_t left) {
     auto l = std::make_shared<fw::ListBox>();
     l->SetBounds(left, 46, 183, 198);

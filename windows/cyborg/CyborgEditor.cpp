@@ -80,6 +80,7 @@ CyborgEditor::CyborgEditor() : fw::Window(Kind::Document, Placement::ParentScree
   SetMinimumSize(500, 200);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, true);
 
   gutterArea = std::make_shared<fw::TextArea>();
   gutterArea->SetBounds(0, 0, 46, 415);

@@ -55,6 +55,7 @@ ScriptMessageBox::ScriptMessageBox() : fw::Window(Kind::MovableModal, Placement:
   SetMinimumSize(300, 140);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, false, false);
 
   txtMsg = std::make_shared<fw::TextArea>();
   txtMsg->SetBounds(16, 14, 448, 156);

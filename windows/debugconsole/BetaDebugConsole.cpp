@@ -50,6 +50,7 @@ BetaDebugConsole::BetaDebugConsole() : fw::Window(Kind::Floating, Placement::Par
   SetMinimumSize(560, 180);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, true);
   SetBackColor(kConsoleBack);
   InstallThemedControlKinds();
   fw::LayoutTable::Apply(*this, controlRows());

@@ -137,6 +137,7 @@ DebugConsole::DebugConsole() : fw::Window(Kind::Floating, Placement::ParentScree
   SetMinimumSize(760, 180);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, true);
   SetBackColor(kConsoleBack);
   InstallThemedControlKinds();
   fw::LayoutTable::Apply(*this, controlRows());

@@ -224,6 +224,7 @@ DecorationEditor::DecorationEditor() : fw::Window(Kind::Document, Placement::Ove
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, true);
   InstallThemedControlKinds();
   // The lists that the popups show are filled when the window opens.
   fw::LayoutTable::Apply(*this, controlRows());

@@ -61,6 +61,7 @@ DecorationWindow::DecorationWindow() : fw::Window(Kind::Floating, Placement::Par
   SetMinimumSize(320, 272);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, true);
   fw::LayoutTable::RegisterKind("ThemedBevelButton", [] { return std::make_shared<ThemedBevelButton>(); });
   fw::LayoutTable::RegisterKind("ThemedCheckBox", [] { return std::make_shared<ThemedCheckBox>(); });
   using W = DecorationWindow;

@@ -91,6 +91,7 @@ paint::paint() : fw::Window(Kind::Floating, Placement::ParentScreen, kWidth, kBa
   SetMinimumSize(kWidth, kBaseHeight);
   SetMaximumSize(kWidth, kBaseHeight);
   SetResizeable(false);
+  SetTitleBarBoxes(true, true, false);
   SetBackColor(fw::Color::RGB(255, 255, 255));
 
   pnl = std::make_shared<fw::Canvas>();

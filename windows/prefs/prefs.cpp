@@ -221,6 +221,7 @@ prefs::prefs() : fw::Window(Kind::Document, Placement::ParentScreen, 620, 672) {
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(false);
+  SetTitleBarBoxes(true, true, false);
   CreateControls();
 }
 

@@ -62,6 +62,7 @@ EmojiPicker::EmojiPicker() : fw::Window(Kind::Floating, Placement::OverParent, 3
   SetMinimumSize(370, 200);
   SetMaximumSize(370, 200);
   SetResizeable(false);
+  SetTitleBarBoxes(true, false, false);
   SetBackColor(fw::Color::RGB(0xF2, 0xF2, 0xF2));
   cvsPicker = std::make_shared<fw::Canvas>();
   cvsPicker->SetBounds(0, 0, 370, 200);

@@ -39,6 +39,7 @@ PreCacheProgressDialog::PreCacheProgressDialog() : fw::Window(Kind::MovableModal
   SetMinimumSize(420, 190);
   SetMaximumSize(32000, 32000);
   SetResizeable(false);
+  SetTitleBarBoxes(false, true, false);
 
   auto label = [this](std::shared_ptr<fw::Label>& l, const char* name, int64_t top, int64_t height,
                       const std::string& text) {

@@ -48,6 +48,7 @@ RestoreBackupDialog::RestoreBackupDialog() : fw::Window(Kind::MovableModal, Plac
   SetMinimumSize(400, 200);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, false, false);
 
   headerLabel = std::make_shared<fw::Label>();
   headerLabel->SetBounds(16, 12, 488, 20);

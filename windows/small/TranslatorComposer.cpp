@@ -72,6 +72,7 @@ TranslatorComposer::TranslatorComposer() : fw::Window(Kind::Floating, Placement:
   SetMinimumSize(480, 100);
   SetMaximumSize(480, 100);
   SetResizeable(false);
+  SetTitleBarBoxes(true, false, false);
   SetBackColor(fw::Color::RGB(242, 242, 242));
 
   lblLang = std::make_shared<fw::Label>();

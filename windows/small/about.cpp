@@ -75,6 +75,7 @@ about::about() : fw::Window(Kind::MovableModal, Placement::ParentScreen, 393, 39
   SetMinimumSize(393, 64);
   SetMaximumSize(393, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, false, false);
   ChatLog1 = std::make_shared<ChatLog>();
   ChatLog1->SetBounds(20, 144, 353, 227);
   ChatLog1->SetLocks(true, true, true, true);

@@ -36,6 +36,7 @@ progresswindow::progresswindow() : fw::Window(Kind::Floating, Placement::ParentS
   SetMaximumSize(32000, 32000);
   SetResizeable(false);
   SetHasTitleBar(false);
+  SetTitleBarBoxes(false, false, false);
   // One canvas draws the three lines, so that a step can be shown at once without
   // running the loop.
   canvas_ = std::make_shared<fw::Canvas>();

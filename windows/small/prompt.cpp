@@ -131,6 +131,7 @@ prompt::prompt(const std::string& title, const std::string& message, const std::
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(false);
+  SetTitleBarBoxes(true, true, false);
 
   TextField1 = std::make_shared<fw::TextField>();
   TextField1->SetBounds(20, 14, 329, 22);

@@ -69,6 +69,7 @@ smileys::smileys() : fw::Window(Kind::Floating, Placement::ParentScreen, 204, 31
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(false);
+  SetTitleBarBoxes(true, true, false);
   InstallThemedControlKinds();
   fw::LayoutTable::Apply(*this, controlRows());
 

@@ -47,6 +47,7 @@ sounds::sounds() : fw::Window(Kind::Floating, Placement::ParentScreen, 272, 343)
   SetMinimumSize(272, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, true);
 
   BevelButton1 = std::make_shared<ThemedBevelButton>();
   BevelButton1->SetCaption(Strings::play());

@@ -133,6 +133,7 @@ Users::Users() : fw::Window(Kind::Floating, Placement::ParentScreen, 340, 340) {
   SetMinimumSize(340, 200);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, false);
   CreateControls();
 }
 

@@ -32,6 +32,7 @@ UsersRooms::UsersRooms() : fw::Window(Kind::Floating, Placement::ParentScreen, 3
   SetMinimumSize(300, 220);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  SetTitleBarBoxes(true, true, false);
 
   mTabHeader = std::make_shared<ThemedTabHeader>();
   mTabHeader->SetBounds(-1, 0, 342, 26);

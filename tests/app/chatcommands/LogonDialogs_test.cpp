@@ -31,10 +31,12 @@
 #include "ui/ThemedCheckBox.h"
 #include "wire/KeldarCrypt.h"
 #include "tests/support/DisplayClipboardLock.h"
+#include "tests/support/XFrameHints.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <tuple>
@@ -73,6 +75,32 @@ protected:
   }
   static std::string enciphered(const std::string& text) {
     return KeldarCrypt::EncryptString(StringUtils::str2block(text, true));
+  }
+  // A server that asks every request for a Digest log-in.
+  static kc_test::HttpReply AskForLogIn(const kc_test::HttpRequest&) {
+    return kc_test::HttpReply::Full(401, "no", {"WWW-Authenticate: Digest realm=\"staff\", nonce=\"n\", qop=\"auth\""});
+  }
+  // Asks for the page while each log-in window on screen is handed to answer, from a timer
+  // (the window is modal: the test's own wait cannot end it); the page's status, 0 when
+  // none came.
+  static int64_t StatusOfPage(const std::string& url, const std::function<void(HTTPAuthWindow&)>& answer) {
+    fw::Timer timer;
+    timer.SetPeriod(20);
+    timer.Action = [&](fw::Timer&) {
+      for (int64_t i = 0; i < fw::App().WindowCount(); ++i)
+        if (auto w = std::dynamic_pointer_cast<HTTPAuthWindow>(fw::App().WindowAt(i)); w && !w->IsClosed() && w->OnScreen())
+          answer(*w);
+    };
+    timer.SetRunMode(fw::Timer::Mode::Multiple);
+    struct Page : HTTP11Socket {
+      int64_t status = 0;
+      void Event_PageReceived(const std::string&, int64_t code, const HTTPHeaders&, const std::string&) override { status = code; }
+    };
+    auto page = std::make_shared<Page>();
+    page->Get(url);
+    RunLoopUntil([&] { return page->status != 0; }, 20000);
+    timer.SetRunMode(fw::Timer::Mode::Off);
+    return page->status;
   }
   std::vector<std::string> boxes;
   Pref::TextList keptNames, keptHistory, keptAuth, keptAuthPass;
@@ -276,52 +304,69 @@ TEST_F(LogonDialogsTest, AnHttpChallengeOpensTheLogInWindowAndItsAnswerIsSent) {
 // user name field keeps the keyboard.
 TEST_F(LogonDialogsTest, TheLogInWindowsMessageIsSelectedByADragAndTheNameFieldKeepsTheKeys) {
   HTTP11Socket::authentications.clear();
-  kc_test::HttpTestServer server([](const kc_test::HttpRequest&) {
-    return kc_test::HttpReply::Full(401, "no", {"WWW-Authenticate: Digest realm=\"staff\", nonce=\"n\", qop=\"auth\""});
-  });
+  kc_test::HttpTestServer server(AskForLogIn);
   XObserver x;
   ASSERT_TRUE(x.Ok());
   bool dragged = false, nameHadFocus = false;
   std::chrono::steady_clock::time_point giveUp;
   std::string selected;
-  fw::Timer answer;
-  answer.SetPeriod(20);
-  answer.Action = [&](fw::Timer&) {
-    for (int64_t i = 0; i < fw::App().WindowCount(); ++i)
-      if (auto w = std::dynamic_pointer_cast<HTTPAuthWindow>(fw::App().WindowAt(i)); w && !w->IsClosed() && w->OnScreen()) {
-        if (!dragged) {
-          const auto shown = x.MappedWindowTitled(getpid(), "Authentication Required");
-          if (!shown) return;
-          nameHadFocus = w->username()->HasFocus();
-          // Across the message's first line, from its start.
-          dragged = x.MoveTo(*shown, 22, 18) && x.Button(true);
-          for (int px = 40; dragged && px <= 200; px += 20) dragged = x.MoveTo(*shown, px, 20);
-          dragged = dragged && x.Button(false);
-          giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-          return;
-        }
-        selected = w->Label1()->SelectedText();
-        // The window is modal: the test's own wait cannot end it.
-        if (selected.empty() && std::chrono::steady_clock::now() < giveUp) return;
-        nameHadFocus = nameHadFocus && w->username()->HasFocus();
-        w->PushButton1()->Push();
-      }
-  };
-  answer.SetRunMode(fw::Timer::Mode::Multiple);
-  struct Page : HTTP11Socket {
-    int64_t status = 0;
-    void Event_PageReceived(const std::string&, int64_t code, const HTTPHeaders&, const std::string&) override { status = code; }
-  };
-  auto page = std::make_shared<Page>();
-  page->Get(server.BaseURL() + "/staff/");
-  const bool answered = RunLoopUntil([&] { return page->status != 0; }, 20000);
-  answer.SetRunMode(fw::Timer::Mode::Off);
+  const bool answered = StatusOfPage(server.BaseURL() + "/staff/", [&](HTTPAuthWindow& w) {
+    if (!dragged) {
+      const auto shown = x.MappedWindowTitled(getpid(), "Authentication Required");
+      if (!shown) return;
+      nameHadFocus = w.username()->HasFocus();
+      // Across the message's first line, from its start.
+      dragged = x.MoveTo(*shown, 22, 18) && x.Button(true);
+      for (int px = 40; dragged && px <= 200; px += 20) dragged = x.MoveTo(*shown, px, 20);
+      dragged = dragged && x.Button(false);
+      giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      return;
+    }
+    selected = w.Label1()->SelectedText();
+    if (selected.empty() && std::chrono::steady_clock::now() < giveUp) return;
+    nameHadFocus = nameHadFocus && w.username()->HasFocus();
+    w.PushButton1()->Push();
+  }) != 0;
   for (int64_t i = 0; i < fw::App().WindowCount(); ++i)
     if (auto w = std::dynamic_pointer_cast<HTTPAuthWindow>(fw::App().WindowAt(i)); w && !w->IsClosed()) w->Close();
   ASSERT_TRUE(answered);
   EXPECT_TRUE(dragged);
   EXPECT_EQ(selected.rfind("The server ", 0), 0u) << selected;
   EXPECT_TRUE(nameHadFocus) << "the user name field lost the keys";
+  HTTP11Socket::authentications.clear();
+}
+
+// The frames the log-on window and the HTTP log-in window ask of the window manager: a
+// title bar with a close and a minimise box for the log-on, a close box alone for the
+// log-in; neither a maximise box nor a resize frame.
+TEST_F(LogonDialogsTest, TheLogOnAndLogInWindowsAskForTheirBoxes) {
+  XObserver x;
+  ASSERT_TRUE(x.Ok());
+  auto asks = [](const std::optional<FrameRequest>& f, bool minimise) {
+    return f && f->titleBar && f->close && f->minimise == minimise && !f->maximise && !f->resize;
+  };
+  Tab& t = LogOn(false);
+  authenticate::Ask(*t.room, false);
+  auto logOn = authenticate::IfOpen();
+  ASSERT_TRUE(logOn);
+  std::optional<FrameRequest> f;
+  EXPECT_TRUE(RunLoopUntil([&] {
+    const auto shown = x.MappedWindowTitled(getpid(), logOn->Title());
+    return shown && asks(f = FrameRequestOf(*shown), true);
+  }, 10000)) << "the log-on window asks for " << Described(f);
+  logOn->PushButton2()->Push();
+
+  HTTP11Socket::authentications.clear();
+  kc_test::HttpTestServer server(AskForLogIn);
+  std::optional<FrameRequest> logIn;
+  EXPECT_NE(StatusOfPage(server.BaseURL() + "/staff/", [&](HTTPAuthWindow& w) {
+    // The hints are set before the window maps.
+    const auto shown = x.MappedWindowTitled(getpid(), "Authentication Required");
+    if (!shown) return;
+    logIn = FrameRequestOf(*shown);
+    w.PushButton2()->Push();
+  }), 0);
+  EXPECT_TRUE(asks(logIn, false)) << "the log-in window asks for " << Described(logIn);
   HTTP11Socket::authentications.clear();
 }
 
