@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/Strings.h"
 #include "graphics/MyPicture.h"
 #include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
@@ -221,7 +222,7 @@ bool SameCategoryName(const std::string& a, const std::string& b) {
 
 std::string UniqueCategoryName(const std::vector<std::string>& taken) {
   for (int64_t n = 1;; ++n) {
-    const std::string name = "New" + std::to_string(n);
+    const std::string name = Strings::neww() + std::to_string(n);
     const bool used =
         std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return SameCategoryName(t, name); });
     if (!used) return name;

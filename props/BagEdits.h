@@ -82,7 +82,8 @@ std::vector<std::shared_ptr<MyPicture>> CombineFrames(const PropCatagory& catego
 // Whether two category names are one: trimmed, without regard to letter case. Every window
 // that names categories compares by this one rule.
 bool SameCategoryName(const std::string& a, const std::string& b);
-// "New1", "New2" ...: the first such name no category has (compared as SameCategoryName).
+// "New1", "New2" ... in the interface language: the first such name no category has
+// (compared as SameCategoryName).
 std::string UniqueCategoryName(const std::vector<std::string>& taken);
 // A new empty user category at the end of the list ("<index>-<name>.favs" in the bag folder).
 std::shared_ptr<PropCatagory> AddCategory(const std::string& name);

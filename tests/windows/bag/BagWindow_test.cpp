@@ -11,6 +11,7 @@
 #include "core/GlobalsHelpers.h"
 #include "core/Strings.h"
 #include "platform/gui/Application.h"
+#include "platform/base/Localization.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/PromptDialog.h"
@@ -274,6 +275,34 @@ TEST_F(BagWindowOnBag, ADropAfterAFinishedDragChangesNothing) {
   w->DropIntoGrid(2, 10);
   flush();
   EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), (std::vector<int32_t> {41, 42, 43, 40}));
+}
+
+// The Add button names the new category after the interface's "New", in its language.
+TEST_F(BagWindowOnBag, AddNamesTheNewCategoryInTheInterfaceLanguage) {
+  fw::Localization::ClearTranslations();
+  fw::Localization::AddTranslation("de", "Strings.neww", "Neu");
+  fw::Localization::SetInterfaceLanguage("de");
+  ASSERT_TRUE(PropM::AddCategory("Neu1"));
+  w->FillCats();
+  int asked = 0;
+  fw::PromptTestHook = [&](const fw::PromptRequest&) {
+    ++asked;
+    return std::optional<std::optional<std::string>>(std::optional<std::string>());  // Cancel keeps the name
+  };
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "Prop Bag")).has_value(); }, 3000));
+  auto add = w->ControlAs<ThemedBevelButton>("btnAddCat");
+  ASSERT_TRUE(add);
+  ASSERT_TRUE(x.Click(*id, int(add->Left() + add->Width() / 2), int(add->Top() + add->Height() / 2)));
+  const bool added = kc_test::RunLoopUntil([&] { return PropM::PropCatagories.size() == 5 && asked > 0; }, 10000);
+  fw::PromptTestHook = nullptr;
+  fw::Localization::ClearTranslations();
+  fw::Localization::SetInterfaceLanguage({});
+  ASSERT_TRUE(added);
+  EXPECT_EQ(PropM::PropCatagories[4]->name, "Neu2") << "Neu1 is taken";
+  EXPECT_TRUE(bagtest::fs::exists(bag() / "4-Neu2.favs"));
 }
 
 TEST_F(BagWindowOnBag, RenamingACategory) {
