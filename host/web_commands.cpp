@@ -66,7 +66,7 @@ void RunIn(KeldarController& host, TheRoom& room, int64_t id, const std::string&
     return;
   }
   spot->webRecycledUrl.clear();
-  if (spot->webViewerActive && !spot->webEmbedLastURL.empty() && lower(spot->webEmbedLastURL) != lower(address)) {
+  if (spot->webViewerActive && !spot->webEmbedLastURL.empty() && !fw::String::Equals(spot->webEmbedLastURL, address)) {
     log("WEBEMBED url changed on spot=" + std::to_string(id) + " — destroying old view");
     spot->closeWebEmbed(true);
   }

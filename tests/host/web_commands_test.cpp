@@ -102,6 +102,14 @@ TEST_F(WebEmbedTest, APageOpensReloadsIsReplacedAndClosesWithTheSpot) {
   EXPECT_TRUE(errorText().empty()) << errorText();
 }
 
+// Letter case counts for none of an address's letters, accented ones included.
+TEST_F(WebEmbedTest, AnAddressInOtherLettersReloadsWhateverItsLetters) {
+  asRoom("\"http://a.test/caf\u00e9/\u00e4\" 5 WEBEMBED");
+  EXPECT_EQ(asRoom("\"HTTP://A.TEST/CAF\u00c9/\u00c4\" 5 WEBEMBED"),
+            "bounds 1 10,20|visible 1 1|transparent 1 0|zoom 1|navigate 1 HTTP://A.TEST/CAF\u00c9/\u00c4");
+  EXPECT_EQ(screen->webViewHandle, 1);
+}
+
 TEST_F(WebEmbedTest, PageScriptsComeOnlyFromTheRoomAndOnlyIntoALivePage) {
   asRoom("\"http://a.test/\" 5 WEBEMBED");
   views->calls.clear();
