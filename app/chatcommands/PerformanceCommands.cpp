@@ -67,7 +67,10 @@ End BetaDebugSwitch(Command& c) {
   const std::string code = onCode(c.rest);
   if (code.empty() || DebugAuth::CheckCode("beta", code) == 0) return End::Stop;
   if (auto main = MainIfOpen()) main->BetaDebugEnabled = true;
-  BetaDebugConsole::Instance()->Log("Beta debug ON", fw::Color::RGB(0xFF, 0xFF, 0));
+  // Shown also when it is open already: the code brings it back to view.
+  auto console = BetaDebugConsole::Instance();
+  console->Show();
+  console->Log("Beta debug ON", fw::Color::RGB(0xFF, 0xFF, 0));
   c.log("Beta debug ON", kGreen);
   Globals::BetaWatchdogStart();
   Globals::BetaLog("=== Beta debug session start " + fw::DateTime::Now().SQLDateTime() + " (" + Globals::UserAgent() +

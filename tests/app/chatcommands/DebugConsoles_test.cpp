@@ -224,6 +224,13 @@ TEST_F(DebugConsolesTest, TheBetaConsoleShowsBetaLinesKeepsAThousandAndItsCloseE
       << "the start line names the user agent";
   EXPECT_TRUE(w->BetaDebugEnabled);
   EXPECT_EQ(Lines(), (Logged {{"Beta debug ON", 0x00CC00}}));
+  // A further accepted code brings the open console back to view.
+  ASSERT_TRUE(RunLoopUntil([&] { return c->OnScreen(); }, 10000));
+  c->Hide();
+  ASSERT_TRUE(RunLoopUntil([&] { return !c->OnScreen(); }, 10000));
+  Say("~bdb on tester");
+  EXPECT_EQ(BetaDebugConsole::IfOpen(), c);
+  EXPECT_TRUE(RunLoopUntil([&] { return c->OnScreen(); }, 10000)) << "the console stayed out of view";
   EXPECT_EQ(c->Title(), "KeldarChat Beta Debug");
   EXPECT_EQ(c->btnSave()->Caption(), "Save");
   EXPECT_FALSE(c->txtLog()->HasBorder()) << "the log area has no border";
