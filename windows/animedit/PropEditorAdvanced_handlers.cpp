@@ -208,7 +208,8 @@ void PropEditorAdvanced::btnAddSticker_Action() {
   fw::FileDialog d(fw::FileDialog::Kind::Open);
   d.Owner = this;
   d.Title = "Import sticker image";
-  d.Filter = {{"PNG", {"png"}}, {"JPEG", {"jpg", "jpeg"}}, {"BMP", {"bmp"}}, {"GIF", {"gif"}}};
+  // One kind for all four, so that the dialog shows every sticker picture at once.
+  d.Filter = {{"Images", {"png", "jpg", "jpeg", "bmp", "gif"}}};
   const std::string path = d.ShowModal();
   if (path.empty() || IsClosed() || !fw::FolderItem(path).Exists()) return;
   R::AddStickerLayer(*this, path);

@@ -13,6 +13,7 @@
 #include "graphics/MyPicture.h"
 #include "graphics/WebPCodec.h"
 #include "platform/files/SpecialFolder.h"
+#include "platform/draw/Picture.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/Label.h"
@@ -29,10 +30,12 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/VideoFixture.h"
 #include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
 #include "tests/windows/animedit/AnimRecordingView.h"
 #include "ui/ThemedButton.h"
 #include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
+#include "windows/animedit/OverlayItem.h"
 #include "windows/animedit/PropEditorAdvanced.h"
 
 namespace {
@@ -450,6 +453,53 @@ TEST_F(AnimEditor, APaintPaneReturningIntoAClosedEditorChangesNothing) {
   EXPECT_FALSE(PropM::propEditorOpen);
   fw::DoEvents(0);
   EXPECT_TRUE(weak.expired() || weak.lock()->IsClosed());
+}
+
+}  // namespace
+
+namespace {
+
+// "+ Sticker" clicked on the shown window asks for one kind of file that takes PNG, JPEG,
+// BMP and GIF pictures alike, so that a JPEG shows without a change of filter; the chosen
+// JPEG becomes a sticker layer.
+TEST_F(AnimEditor, TheStickerButtonOffersEveryPictureKindInOneFilter) {
+  kc_test::XObserver x;
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(x.Ok() && pointer.Ok());
+  auto w = OpenOn({kTeal, kRed});
+  std::optional<kc_test::XObserver::WindowId> win;
+  ASSERT_TRUE(kc_test::RunLoopUntil(
+      [&] { return (win = x.MappedWindowTitleStarting(getpid(), "Animated Prop Editor")).has_value(); }, 10000));
+  ASSERT_TRUE(x.FocusSteadily(*win));
+  const fs::path jpeg = kc_test::FreshFolder("sticker") / "cat.jpg";
+  {
+    auto pic = fw::Picture::New(30, 20, 32);
+    const auto bytes = pic->ToData(fw::Picture::FormatJPEG);
+    std::ofstream(jpeg, std::ios::binary) << bytes.ToString();
+  }
+  std::vector<fw::FileType> filter;
+  std::string title;
+  fw::FileDialog::TestHook = [&](fw::FileDialog& d) -> std::optional<std::string> {
+    filter = d.Filter;
+    title = d.Title;
+    return jpeg.string();
+  };
+  auto& b = *w->btnAddSticker();
+  int64_t bx = b.Width() / 2, by = b.Height() / 2;
+  for (const fw::Control* c = &b; c; c = c->Parent()) bx += c->Left(), by += c->Top();
+  int sx = 0, sy = 0, sw = 0, sh = 0;  // a menu bar would lie above the controls
+  ASSERT_TRUE(kc_test::RunLoopUntil(
+      [&] { return w->Height() == 612 && x.ScreenRect(*win, sx, sy, sw, sh) && sh >= w->Height(); }, 10000));
+  by += sh - w->Height();
+  ASSERT_TRUE(pointer.Click(*win, int(bx), int(by)));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !w->overlays.empty(); }, 10000)) << "no sticker layer";
+  EXPECT_EQ(title, "Import sticker image");
+  ASSERT_EQ(filter.size(), 1u) << "one filter for all four kinds";
+  for (const char* ext : {"png", "jpg", "jpeg", "bmp", "gif"})
+    EXPECT_NE(std::find(filter[0].Extensions.begin(), filter[0].Extensions.end(), ext), filter[0].Extensions.end())
+        << ext;
+  EXPECT_EQ(w->overlays[0]->overlayType, OverlayItem::kSticker);
+  EXPECT_EQ(w->overlays[0]->stickerSourcePath, jpeg.string());
 }
 
 }  // namespace
