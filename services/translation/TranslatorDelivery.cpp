@@ -26,9 +26,17 @@ constexpr fw::Color kEchoColour = fw::Color::RGB(0x00, 0x88, 0x66);
 
 bool Is(const std::string& purpose, std::string_view name) { return fw::String::Equals(purpose, name); }
 
-// The owner when it is a room, else the main window's current room.
+// A line made in a tab that has closed since: a weak hold that was given a room once.
+bool OwnerGone(const std::weak_ptr<TheRoom>& owner) {
+  const std::weak_ptr<TheRoom> none;
+  return owner.expired() && (owner.owner_before(none) || none.owner_before(owner));
+}
+
+// The owner when it is a room, else the main window's current room; nothing when the
+// owner's tab has closed, so its line never lands in (or is sent to) the tab now shown.
 std::shared_ptr<TheRoom> RoomOf(const PendingTranslation& request) {
   if (auto room = request.ContextObject.lock()) return room;
+  if (OwnerGone(request.ContextObject)) return nullptr;
   return CurrentRoomOrNull();
 }
 
@@ -100,6 +108,7 @@ void DispatchError(int64_t id, const std::string& purpose, const std::string& er
     if (mPending) {
       if (auto it = mPending->find(id); it != mPending->end()) {
         if (auto owner = it->second->ContextObject.lock()) room = owner;
+        else if (OwnerGone(it->second->ContextObject)) return;
         if (!it->second->Text.empty()) SendOutgoingChatMessage(room.get(), it->second->Text);
       }
     }

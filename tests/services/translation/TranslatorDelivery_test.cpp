@@ -78,6 +78,26 @@ TEST_F(TranslatorDeliveryTest, FailuresReportOnlyForInteractivePurposes) {
   EXPECT_TRUE(log->lines.empty());
 }
 
+// A line made in a tab that closed before its answer came is neither shown nor sent in the
+// tab shown now, translated or as typed.
+TEST_F(TranslatorDeliveryTest, ALineOfAClosedTabGoesNowhere) {
+  for (const char* purpose : {"chatlog", "outgoing"}) {
+    SCOPED_TRACE(purpose);
+    auto closed = std::make_shared<kc_test::SendingRoom>();
+    auto r = request("Hola amigos", purpose);
+    r->ContextObject = closed;
+    closed.reset();
+    DispatchSuccess(r, "Hello friends", false);
+    DispatchError(r->Id, purpose, Strings::translate_allengines_failed());
+    EXPECT_TRUE(log->lines.empty());
+    EXPECT_TRUE(room->sent.empty());
+  }
+  // Without an owner of its own the line still goes to the shown tab.
+  auto r = request("Hola amigos", "outgoing");
+  DispatchSuccess(r, "Hello friends", false);
+  EXPECT_EQ(room->sent, std::vector<std::string>{"talk Hello friends"});
+}
+
 TEST_F(TranslatorDeliveryTest, BatchJoinsPiecesInOrderOnceAndCachesTheLine) {
   auto whole = std::make_shared<PendingTranslation>(++mNextReqId, "Hola! Que tal? Bien", "auto", "en", "chatlog");
   whole->ContextObject = room;
