@@ -438,8 +438,8 @@ TEST_F(BagPanelSideTest, EmptyingTheTrashAsksOverTheMainWindow) {
   BagPanel::CloseBag();
 }
 
-// New > Import file in the bag window offers every kind the importer and a drop take.
-TEST_F(BagPanelSideTest, TheImportFileChooserShowsEveryVideoKindTheImporterTakes) {
+// New > Import file in the bag window offers the program's "Images" kinds, videos included.
+TEST_F(BagPanelSideTest, TheImportFileChooserOffersTheImagesFileKinds) {
   Pref::classicPropBag = false;
   BagPanel::ShowBag();
   auto* w = dynamic_cast<BagWindow*>(BagPanel::NewWindow());
@@ -457,10 +457,10 @@ TEST_F(BagPanelSideTest, TheImportFileChooserShowsEveryVideoKindTheImporterTakes
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].Title, "Select Picture File");
   ASSERT_EQ(asked[0].Filter.size(), 1u);
-  const auto& taken = asked[0].Filter[0].Extensions;
-  for (const char* ext : {"png", "jpg", "jpeg", "gif", "bmp", "ico", "tif", "tiff", "wmf", "emf", "webp", "mp4", "avi",
-                          "mov", "wmv", "mkv", "m4v", "mpg", "mpeg", "webm"})
-    EXPECT_NE(std::find(taken.begin(), taken.end(), ext), taken.end()) << ext;
+  EXPECT_EQ(asked[0].Filter[0].Name, "Images");
+  EXPECT_EQ(asked[0].Filter[0].Extensions,
+            (std::vector<std::string> {"png", "jpg", "jpeg", "gif", "bmp", "ico", "tif", "tiff", "wmf", "emf", "webp",
+                                       "mp4", "avi", "mov", "wmv", "mkv", "m4v", "mpg", "mpeg", "webm"}));
 }
 
 TEST_F(BagPanelSideTest, TheCombineButtonShowsItsHintInElevenPointTypeInPlaceOfTheSearchRow) {

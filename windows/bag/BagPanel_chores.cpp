@@ -42,14 +42,6 @@ constexpr int64_t kEscapeKey = 53;
 const fw::Color kTipBlue = fw::Color::RGB(0x15, 0x65, 0xC0);
 const fw::Color kRed = fw::Color::RGB(0xCC, 0x00, 0x00);
 
-// The picture files a chooser offers for props: stills, animations and the video kinds.
-const std::vector<fw::FileType>& imageTypes() {
-  static const std::vector<fw::FileType> types = {
-      {"Images", {"png", "jpg", "jpeg", "gif", "bmp", "ico", "tif", "tiff", "wmf", "emf", "webp", "apng", "mp4", "avi",
-                  "mov", "wmv", "mkv", "m4v", "mpg", "mpeg", "webm"}}};
-  return types;
-}
-
 TheRoom* shownRoom() {
   auto m = MainIfOpen();
   return m ? m->currentroom.get() : nullptr;
@@ -70,7 +62,7 @@ void ResetForTests() {
 void ImportImageFile() {
   if (PropM::PropEditorInUse()) return;
   if (auto m = Main()) m->Show();
-  const std::string path = fw::GetOpenFile(imageTypes(), Strings::selectpicturefile());
+  const std::string path = fw::GetOpenFile(FileTypes::GDIplusImages(), Strings::selectpicturefile());
   if (path.empty()) return;
   const fw::FolderItem file(path);
   if (file.Exists()) PropM::CreateAvatarFromFile(true, file, false, false);
