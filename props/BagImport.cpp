@@ -5,6 +5,7 @@
 
 #include "core/GlobalsHelpers.h"
 #include "core/ProgressGuard.h"
+#include "core/StringUtils.h"
 #include "core/Strings.h"
 #include "platform/base/Exceptions.h"
 #include "platform/data/Compression.h"
@@ -199,11 +200,7 @@ ImportEnd ImportClassicPropFile(fw::BinaryStream& s, const ClassicImportOptions&
         }
         if (image.empty()) return;
       }
-      std::string field(32, '\0');
-      if (name.size() > 31) name.resize(31);
-      field[0] = char(name.size());
-      field.replace(1, name.size(), name);
-      PropBagWrite(field + data.substr(0, 12) + image, recId, recCrc, 10);
+      PropBagWrite(StringUtils::PstringPADDING(name, 32) + data.substr(0, 12) + image, recId, recCrc, 10);
       if (!lists(*category, entry.id)) category->SaveProp(entry.id, entry.crc, false);
     }();
     ++done;

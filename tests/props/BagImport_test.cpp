@@ -103,6 +103,17 @@ TEST_F(ImportFixture, DamagedFilesStopBeforeWritingAnything) {
   EXPECT_EQ(PropM::ImportClassicPropFile(*s, {}), PropM::ImportEnd::Damaged);
 }
 
+// A name longer than the bag's name field is cut on a character boundary, never inside one.
+TEST_F(ImportFixture, LongNamesAreCutWholeCharactersFirst) {
+  ClassicFile f;
+  const std::string accent = "\xC3\xA9";  // one character, two bytes, at bytes 31 and 32
+  f.props = {{1, 1, std::string(30, 'a') + accent + "z", 0, "x"}, {2, 2, std::string(40, 'b'), 0, "x"}};
+  f.favs = {{1, 1}, {2, 2}};
+  EXPECT_EQ(run(f), PropM::ImportEnd::Done);
+  EXPECT_EQ(stored(1).substr(0, 32), char(30) + std::string(30, 'a') + '\0');
+  EXPECT_EQ(stored(2).substr(0, 32), char(31) + std::string(31, 'b'));
+}
+
 TEST_F(ImportFixture, SizeLimitsAndBlocksThatDoNotInflate) {
   ClassicFile f;
   f.props = {{1, 1, "twelve", 0, ""},
