@@ -119,7 +119,9 @@ std::string noticeKind(const Probe& probe, std::string kind) {
                              before(Strings::bag_chat_restore_cancel_name_fmt()),
                              Strings::bag_chat_restore_cancel_path(),
                              Strings::bag_chat_restore_cancel_recreate(),
-                             Strings::bag_chat_restore_partial()};
+                             Strings::bag_chat_restore_partial(),
+                             Strings::bag_chat_restore_cancel_safety(),
+                             Strings::bag_chat_restore_failed()};
   for (const std::string& b : bag)
     if (has(probe, b)) kind = "bagbackup";
   if (has(probe, Strings::bag_chat_dupe_skipped())) kind = "bagdupe";

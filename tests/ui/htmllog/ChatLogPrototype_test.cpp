@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Pref.h"
+#include "core/Strings.h"
 #include "platform/files/PrivateFiles.h"
 #include "platform/gui/Application.h"
 #include "platform/loop/Loop.h"
@@ -71,7 +72,7 @@ std::string repeat(const std::string& piece, int times) {
 }
 
 TEST(ChatLogText, ServerLinesAreClassifiedByTheFirstMatchingRow) {
-  const auto black = fw::Color::RGB(0, 0, 0), blue = fw::Color::RGB(0, 0, 255);
+  const auto black = fw::Color::RGB(0, 0, 0), blue = fw::Color::RGB(0, 0, 255), orange = fw::Color::RGB(255, 136, 0);
   struct Case {
     std::string text;
     fw::Color colour;
@@ -110,6 +111,10 @@ TEST(ChatLogText, ServerLinesAreClassifiedByTheFirstMatchingRow) {
       // The colon's place counts characters: 39 accented letters are a name, 40 are not.
       {repeat("\xC3\xA9", 39) + ": hi", black, false, "chat", " hi", repeat("\xC3\xA9", 39)},
       {repeat("\xC3\xA9", 40) + ": hi", black, false, "chat", repeat("\xC3\xA9", 40) + ": hi", ""},
+      // Every notice of a bag restore is a bag notice, the two that leave the bag as it was too.
+      {Strings::bag_chat_restore_partial(), orange, false, "bagbackup", Strings::bag_chat_restore_partial(), ""},
+      {Strings::bag_chat_restore_cancel_safety(), orange, false, "bagbackup", Strings::bag_chat_restore_cancel_safety(), ""},
+      {Strings::bag_chat_restore_failed(), orange, false, "bagbackup", Strings::bag_chat_restore_failed(), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
