@@ -149,7 +149,8 @@ GtkWidget* makeItem(const std::shared_ptr<MenuItem>& c, bool topLevel) {
   } else w = gtk_menu_item_new_with_mnemonic(mnemonic(c->Caption()).c_str());
   c->SetNativeItem(w);
   g_signal_connect_data(w, "destroy", G_CALLBACK(onNativeDestroy), new WeakItem(c), freeWeak, GConnectFlags(0));
-  if (c->Count() || topLevel) {
+  // A bar's entry without items is a command of its own: chosen like any item.
+  if (c->Count()) {
     GtkWidget* sub = gtk_menu_new();
     if (topLevel) queueFill(sub, c);
     else fill(GTK_MENU_SHELL(sub), c, false);
@@ -166,12 +167,28 @@ void fill(GtkMenuShell* shell, const std::shared_ptr<MenuItem>& menu, bool isBar
   GList* old = gtk_container_get_children(GTK_CONTAINER(shell));
   for (GList* l = old; l; l = l->next) gtk_widget_destroy(GTK_WIDGET(l->data));
   g_list_free(old);
-  for (int64_t i = 0; i < menu->Count(); ++i) {
-    GtkWidget* w = makeItem(menu->ItemAt(i), isBar);
-    gtk_menu_shell_append(shell, w);
-  }
   WeakItem weak = menu;
   GtkWidget* shellWidget = GTK_WIDGET(shell);
+  using Alive = std::shared_ptr<GtkWidget*>;
+  Alive alive;
+  for (int64_t i = 0; i < menu->Count(); ++i) {
+    auto c = menu->ItemAt(i);
+    GtkWidget* w = makeItem(c, isBar);
+    gtk_menu_shell_append(shell, w);
+    // An entry of the bar that gains its first items becomes a menu: the bar is made anew,
+    // while it is still on its window (one bar model may serve windows closed since).
+    if (isBar && !c->Count()) {
+      if (!alive) {
+        alive = std::make_shared<GtkWidget*>(shellWidget);
+        g_signal_connect_data(
+            shellWidget, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer p) { **static_cast<Alive*>(p) = nullptr; }),
+            new Alive(alive), +[](gpointer p, GClosure*) { delete static_cast<Alive*>(p); }, GConnectFlags(0));
+      }
+      c->ChildrenChanged = [weak, alive] {
+        if (auto m = weak.lock(); m && *alive) fill(GTK_MENU_SHELL(*alive), m, true);
+      };
+    }
+  }
   menu->ChildrenChanged = [weak, shellWidget, isBar] {
     if (auto m = weak.lock()) fill(GTK_MENU_SHELL(shellWidget), m, isBar);
   };

@@ -11,6 +11,8 @@
 #include "graphics/MyPicture.h"
 #include "graphics/MyPictureFunctions.h"
 #include "platform/draw/Picture.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/loop/Loop.h"
 #include "platform/gui/MessageDialog.h"
 #include "props/BagPropFields.h"
 #include "props/PropBagStore.h"
@@ -21,6 +23,7 @@
 #include "platform/gui/Screen.h"
 #include "tests/app/ProgramBagEditKit.h"
 #include "tests/app/ProgramPixels.h"
+#include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/XPointer.h"
 #include "windows/propeditor/PropEditorImageSize.h"
 #include "windows/propeditor/PropEditorState.h"
@@ -206,6 +209,21 @@ TEST_F(ProgramPropEditor20, EditFromTheBagWindowAndSaveFilesTheStrokeInTheOldPla
   for (int x0 : {12, 20, 28}) EXPECT_TRUE(Near(px[size_t(30 * 44 + x0)], pen, 0)) << "stroke at " << x0;
   EXPECT_TRUE(Near(px[size_t(5 * 44 + 5)], kRed, 12)) << "the rest unchanged";
   EXPECT_TRUE(Near(px[size_t(5 * 44 + 40)], kTeal, 12));
+}
+
+// The menu bar's "Prop ID 5151" entry, reached with F10 and chosen with Return, puts the
+// prop's id on the clipboard as text.
+TEST_F(ProgramPropEditor20, ThePropIdEntryOfTheMenuBarCopiesTheId) {
+  kc_test::DisplayClipboardLock lock;
+  fw::Clipboard::SetText("before");
+  auto editor = OpenEditor("Prop Editor  -  Legacy 20bit");
+  ASSERT_TRUE(editor) << "Window > Props and Edit did not open the editor";
+  ASSERT_TRUE(x.FocusSteadily(*editor));
+  x.PressKey("F10");
+  for (int i = 0; i < 4; ++i) x.PressKey("Right");
+  x.PressKey("Return");
+  EXPECT_TRUE(fw::RunLoopUntil([] { return fw::Clipboard::Text() == "5151"; }, 15000)) << fw::Clipboard::Text();
+  CloseAndExpectCleanEnd();
 }
 
 TEST_F(ProgramPropEditor32, BrightnessAndImageSizeFromTheEditorsMenuReachTheSavedProp) {
