@@ -567,7 +567,7 @@ void POSTprop::Event_PostProgress(const std::string&, int64_t sent, uint64_t lef
 
 void POSTprop::Event_ReceivedPage(const std::string& content, const std::string&, const std::string&,
                                   const std::string& mimeType, const std::string&, const HTTPHeaders&) {
-  if (mimeType == "json") processCONFIRM_UPLOADresponce(content);
+  if (fw::String::Equals(mimeType, "json")) processCONFIRM_UPLOADresponce(content);
 }
 
 void POSTprop::processCONFIRM_UPLOADresponce(const std::string& content) {

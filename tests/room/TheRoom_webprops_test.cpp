@@ -519,6 +519,23 @@ TEST_F(WebPropsTest, NewAdvancedPropsAreRegisteredInOneBodyAndTheirPicturesUploa
   EXPECT_TRUE(kc_test::RunLoopUntil([&] { return registered() == 3; }, 20000)) << "registered again";
 }
 
+// The service's confirmation counts whatever the letter case of its type.
+TEST_F(WebPropsTest, AnUploadConfirmationTypedInCapitalsIsRead) {
+  PropM::PropBagWrite(advancedRecord("web", 0x800, 44, 44, 0, 0, 0, "WEBPDATA"), 3, 8, 0);
+  serve([&](const HttpRequest& r) {
+    if (r.path == "/webservice/props/new/")
+      return json("{\"upload_url\":\"" + server->BaseURL() + "/up\",\"props\":[{\"id\":3,\"crc\":8}]}");
+    if (r.path == "/up") return json("{\"ok\":true}", "application/JSON");
+    return HttpReply::Full(404, "");
+  });
+  std::vector<int64_t> bar;
+  UploadBar().UploadValue = [&](int64_t v, bool) { bar.push_back(v); };
+  room.SuggestPropUploads({ 3 });
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return std::count(bar.begin(), bar.end(), 100) == 1; }, 20000))
+      << ::testing::PrintToString(bar);
+  UploadBar().UploadValue = nullptr;
+}
+
 TEST_F(WebPropsTest, ARefusedPropLeavesTheAvatarAndTheUserIsTold) {
   // What the own avatar wears in this room, and what it wore in the room before (the
   // kept-alive list still holds that outfit when the server shows the avatar bare here).
