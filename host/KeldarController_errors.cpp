@@ -5,6 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/Pref.h"
+#include "platform/base/String.h"
 #include "host/HostHooks.h"
 #include "host/KeldarController.h"
 #include "host/KeldarZirnExecutionContext.h"
@@ -35,17 +36,6 @@ std::string Trimmed(const std::string& s) {
   if (a == std::string::npos) return {};
   size_t b = s.find_last_not_of(" \t");
   return s.substr(a, b - a + 1);
-}
-
-bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = char(x - 32);
-    if (y >= 'a' && y <= 'z') y = char(y - 32);
-    if (x != y) return false;
-  }
-  return true;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -84,7 +74,7 @@ void KeldarController::logError(const std::string& message) {
 
   ErrorFold& f = Fold();
   const std::string key = scope + "|" + text;
-  if (!f.lastKey.empty() && SameText(key, f.lastKey)) {
+  if (!f.lastKey.empty() && fw::String::Equals(key, f.lastKey)) {
     ++f.repeatCount;
     if (f.repeatCount == 50 || (f.repeatCount > 50 && f.repeatCount % 500 == 0))
       hooks.ScriptErrorLine("  (same error still repeating, x" + std::to_string(f.repeatCount) + ")", kGrey);
@@ -99,7 +89,7 @@ void KeldarController::logError(const std::string& message) {
   for (const std::string& line : Lines(text)) {
     const std::string t = Trimmed(line);
     fw::Color c = kPurple;
-    if (t.size() >= 5 && SameText(t.substr(0, 5), "HINT:")) c = kOrange;
+    if (t.size() >= 5 && fw::String::EqualsAscii(t.substr(0, 5), "HINT:")) c = kOrange;
     else if (t == "^") c = kDarkYellow;
     hooks.ScriptErrorLine(line, c);
   }

@@ -32,6 +32,15 @@ TEST_F(HostTest, RepeatsFoldWithNoticesAtTheFiftiethAndEveryFiveHundredth) {
   EXPECT_EQ(hooks->lines.size(), 10u);
 }
 
+TEST_F(HostTest, AccentedLettersInOtherCaseFoldAsTheSameReport) {
+  kc().lastParsedSpotid = 3;
+  kc().setIsRoomScript(true);
+  kc().logError("Variable \xC3\x89T\xC3\x89 inconnue");  // ÉTÉ
+  kc().logError("variable \xC3\xA9t\xC3\xA9 inconnue");  // été
+  kc().logError("other");
+  EXPECT_EQ(hooks->lines[3], "808080|  (previous error repeated 1 more time(s))");
+}
+
 TEST_F(HostTest, HiddenErrorsTouchNeitherTheWindowNorTheFold) {
   hooks->show = false;
   kc().logError("boom");
