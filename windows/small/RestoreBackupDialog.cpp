@@ -99,11 +99,12 @@ std::string RestoreBackupDialog::HumanBytes(int64_t bytes) { return AnimCacheMan
 
 std::string RestoreBackupDialog::PrettyStampFromFolderName(const std::string& name) {
   if (!isBackupName(name)) return name;
-  const std::string rest = name.substr(kPrefixLength);
-  if (rest.size() < 15) return name;
-  const std::string d = rest.substr(0, 8), t = rest.substr(9, 6);
-  return d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2) + "  " + t.substr(0, 2) + ":" + t.substr(2, 2) +
-         ":" + t.substr(4, 2);
+  // Characters, not bytes: a renamed folder with other letters is cut between characters.
+  using fw::String::Mid;
+  const std::string rest = Mid(name, kPrefixLength + 1);
+  if (fw::String::Len(rest) < 15) return name;
+  return Mid(rest, 1, 4) + "-" + Mid(rest, 5, 2) + "-" + Mid(rest, 7, 2) + "  " + Mid(rest, 10, 2) + ":" +
+         Mid(rest, 12, 2) + ":" + Mid(rest, 14, 2);
 }
 
 std::vector<RestoreBackupDialog::Backup> RestoreBackupDialog::ListBackups(const fw::FolderItem& backups) {

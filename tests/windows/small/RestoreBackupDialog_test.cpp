@@ -28,6 +28,9 @@ TEST(RestoreBackupText, StampsAndSizes) {
       {"PropBag.bundle-20240131-235959", "2024-01-31  23:59:59"},
       {"PropBag.bundle-20240131-235959-1", "2024-01-31  23:59:59"},
       {"PropBag.bundle-x", "PropBag.bundle-x"},
+      {"PropBag.bundle-\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",  // 8 characters
+       "PropBag.bundle-\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+      {"PropBag.bundle-2024\xC3\xA9" "131-235959", "2024-\xC3\xA9" "1-31  23:59:59"},
       {"auto-pre-restore-PropBag.bundle-20240131-235959", "auto-pre-restore-PropBag.bundle-20240131-235959"},
   };
   for (const auto& s : stamps) EXPECT_EQ(RestoreBackupDialog::PrettyStampFromFolderName(s.name), s.shown) << s.name;
