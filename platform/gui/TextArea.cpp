@@ -642,6 +642,7 @@ void TextArea::ApplySetting(const std::string& key, const std::string& value) {
   else if (key == "Multiline") SetMultiline(settings::Flag(value));
   else if (key == "BackColor") SetBackColor(settings::ColorValue(value));
   else if (key == "TextColor") SetTextColor(settings::ColorValue(value));
+  else if (key == "HasBorder") SetHasBorder(settings::Flag(value));
   else if (key == "TextFont" || key == "FontName") SetTextFont(value);
   else if (key == "TextSize" || key == "FontSize") SetTextFont({}, settings::Number(value));
   // A sideways scroll bar means the lines are not wrapped.
