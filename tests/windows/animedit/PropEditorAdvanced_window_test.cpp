@@ -459,42 +459,53 @@ TEST_F(AnimEditor, APaintPaneReturningIntoAClosedEditorChangesNothing) {
 
 namespace {
 
-// Where a control of the shown edit step lies in the X window (a menu bar would lie above
-// the controls): its middle, clicked.
-bool ClickOn(kc_test::XObserver& x, kc_test::XPointer& pointer, kc_test::XObserver::WindowId win,
-             PropEditorAdvanced& w, const fw::Control& control) {
-  int64_t cx = control.Width() / 2, cy = control.Height() / 2;
-  for (const fw::Control* c = &control; c; c = c->Parent()) cx += c->Left(), cy += c->Top();
-  int sx = 0, sy = 0, sw = 0, sh = 0;
-  if (!kc_test::RunLoopUntil([&] { return w.Height() == 612 && x.ScreenRect(win, sx, sy, sw, sh) && sh >= w.Height(); },
-                             10000))
-    return false;
-  return pointer.Click(win, int(cx), int(cy + sh - w.Height()));
-}
+// The edit step shown on the display and focused, its controls clicked where they lie in
+// the X window (a menu bar would lie above the controls).
+struct AnimEditorShown : AnimEditor {
+  kc_test::XObserver x;
+  kc_test::XPointer pointer;
+  std::shared_ptr<PropEditorAdvanced> w;
+  kc_test::XObserver::WindowId win {};
+  bool Show() {
+    if (!x.Ok() || !pointer.Ok()) return false;
+    w = OpenOn({kTeal, kRed});
+    std::optional<kc_test::XObserver::WindowId> mapped;
+    if (!kc_test::RunLoopUntil(
+            [&] { return (mapped = x.MappedWindowTitleStarting(getpid(), "Animated Prop Editor")).has_value(); }, 10000))
+      return false;
+    win = *mapped;
+    return x.FocusSteadily(win);
+  }
+  // The height of the X window once it holds the whole edit step.
+  int ScreenHeight() {
+    int sx = 0, sy = 0, sw = 0, sh = 0;
+    if (!kc_test::RunLoopUntil([&] { return w->Height() == 612 && x.ScreenRect(win, sx, sy, sw, sh) && sh >= w->Height(); },
+                               10000))
+      return 0;
+    return sh;
+  }
+  bool ClickOn(const fw::Control& control) {
+    int64_t cx = control.Width() / 2, cy = control.Height() / 2;
+    for (const fw::Control* c = &control; c; c = c->Parent()) cx += c->Left(), cy += c->Top();
+    const int sh = ScreenHeight();
+    return sh > 0 && pointer.Click(win, int(cx), int(cy + sh - w->Height()));
+  }
+};
 
 // "+ Text" clicked on the shown window: the overlay text area that then shows the new
 // layer's text has no frame of its own, its ground reaching its very edge.
-TEST_F(AnimEditor, TheOverlayTextAreaHasNoBorder) {
-  kc_test::XObserver x;
-  kc_test::XPointer pointer;
-  ASSERT_TRUE(x.Ok() && pointer.Ok());
-  auto w = OpenOn({kTeal, kRed});
-  std::optional<kc_test::XObserver::WindowId> win;
-  ASSERT_TRUE(kc_test::RunLoopUntil(
-      [&] { return (win = x.MappedWindowTitleStarting(getpid(), "Animated Prop Editor")).has_value(); }, 10000));
-  ASSERT_TRUE(x.FocusSteadily(*win));
-  ASSERT_TRUE(ClickOn(x, pointer, *win, *w, *w->btnAddText()));
+TEST_F(AnimEditorShown, TheOverlayTextAreaHasNoBorder) {
+  ASSERT_TRUE(Show());
+  ASSERT_TRUE(ClickOn(*w->btnAddText()));
   auto& area = *w->txtOverlayText();
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return area.Visible() && area.Text() == "Text"; }, 10000)) << "no text layer";
-  int sx = 0, sy = 0, sw = 0, sh = 0;
-  ASSERT_TRUE(x.ScreenRect(*win, sx, sy, sw, sh));
-  const int left = int(area.Left()), top = int(area.Top() + sh - w->Height());
+  const int left = int(area.Left()), top = int(area.Top() + ScreenHeight() - w->Height());
   const int midY = top + int(area.Height()) - 6;  // below the one line of text
   ASSERT_TRUE(kc_test::RunLoopUntil([&] {
-    auto img = x.Grab(*win);
+    auto img = x.Grab(win);
     return img && img->At(left + 8, midY) != img->At(left - 3, midY);  // the area's ground is drawn
   }, 10000));
-  auto img = x.Grab(*win);
+  auto img = x.Grab(win);
   ASSERT_TRUE(img);
   EXPECT_EQ(img->At(left, midY), img->At(left + 8, midY)) << "a frame on the left edge";
   EXPECT_EQ(img->At(left + 40, top + int(area.Height()) - 1), img->At(left + 40, midY)) << "a frame on the bottom edge";
@@ -503,15 +514,8 @@ TEST_F(AnimEditor, TheOverlayTextAreaHasNoBorder) {
 // "+ Sticker" clicked on the shown window asks for one kind of file that takes PNG, JPEG,
 // BMP and GIF pictures alike, so that a JPEG shows without a change of filter; the chosen
 // JPEG becomes a sticker layer.
-TEST_F(AnimEditor, TheStickerButtonOffersEveryPictureKindInOneFilter) {
-  kc_test::XObserver x;
-  kc_test::XPointer pointer;
-  ASSERT_TRUE(x.Ok() && pointer.Ok());
-  auto w = OpenOn({kTeal, kRed});
-  std::optional<kc_test::XObserver::WindowId> win;
-  ASSERT_TRUE(kc_test::RunLoopUntil(
-      [&] { return (win = x.MappedWindowTitleStarting(getpid(), "Animated Prop Editor")).has_value(); }, 10000));
-  ASSERT_TRUE(x.FocusSteadily(*win));
+TEST_F(AnimEditorShown, TheStickerButtonOffersEveryPictureKindInOneFilter) {
+  ASSERT_TRUE(Show());
   const fs::path jpeg = kc_test::FreshFolder("sticker") / "cat.jpg";
   {
     auto pic = fw::Picture::New(30, 20, 32);
@@ -525,7 +529,7 @@ TEST_F(AnimEditor, TheStickerButtonOffersEveryPictureKindInOneFilter) {
     title = d.Title;
     return jpeg.string();
   };
-  ASSERT_TRUE(ClickOn(x, pointer, *win, *w, *w->btnAddSticker()));
+  ASSERT_TRUE(ClickOn(*w->btnAddSticker()));
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !w->overlays.empty(); }, 10000)) << "no sticker layer";
   EXPECT_EQ(title, "Import sticker image");
   ASSERT_EQ(filter.size(), 1u) << "one filter for all four kinds";
