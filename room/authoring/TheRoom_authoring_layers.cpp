@@ -6,6 +6,13 @@
 using namespace Authoring;
 
 namespace {
+// The room as it now stands, written to the connection at once as every spot save is; the
+// change stays when the save cannot go out.
+void saveRoom(TheRoom& room) {
+  const std::string save = room.roomdataSEND(false, true);
+  if (!save.empty()) WriteSave(room, save);
+}
+
 // Moves the selected spot to the index `to` gives (from the selection and the last index)
 // when `acts` allows; saves and redraws the spot.
 template <class Acts, class To>
@@ -17,7 +24,7 @@ void layerMove(TheRoom& room, Acts acts, To to) {
   const int64_t at = to(s, last);
   room.door.insert(room.door.begin() + at, spot);
   Hooks().SetAuthoringSpot(at);
-  room.SENDTOSERVER(room.roomdataSEND(false, true));
+  saveRoom(room);
   if (spot) spot->prepDraw(false);
   room.PAINTnow();
 }
@@ -26,7 +33,7 @@ void rotate(TheRoom& room, double degrees) {
   const int64_t s = Selected();
   if (s < 0 || s >= int64_t(room.door.size()) || !room.door[size_t(s)]) return;
   room.door[size_t(s)]->Rotate(degrees);
-  room.SENDTOSERVER(room.roomdataSEND(false, true));
+  saveRoom(room);
 }
 }  // namespace
 
