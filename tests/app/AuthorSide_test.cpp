@@ -597,7 +597,8 @@ TEST_F(AuthorSideTest, ServerNewsRefillsOrClosesTheWindow) {
 }
 
 // With the server reading nothing and more unsent than the connection keeps, a save of
-// either page cannot go out: the room's log says so in red, and the window closes as ever.
+// either page, or of a layer move or a turn, cannot go out: the room's log says so in red,
+// and the window closes as ever.
 TEST_F(AuthorSideTest, ASaveTheConnectionCannotTakeIsSaidInRed) {
   struct Heard : ChatHooks {
     std::vector<std::pair<std::string, uint32_t>> lines;
@@ -625,36 +626,16 @@ TEST_F(AuthorSideTest, ASaveTheConnectionCannotTakeIsSaidInRed) {
     ASSERT_TRUE(RunLoopUntil([&] { return !author::IfOpen(); }, 10000)) << "the window stays open";
     EXPECT_EQ(heard->lines, (std::vector<std::pair<std::string, uint32_t>> {red}));
   }
-  ChatHooks::Install(nullptr);
-}
-
-// The layer moves and turns of the Operator menu write their room save as every spot save
-// does: the change stays, and a save the connection cannot take is said in red.
-TEST_F(AuthorSideTest, ALayerMoveOrATurnTheConnectionCannotTakeIsSaidInRed) {
-  struct Heard : ChatHooks {
-    std::vector<std::pair<std::string, uint32_t>> lines;
-    fw::FolderItem ChatLogsFolder() override { return {}; }
-    void AppendRealMessage(TheRoom&, const std::string& text, fw::Color c) override {
-      lines.push_back({text, uint32_t(c.ToInteger() & 0xFFFFFF)});
-    }
-  };
-  Enter(0, 0);
-  auto heard = std::make_shared<Heard>();
-  ChatHooks::Install(heard);
-  server.SetReadChunk(0);
-  room->Write(std::string(size_t(3 * KeldarSocket::kMaxUnsentBytes), '\0'));
-  ASSERT_TRUE(RunLoopUntil([&] { return room->BytesLeftToSend() > KeldarSocket::kMaxUnsentBytes; }, 20000));
-  const std::pair<std::string, uint32_t> red {"Not saved: the connection to the server could not take the room's save.",
-                                              0xCC0000};
+  // The Operator menu's layer moves and turns save the same way; their change stays.
   for (const char* name : {"DoorLayersMovetoTop", "RotateDoorRight"}) {
     SCOPED_TRACE(name);
     MenuState::SetAuthoringSpot(0);
-    const auto order = std::make_pair(room->door[0]->id, room->door[0]->Points);
+    const auto before = std::make_pair(room->door[0]->id, room->door[0]->Points);
     heard->lines.clear();
     auto item = w->MenuBar()->Find(name);
     ASSERT_TRUE(item);
     if (!w->HandleMenu(*item)) item->Choose();
-    EXPECT_NE(std::make_pair(room->door[0]->id, room->door[0]->Points), order) << "the change stays";
+    EXPECT_NE(std::make_pair(room->door[0]->id, room->door[0]->Points), before);
     EXPECT_EQ(heard->lines, (std::vector<std::pair<std::string, uint32_t>> {red}));
   }
   ChatHooks::Install(nullptr);
