@@ -73,6 +73,15 @@ struct WindowGlue {
   // code gives it then (a window shown as soon as it is made, then set up) is centred too.
   bool firstTurnCentred { false };
   CallLaterHandle firstTurnOver;
+  // Shown, and the display has not yet told that it mapped it: a window manager may still
+  // be taking it in. A withdrawal sent then can reach the manager after it has mapped the
+  // window, which it then takes off the screen for good, and a map sent after that
+  // withdrawal finds the window already mapped and asks it nothing. A hide meanwhile only
+  // marks the window hidden (hideWaiting); the withdrawal goes out once the map is told,
+  // and a show before that keeps the window as it is.
+  bool mapUnconfirmed { false };
+  bool hideWaiting { false };
+  CallLaterHandle hideLater;
   explicit WindowGlue(Window& w) : win(w) {
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     g_object_ref_sink(window);
@@ -87,6 +96,7 @@ struct WindowGlue {
 #endif
     resizedLater.Cancel();
     firstTurnOver.Cancel();
+    hideLater.Cancel();
     gtk_widget_destroy(window);
     g_object_unref(window);
   }
@@ -114,8 +124,14 @@ struct WindowGlue {
     auto* g = static_cast<WindowGlue*>(p);
     const auto* xe = static_cast<const XEvent*>(native);
     GdkWindow* own = gtk_widget_get_window(g->window);
-    if (own && (xe->type == MapNotify || xe->type == UnmapNotify) && xe->xany.window == GDK_WINDOW_XID(own))
+    if (own && (xe->type == MapNotify || xe->type == UnmapNotify) && xe->xany.window == GDK_WINDOW_XID(own)) {
       g->unmappedOutside = xe->type == UnmapNotify && gtk_widget_get_mapped(g->window);
+      if (xe->type == MapNotify) {
+        g->mapUnconfirmed = false;
+        // Out of the toolkit's reading of the event, which the withdrawal would change.
+        if (g->hideWaiting) g->hideLater = CallLater(0, [g] { g->withdraw(); });
+      }
+    }
     if (xe->type != DestroyNotify || !own || xe->xdestroywindow.window != GDK_WINDOW_XID(own) ||
         gtk_widget_in_destruction(g->window))
       return GDK_FILTER_CONTINUE;
@@ -131,6 +147,11 @@ struct WindowGlue {
     return GDK_FILTER_REMOVE;
   }
 #endif
+  void withdraw() {
+    hideWaiting = false;
+    hideLater.Cancel();
+    gtk_widget_hide(window);
+  }
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer p) {
     auto* g = static_cast<WindowGlue*>(p);
     Guarded([&] { g->win.Close(); });
@@ -142,7 +163,7 @@ struct WindowGlue {
       App().NoteFocus(true);
       // The focus a window was given as it showed may arrive after it was hidden again: a
       // hidden window is not brought forward, and does not show itself on it.
-      if (!gtk_widget_get_visible(w)) return;
+      if (!gtk_widget_get_visible(w) || g->hideWaiting) return;
       window_list::BringToFront(g->win);
       g->win.Event_Activate();
     });
@@ -532,10 +553,10 @@ Window::TypeHint Window::WindowTypeHint() const {
   return TypeHint::Normal;  // no other hint is ever set
 }
 
-bool Window::Visible() const { return glue_ && gtk_widget_get_visible(glue_->window); }
+bool Window::Visible() const { return glue_ && gtk_widget_get_visible(glue_->window) && !glue_->hideWaiting; }
 
 bool Window::OnScreen() const {
-  return glue_ && gtk_widget_get_mapped(glue_->window) && !glue_->unmappedOutside;
+  return glue_ && gtk_widget_get_mapped(glue_->window) && !glue_->unmappedOutside && !glue_->hideWaiting;
 }
 
 void Window::Show() { show(true); }
@@ -551,7 +572,14 @@ void Window::show(bool activate) {
   glue_->askedWidth = width_;
   glue_->askedHeight = height_;
   markMoved(glue_->window, false);
+  glue_->hideWaiting = false;
+  glue_->hideLater.Cancel();
+  const bool wasMapped = gtk_widget_get_mapped(glue_->window);
   gtk_widget_show(glue_->window);
+#ifdef GDK_WINDOWING_X11
+  if (!wasMapped && gtk_widget_get_mapped(glue_->window))
+    if (GdkWindow* own = gtk_widget_get_window(glue_->window); own && GDK_IS_X11_WINDOW(own)) glue_->mapUnconfirmed = true;
+#endif
   if (activate) gtk_window_present(GTK_WINDOW(glue_->window));
   if (!opened_) {
     opened_ = true;
@@ -581,7 +609,10 @@ void Window::ShowModal() {
   glue::RunModalLoop([this] { return closed_ || !Visible(); });
 }
 
-void Window::Hide() { gtk_widget_hide(glue_->window); }
+void Window::Hide() {
+  if (glue_->mapUnconfirmed && gtk_widget_get_mapped(glue_->window)) glue_->hideWaiting = true;
+  else glue_->withdraw();
+}
 
 bool Window::Close() {
   if (closed_ || inClose_) return closed_;
@@ -601,7 +632,7 @@ void Window::finishClose() {
   auto keep = shared_from_this();
   Guarded([&] { Event_Close(); });
   for (auto& c : std::vector<std::shared_ptr<Control>>(controls_)) Guarded([&] { c->Event_Close(); });
-  gtk_widget_hide(glue_->window);
+  glue_->withdraw();
   window_list::Remove(*this);
 }
 

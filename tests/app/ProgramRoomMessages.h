@@ -85,6 +85,20 @@ inline std::string RoomWithSpotPictures(int16_t id, const std::string& name, con
 
 inline std::string LobbyMessage() { return BareRoomMessage(1, "Lobby"); }
 
+// The server's save of the lobby ('sRom') holding one spot, 1 "Door": a square of 60
+// pixels around the room's middle (320, 200).
+inline std::string LobbySaveWithDoor() {
+  RoomDescription lobby = RoomDescription::Read(kc_test::block(LobbyMessage(), false));
+  RoomDescription::Spot spot;
+  spot.id = 1;
+  spot.x = 320;
+  spot.y = 200;
+  spot.name = "Door";
+  spot.Points = {0, -30, -30, 30, -30, 30, 30, -30, 30};
+  lobby.spots = {spot};
+  return kc_test::Message(T("sRom"), lobby.Write(false).substr(12), 0, false);
+}
+
 // The room's background, striped so that a drawn room never reads as one colour, where the
 // media cache of the data folder keeps pictures shared by every server.
 inline void WriteLobbyPicture(const fs::path& dataFolder) {

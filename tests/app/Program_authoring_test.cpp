@@ -205,15 +205,7 @@ using namespace kc_app_test;
 TEST_F(ProgramAuthoring, ADoubleClickedSpotIsRenamedInTheAuthoringWindow) {
   ASSERT_TRUE(x.FocusSteadily(*window));
   pointer.TypeChord({0xffe3, 0xffe1, 0x61});  // Ctrl+Shift+A: authoring on
-  RoomDescription lobby = RoomDescription::Read(kc_test::block(LobbyMessage(), false));
-  RoomDescription::Spot spot;
-  spot.id = 1;
-  spot.x = 320;
-  spot.y = 200;
-  spot.name = "Door";
-  spot.Points = {0, -30, -30, 30, -30, 30, 30, -30, 30};
-  lobby.spots = {spot};
-  server.Send(Message(T("sRom"), lobby.Write(false).substr(12), 0, false));
+  server.Send(LobbySaveWithDoor());
 
   // Off the spot's anchor (tried again while the save may not have arrived yet), where the own avatar does not stand.
   const Point at = place.OnScreen(335, 215);

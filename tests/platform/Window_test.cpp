@@ -136,6 +136,35 @@ TEST_F(GuiTest, AWindowHiddenBeforeItsFocusCameIsNotActivatedByIt) {
   later->Close();
 }
 
+// A window hidden in the turn it was shown leaves the screen once the display has mapped
+// it; shown again in that turn as well, it stays, and is never withdrawn meanwhile: a
+// withdrawal made while a window manager is still taking the window in can take it off the
+// screen after the show.
+TEST_F(GuiTest, AWindowHiddenInTheTurnItShowedLeavesTheScreenUnlessShownAgain) {
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok() && x.WatchWithdrawals()) << "no X display";
+  for (const bool showAgain : {false, true}) {
+    auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 100);
+    auto* own = static_cast<GtkWidget*>(w->Handle());
+    w->Show();
+    w->Hide();
+    EXPECT_FALSE(w->Visible()) << showAgain;
+    EXPECT_FALSE(w->OnScreen()) << showAgain;
+    if (showAgain) w->Show();
+    const auto id = GDK_WINDOW_XID(gtk_widget_get_window(own));
+    if (showAgain) {
+      ASSERT_TRUE(kc_test::RunLoopUntil([&] { return x.IsMapped(id) && w->OnScreen(); }, 10000));
+      EXPECT_TRUE(w->Visible());
+      EXPECT_EQ(x.WithdrawalsOf(id), 0);
+    } else {
+      EXPECT_TRUE(kc_test::RunLoopUntil([&] { return !gtk_widget_get_mapped(own) && !x.IsMapped(id); }, 10000))
+          << "the hidden window stays on the screen";
+      EXPECT_FALSE(w->Visible());
+    }
+    w->Close();
+  }
+}
+
 // Another client destroys a window the program goes on using until it has read of the
 // destruction: the requests made meanwhile fail, one while the toolkit waits for an answer
 // to a later one. The program goes on (the toolkit would end it), and the window closes.

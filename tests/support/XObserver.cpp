@@ -485,6 +485,26 @@ bool XObserver::WatchMapping(WindowId w) {
   return true;
 }
 
+bool XObserver::WatchWithdrawals() {
+  if (!display_) return false;
+  Display* d = D(display_);
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, DefaultRootWindow(d), &a)) return false;
+  XSelectInput(d, DefaultRootWindow(d), a.your_event_mask | SubstructureNotifyMask);
+  XSync(d, False);
+  return true;
+}
+
+int XObserver::WithdrawalsOf(WindowId w) {
+  if (!display_) return 0;
+  Display* d = D(display_);
+  XSync(d, False);
+  XEvent e;
+  while (XCheckWindowEvent(d, DefaultRootWindow(d), SubstructureNotifyMask, &e))
+    if (e.type == UnmapNotify && e.xunmap.send_event) withdrawn_.push_back(e.xunmap.window);
+  return int(std::count(withdrawn_.begin(), withdrawn_.end(), w));
+}
+
 bool XObserver::CameBackAfterUnmap(WindowId w, int timeoutMs) {
   if (!display_) return false;
   Display* d = D(display_);

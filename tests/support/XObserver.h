@@ -70,6 +70,11 @@ public:
   // to timeoutMs, whether it was unmapped since and then mapped again.
   bool WatchMapping(WindowId w);
   bool CameBackAfterUnmap(WindowId w, int timeoutMs);
+  // Watches, from now on, the withdrawals clients send the window manager: the unmap a
+  // client sends the root as it takes a top-level window off the screen. WithdrawalsOf
+  // tells how many of the window's have come since the watch began.
+  bool WatchWithdrawals();
+  int WithdrawalsOf(WindowId w);
   // The window destroyed from outside, as a window manager's forced close does it.
   bool Destroy(WindowId w);
   // A left click at a point of the window, as a person makes it (the pointer moves there).
@@ -118,6 +123,7 @@ private:
   std::string textProperty(WindowId w, const char* name, const char* type);
   std::vector<WindowId> mappedOverrideRedirect(const std::vector<const char*>& typeNames);
   void* display_ { nullptr };
+  std::vector<WindowId> withdrawn_;  // one entry for each withdrawal seen
 };
 
 }  // namespace kc_test
