@@ -25,6 +25,8 @@ std::string SpotRoomMessage() {
       "ON INCHAT {\n"
       "  { \"Sure?\" CONFIRMBOX ITOA SAY } CHATSTR \"box?\" == IF\n"
       "  { \"Tip from the room\" SETTOOLTIP \"tipped\" SAY } CHATSTR \"tip?\" == IF\n"
+      "  { CLEARTOOLTIP \"cleared\" SAY } CHATSTR \"untip?\" == IF\n"
+      "  { \"\" SETHELPTAG \"emptied\" SAY } CHATSTR \"empty tip?\" == IF\n"
       // The second code is Left's past 32 bits: it names no key.
       "  { \"key \" 123 ISKEYDOWN ITOA & \" \" & 65536 65536 * 123 + ISKEYDOWN ITOA & SAY } CHATSTR \"key?\" == IF\n"
       "  { \"late \" ISRIGHTCLICK ITOA & SAY } CHATSTR \"click?\" == IF\n"
@@ -164,6 +166,20 @@ TEST_F(ProgramSpotInterface, AScriptsTipShowsInTheRoomView) {
     EXPECT_GE(tip->top, room.top);
     EXPECT_LE(tip->bottom, room.bottom);
     EXPECT_GT(tip->right - tip->left, 40) << "wide enough for its text";
+  }
+  // CLEARTOOLTIP takes it away, and so does an empty tip text.
+  for (const auto& [line, answer] : {std::pair<const char*, const char*> {"untip?", "cleared"}, {"empty tip?", "emptied"}}) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(asks("tip?", "tipped"));
+    ASSERT_TRUE(WaitFor([&] {
+      const auto image = x.Grab(*window);
+      return image && FindColour(*image, 0xFFFFC4).has_value();
+    }, 20000));
+    ASSERT_TRUE(asks(line, answer));
+    EXPECT_TRUE(WaitFor([&] {
+      const auto image = x.Grab(*window);
+      return image && !FindColour(*image, 0xFFFFC4).has_value();
+    }, 20000)) << "the tip stays";
   }
 }
 
