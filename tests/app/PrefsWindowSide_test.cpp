@@ -980,6 +980,27 @@ TEST_F(PrefsWindowSide, AClosedWindowsLogSizeReachesTheClassicLogOfEveryTab) {
   LogWindow::Discard();
 }
 
+// A font name is counted in characters: twelve CJK characters are 36 bytes and still a name
+// the log views take.
+TEST_F(PrefsWindowSide, ALogFontOfFewCharactersButManyBytesReachesTheLogsWithANewSize) {
+  InstallClassicChatLogSide();
+  auto log = LogWindow::Instance();
+  auto view = log->ViewOf(*w->roomarray.front(), true);
+  const std::string font = "\xE6\x96\xB0\xE7\xB4\xB0\xE6\x98\x8E\xE9\xAB\x94\xE6\x96\xB0\xE7\xB4\xB0"
+                           "\xE6\x98\x8E\xE9\xAB\x94\xE6\x96\xB0\xE7\xB4\xB0\xE6\x98\x8E\xE9\xAB\x94";
+  Pref::logfontmenu = font;
+  Pref::logfontsizemenu = 13;
+  auto p = open(5);
+  ASSERT_TRUE(p);
+  p->logSizePopup()->ChooseIndex(19 - 9);
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_EQ(view->LogTextSize(), 19);
+  EXPECT_EQ(view->TextFont(), font);
+  Pref::logfontmenu = "Arial";
+  LogWindow::Discard();
+}
+
 TEST_F(PrefsWindowSide, OpeningTheWindowChangesNoSetting) {
   const fs::path settings = fs::path(Globals::PrefsFolderForApp().NativePath()) / "Settings";
   Pref::bagBackupIntervalDays = 14;

@@ -93,6 +93,8 @@ public:
   void SaveChanges();
   void savePane(int64_t index);
   void saveAccessibilitySizes();
+  // The stored log font as the tabs' log views take it: a name of more than 32 characters is Arial.
+  static std::string LogViewFont();
 
   // ---- pane handlers (prefs_panes.cpp)
   void PushButton2_Action();

@@ -183,7 +183,7 @@ void prefs::applyAccessibilityDefaults() {
   if (main && log)
     for (const auto& room : main->roomarray)
       if (auto view = room ? log->ViewOf(*room, false) : nullptr)
-        view->SetLogFont(Pref::logfontmenu.size() > 32 ? "Arial" : Pref::logfontmenu, Pref::logfontsizemenu);
+        view->SetLogFont(LogViewFont(), Pref::logfontsizemenu);
 }
 
 void prefs::speechVoicePopup_Change() {

@@ -206,9 +206,13 @@ void prefs::saveAccessibilitySizes() {
     if (auto log = LogWindow::IfOpen(); main && log)
       for (const auto& room : main->roomarray)
         if (auto view = room ? log->ViewOf(*room, false) : nullptr; view && view->LogTextSize() != logSize)
-          view->SetLogFont(Pref::logfontmenu.size() > 32 ? "Arial" : Pref::logfontmenu, logSize);
+          view->SetLogFont(LogViewFont(), logSize);
     if (ChatLogPrototypeExists()) ChatLogPrototypeInstance()->ApplyFontSize(logSize);
   }
+}
+
+std::string prefs::LogViewFont() {
+  return fw::String::Len(Pref::logfontmenu) > 32 ? std::string("Arial") : Pref::logfontmenu;
 }
 
 // ---- translator: the key is cleaned and kept only with an engine
