@@ -97,9 +97,10 @@ inline double ProcessorSeconds(pid_t pid, pid_t thread = 0) {
   return double(user + system) / double(sysconf(_SC_CLK_TCK));
 }
 
-// How long a ping may wait. The sanitizer build, where resident sizes mean nothing either,
-// runs the 500,000 steps a script may take many times slower, so it is given ten times as long.
-constexpr int kHostilePingMs = kc_test::kResidentSizeMeaningful ? 2000 : 20000;
+// How much of the program's processor time a ping may wait behind. The sanitizer build, where
+// resident sizes mean nothing either, runs the 500,000 steps a script may take many times
+// slower, so it is given ten times as much.
+constexpr double kHostilePingSeconds = kc_test::kResidentSizeMeaningful ? 2.0 : 20.0;
 
 class HostileRoomProgram : public LoggedOnProgram {
 protected:
@@ -110,10 +111,16 @@ protected:
                 Message(T("endr"), "", 0, false));
   }
   // A ping, answered in time.
+  // Counted in the program's processor time, not the clock's, so that a loaded machine,
+  // which makes every wait longer, cannot fail it; a held loop burns that time all the same.
   bool PingAnswered() {
     const size_t before = Pongs(server.Received());
+    const double spent = ProcessorSeconds(run.pid);
     server.Send(Message(T("ping"), "", 0, false));
-    return WaitFor([&] { return Pongs(server.Received()) > before; }, kHostilePingMs);
+    const bool answered = WaitFor([&] {
+      return Pongs(server.Received()) > before || ProcessorSeconds(run.pid) - spent > kHostilePingSeconds;
+    }, 120000);
+    return answered && Pongs(server.Received()) > before && ProcessorSeconds(run.pid) - spent <= kHostilePingSeconds;
   }
   bool SaidLine(const std::string& text, int ms = 20000) {
     return WaitFor([&] {

@@ -132,9 +132,18 @@ TEST_F(ProgramDialogFramesUser, TheOperatorPromptAndItsAlertAreFramedAsDialogs) 
   ASSERT_TRUE(alert) << "a password of 300 bytes brought no alert";
   ExpectDialogFrame(*alert, "the alert");
   // Its text stands clear of the frame's top edge.
-  std::optional<kc_test::XObserver::Image> shown;
-  ASSERT_TRUE(WaitFor([&] { return (shown = x.Grab(*alert)) && TextTop(*shown) >= 0; }, 20000)) << "the alert shows no text";
-  EXPECT_GE(TextTop(*shown), 14) << "the alert's text is crammed against its top edge";
+  // Read once two grabs a moment apart agree: a grab taken while the alert is still being
+  // laid out and drawn can catch its text where it does not stay.
+  int top = -1;
+  ASSERT_TRUE(WaitFor([&] {
+    const auto first = x.Grab(*alert);
+    if (!first || TextTop(*first) < 0) return false;
+    const auto again = x.Grab(*alert);
+    if (!again || TextTop(*again) != TextTop(*first)) return false;
+    top = TextTop(*again);
+    return true;
+  }, 20000)) << "the alert shows no text";
+  EXPECT_GE(top, 14) << "the alert's text is crammed against its top edge";
   CloseWithKey(*alert, "Return", "the alert");
 }
 
