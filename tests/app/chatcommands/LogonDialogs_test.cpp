@@ -314,7 +314,9 @@ TEST_F(LogonDialogsTest, TheLogInWindowsMessageIsSelectedByADragAndTheNameFieldK
     if (!dragged) {
       const auto shown = x.MappedWindowTitled(getpid(), "Authentication Required");
       if (!shown) return;
-      nameHadFocus = w.username()->HasFocus();
+      // The window's own keyboard focus: whether the display has given the window the keys yet
+      // depends on what else is on screen.
+      nameHadFocus = w.Focus() == w.username().get();
       // Across the message's first line, from its start.
       dragged = x.MoveTo(*shown, 22, 18) && x.Button(true);
       for (int px = 40; dragged && px <= 200; px += 20) dragged = x.MoveTo(*shown, px, 20);
@@ -324,7 +326,7 @@ TEST_F(LogonDialogsTest, TheLogInWindowsMessageIsSelectedByADragAndTheNameFieldK
     }
     selected = w.Label1()->SelectedText();
     if (selected.empty() && std::chrono::steady_clock::now() < giveUp) return;
-    nameHadFocus = nameHadFocus && w.username()->HasFocus();
+    nameHadFocus = nameHadFocus && w.Focus() == w.username().get();
     w.PushButton1()->Push();
   }) != 0;
   for (int64_t i = 0; i < fw::App().WindowCount(); ++i)
