@@ -164,6 +164,13 @@ GtkWidget* makeItem(const std::shared_ptr<MenuItem>& c, bool topLevel) {
 }
 
 void fill(GtkMenuShell* shell, const std::shared_ptr<MenuItem>& menu, bool isBar) {
+  // A menu open from this shell closes before its items go: rebuilt under it, the shell
+  // would stay active without the item it opened, and put up the new item's menu under the
+  // pointer with nothing to take it down again.
+  if (gtk_menu_shell_get_selected_item(shell)) {
+    if (isBar) gtk_menu_shell_deactivate(shell);
+    else gtk_menu_shell_deselect(shell);
+  }
   GList* old = gtk_container_get_children(GTK_CONTAINER(shell));
   for (GList* l = old; l; l = l->next) gtk_widget_destroy(GTK_WIDGET(l->data));
   g_list_free(old);

@@ -66,10 +66,11 @@ inline std::optional<kc_test::XObserver::Image> RightmostMenu(kc_test::XObserver
   return first ? SteadyImage(x, *pick, {0, 0, first->width, first->height}) : std::nullopt;
 }
 
-// A right-click at the point of the window: the menu it opened, once mapped.
-inline std::optional<kc_test::XObserver::WindowId> RightClickMenu(kc_test::XObserver& x, kc_test::XPointer& pointer,
-                                                                 kc_test::XObserver::WindowId window, int px, int py) {
-  if (!pointer.Click(window, px, py, 3)) return std::nullopt;
+// A click (button 1 left, 3 right) at the point of the window: the menu it opened, once mapped.
+inline std::optional<kc_test::XObserver::WindowId> ClickMenu(kc_test::XObserver& x, kc_test::XPointer& pointer,
+                                                            kc_test::XObserver::WindowId window, int px, int py,
+                                                            int button = 1) {
+  if (!pointer.Click(window, px, py, button)) return std::nullopt;
   std::optional<kc_test::XObserver::WindowId> menu;
   WaitFor([&] {
     const auto up = x.MappedMenus();
@@ -77,6 +78,12 @@ inline std::optional<kc_test::XObserver::WindowId> RightClickMenu(kc_test::XObse
     return menu.has_value();
   }, 15000);
   return menu;
+}
+
+// A right-click at the point of the window: the menu it opened, once mapped.
+inline std::optional<kc_test::XObserver::WindowId> RightClickMenu(kc_test::XObserver& x, kc_test::XPointer& pointer,
+                                                                 kc_test::XObserver::WindowId window, int px, int py) {
+  return ClickMenu(x, pointer, window, px, py, 3);
 }
 
 // Whether the dialog belongs to the owner and stands centred over it as far as the display
