@@ -391,20 +391,23 @@ void Window::Move(int64_t left, int64_t top) {
 namespace {
 // The window a new one belongs to: its owner, else the main window (the one that carries
 // the application's own menu bar), else the frontmost other document window. The new
-// window is already first in the list when it is placed.
-GtkWidget* parentOf(Window& win, GtkWindow* self) {
+// window is already first in the list when it is placed. To open over it, it must be on
+// the screen; the screen that holds it is known also while it is hidden or minimised.
+GtkWidget* parentOf(Window& win, GtkWindow* self, bool onScreen = true) {
   GtkWidget* parent = GTK_WIDGET(gtk_window_get_transient_for(self));
   const auto* app = Application::Current();
   const auto& appBar = app ? app->MenuBar() : nullptr;
   Window* front = nullptr;
   for (auto& other : window_list::All()) {
     if (parent) break;
-    if (other.get() == &win || other->WindowKind() != Window::Kind::Document || !other->OnScreen()) continue;
+    if (other.get() == &win || other->WindowKind() != Window::Kind::Document || other->IsClosed() ||
+        (onScreen && !other->OnScreen()))
+      continue;
     if (appBar && other->MenuBar() == appBar) parent = GTK_WIDGET(other->Handle());
     else if (!front) front = other.get();
   }
   if (!parent && front) parent = GTK_WIDGET(front->Handle());
-  return parent && gtk_widget_get_mapped(parent) ? parent : nullptr;
+  return parent && (!onScreen || gtk_widget_get_mapped(parent)) ? parent : nullptr;
 }
 
 // The window it is opened from: its owner, else the front window of ours on screen.
@@ -428,15 +431,16 @@ Frame frameOf(GtkWidget* window) {
   return f;
 }
 
+// The screen that holds the window's middle; with no window at all, the first.
+Screen screenShowing(GtkWidget* window) {
+  return window ? ScreenHolding(frameOf(window).cx(), frameOf(window).cy()) : ScreenAt(0);
+}
+
 // Where the window first opens, as its placement says, whole on the work area of the
 // screen that placement names; a window its own code placed stays whole on the screen that
 // holds its middle. Left to a window manager, a window lands wherever that one's rule puts
 // it (a screen edge), and with none in the screen's corner. True when it was centred, so
 // that a size its opening changes can be centred again.
-// The screen that holds the window's middle; with none, the first.
-Screen screenShowing(GtkWidget* window) {
-  return window ? ScreenHolding(frameOf(window).cx(), frameOf(window).cy()) : ScreenAt(0);
-}
 
 bool placeOnScreen(Window& win, GtkWidget* window, int64_t width, int64_t height) {
   GtkWindow* self = GTK_WINDOW(window);
@@ -463,12 +467,12 @@ bool placeOnScreen(Window& win, GtkWidget* window, int64_t width, int64_t height
         screen = ScreenHolding(p.cx(), p.cy());
         break;
       }
-      case Window::Placement::ParentScreen: middleOf(screenShowing(parentOf(win, self))); break;
+      case Window::Placement::ParentScreen: middleOf(screenShowing(parentOf(win, self, false))); break;
       case Window::Placement::MainScreen: middleOf(ScreenAt(0)); break;
       case Window::Placement::OpenerScreen: {
         // With no window it is opened from, the screen that shows its parent.
         GtkWidget* opener = openerOf(win, self);
-        middleOf(screenShowing(opener ? opener : parentOf(win, self)));
+        middleOf(screenShowing(opener ? opener : parentOf(win, self, false)));
         break;
       }
       case Window::Placement::OverOpener: {

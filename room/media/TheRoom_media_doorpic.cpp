@@ -80,7 +80,8 @@ void TheRoom::LoadDoorPic(const fw::FolderItem& file, bool repaint) {
           if ((spot->flags & 32) != 0) record->hasAlpha = true;
           // The codec reads the animation flag from the container's header, which sits ahead
           // of any colour profile, however long.
-          if (WebPCodec::IsAnimatedFile(file)) {
+          const std::string head = Head(file, 256);
+          if (WebPCodec::IsAnimated(head)) {
             if (!webpAnimationExists(record->name) && hooks.MakeWebPAnimation) {
               record->hasAlpha = true;
               std::shared_ptr<MyPicture> frame0;
@@ -124,7 +125,7 @@ void TheRoom::LoadDoorPic(const fw::FolderItem& file, bool repaint) {
           } else if (picture->isAnimated()) {
             if (!gifAnimationExists(record->name) && hooks.MakeGifAnimation)
               if (auto player = hooks.MakeGifAnimation(*this, picture, record->name)) doorAnimations.push_back(player);
-          } else if (IsWebP(Head(file, 12))) {
+          } else if (IsWebP(head)) {
             record->hasAlpha = true;
           } else {
             auto treated = Treated(record->image, record->transparency, file);

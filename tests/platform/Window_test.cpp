@@ -416,6 +416,19 @@ TEST_F(GuiTest, EachPlacementOpensWhereItSaysOnTwoScreens) {
         << c.what << ": at " << x << "," << y << ", not " << c.x << "," << c.y;
     w->Close();
   }
+  // With its parent hidden (minimised), it still opens on the screen that holds the parent.
+  parent->Hide();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !gtk_widget_get_mapped(static_cast<GtkWidget*>(parent->Handle())); }, 10000));
+  {
+    auto w = std::make_shared<fw::Window>(fw::Window::Kind::Floating, P::ParentScreen, 300, 200);
+    w->SetOwner(parent.get());
+    ASSERT_TRUE(show(*w));
+    int x = 0, y = 0;
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return originOf(*w, x, y) && x == 770 && y == 410; }, 10000))
+        << "with its parent hidden: at " << x << "," << y;
+    w->Close();
+  }
+  ASSERT_TRUE(show(*parent));
   // A window shown as soon as it is made and sized in the same turn stands in the middle at
   // its new size.
   auto late = std::make_shared<fw::Window>(fw::Window::Kind::Floating, P::ParentScreen, 300, 200);
