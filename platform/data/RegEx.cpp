@@ -13,9 +13,10 @@ namespace fw {
 struct RegEx::Compiled {
   std::string pattern;
   RegExOptions options;
+  bool counted = false;  // with the engine's callout before every item, which counts the work
   pcre2_code* code = nullptr;
   pcre2_match_data* matchData = nullptr;
-  pcre2_match_context* context = nullptr;  // made when the options first set a limit
+  pcre2_match_context* context = nullptr;  // made when a search first sets a limit or counts
 
   ~Compiled() {
     pcre2_match_context_free(context);
@@ -41,14 +42,124 @@ std::string errorText(int code) {
   return reinterpret_cast<char*>(buffer);
 }
 
+// The work of a counted search so far, kept by the callout before each item.
+struct WorkTally {
+  std::string_view pattern;
+  const pcre2_code* code;
+  uint64_t work;
+  uint64_t limit;    // 0: none
+  size_t last;       // where in the subject the last callout found the search
+  uint64_t prepaid;  // bytes charged ahead for the item that callout came before
+};
+
+int64_t smallNumber(std::string_view digits) {
+  if (digits.empty() || digits.size() > 5) return -1;
+  int64_t n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// The group a back reference names; 0 for one by relative number or by a name that several
+// groups share (the longest group caught stands for it), -1 when the item is none.
+int64_t referencedGroup(std::string_view atom, const pcre2_code* code) {
+  auto named = [code](std::string_view name) -> int64_t {
+    const std::string text(name);
+    const int n = pcre2_substring_number_from_name(code, reinterpret_cast<PCRE2_SPTR>(text.c_str()));
+    return n > 0 ? n : 0;
+  };
+  if (atom.size() >= 2 && atom[0] == '\\' && atom[1] >= '1' && atom[1] <= '9') {
+    uint32_t groups = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groups);
+    const int64_t n = smallNumber(atom.substr(1));
+    return n >= 1 && n <= int64_t(groups) ? n : -1;  // else a character in octal
+  }
+  if (atom.starts_with("\\g")) {
+    std::string_view ref = atom.substr(2);
+    if (!ref.empty() && (ref.front() == '<' || ref.front() == '\'')) return -1;  // a call of the group
+    if (ref.size() >= 2 && ref.front() == '{' && ref.back() == '}') ref = ref.substr(1, ref.size() - 2);
+    if (const int64_t n = smallNumber(ref); n >= 0) return n;
+    if (!ref.empty() && (ref.front() == '-' || ref.front() == '+')) return 0;
+    return named(ref);
+  }
+  if (atom.size() >= 4 && atom.starts_with("\\k") && std::string_view("<'{").find(atom[2]) != std::string_view::npos)
+    return named(atom.substr(3, atom.size() - 4));
+  if (atom.starts_with("(?P=") && atom.ends_with(")")) return named(atom.substr(4, atom.size() - 5));
+  return -1;
+}
+
+// The bytes the item must scan before it can fail, where that can be many: the least count
+// of a counted repeat, times the referenced group's length for a back reference. Charged
+// ahead, as no callout comes after an item that fails to see how far it went.
+uint64_t leastScan(std::string_view item, const pcre2_callout_block& b, const pcre2_code* code) {
+  // A group's items count on their own; "(?P=name)" is a back reference.
+  if (item.empty() || item[0] == ')' || item[0] == '|' || (item[0] == '(' && !item.starts_with("(?P=")))
+    return 0;
+  while (item.size() >= 3 && item[item.size() - 2] == '\\' && (item.back() == 'Q' || item.back() == 'E'))
+    item.remove_suffix(2);
+  if (item.size() >= 3 && (item.back() == '+' || item.back() == '?') && item[item.size() - 2] == '}')
+    item.remove_suffix(1);  // possessive or lazy
+  std::string_view atom = item;
+  uint64_t least = 1;
+  if (item.size() >= 3 && item.back() == '}') {
+    const size_t open = item.rfind('{');
+    // "{m}", "{m,}" or "{m,n}" after an atom, not the braces of an escape such as "\x{41}".
+    const bool escape = open == 2 && item[0] == '\\' && std::string_view("xoNpPgk").find(item[1]) != std::string_view::npos;
+    if (open != std::string_view::npos && open > 0 && !escape) {
+      const std::string_view count = item.substr(open + 1, item.size() - open - 2);
+      const std::string_view low = count.substr(0, count.find(','));
+      const size_t comma = count.find(',');
+      const std::string_view high = comma == std::string_view::npos ? std::string_view() : count.substr(comma + 1);
+      const int64_t m = smallNumber(low);
+      if (m >= 0 && (high.empty() || smallNumber(high) >= 0)) {
+        least = uint64_t(m);
+        atom = item.substr(0, open);
+      }
+    }
+  }
+  uint64_t each = 1;
+  if (const int64_t group = referencedGroup(atom, code); group >= 0) {
+    auto length = [&b](uint32_t g) -> uint64_t {
+      const PCRE2_SIZE from = b.offset_vector[2 * g], to = b.offset_vector[2 * g + 1];
+      return from == PCRE2_UNSET || to == PCRE2_UNSET || to < from ? 0 : to - from;
+    };
+    each = 0;
+    if (group > 0) {
+      if (uint32_t(group) < b.capture_top) each = length(uint32_t(group));
+    } else {
+      for (uint32_t g = 1; g < b.capture_top; ++g) each = std::max(each, length(g));
+    }
+  }
+  const uint64_t left = b.subject_length > b.current_position ? b.subject_length - b.current_position : 0;
+  return std::min(left, least * each);
+}
+
+int countWork(pcre2_callout_block* b, void* data) {
+  WorkTally& t = *static_cast<WorkTally*>(data);
+  const size_t at = b->current_position;
+  uint64_t passed = at > t.last ? at - t.last : 0;
+  // What was charged ahead for the item just matched is part of the way it went on.
+  if (!(b->callout_flags & PCRE2_CALLOUT_BACKTRACK)) passed -= std::min(passed, t.prepaid);
+  t.last = at;
+  const size_t itemAt = std::min<size_t>(b->pattern_position, t.pattern.size());
+  t.prepaid = leastScan(t.pattern.substr(itemAt, b->next_item_length), *b, t.code);
+  t.work += RegEx::kItemWork + passed + t.prepaid;
+  return t.limit && t.work > t.limit ? PCRE2_ERROR_CALLOUT : 0;
+}
+
 }  // namespace
 
-RegEx::Compiled& RegEx::compiled() {
-  if (compiled_ && compiled_->pattern == SearchPattern && sameOptions(compiled_->options, Options)) return *compiled_;
+RegEx::Compiled& RegEx::compiled(bool counted) {
+  if (compiled_ && compiled_->pattern == SearchPattern && sameOptions(compiled_->options, Options) &&
+      compiled_->counted == counted)
+    return *compiled_;
   uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF;
   if (!Options.CaseSensitive) flags |= PCRE2_CASELESS;
   if (Options.DotMatchAll) flags |= PCRE2_DOTALL;
   if (!Options.Greedy) flags |= PCRE2_UNGREEDY;
+  if (counted) flags |= PCRE2_AUTO_CALLOUT;
   int error = 0;
   PCRE2_SIZE offset = 0;
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(SearchPattern.data()), SearchPattern.size(), flags,
@@ -57,53 +168,44 @@ RegEx::Compiled& RegEx::compiled() {
   auto c = std::make_unique<Compiled>();
   c->pattern = SearchPattern;
   c->options = Options;
+  c->counted = counted;
   c->code = code;
   c->matchData = pcre2_match_data_create_from_pattern(code, nullptr);
-  if (Options.JIT) pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // when the JIT is not there, matching still works, slower
+  // When the JIT is not there, matching still works, slower; a counted search counts what
+  // the engine itself does, the same on every machine.
+  if (Options.JIT && !counted) pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
   compiled_ = std::move(c);
   return *compiled_;
 }
 
 bool RegEx::match(std::string_view subject, int64_t startByte, std::vector<RegExMatch::Group>& groups,
-                  uint64_t* cost) {
-  Compiled& c = compiled();
-  if (cost) *cost = 0;
+                  uint64_t* work) {
+  uint64_t own = 0;
+  if (!work && Options.WorkLimit) work = &own;
+  Compiled& c = compiled(work != nullptr);
   if (startByte < 0 || startByte > static_cast<int64_t>(subject.size())) return false;
-  const uint32_t limit = Options.MatchLimit;
-  if ((limit || Options.DepthLimit) && !c.context) {
+  if ((Options.MatchLimit || Options.DepthLimit || work) && !c.context) {
     c.context = pcre2_match_context_create(nullptr);
     if (!c.context) throw RegExException("no memory for the match limits", PCRE2_ERROR_NOMEMORY);
   }
+  WorkTally tally {SearchPattern, c.code, work ? *work : 0, Options.WorkLimit, static_cast<size_t>(startByte), 0};
   if (c.context) {
-    uint32_t depth = Options.DepthLimit;
+    uint32_t depth = Options.DepthLimit, matches = Options.MatchLimit;
     if (!depth) pcre2_config(PCRE2_CONFIG_DEPTHLIMIT, &depth);
+    if (!matches) pcre2_config(PCRE2_CONFIG_MATCHLIMIT, &matches);
     pcre2_set_depth_limit(c.context, depth);
-    if (!limit) {
-      uint32_t own = 0;
-      pcre2_config(PCRE2_CONFIG_MATCHLIMIT, &own);
-      pcre2_set_match_limit(c.context, own);
-    }
+    pcre2_set_match_limit(c.context, matches);
+    pcre2_set_callout(c.context, work ? countWork : nullptr, &tally);
   }
-  // Measured, a search with a limit is tried under limits from a small one up, each twice the
-  // last, till it ends or MatchLimit itself stops it: a try given up took its whole limit, the
-  // one that ended more than the try before it.
-  const bool measured = cost && limit > kFirstTryLimit;
-  uint32_t tryLimit = measured ? kFirstTryLimit : limit, before = 0;
-  int rc;
-  for (;;) {
-    if (limit) pcre2_set_match_limit(c.context, tryLimit);
-    rc = pcre2_match(c.code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
-                     static_cast<PCRE2_SIZE>(startByte), 0, c.matchData, c.context);
-    if (rc != PCRE2_ERROR_MATCHLIMIT || !measured || tryLimit == limit) break;
-    *cost += tryLimit;
-    before = tryLimit;
-    tryLimit = limit / 2 > tryLimit ? tryLimit * 2 : limit;
-  }
-  if (cost) *cost += rc == PCRE2_ERROR_MATCHLIMIT ? tryLimit : before;
+  const int rc = pcre2_match(c.code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
+                             static_cast<PCRE2_SIZE>(startByte), 0, c.matchData, c.context);
+  if (work) *work = tally.work;
   if (rc == PCRE2_ERROR_NOMATCH) return false;
+  using Limit = RegExLimitException::Limit;
+  if (rc == PCRE2_ERROR_CALLOUT && work) throw RegExLimitException("work limit exceeded", rc, Limit::Work);
   if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
       rc == PCRE2_ERROR_JIT_STACKLIMIT)
-    throw RegExLimitException(errorText(rc), rc, rc == PCRE2_ERROR_MATCHLIMIT);
+    throw RegExLimitException(errorText(rc), rc, rc == PCRE2_ERROR_MATCHLIMIT ? Limit::Match : Limit::Depth);
   if (rc < 0) throw RegExException(errorText(rc), rc);
   uint32_t count = 0;
   pcre2_pattern_info(c.code, PCRE2_INFO_CAPTURECOUNT, &count);
@@ -124,18 +226,22 @@ std::optional<RegExMatch> RegEx::Search(std::string_view subject, int64_t startB
   return m;
 }
 
-std::optional<RegExMatch> RegEx::Search(std::string_view subject, int64_t startByte, uint64_t& cost) {
+std::optional<RegExMatch> RegEx::Search(std::string_view subject, int64_t startByte, uint64_t& work) {
   RegExMatch m;
-  if (!match(subject, startByte, m.groups_, &cost)) return std::nullopt;
+  if (!match(subject, startByte, m.groups_, &work)) return std::nullopt;
   m.subject_ = std::string(subject);
   return m;
 }
 
-std::string RegEx::Replace(std::string_view subject) {
+std::string RegEx::Replace(std::string_view subject) { return replace(subject, nullptr); }
+
+std::string RegEx::Replace(std::string_view subject, uint64_t& work) { return replace(subject, &work); }
+
+std::string RegEx::replace(std::string_view subject, uint64_t* work) {
   std::string out;
   std::vector<RegExMatch::Group> groups;
   int64_t copied = 0, from = 0;
-  while (match(subject, from, groups, nullptr)) {
+  while (match(subject, from, groups, work)) {
     int64_t start = groups[0].start;
     int64_t end = start + groups[0].length;
     out.append(subject.substr(copied, start - copied)).append(RegExMatch::Fill(subject, groups, ReplacementPattern));

@@ -20,18 +20,22 @@ public:
   const char* TypeName() const override { return "RegExException"; }
 };
 
-// A search that gave up at its match or depth limit: the pattern backtracks too much on
-// this subject (the message is the engine's).
+// A search that gave up at a limit: the engine's match or depth limit (the pattern
+// backtracks too much on this subject; the message is the engine's), or the work limit of
+// the options.
 class RegExLimitException : public RegExException {
 public:
-  RegExLimitException(std::string message, int64_t errorNumber, bool atMatchLimit)
-      : RegExException(std::move(message), errorNumber), atMatchLimit_(atMatchLimit) {}
+  enum class Limit { Match, Depth, Work };
+  RegExLimitException(std::string message, int64_t errorNumber, Limit limit)
+      : RegExException(std::move(message), errorNumber), limit_(limit) {}
   const char* TypeName() const override { return "RegExLimitException"; }
   // The match limit stopped it (not how deep it nested).
-  bool AtMatchLimit() const { return atMatchLimit_; }
+  bool AtMatchLimit() const { return limit_ == Limit::Match; }
+  // The work it was given was spent.
+  bool AtWorkLimit() const { return limit_ == Limit::Work; }
 
 private:
-  bool atMatchLimit_;
+  Limit limit_;
 };
 
 struct RegExOptions {
@@ -44,6 +48,11 @@ struct RegExOptions {
   // sets both, so a pattern that backtracks without end fails fast instead of freezing.
   uint32_t MatchLimit = 0;
   uint32_t DepthLimit = 0;
+  // Bound on the work of whole searches, counted as the Search that tells its work counts
+  // it, 0 for none: a search that would take the count past it ends with a
+  // RegExLimitException at its work limit. The match limit bounds each start position
+  // alone, so a search that tries every position needs this bound besides.
+  uint64_t WorkLimit = 0;
   // Off for a pattern searched once: compiling it to machine code costs more than the
   // one search saves.
   bool JIT = true;
@@ -89,20 +98,28 @@ public:
   // The first match at or after the byte offset, or none. Raises RegExException for a
   // pattern the engine rejects, RegExLimitException when a limit of the options is hit.
   std::optional<RegExMatch> Search(std::string_view subject, int64_t startByte = 0);
-  // As Search, also telling about the backtracking the search took, in the engine's steps as
-  // its match limit counts them (within twice the count; none below the first try's limit):
-  // a search with a MatchLimit is tried under limits from kFirstTryLimit up, each twice the
-  // last, so that a cheap search costs little to measure. `cost` is set also when it raises.
-  static constexpr uint32_t kFirstTryLimit = 256;
-  std::optional<RegExMatch> Search(std::string_view subject, int64_t startByte, uint64_t& cost);
+  // As Search, adding to `work` (also when it raises) the work it took over every start
+  // position it tried: kItemWork for each item of the pattern the engine tried, one for
+  // each byte of the subject it passed over, and before an item that must scan bytes before
+  // it can fail (a counted repeat, a back reference) the least it scans. WorkLimit bounds
+  // `work` with what it held before, so searches one after another can share one bound.
+  // The counts are the same on every machine: a counted search takes no machine code. It
+  // runs slower than a plain one, and its pattern compiles larger, so one near the
+  // engine's size limit is rejected as too large.
+  static constexpr uint64_t kItemWork = 32;  // about as long as passing over 32 bytes
+  std::optional<RegExMatch> Search(std::string_view subject, int64_t startByte, uint64_t& work);
   // The subject with the first match (every match with ReplaceAllMatches) replaced by
   // ReplacementPattern, filled as RegExMatch::Replace fills it.
   std::string Replace(std::string_view subject);
+  // As Replace, adding to `work` the work of all its searches, as Search does.
+  std::string Replace(std::string_view subject, uint64_t& work);
 
 private:
   struct Compiled;
-  Compiled& compiled();
-  bool match(std::string_view subject, int64_t startByte, std::vector<RegExMatch::Group>& groups, uint64_t* cost);
+  Compiled& compiled(bool counted);
+  // `work`, when given, is the count so far, which the search adds to (WorkLimit bounds it).
+  bool match(std::string_view subject, int64_t startByte, std::vector<RegExMatch::Group>& groups, uint64_t* work);
+  std::string replace(std::string_view subject, uint64_t* work);
   std::unique_ptr<Compiled> compiled_;
 };
 

@@ -100,8 +100,9 @@ void SUBSTRINGCommand::execute(ZirnExecutionContext& ctx) {
   ctx.stack->Push(ZirnUtil::stringResult(offset >= int64_t(text.size()) ? std::string() : fw::String::Mid(text, offset + 1, length)));
 }
 
-// The classic pattern syntax carried onto the framework's engine by four fixed rewrites.
-std::string classicPattern(std::string pattern) {
+// The classic pattern syntax carried onto the framework's engine by four fixed rewrites,
+// whose work is added to `work` and bounded as the search's is.
+std::string classicPattern(std::string pattern, uint64_t& work, uint64_t workLimit) {
   struct Rewrite { const char* search; const char* replacement; bool all; };
   static const Rewrite rewrites[] = {
       {R"(^\^\^)", R"(\^\\\^)", false},          // "^^" at the start: anchor, then a literal caret
@@ -120,14 +121,19 @@ std::string classicPattern(std::string pattern) {
     return true;
   }();
   (void)ready;
-  for (fw::RegEx& re : engines) pattern = re.Replace(pattern);
+  // A long pattern is the rewrites' subject: the second tries every "[" in it.
+  for (fw::RegEx& re : engines) {
+    re.Options.WorkLimit = workLimit;
+    pattern = re.Replace(pattern, work);
+  }
   return pattern;
 }
 
 void GREPSTRCommand::execute(ZirnExecutionContext& ctx) {
   std::string pattern = popText(ctx);
   std::string text = popText(ctx);
-  const bool found = ZirnPatternSearch::searchAndRemember(*ctx.manager, classicPattern(std::move(pattern)), text);
+  const bool found =
+      ZirnPatternSearch::searchAndRemember(*ctx.manager, pattern, text, ZirnPatternSearch::Syntax::Classic);
   ctx.stack->Push(ZirnUtil::integerResult(found ? 1 : 0));
 }
 
@@ -158,43 +164,51 @@ void GREPSUBCommand::execute(ZirnExecutionContext& ctx) {
 }  // namespace
 
 namespace {
-// Patterns come from servers' room scripts: a search that backtracks past these bounds
-// fails as a bad pattern within milliseconds instead of freezing the program in one step.
+// Patterns come from servers' room scripts: a search that backtracks past these bounds at
+// one start position fails as a bad pattern within milliseconds instead of freezing the
+// program in one step.
 constexpr uint32_t kGrepMatchLimit = 1'000'000;
 constexpr uint32_t kGrepDepthLimit = 10'000;
-// The engine's backtracking steps that take as long as a step of the script (as copying a
-// kilobyte does).
-constexpr uint64_t kMatchStepsPerStep = 4;
+// The engine's work that takes as long as a step of the script (as copying a kilobyte
+// does): four items of the pattern tried, or 128 bytes of the text passed over.
+constexpr uint64_t kSearchWorkPerStep = 4 * fw::RegEx::kItemWork;
+// Work up to this goes with the command's own step: a small search costs a step, as most
+// commands do.
+constexpr uint64_t kSearchWorkInStep = 32 * fw::RegEx::kItemWork;
 }  // namespace
 
-bool ZirnPatternSearch::searchAndRemember(ZirnManager& manager, const std::string& pattern, const std::string& text) {
-  fw::RegEx re;
-  re.SearchPattern = pattern;
-  re.Options.CaseSensitive = true;
-  re.Options.DotMatchAll = true;
-  re.Options.DepthLimit = kGrepDepthLimit;
-  re.Options.JIT = false;
-  // In a run the search is charged the backtracking it took, and may take no more than the
-  // run has left: a search in a loop meets the step limit where its steps would, on every
-  // machine alike (the engine's counts do not hang on its speed).
+bool ZirnPatternSearch::searchAndRemember(ZirnManager& manager, const std::string& pattern, const std::string& text,
+                                          Syntax syntax) {
+  // In a run the search is charged all the work it took, at every start position it tried
+  // (with the rewrites of a classic pattern), and may take no more than the run has left: a
+  // search in a loop meets the step limit where its steps would, on every machine alike
+  // (the engine's counts do not hang on its speed).
   const bool counted = ZirnMemory::current() != nullptr;
-  uint64_t limit = kGrepMatchLimit;
-  if (counted) limit = std::min<uint64_t>(limit, uint64_t(manager.stepsLeft() + 1) * kMatchStepsPerStep);
-  re.Options.MatchLimit = uint32_t(limit);
-  const bool cutByRun = limit < kGrepMatchLimit;
-  uint64_t cost = 0;
+  const uint64_t limit =
+      counted ? uint64_t(manager.stepsLeft() + 1) * kSearchWorkPerStep + kSearchWorkInStep : 0;
+  uint64_t work = 0;
   auto charge = [&] {
-    if (counted) ZirnMemory::addWork(int64_t(cost * ZirnMemory::kWorkBytesPerStep / kMatchStepsPerStep));
+    if (counted && work > kSearchWorkInStep)
+      ZirnMemory::addWork(int64_t((work - kSearchWorkInStep) * ZirnMemory::kWorkBytesPerStep / kSearchWorkPerStep));
   };
   std::optional<fw::RegExMatch> found;
   try {
-    found = re.Search(text, 0, cost);
+    fw::RegEx re;
+    re.SearchPattern = syntax == Syntax::Classic ? classicPattern(pattern, work, limit) : pattern;
+    re.Options.CaseSensitive = true;
+    re.Options.DotMatchAll = true;
+    re.Options.MatchLimit = kGrepMatchLimit;
+    re.Options.DepthLimit = kGrepDepthLimit;
+    re.Options.WorkLimit = limit;
+    re.Options.JIT = false;
+    found = re.Search(text, 0, work);
   } catch (const fw::RegExLimitException& e) {
     charge();
     // Stopped where the run's steps end: the step limit ends the run on this step.
-    if (cutByRun && e.AtMatchLimit()) return false;
+    if (e.AtWorkLimit()) return false;
     throw ZirnError("Bad GREPSTR search pattern: " + e.Message(), -1);
   } catch (const fw::RegExException& e) {  // rejected: the kept match stays
+    charge();
     throw ZirnError("Bad GREPSTR search pattern: " + e.Message(), -1);
   }
   charge();

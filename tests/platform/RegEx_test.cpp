@@ -104,3 +104,87 @@ TEST(RegEx, WithoutMachineCodeTheSameSearchesAndBounds) {
   EXPECT_EQ(m->Replace("$1$1", 4), "aaaa");
   EXPECT_THROW(m->Replace("$1$1$1", 5), fw::OutOfBoundsException);
 }
+
+// A counted search counts its work over every start position it tries: the scan of a repeat
+// made possessive, the alternatives tried at each position, the bytes an item scans before
+// it fails (a counted repeat, a back reference by number, name or relative number).
+TEST(RegEx, CountedSearchesCountTheWorkOfEveryStartPosition) {
+  std::string blocks;
+  for (int i = 0; i < 20; ++i) blocks += std::string(999, 'a') + "b";
+  const std::string reference = std::string(10000, 'a') + "b" + std::string(9999, 'a') + "c";
+  const struct {
+    const char* pattern;
+    std::string subject;
+    uint64_t least;
+  } cases[] = {
+      {"a*[bc]", std::string(2000, 'a'), 2000ull * 2001 / 2},
+      {"(?:a|a){1,6}[bc]", std::string(200, 'a'), 200ull * 100 * RegEx::kItemWork},
+      {"a{1000}", blocks, 20ull * 999 * 999 / 2},
+      {"^(a++)b\\1", reference, 19000},
+      {"^(?<g>a++)b\\k<g>", reference, 19000},
+      {"^(a++)b\\g{-1}", reference, 19000},
+  };
+  for (const auto& c : cases) {
+    RegEx re;
+    re.SearchPattern = c.pattern;
+    uint64_t work = 0;
+    EXPECT_FALSE(re.Search(c.subject, 0, work).has_value()) << c.pattern;
+    EXPECT_GE(work, c.least) << c.pattern;
+    // Bounded below what it needs, the same search stops at the bound, having counted it.
+    re.Options.WorkLimit = c.least / 2;
+    work = 0;
+    try {
+      re.Search(c.subject, 0, work);
+      ADD_FAILURE() << c.pattern;
+    } catch (const fw::RegExLimitException& e) {
+      EXPECT_TRUE(e.AtWorkLimit()) << c.pattern;
+      EXPECT_FALSE(e.AtMatchLimit()) << c.pattern;
+    }
+    EXPECT_GT(work, c.least / 2) << c.pattern;
+    EXPECT_LT(work, c.least) << c.pattern;
+  }
+  // A search that finds its match at once counts little; a bound shared with the count
+  // before it stops the next search where the two pass it.
+  RegEx re;
+  re.SearchPattern = "b";
+  uint64_t work = 0;
+  EXPECT_TRUE(re.Search("ab", 0, work).has_value());
+  EXPECT_LE(work, 4 * RegEx::kItemWork);
+  re.Options.WorkLimit = work + 1;
+  EXPECT_THROW(re.Search("ab", 0, work), fw::RegExLimitException);
+}
+
+// Counting changes no result: the same groups and replacements as the plain search.
+TEST(RegEx, CountedSearchesFindWhatPlainOnesFind) {
+  const struct {
+    const char* pattern;
+    const char* subject;
+  } cases[] = {
+      {"(\\w+)@(\\w+)(x)?", "mail: Ana@Example.org"}, {"a*+[bc]", "xaaac"},
+      {"(?<=ab)c", "abcabc"},                         {"(a|ab)(c|bcd)(d*)", "abcd"},
+      {"^(.*)=(.*)$", "key=value=x"},                 {"(a)(?:b\\1){2,}", "xababa"},
+      {"x\\Ky", "axy"},                               {"\\bend\\b", "the end."},
+      {"(?i)ÄÖ", "xäö"},                               {"a{3}", "aab"},
+      {"(?<n>a)(?P=n){2}\\g{-1}\\k'n'", "aaaaaa"},      {"", "abc"},
+  };
+  auto groups = [](const std::optional<fw::RegExMatch>& m) {
+    std::string out = m ? "" : "none";
+    for (int64_t i = 0; m && i < m->SubExpressionCount(); ++i)
+      out += std::to_string(m->SubExpressionStartB(i)) + ":" + m->SubExpressionString(i) + " ";
+    return out;
+  };
+  for (const auto& c : cases) {
+    RegEx plain, counted;
+    plain.SearchPattern = counted.SearchPattern = c.pattern;
+    uint64_t work = 0;
+    EXPECT_EQ(groups(counted.Search(c.subject, 0, work)), groups(plain.Search(c.subject))) << c.pattern;
+    EXPECT_EQ(groups(counted.Search(c.subject, 1, work)), groups(plain.Search(c.subject, 1))) << c.pattern;
+  }
+  RegEx re;
+  re.SearchPattern = "x*";
+  re.ReplacementPattern = "<$0>";
+  re.Options.ReplaceAllMatches = true;
+  uint64_t work = 0;
+  EXPECT_EQ(re.Replace("axxé", work), re.Replace("axxé"));
+  EXPECT_GT(work, 0u);
+}

@@ -1,7 +1,6 @@
-#include <chrono>
-
 #include <gtest/gtest.h>
 
+#include "platform/data/RegEx.h"
 #include "script/engine/ZirnHostTokens.h"
 #include "tests/script/ZirnTestSupport.h"
 
@@ -424,12 +423,31 @@ TEST(ZirnBuiltins, GrepMatchOutlivesRunsAndRejectedPatterns) {
 }
 
 // A server's pattern that backtracks without end, and a template whose inserted groups
-// multiply their markers pass by pass, end as script errors, not a frozen program.
+// multiply their markers pass by pass, end as script errors, not a frozen program. The
+// search is charged what it did before it gave up: with the run's steps to spare, it fails
+// at the engine's bound as a bad pattern; with fewer, it answers 0 and the step limit ends
+// the run on that step.
 TEST(ZirnBuiltins, GrepLimitsHostileInput) {
-  auto start = std::chrono::steady_clock::now();
-  std::string result = outcome("\"" + std::string(30, 'a') + "b\" \"(a+)+$\" GREPSTR");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
-  EXPECT_EQ(result.rfind("error:   GREPSTRCommand:\nBad GREPSTR search pattern: ", 0), 0u) << result;
+  const std::string search = "\"" + std::string(30, 'a') + "b\" \"(a+)+$\" GREPSTR";
+  {
+    RecordingManager m;
+    runText(m, search);
+    ASSERT_EQ(m.traces.size(), 1u);
+    EXPECT_NE(m.traces[0].find("GREPSTRCommand:\nBad GREPSTR search pattern: match limit exceeded"), std::string::npos)
+        << m.traces[0];
+    EXPECT_GT(m.stepsOfLastRun, ZirnManager::kMaxSteps / 4);
+    EXPECT_LE(m.stepsOfLastRun, ZirnManager::kMaxSteps);
+    EXPECT_EQ(m.eventText().find("Abort"), std::string::npos) << m.eventText();
+  }
+  {
+    RecordingManager m;
+    runText(m, "0 I = { I ++ } { I 45000 < } WHILE \"kept\" \"(e+)\" GREPSTR POP " + search);
+    EXPECT_TRUE(m.traces.empty()) << m.traces[0];
+    EXPECT_GT(m.stepsOfLastRun, ZirnManager::kMaxSteps);
+    EXPECT_NE(m.eventText().find("Abort"), std::string::npos) << m.eventText();
+    ASSERT_TRUE(m.grepMatchData);
+    EXPECT_EQ(m.grepMatchData->SubExpressionString(1), "e");
+  }
 
   std::string text, pattern, templ;
   for (int i = 1; i <= 9; ++i) {

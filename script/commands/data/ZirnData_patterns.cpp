@@ -17,7 +17,8 @@ ZIRN_SIMPLE_COMMAND(REGEXPREPLACECommand)
 void REGEXPCommand::execute(ZirnExecutionContext& ctx) {
   std::string pattern = popText(ctx);
   std::string subject = popText(ctx);
-  const bool found = ZirnPatternSearch::searchAndRemember(*ctx.manager, pattern, subject);
+  const bool found =
+      ZirnPatternSearch::searchAndRemember(*ctx.manager, pattern, subject, ZirnPatternSearch::Syntax::PerlStyle);
   ctx.stack->Push(ZirnUtil::integerResult(found ? 1 : 0));
 }
 
