@@ -100,8 +100,14 @@ struct WindowGlue {
     gtk_widget_destroy(window);
     g_object_unref(window);
   }
+  // The menu bar's height above the content: as laid out once it is, since the bar can be
+  // given more than it asks for, and the content (and the pointer over it) then starts
+  // lower; before its first layout, the height it asks for.
   int menuHeight() const {
     if (!menuWidget || !gtk_widget_get_visible(menuWidget)) return 0;
+    GtkAllocation laid {};
+    gtk_widget_get_allocation(menuWidget, &laid);
+    if (laid.y >= 0 && laid.height > 1) return laid.height;
     int h = 0;
     gtk_widget_get_preferred_height(menuWidget, nullptr, &h);
     return h;

@@ -34,6 +34,7 @@
 #include "tests/support/CrashRing.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/XObserver.h"
 #include "tests/wire/WireMessages.h"
 #include "wire/KeldarCrypt.h"
 
@@ -57,6 +58,26 @@ inline void ShowAndSettle(fw::Window& window) {
   window.Show();
   ASSERT_TRUE(RunLoopUntil([&] { return window.OnScreen(); }, 10000));
   fw::DoEvents(30);
+}
+
+// The height of the menu bar that the main window's X window holds above the content, read
+// once the window has settled: any re-snap to the room's size done, and the display's height
+// of the window and the content's laid-out height the same across a pause (while a resize is
+// on its way through a window manager, the two come from different sizes). False when it
+// does not settle within 20 s.
+inline bool SettledMenuBarHeight(class Main& w, XObserver& x, XObserver::WindowId id, int64_t& menuBar) {
+  if (!RunLoopUntil([&] { return !w.mLinuxSplashResizeTimer; }, 20000)) return false;
+  return RunLoopUntil([&] {
+    int cx = 0, cy = 0, cw = 0, before = 0, after = 0;
+    if (!x.ScreenRect(id, cx, cy, cw, before)) return false;
+    const int64_t contentBefore = w.Height();
+    fw::DoEvents(100);
+    if (!x.ScreenRect(id, cx, cy, cw, after) || after != before || w.Height() != contentBefore ||
+        after <= contentBefore)
+      return false;
+    menuBar = after - contentBefore;
+    return true;
+  }, 20000);
 }
 
 class MainWindowTest : public testing::Test {

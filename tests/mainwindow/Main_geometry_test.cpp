@@ -140,9 +140,8 @@ TEST_F(MainWindowManagedTest, ThePointerInRoomCoordinatesLeavesTheFrameOut) {
       if (x.IsMapped(win) && x.Title(win) == w->Title() && x.AllowedActions(win)) id = win;
     return id.has_value();
   }, 20000)) << "the window manager does not manage the main window";
-  int cx = 0, cy = 0, cw = 0, ch = 0;
-  ASSERT_TRUE(RunLoopUntil([&] { return x.ScreenRect(*id, cx, cy, cw, ch) && ch > w->Height(); }, 20000));
-  const int64_t menuBar = ch - w->Height();  // the X window holds the menu bar above the content
+  int64_t menuBar = 0;  // the X window holds the menu bar above the content
+  ASSERT_TRUE(SettledMenuBarHeight(*w, x, *id, menuBar));
   auto view = w->ChatEnvironment1();
   auto bg = view->bg;
   const int px = int(bg->Left() + 100), py = int(menuBar + view->Top() + bg->Top() + 60);

@@ -16,26 +16,32 @@ TEST_F(MainWindowTest, AClickOnTheUserCountOrTheStatusTextEndsWhispering) {
   XObserver x;
   ASSERT_TRUE(x.Ok());
   std::optional<XObserver::WindowId> id;
-  ASSERT_TRUE(RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), w->Title())).has_value(); }, 10000));
+  ASSERT_TRUE(RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), w->Title())).has_value(); }, 20000));
+  // The labels are clicked where they are drawn: the window's content lies below its menu
+  // bar, measured once the window has its last size.
+  int64_t menuBar = 0;
+  ASSERT_TRUE(SettledMenuBarHeight(*w, x, *id, menuBar));
   auto view = w->ChatEnvironment1();
   ASSERT_TRUE(view && view->bg);
   auto room = w->currentroom;
   ASSERT_TRUE(room);
+  auto field = w->TextField2();
+  ASSERT_TRUE(field);
   for (const auto& label : {w->population(), w->StaticText2()}) {
     ASSERT_TRUE(label && label->Visible());
     room->AddWhisperUser(31, "Ann");
     ASSERT_TRUE(room->HasWhisperTargets());
-    if (auto field = w->TextField2()) field->SetFocus();
-    ASSERT_TRUE(RunLoopUntil([&] { return !view->bg->HasFocus(); }, 5000));
-    // Near the label's top right, clear of the chat field laid below it; the window's
-    // content lies below its menu bar. The window is measured now, not before the loop: on a
-    // slow machine its last size can come after the first showing.
-    std::optional<XObserver::Image> shot;
-    ASSERT_TRUE(RunLoopUntil([&] { return (shot = x.Grab(*id)).has_value(); }, 10000));
-    const int cx = int(label->Left() + label->Width() - 10), cy = int(shot->height - w->Height() + label->Top() + 2);
+    // The chat field holds the keyboard first, so that the click is seen to take it back.
+    ASSERT_TRUE(RunLoopUntil([&] {
+      if (!field->HasFocus()) field->SetFocus();
+      return field->HasFocus();
+    }, 20000)) << label->Name();
+    ASSERT_FALSE(view->bg->HasFocus());
+    // Near the label's top right, clear of the chat field laid below it.
+    const int cx = int(label->Left() + label->Width() - 10), cy = int(menuBar + label->Top() + 2);
     ASSERT_TRUE(x.Click(*id, cx, cy));
-    EXPECT_TRUE(RunLoopUntil([&] { return !room->HasWhisperTargets(); }, 5000)) << label->Name();
-    EXPECT_TRUE(RunLoopUntil([&] { return view->bg->HasFocus(); }, 5000)) << label->Name();
+    EXPECT_TRUE(RunLoopUntil([&] { return !room->HasWhisperTargets(); }, 20000)) << label->Name();
+    EXPECT_TRUE(RunLoopUntil([&] { return view->bg->HasFocus(); }, 20000)) << label->Name();
   }
   x.ParkPointer();
 }
