@@ -15,6 +15,7 @@
 #include "net/HTTPfileSoc.h"
 #include "platform/base/String.h"
 #include "platform/files/BinaryStream.h"
+#include "platform/loop/Loop.h"
 #include "room/TheRoom.h"
 #include "room/media/MediaFolders.h"
 #include "room/media/MediaPreload.h"
@@ -49,6 +50,59 @@ void Drop(fw::FolderItem file) {
   if (file && file.Exists() && !file.IsFolder()) file.Delete();
 }
 
+// An arrival is decided once: after the handler, and after every tab that took its picture
+// off the loop has handed it on. The handler holds one share, each such tab another.
+struct HeldArrival {
+  fw::FolderItem file;
+  std::string name, serverFolder, mimeType, mimeSubtype;
+  bool corrupt = false;
+  int64_t shares = 1;
+};
+
+// The operator tabs of the file's server hear of it, and a corrupt file goes.
+void Decide(const HeldArrival& a) {
+  if (Pref::logalldownloads) {
+    const std::string text = a.corrupt ? Strings::corruptfile() + " " + a.name + "\n" + Strings::type() + ": " +
+                                             a.mimeType + "/" + a.mimeSubtype
+                                       : Strings::receivedfile() + " " + a.name;
+    if (auto w = MainIfOpen())
+      for (const auto& tab : TabsOf(w->roomarray, a.serverFolder))
+        if ((tab->currentUserStatus & 1) != 0) tab->logmsg(text);
+  }
+  if (a.corrupt) Drop(a.file);
+}
+
+void Release(const std::shared_ptr<HeldArrival>& a, bool corrupt) {
+  a->corrupt = a->corrupt || corrupt;
+  if (--a->shares == 0) Decide(*a);
+}
+
+// A tab's share. A tab that goes before its decode is back lets go of it as it goes, in the
+// middle of its own tear-down, so the decision waits for the next loop turn.
+class TabShare {
+public:
+  explicit TabShare(std::shared_ptr<HeldArrival> a) : arrival_(std::move(a)) { ++arrival_->shares; }
+  TabShare(const TabShare&) = delete;
+  TabShare& operator=(const TabShare&) = delete;
+  ~TabShare() {
+    if (arrival_) fw::CallLater(0, [a = std::move(arrival_)] { Release(a, false); });
+  }
+  void Done(bool corrupt) {
+    if (auto a = std::move(arrival_)) Release(a, corrupt);
+  }
+
+private:
+  std::shared_ptr<HeldArrival> arrival_;
+};
+
+// The tab decides its part of the arrival when its decode off the loop is handed on.
+bool HeldByTab(TheRoom& tab, bool background, const std::shared_ptr<HeldArrival>& arrival) {
+  if (!tab.DecodingOffLoop(arrival->file, background)) return false;
+  auto share = std::make_shared<TabShare>(arrival);
+  tab.AwaitOffLoopDecode(arrival->file, background, [share](bool failed) { share->Done(failed); });
+  return true;
+}
+
 }  // namespace
 
 void Main::AttachFileDownloader() {
@@ -58,15 +112,10 @@ void Main::AttachFileDownloader() {
                       uint64_t total) {
     if (auto w = MainIfOpen()) w->FileDownloader_Progress(*q, file, url, percent, got, total);
   };
+  // The queue hands the content type over in its two halves already.
   q->OnReceivedFile = [q](const fw::FolderItem& file, const std::string& url, const std::string& type,
-                          const std::string& mime) {
-    std::string major = mime, minor;
-    if (auto slash = mime.find('/'); slash != std::string::npos) {
-      major = mime.substr(0, slash);
-      minor = mime.substr(slash + 1);
-    }
-    (void)type;
-    if (auto w = MainIfOpen()) w->FileDownloader_ReceivedFile(*q, file, url, major, minor);
+                          const std::string& subtype) {
+    if (auto w = MainIfOpen()) w->FileDownloader_ReceivedFile(*q, file, url, type, subtype);
   };
   q->OnError = [q](const fw::FolderItem& file, const std::string& url, const std::string& message, int64_t status,
                    int64_t code, const HTTPHeaders*) {
@@ -115,6 +164,7 @@ void Main::FileDownloader_ReceivedFile(HTTPFileManager&, const fw::FolderItem& a
     for (const auto& room : waiting) room->PreloadFinished(true);
   }
 
+  auto arrival = std::make_shared<HeldArrival>(HeldArrival {file, name, serverFolder, mimeType, mimeSubtype});
   bool corrupt = false;
   if (SameText(parent.Name(), "Pictures")) {
     if (fw::String::Lowercase(name) == "favicon.refresh.ico") {
@@ -144,13 +194,13 @@ void Main::FileDownloader_ReceivedFile(HTTPFileManager&, const fw::FolderItem& a
         tab->LoadFavIcon(file);
       } else if (SameText(tab->ROOMINFObgname, name)) {
         tab->bgDownloadPercent = -1;
-        if (!TheRoom::IsVideoFile(file) && tab->DecodeOffLoop(file, true, true)) continue;  // shown once decoded
+        if (!TheRoom::IsVideoFile(file) && tab->DecodeOffLoop(file, true, true) && HeldByTab(*tab, true, arrival))
+          continue;  // shown, or found corrupt, once decoded
         if (!tab->LoadBackgroundPic(tab->LoadRoomPicture(file, true), true, file)) corrupt = true;
       } else if (std::any_of(tab->PICTURES.begin(), tab->PICTURES.end(),
                              [&](const auto& p) { return p && SameText(p->name, name); })) {
         tab->LoadDoorPic(file, true);
-        for (const auto& p : tab->PICTURES)
-          if (p && SameText(p->name, name) && p->loaded && !p->image && !p->f.empty()) corrupt = true;
+        if (!HeldByTab(*tab, false, arrival) && tab->DoorPicFailed(name)) corrupt = true;
       }
     }
   } else if (!RoomMedia::soundstopped && !quiet) {
@@ -160,14 +210,7 @@ void Main::FileDownloader_ReceivedFile(HTTPFileManager&, const fw::FolderItem& a
         break;
       }
   }
-  if (Pref::logalldownloads) {
-    const std::string text = corrupt ? Strings::corruptfile() + " " + name + "\n" + Strings::type() + ": " +
-                                           mimeType + "/" + mimeSubtype
-                                     : Strings::receivedfile() + " " + name;
-    for (const auto& tab : tabs)
-      if ((tab->currentUserStatus & 1) != 0) tab->logmsg(text);
-  }
-  if (corrupt) Drop(file);
+  Release(arrival, corrupt);
   refresh();
 }
 

@@ -564,7 +564,13 @@ public:
   // A large still spot picture or background is decoded on another thread and loaded when
   // it is back: true when that is under way for the file, so the caller leaves it for now.
   bool DecodeOffLoop(const fw::FolderItem& file, bool background = false, bool fromNetwork = false);
+  bool DecodingOffLoop(const fw::FolderItem& file, bool background) const;
+  // done hears, once the decode under way for the file has been handed on, whether the
+  // picture failed (did not decode, or could not be taken).
+  void AwaitOffLoopDecode(const fw::FolderItem& file, bool background, std::function<void(bool failed)> done);
   void HandOnDecodedPicture();
+  // A picture record of that name was loaded and holds no picture: its file did not decode.
+  bool DoorPicFailed(const std::string& name) const;
   static bool IsVideoFile(const fw::FolderItem& file);
   bool AttachVideoSpot(const std::shared_ptr<PictureInfo>& record, const fw::FolderItem& file);
   virtual bool LoadBackgroundPic(std::shared_ptr<MyPicture> picture, bool fromNetwork, const fw::FolderItem& file);

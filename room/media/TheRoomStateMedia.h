@@ -2,6 +2,7 @@
 // Room media of one tab: the chat-road transfers, the spot media players, the background
 // players, the not-found rate limit and the preload counters.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
@@ -58,6 +59,8 @@ struct TheRoomStateMedia {
   std::vector<std::pair<std::string, std::shared_ptr<MyPicture>>> mOffLoopDecoded;
   std::optional<std::pair<std::string, std::shared_ptr<MyPicture>>> mOffLoopTaken;
   bool mOffLoopDrainArmed { false };
+  // Those waiting on a decode under way, by its key.
+  std::map<std::string, std::vector<std::function<void(bool)>>> mOffLoopWaiters;
   // Expires with the room, so work coming back from another thread finds it gone.
   std::shared_ptr<char> mMediaLife { std::make_shared<char>() };
 };

@@ -120,6 +120,20 @@ bool TheRoom::DecodeOffLoop(const fw::FolderItem& file, bool background, bool fr
   return true;
 }
 
+bool TheRoom::DecodingOffLoop(const fw::FolderItem& file, bool background) const {
+  return file && mOffLoopDecodes.count(Key(file, background)) > 0;
+}
+
+void TheRoom::AwaitOffLoopDecode(const fw::FolderItem& file, bool background, std::function<void(bool)> done) {
+  if (DecodingOffLoop(file, background)) mOffLoopWaiters[Key(file, background)].push_back(std::move(done));
+}
+
+bool TheRoom::DoorPicFailed(const std::string& name) const {
+  return std::any_of(PICTURES.begin(), PICTURES.end(), [&](const auto& p) {
+    return p && fw::String::Equals(p->name, name) && p->loaded && !p->image && !p->f.empty();
+  });
+}
+
 // One picture a loop turn: turning it into the room's form and keying it take a while too.
 void TheRoom::HandOnDecodedPicture() {
   mOffLoopDrainArmed = false;
@@ -128,18 +142,29 @@ void TheRoom::HandOnDecodedPicture() {
   mOffLoopDecoded.erase(mOffLoopDecoded.begin());
   const std::string key = next.first;
   mOffLoopDecodes.erase(key);
+  std::vector<std::function<void(bool)>> waiters;
+  if (auto it = mOffLoopWaiters.find(key); it != mOffLoopWaiters.end()) {
+    waiters = std::move(it->second);
+    mOffLoopWaiters.erase(it);
+  }
   fw::FolderItem file(PathOf(key));
-  // A file that does not decode is dropped, as a broken download is, so it is fetched again.
-  if (!next.second && file.Exists() && !file.IsFolder()) file.Delete();
+  bool failed = !next.second;
+  // A cached file that does not decode is dropped, as a broken download is, so it is fetched
+  // again; one that someone waits on is theirs to drop.
+  if (failed && waiters.empty() && file.Exists() && !file.IsFolder()) file.Delete();
   mOffLoopTaken = std::move(next);
   if (!IsBackground(key)) {
     LoadDoorPic(file, true);
+    failed = failed || DoorPicFailed(file.Name());
   } else if (fw::String::Equals(ROOMINFObgname, file.Name())) {
     const bool fromNetwork = mOffLoopFromNetwork[key];
     if (auto picture = LoadRoomPicture(file, true); picture && picture->Width >= 1)
       LoadBackgroundPic(picture, fromNetwork, file);
+    else
+      failed = true;
   }
   mOffLoopFromNetwork.erase(key);
   mOffLoopTaken.reset();
   ArmHandOn(*this);
+  for (auto& done : waiters) done(failed);
 }

@@ -1,7 +1,8 @@
 // The main window's media transfer queue in the real window: an arrived background goes
-// to every tab of its server, a missing picture is tried under its other names and then
-// over the chat connection, broken transfers are repeated three times, and runaway
-// addresses are left alone.
+// to every tab of its server, an arrival is reported to operators once its pictures are
+// decided, a missing picture is tried under its other names and then over the chat
+// connection, broken transfers are repeated three times, and runaway addresses are left
+// alone.
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include "graphics/MyPicture.h"
@@ -13,6 +14,7 @@
 #include "room/media/MediaPreload.h"
 #include "room/media/RoomMediaHooks.h"
 #include "room/model/PictureInfo.h"
+#include "tests/room/media/MediaTestKit.h"
 #include "tests/support/HttpTestServer.h"
 
 namespace kc_test {
@@ -56,6 +58,132 @@ TEST_F(MainDownloadsTest, AnArrivedBackgroundGoesToEveryTabOfItsServer) {
   EXPECT_EQ(first->bgDownloadPercent, -1);
   EXPECT_EQ(ReadFile(data_ / "Media" / "Srv" / "Pictures" / "bg.png"), bytes);
   EXPECT_EQ(http.RequestCount(), 1u);
+}
+
+// The chat log lines each tab writes; seen hears every line as it is written.
+struct TabLines : LineRecorder {
+  std::vector<std::pair<const TheRoom*, std::string>> byTab;
+  std::function<void(const std::string&)> seen;
+  void AppendRealMessage(TheRoom& room, const std::string& text, fw::Color colour) override {
+    LineRecorder::AppendRealMessage(room, text, colour);
+    byTab.emplace_back(&room, text);
+    if (seen) seen(text);
+  }
+  int64_t Count(const TheRoom& room, const std::string& text) const {
+    return std::count(byTab.begin(), byTab.end(), std::pair<const TheRoom*, std::string>(&room, text));
+  }
+};
+
+std::string PngBytes(int64_t width, int64_t height, bool broken) {
+  auto png = fw::Picture::New(width, height, 32);
+  uint32_t* px = png->PixelsForOverwrite();
+  std::fill(px, px + width * height, 0xFF308050u);
+  const std::string bytes = png->ToData(fw::Picture::FormatPNG).ToString();
+  // The signature and the header, then bytes that are no chunk.
+  return broken ? bytes.substr(0, 33) + std::string(100, '\xFF') : bytes;
+}
+
+class MainDownloadsArrivalTest : public MainDownloadsTest {
+protected:
+  void SetUp() override {
+    MainDownloadsTest::SetUp();
+    log = std::make_shared<TabLines>();
+    recorder_ = log;
+    ChatHooks::Install(log);
+    Pref::logalldownloads = true;
+    for (const auto& tab : {first, second}) tab->currentUserStatus = 1;  // operators both
+  }
+  // The tab waits for the picture as its background or as the picture of its spot 1.
+  static void Wants(TheRoom& tab, const std::string& name, bool background) {
+    tab.ROOMINFObgname = background ? name : "";
+    tab.PICTURES.clear();
+    tab.door.clear();
+    if (!background) AddSpotPicture(tab, name);
+  }
+  static int64_t ShownWidth(const TheRoom& tab, bool background) {
+    if (background) return tab.CurrentBG ? tab.CurrentBG->Width() : 0;
+    return !tab.PICTURES.empty() && tab.PICTURES.front()->image ? tab.PICTURES.front()->image->Width() : 0;
+  }
+  std::shared_ptr<TabLines> log;
+};
+
+// Small pictures are decided at once; a large one goes off the loop in each tab of the
+// server and is decided after the last of them, as background and as spot picture alike.
+TEST_F(MainDownloadsArrivalTest, AnArrivalIsReportedToOperatorsOnceItsPictureIsDecided) {
+  struct Case {
+    const char* name;
+    int64_t width, height;
+    bool broken, background;
+  } cases[] = {
+      {"small.png", 30, 20, true, true},       {"wide.png", 2048, 1024, true, true},
+      {"spot.png", 2048, 1024, true, false},   {"good.png", 2048, 1024, false, true},
+      {"goodspot.png", 2048, 1024, false, false},
+  };
+  std::map<std::string, std::string> served;
+  for (const auto& c : cases) served["/m/" + std::string(c.name)] = PngBytes(c.width, c.height, c.broken);
+  HttpTestServer http([&](const HttpRequest& r) {
+    const auto it = served.find(r.path);
+    return it == served.end() ? HttpReply::Full(404, "no") : HttpReply::Full(200, it->second, {"Content-Type: image/png"});
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fw::FolderItem file((data_ / "Media" / "Srv" / "Pictures" / c.name).string());
+    for (const auto& tab : {first, second}) {
+      tab->serverhttp = http.BaseURL() + "/m/";
+      Wants(*tab, c.name, c.background);
+    }
+    const std::string received = std::string("Received file ") + c.name;
+    const std::string corrupt = std::string("Corrupt file ") + c.name + "\nType: image/png";
+    const std::string expected = c.broken ? corrupt : received;
+    auto settled = [&] { return !first->DecodingOffLoop(file, c.background) && !second->DecodingOffLoop(file, c.background); };
+    bool settledWhenWritten = false;
+    log->seen = [&](const std::string& text) {
+      if (text == received || text == corrupt) settledWhenWritten = settled();
+    };
+    first->RequestPicture(c.name, c.background, "");
+    const bool decided = RunLoopUntil([&] {
+      return log->Count(*first, expected) > 0 && log->Count(*second, expected) > 0 && settled() &&
+             file.Exists() == !c.broken;
+    }, 20000);
+    EXPECT_TRUE(decided) << "no " << expected;
+    if (!decided) continue;
+    EXPECT_TRUE(settledWhenWritten) << "written before the decodes were over";
+    for (const auto& tab : {first, second}) {
+      EXPECT_EQ(log->Count(*tab, expected), 1);
+      EXPECT_EQ(log->Count(*tab, c.broken ? received : corrupt), 0);
+      EXPECT_EQ(ShownWidth(*tab, c.background) == c.width, !c.broken);
+    }
+  }
+}
+
+// A tab closed while its decode runs still lets the arrival be decided, once, as the other
+// tab's decode ends.
+TEST_F(MainDownloadsArrivalTest, ATabClosedWhileItDecodesStillLetsTheArrivalBeDecided) {
+  const std::string bytes = PngBytes(2048, 1024, true);
+  HttpTestServer http([&](const HttpRequest&) { return HttpReply::Full(200, bytes, {"Content-Type: image/png"}); });
+  for (const auto& tab : {first, second}) {
+    tab->serverhttp = http.BaseURL() + "/m/";
+    Wants(*tab, "wide.png", true);
+  }
+  const fw::FolderItem file((data_ / "Media" / "Srv" / "Pictures" / "wide.png").string());
+  HTTPFileManager& q = Queue();
+  std::weak_ptr<TheRoom> closed = first;
+  auto real = q.OnReceivedFile;
+  q.OnReceivedFile = [&, real](const fw::FolderItem& f, const std::string& url, const std::string& type,
+                               const std::string& subtype) {
+    real(f, url, type, subtype);
+    ASSERT_TRUE(first->DecodingOffLoop(file, true));
+    ASSERT_EQ(w->roomarray.front(), first);
+    w->ROOMremove(0);
+    first.reset();
+  };
+  second->RequestPicture("wide.png", true, "");
+  const std::string corrupt = "Corrupt file wide.png\nType: image/png";
+  ASSERT_TRUE(RunLoopUntil([&] {
+    return !first && log->Count(*second, corrupt) > 0 && !second->DecodingOffLoop(file, true) && !file.Exists();
+  }, 20000));
+  EXPECT_TRUE(closed.expired()) << "the closed tab's room is gone with its decode";
+  EXPECT_EQ(log->Count(*second, corrupt), 1);
 }
 
 TEST_F(MainDownloadsTest, AMissingPictureIsTriedUnderItsOtherNamesThenOverTheChatConnection) {

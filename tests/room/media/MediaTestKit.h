@@ -42,9 +42,8 @@ struct MediaFolderScope {
   std::filesystem::path Path(const std::filesystem::path& relative) const { return root / "Media" / relative; }
 };
 
-// Spot 1 of the room showing picture 1, the record of that name, and the file loaded as
-// its picture.
-inline void LoadSpotPicture(TheRoom& room, const std::string& name, const fw::FolderItem& file) {
+// Spot 1 of the room showing picture 1, the record of that name, waiting for its file.
+inline void AddSpotPicture(TheRoom& room, const std::string& name) {
   auto record = std::make_shared<PictureInfo>();
   record->id = 1;
   record->name = record->fullname = name;
@@ -54,6 +53,11 @@ inline void LoadSpotPicture(TheRoom& room, const std::string& name, const fw::Fo
   spot->id = 1;
   spot->AddStatePic(1, 0, 0, false);
   room.door.push_back(spot);
+}
+
+// The same, with the file loaded as its picture.
+inline void LoadSpotPicture(TheRoom& room, const std::string& name, const fw::FolderItem& file) {
+  AddSpotPicture(room, name);
   room.LoadDoorPic(file, false);
 }
 
