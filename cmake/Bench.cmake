@@ -49,6 +49,10 @@ foreach(src IN LISTS bench_srcs)
     # It resizes the same picture with gdk-pixbuf beside IMAGERESIZE.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
+  if(name STREQUAL "strokeflood")
+    # It paints a room through the scripted chat server of the tests.
+    target_sources(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/ScriptedServer.cpp)
+  endif()
   add_custom_command(TARGET bench POST_BUILD COMMAND bench_${name} VERBATIM)
   add_dependencies(bench bench_${name})
 endforeach()

@@ -79,7 +79,7 @@ const HostCommandRow kRows[] = {
        TheRoom* room = Room(c);
        if (!room) return;
        // A snapshot: writing to the log must not see the list change under the walk.
-       const std::vector<std::shared_ptr<DrawInfo>> strokes = room->draw;
+       const std::vector<std::shared_ptr<DrawInfo>> strokes(room->draw.begin(), room->draw.end());
        listStrokes(strokes, [&](const std::string& line) { room->logmsg(line); });
      }},
 };

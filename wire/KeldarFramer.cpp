@@ -33,6 +33,12 @@ void KeldarFramer::Append(std::string_view bytes) {
   buffer_.append(bytes);
 }
 
+void KeldarFramer::Take(std::string&& bytes) {
+  if (Buffered() > 0) return Append(bytes);
+  buffer_ = std::move(bytes);
+  start_ = 0;
+}
+
 void KeldarFramer::Clear() {
   buffer_.clear();
   start_ = 0;

@@ -32,6 +32,9 @@ public:
   };
 
   void Append(std::string_view bytes);
+  // Append for bytes the caller gives up (a read from the socket): with nothing buffered
+  // they are taken over whole rather than copied.
+  void Take(std::string&& bytes);
   void Clear();
   int64_t Buffered() const { return static_cast<int64_t>(buffer_.size() - start_); }
 

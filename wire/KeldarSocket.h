@@ -181,6 +181,7 @@ private:
   std::string prepareChatText(const std::string& text, bool keepBreaks) const;
   std::string prepareUserName(const std::string& name) const;
   void protocolError(const std::string& what);
+  void deliverBuffered();  // the messages of one read, then Event_MessagesHandled
   void deliverMessages(const std::weak_ptr<bool>& alive);
 
   KeldarFramer framer_;

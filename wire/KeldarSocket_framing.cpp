@@ -4,11 +4,16 @@
 
 void KeldarSocket::Event_DataAvailable() {
   lastInboundTicks = fw::Ticks();
-  ReceiveBytes(ReadAll());
+  framer_.Take(ReadAll());
+  deliverBuffered();
 }
 
 void KeldarSocket::ReceiveBytes(std::string_view bytes) {
   framer_.Append(bytes);
+  deliverBuffered();
+}
+
+void KeldarSocket::deliverBuffered() {
   const std::weak_ptr<bool> alive = alive_;
   ++receiving_;
   deliverMessages(alive);
@@ -34,9 +39,11 @@ void KeldarSocket::deliverMessages(const std::weak_ptr<bool>& alive) {
         ryit = true;
         Event_PacketReceived(Type("ryit"), fw::MemoryBlock(12));
         break;
-      case KeldarFramer::Result::Message:
-        Event_PacketReceived(message.Int32Value(0), message);
+      case KeldarFramer::Result::Message: {
+        const int64_t type = message.Int32Value(0);
+        Event_PacketReceived(type, std::move(message));
         break;
+      }
     }
     // The handler may have destroyed us, or ended the connection (a disconnect clears
     // ryit): what is left of this read belongs to nobody now.

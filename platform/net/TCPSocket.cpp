@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -411,6 +412,11 @@ void TCPSocket::Impl::receive() {
     }
   } else {
     char buf[65536];
+    // A reader that took the whole buffer took its room too: room for what waits is made
+    // at once, not by doubling (and copying) as the reads come in.
+    int waiting = 0;
+    if (::ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0)
+      in.reserve(in.size() + std::min(static_cast<size_t>(waiting), kMaxReadPerEvent));
     // The rest of a fast peer's bytes waits for the next pass of the loop, which sees the
     // socket still readable: one event never holds the loop for long.
     for (size_t taken = 0; taken < kMaxReadPerEvent;) {
@@ -528,6 +534,13 @@ int64_t TCPSocket::BytesAvailable() const { return static_cast<int64_t>(impl_->i
 std::string TCPSocket::Read(int64_t count) {
   if (count <= 0) return {};
   const size_t n = std::min<size_t>(static_cast<size_t>(count), impl_->in.size() - impl_->inPos);
+  // The whole buffer changes hands instead of being copied: a reader taking all there is
+  // (a chat connection, every read) costs no copy of up to a read's worth of bytes.
+  if (impl_->inPos == 0 && n == impl_->in.size()) {
+    std::string bytes;
+    bytes.swap(impl_->in);
+    return bytes;
+  }
   std::string bytes = impl_->in.substr(impl_->inPos, n);
   impl_->consume(n);
   return bytes;

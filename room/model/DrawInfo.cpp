@@ -2,46 +2,60 @@
 
 #include <algorithm>
 
-#include "room/model/RoomWire.h"
 #include "wire/KeldarSocket.h"
 
 namespace {
-fw::Color rgbAt(const fw::MemoryBlock& d, int64_t r, int64_t g, int64_t b) {
-  return fw::Color::RGB(RoomWire::U8(d, r), RoomWire::U8(d, g), RoomWire::U8(d, b));
-}
+// Bounded reads of the record in the carrying message's byte order: a field that lies
+// (partly) outside it reads as 0.
+struct Record {
+  std::string_view bytes;
+  bool little;
+
+  int64_t size() const { return int64_t(bytes.size()); }
+  uint8_t u8(int64_t at) const { return at >= 0 && at < size() ? uint8_t(bytes[size_t(at)]) : 0; }
+  int64_t i16(int64_t at) const {
+    if (at < 0 || at > size() - 2) return 0;
+    const uint16_t a = u8(at), b = u8(at + 1);
+    return int16_t(uint16_t(little ? b << 8 | a : a << 8 | b));
+  }
+  fw::Color rgbAt(int64_t r, int64_t g, int64_t b) const { return fw::Color::RGB(u8(r), u8(g), u8(b)); }
+};
 }  // namespace
 
-DrawInfo::DrawInfo(const fw::MemoryBlock& data, bool little, int16_t command) {
+DrawInfo::DrawInfo(const fw::MemoryBlock& data, bool little, int16_t command)
+    : DrawInfo(data.IsNil() ? std::string() : data.ToString(), little, command) {}
+
+DrawInfo::DrawInfo(std::string record, bool little, int16_t command) {
   type = command;
-  if (!data.IsNil()) rawData = data.ToString();
-  if (data.IsNil() || data.Size() < 10) return;
-  const int64_t len = data.Size();
-  auto i16 = [&](int64_t at) { return RoomWire::I16(data, at, little); };
+  rawData = std::move(record);
+  const Record data { rawData, little };
+  const int64_t len = data.size();
+  if (len < 10) return;
+  auto i16 = [&](int64_t at) { return data.i16(at); };
   pensize = i16(0);
   bool filled = (type & kClosed) > 0;
   int64_t n = i16(2);
-  rgbcolor = colorfill = rgbAt(data, 4, 6, 8);
+  rgbcolor = colorfill = data.rgbAt(4, 6, 8);
   if (len == n * 4 + 22)
-    ObtainNewColors(data, little);
+    ObtainNewColors(rawData);
   else if (filled)
     pensize = 0;
 
   if (type & kText) {
     pensize = i16(0);
-    uint8_t style = RoomWire::U8(data, 18);
+    uint8_t style = data.u8(18);
     bold = style & 1;
     underline = style & 2;
     italic = style & 4;
     if (len < 21) return;
-    int64_t L = RoomWire::U8(data, 19);
+    int64_t L = data.u8(19);
     if (len < L + 20) return;
-    textfont = data.StringValue(20, L);
-    const uint8_t* p = data.Data();
-    int64_t end = L + 20;
-    while (end < len && p[end] != 0) ++end;
-    msg = data.StringValue(L + 20, end - (L + 20));
+    textfont = std::string(data.bytes.substr(20, size_t(L)));
+    const size_t from = size_t(L + 20);
+    const size_t zero = data.bytes.find('\0', from);
+    msg = std::string(data.bytes.substr(from, zero == std::string_view::npos ? std::string_view::npos : zero - from));
     if (L + int64_t(msg.size()) + 29 == len) {
-      ObtainNewColors(data, little);
+      ObtainNewColors(rawData);
       pensize = i16(0);
     }
     // Text strokes are not measured: their bounds are estimated from the byte count, and
@@ -86,13 +100,14 @@ int64_t DrawInfo::KeptBytes() const {
                  textfont.capacity());
 }
 
-void DrawInfo::ObtainNewColors(const fw::MemoryBlock& data, bool) {
-  int64_t len = data.Size();
+void DrawInfo::ObtainNewColors(std::string_view record) {
+  const Record data { record, false };
+  const int64_t len = data.size();
   if (len < 8) return;
-  penAlpha = RoomWire::U8(data, len - 8);
-  rgbcolor = rgbAt(data, len - 7, len - 6, len - 5);
-  fillAlpha = RoomWire::U8(data, len - 4);
-  colorfill = rgbAt(data, len - 3, len - 2, len - 1);
+  penAlpha = data.u8(len - 8);
+  rgbcolor = data.rgbAt(len - 7, len - 6, len - 5);
+  fillAlpha = data.u8(len - 4);
+  colorfill = data.rgbAt(len - 3, len - 2, len - 1);
 }
 
 void DrawInfo::ComputeMacBoundsText() {

@@ -6,6 +6,7 @@
 // optionally 8 colour bytes at the end (pen opacity and RGB, fill opacity and RGB).
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Color.h"
@@ -18,6 +19,8 @@ public:
   DrawInfo() = default;
   // little is true when the carrying message is little-endian.
   DrawInfo(const fw::MemoryBlock& data, bool little, int16_t command);
+  // The same from the record's bytes, which the stroke keeps as they are (rawData).
+  DrawInfo(std::string record, bool little, int16_t command);
   virtual ~DrawInfo() = default;
 
   int16_t type { 0 };
@@ -38,7 +41,8 @@ public:
   // What the room holds for the stroke: the record, the corners and the texts.
   int64_t KeptBytes() const;
 
-  void ObtainNewColors(const fw::MemoryBlock& data, bool little);
+  // From the last 8 bytes of the record.
+  void ObtainNewColors(std::string_view record);
   void ComputeMacBoundsText();
   void ComputeMacBoundsOval();
   void ComputeMacBoundsPoly();

@@ -27,6 +27,7 @@
 #include "room/model/DrawInfo.h"
 #include "room/model/PictureInfo.h"
 #include "room/model/RoomModelHooks.h"
+#include "room/model/StrokeList.h"
 #include "room/model/UserInfo.h"
 #include "props/GETprops.h"
 #include "props/PropRooms.h"
@@ -132,7 +133,7 @@ public:
   virtual void PropDrop(int64_t px, int64_t py, int64_t propId, uint32_t checksum);
 
   // ================================================================ paint strokes
-  std::vector<std::shared_ptr<DrawInfo>> draw;
+  StrokeList draw;
   virtual void drawCMD(const fw::MemoryBlock& message);
   // Appends the strokes to draw; the oldest give way while the room holds more strokes, or
   // more bytes of them, than it keeps (the newest always stays). With repaint, the area of
@@ -280,6 +281,7 @@ public:
   virtual void netNavStart() {}  // the performance probe of a room change
 
 private:
+  void DropOldestStrokes(bool repaint);  // what KeepStrokes lets go
   void PropRequestTick();
   void looseRect(int64_t k, bool flush);
   std::shared_ptr<bool> mAlive { std::make_shared<bool>(true) };

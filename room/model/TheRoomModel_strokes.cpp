@@ -19,24 +19,25 @@ void TheRoomModel::drawCMD(const fw::MemoryBlock& message) {
       paintrect(last->left, last->top, last->width, last->height, true);
     return;
   }
-  fw::MemoryBlock record =
-      RoomWire::Has(message, 22, 0) ? message.Mid(22, message.Size() - 22) : fw::MemoryBlock(int64_t(0));
-  auto stroke = std::make_shared<DrawInfo>(record, little, int16_t(command));
-  KeepStrokes({ stroke }, true);
+  // The record is copied once, straight into the stroke that keeps it.
+  std::string record;
+  if (RoomWire::Has(message, 22, 1))
+    record.assign(reinterpret_cast<const char*>(message.Data()) + 22, size_t(message.Size() - 22));
+  auto stroke = std::make_shared<DrawInfo>(std::move(record), little, int16_t(command));
+  draw.push_back(stroke);
+  DropOldestStrokes(true);
   paintrect(stroke->left, stroke->top, stroke->width, stroke->height, true);
 }
 
 void TheRoomModel::KeepStrokes(std::vector<std::shared_ptr<DrawInfo>> strokes, bool repaint) {
-  draw.insert(draw.end(), std::make_move_iterator(strokes.begin()), std::make_move_iterator(strokes.end()));
-  int64_t bytes = 0;
-  for (const auto& d : draw) bytes += d ? d->KeptBytes() : 0;
-  size_t gone = 0;
-  while (draw.size() - gone > 1 && (int64_t(draw.size() - gone) > kMaxStrokes || bytes > kMaxStrokeBytes)) {
-    if (const auto& d = draw[gone]) {
-      bytes -= d->KeptBytes();
-      if (repaint) paintrect(d->left, d->top, d->width, d->height, true);
-    }
-    ++gone;
+  for (auto& s : strokes) draw.push_back(std::move(s));
+  DropOldestStrokes(repaint);
+}
+
+void TheRoomModel::DropOldestStrokes(bool repaint) {
+  while (draw.size() > 1 && (int64_t(draw.size()) > kMaxStrokes || draw.Bytes() > kMaxStrokeBytes)) {
+    const auto gone = draw.front();
+    draw.pop_front();
+    if (repaint && gone) paintrect(gone->left, gone->top, gone->width, gone->height, true);
   }
-  draw.erase(draw.begin(), draw.begin() + long(gone));
 }

@@ -1,4 +1,6 @@
 // Paint scheduling: changes mark rectangles, the flush timer paints once a period.
+#include <algorithm>
+
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "core/PerfLog.h"
@@ -8,6 +10,20 @@
 namespace {
 int64_t bgWidth(const TheRoom& r) { return r.CurrentBG ? r.CurrentBG->Width() : 0; }
 int64_t bgHeight(const TheRoom& r) { return r.CurrentBG ? r.CurrentBG->Height() : 0; }
+
+// Each mark is compared with every waiting one, so a flood of marks between two paints
+// (strokes by the thousand in one read) would cost their square: past the bound they give
+// way to one area covering them and the new one, which repaints at least what they asked.
+void coverAll(std::vector<int64_t>& rects, int64_t left, int64_t top, int64_t width, int64_t height) {
+  int64_t x0 = left, y0 = top, x1 = left + width, y1 = top + height;
+  for (size_t at = 1; at + 3 < rects.size(); at += 4) {
+    x0 = std::min(x0, rects[at]);
+    y0 = std::min(y0, rects[at + 1]);
+    x1 = std::max(x1, rects[at] + rects[at + 2]);
+    y1 = std::max(y1, rects[at + 1] + rects[at + 3]);
+  }
+  rects.assign({ 0, x0, y0, x1 - x0, y1 - y0 });
+}
 }  // namespace
 
 void TheRoom::paintrect(int64_t left, int64_t top, int64_t width, int64_t height, bool flush) {
@@ -20,7 +36,10 @@ void TheRoom::paintrect(int64_t left, int64_t top, int64_t width, int64_t height
     int64_t h = top < 0 ? top + height : height;
     if (l + w > pw) w = pw - l;
     if (t + h > ph) h = ph - t;
-    if (!CheckInsideRects(l, t, w, h)) PAINTrects.insert(PAINTrects.end(), { l, t, w, h });
+    if (!CheckInsideRects(l, t, w, h)) {
+      if (int64_t(PAINTrects.size() - 1) / 4 < kMaxPaintRects) PAINTrects.insert(PAINTrects.end(), { l, t, w, h });
+      else coverAll(PAINTrects, l, t, w, h);
+    }
   }
   if (flush) StartPaintFlushTimer();
 }

@@ -23,6 +23,8 @@ struct TheRoomStatePaint {
   bool inPaintEvent { false };
   // Dirty rectangles after the base element, four values each; one element means none.
   std::vector<int64_t> PAINTrects { 0 };
+  // Past this many the waiting rectangles become the one that covers them all.
+  static constexpr int64_t kMaxPaintRects = 64;
   bool mPaintInProgress { false };
   int64_t mLastPaintMicros { 0 };
   double mLastPaintStartUs { -1e18 };  // when the last paint began and ended (the room's clock)

@@ -139,6 +139,7 @@ TEST_F(StrokesTest, TheOldestStrokesGiveWayToTheCountOrTheBytes) {
       EXPECT_EQ(d->pointsMac.size(), 2 * c.corners) << c.what;
       EXPECT_EQ(d->rawData.size(), size_t(10 + 4 * (c.steps + 1))) << c.what;
     }
+    EXPECT_EQ(room.draw.Bytes(), bytes) << c.what << ": the running total";
     EXPECT_LE(int64_t(room.draw.size()), TheRoomModel::kMaxStrokes) << c.what;
     EXPECT_LE(bytes, TheRoomModel::kMaxStrokeBytes) << c.what;
     // The newest are kept, and the next older would have passed a bound.
@@ -149,7 +150,11 @@ TEST_F(StrokesTest, TheOldestStrokesGiveWayToTheCountOrTheBytes) {
                 bytes + room.draw.front()->KeptBytes() > TheRoomModel::kMaxStrokeBytes)
         << c.what;
   }
-  // Delete-last takes the newest, cut or not.
+  // Delete-last takes the newest, cut or not, and its bytes from the total.
+  const int64_t newest = room.draw.back()->KeptBytes(), total = room.draw.Bytes();
   room.drawCMD(Block(drawMessage(4, "")));
   EXPECT_EQ(room.draw.back()->pointsMac[0], 198);
+  EXPECT_EQ(room.draw.Bytes(), total - newest);
+  room.drawCMD(Block(drawMessage(3, "")));
+  EXPECT_EQ(room.draw.Bytes(), 0);
 }

@@ -26,7 +26,8 @@ struct Seen {
   bool bad = false;
 };
 
-// Runs the framer the way the socket does: until it wants more bytes.
+// Runs the framer the way the socket does: each read handed over whole, then until it
+// wants more bytes.
 struct Harness {
   KeldarFramer framer;
   bool ryit = false;
@@ -34,7 +35,7 @@ struct Harness {
   Seen seen;
 
   void feed(std::string_view bytes) {
-    framer.Append(bytes);
+    framer.Take(std::string(bytes));
     while (true) {
       fw::MemoryBlock m;
       switch (framer.Next(ryit, littleEndian, m)) {

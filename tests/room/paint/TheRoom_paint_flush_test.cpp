@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "room/media/MediaPlayer.h"
 #include "tests/room/paint/PaintTestSupport.h"
 
@@ -43,6 +45,48 @@ TEST_F(PaintFlush, MarksAreClippedRejectedAndMergedByContainment) {
   ASSERT_TRUE(room->mPaintFlushTimer) << "a rejected mark with the flag still starts the flush";
   EXPECT_TRUE(room->mPaintFlushTimer->Enabled());
   EXPECT_EQ(room->mPaintFlushTimer->Period(), 33);
+}
+
+// Marks of 3 x 3 apart from each other, a hundred a row; past the bound the waiting ones and
+// the new one become the one area that covers them, into which later marks fall. However
+// many come, no more than the bound wait and each mark lies inside one that waits.
+TEST_F(PaintFlush, PastTheBoundTheWaitingMarksBecomeOneAreaCoveringThem) {
+  const int64_t most = TheRoom::kMaxPaintRects;
+  auto at = [](int64_t k) { return std::array<int64_t, 4> { 4 * (k % 100), 4 * (k / 100), 3, 3 }; };
+  const std::vector<int64_t> cover { 0, 0, at(most)[0] + 3, 3 };
+  struct Case {
+    const char* what;
+    int64_t apart;
+    std::vector<std::array<int64_t, 4>> then;
+    std::optional<std::vector<int64_t>> stored;  // none: the marks apart, as they came
+  } cases[] = {
+    { "as many as the bound", most, {}, std::nullopt },
+    { "one past the bound", most + 1, {}, cover },
+    { "then one inside the area", most + 1, { { 40, 1, 5, 1 } }, cover },
+    { "then one beside it", most + 1, { { 10, 300, 5, 5 } }, { { 0, 0, at(most)[0] + 3, 3, 10, 300, 5, 5 } } },
+    { "far past it", 20 * most, {}, {} },
+  };
+  for (const auto& c : cases) {
+    room->ClearPaintRects();
+    std::vector<std::array<int64_t, 4>> marks;
+    for (int64_t k = 0; k < c.apart; ++k) marks.push_back(at(k));
+    marks.insert(marks.end(), c.then.begin(), c.then.end());
+    for (const auto& m : marks) room->paintrect(m[0], m[1], m[2], m[3], false);
+    const std::vector<int64_t> stored = Rects();
+    if (c.stored) {
+      EXPECT_EQ(stored, *c.stored) << c.what;
+    } else if (c.apart == most) {
+      EXPECT_EQ(stored.size(), size_t(4 * most)) << c.what;
+    }
+    EXPECT_LE(int64_t(stored.size()) / 4, most) << c.what;
+    for (const auto& m : marks) {
+      bool inside = false;
+      for (size_t i = 0; i + 3 < stored.size(); i += 4)
+        inside = inside || (stored[i] <= m[0] && stored[i + 1] <= m[1] && m[0] + m[2] <= stored[i] + stored[i + 2] &&
+                            m[1] + m[3] <= stored[i + 1] + stored[i + 3]);
+      EXPECT_TRUE(inside) << c.what << ": a mark at " << m[0] << ", " << m[1] << " is not repainted";
+    }
+  }
 }
 
 TEST_F(PaintFlush, ManyOrLargeMarksCoalesceIntoTheWholeRoom) {
