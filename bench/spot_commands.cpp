@@ -2,11 +2,17 @@
 // linear gradient over a 400 x 300 spot beside cairo filling the same polygon with a
 // linear gradient, the path gradient of a 4,096-corner outline beside the linear one, of a
 // 4,096-corner zig-zag and of 4,096 corners strewn over the room, and 1,000 script spots added
-// and removed in a room of 200 spots.
+// and removed in a room of 200 spots. Last, frames of 64 script spots of 4,096 corners each,
+// filled and framed 3 wide, their corners strewn over the room or serrating a small square,
+// and the peak memory of 4,096 such spots added.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <malloc.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -226,5 +232,101 @@ void BM_AddRemoveSpot_1000PairsIn200(benchmark::State& state) {
   if (r.room->door.size() != 200) state.SkipWithError("the script spots did not all go");
 }
 BENCHMARK(BM_AddRemoveSpot_1000PairsIn200)->Unit(benchmark::kMillisecond);
+
+// An outline of 4,096 corners as ADDSPOT takes it: strewn over a 640 x 480 room (0), or
+// serrating the edges of a 24-pixel square 3 pixels deep (1).
+ZirnRef<ZirnArray> Outline4096(int kind) {
+  auto outline = zirnMake<ZirnArray>();
+  uint32_t seed = 7;
+  auto next = [&](uint32_t m) { return int64_t(((seed = seed * 1103515245u + 12345u) >> 8) % m); };
+  for (int t = 0; t < 4096; ++t) {
+    int64_t x = next(640), y = next(480);
+    if (kind == 1) {
+      const int64_t p = (t % 1024) * 24 / 1024, o = (t % 2) * 3;
+      const int64_t corner[4][2] = { { p, -o }, { 24 + o, p }, { 24 - p, 24 + o }, { -o, 24 - p } };
+      x = corner[t / 1024][0], y = corner[t / 1024][1];
+    }
+    outline->elements.push_back(ZirnRef<ZirnToken>(new IntegerToken(x)));
+    outline->elements.push_back(ZirnRef<ZirnToken>(new IntegerToken(y)));
+  }
+  return outline;
+}
+
+// Adds count script spots of the outline, in a grid for the square, and styles each filled
+// and framed 3 wide; the spots made.
+int64_t AddStyledSpots(Room& r, const ZirnRef<ZirnArray>& outline, int kind, int count) {
+  Command add(r.kc(), "ADDSPOT"), style(r.kc(), "SETSPOTSTYLE");
+  int64_t made = 0;
+  for (int k = 0; k < count; ++k) {
+    add.ctx->stack->Push(ZirnRef<ZirnToken>(new ArrayToken(outline)));
+    add.run({ kind == 1 ? 200 + 50 * (k % 8) : 0, kind == 1 ? 10 + 36 * (k / 8) : 0 });
+    const int64_t id = add.ctx->stack->pop()->toInteger();
+    if (id < 0) continue;
+    ++made;
+    style.run({ 0xC0FF0000, 0xFF00FF00, 3, id });
+  }
+  return made;
+}
+
+// The frame of 64 such spots drawn whole (the kept picture of the layer dropped first), and
+// one drawn from the kept picture; drawn: the spots filled and framed.
+void BM_Frame_64FilledFramedSpotsOf4096Corners(benchmark::State& state) {
+  const int kind = int(state.range(0));
+  Room r(0, 0, 0, 0);
+  AddStyledSpots(r, Outline4096(kind), kind, 64);
+  r.room->PAINTROOM();
+  std::vector<double> whole, kept;
+  for (auto _ : state) {
+    r.room->DropBackPicture();
+    double t0 = bench_clock::threadNs();
+    r.room->PAINTROOM();
+    whole.push_back((bench_clock::threadNs() - t0) / 1e9);
+    r.room->PAINTROOM();  // the second frame alike keeps the picture
+    t0 = bench_clock::threadNs();
+    r.room->PAINTROOM();
+    kept.push_back((bench_clock::threadNs() - t0) / 1e9);
+  }
+  int64_t drawn = 0;
+  for (const auto& d : r.room->door) drawn += !d->mMacOutlinePastBudget;
+  state.counters["frame_s"] = bench_clock::median(whole);
+  state.counters["kept_frame_s"] = bench_clock::median(kept);
+  state.counters["drawn"] = double(drawn);
+  state.counters["record_KiB"] = double(r.room->mBackRecord.size()) / 1024;
+}
+BENCHMARK(BM_Frame_64FilledFramedSpotsOf4096Corners)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The process's resident memory in KiB: its peak since the last reset, or now.
+int64_t ResidentKiB(const char* field) {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  int64_t kib = -1;
+  const size_t n = std::strlen(field);
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, field, n) == 0 && line[n] == ':') kib = std::atoll(line + n + 1);
+  std::fclose(f);
+  return kib;
+}
+
+// 4,096 ADDSPOTs of 4,096 strewn corners, each spot styled, and a frame of them: what the
+// process's resident memory rose to at its peak, and the spots made.
+void BM_AddSpot_4096Of4096Corners_PeakMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    Room r(0, 0, 0, 0);
+    const auto outline = Outline4096(0);
+    r.room->PAINTROOM();
+    malloc_trim(0);  // what earlier benchmarks freed is not counted as held now
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {  // the peak starts again from now
+      std::fputs("5", f);
+      std::fclose(f);
+    }
+    const int64_t before = ResidentKiB("VmRSS");
+    const int64_t made = AddStyledSpots(r, outline, 0, 4096);
+    r.room->PAINTROOM();
+    state.counters["peak_MiB"] = double(ResidentKiB("VmHWM") - before) / 1024;
+    state.counters["spots"] = double(made);
+  }
+}
+BENCHMARK(BM_AddSpot_4096Of4096Corners_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

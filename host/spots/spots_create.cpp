@@ -54,6 +54,11 @@ void AddSpot(ZirnExecutionContext& c) {
     Log(Globals::ZIRN, "ADDSPOT refused: the room holds " + std::to_string(kMaxTempSpots) + " script spots");
     return PushInt(c, -1);
   }
+  if (ScriptCorners(room) + int64_t(points.size() / 2) > kMaxScriptCorners) {
+    Log(Globals::ZIRN, "ADDSPOT refused: the room's script outlines would pass " + std::to_string(kMaxScriptCorners) +
+                           " corners");
+    return PushInt(c, -1);
+  }
   auto spot = std::make_shared<DoorInfo>();
   spot->roomGenerated = kc->isRoomScript();
   spot->x = x;
@@ -129,6 +134,13 @@ const HostCommandRow kRows[] = {
 };
 
 }  // namespace
+
+int64_t SpotFrame::ScriptCorners(const TheRoom& room) {
+  int64_t n = 0;
+  for (const auto& d : room.door)
+    if (d && (d->temp || d->scriptShaped)) n += int64_t(d->Points.size() / 2);
+  return n;
+}
 
 void SpotFrame::OutlinePoints(const ZirnArray& outline, std::vector<int64_t>& points) {
   const size_t n = outline.elements.size();

@@ -16,10 +16,18 @@ void SetSpotPoints(ZirnExecutionContext& c) {
   OutlinePoints(*static_cast<ArrayToken&>(*t).data, points);
   std::shared_ptr<DoorInfo> spot = Spot(c, id);
   if (!spot || Authoring(c)) return;
+  TheRoom* room = Room(c);
+  const int64_t counted = spot->temp || spot->scriptShaped ? int64_t(spot->Points.size() / 2) : 0;
+  if (room && ScriptCorners(*room) - counted + int64_t(points.size() / 2) > kMaxScriptCorners) {
+    Log(Globals::ZIRN, "SETSPOTPOINTS refused: the room's script outlines would pass " +
+                           std::to_string(kMaxScriptCorners) + " corners");
+    return;
+  }
   const bool unchanged = spot->x == x && spot->y == y;
   spot->prepDraw(unchanged);
   spot->storeCopy();
   spot->Points = std::move(points);
+  spot->scriptShaped = true;
   spot->x = x;
   spot->y = y;
   spot->doorPrep();
@@ -27,7 +35,7 @@ void SetSpotPoints(ZirnExecutionContext& c) {
   if (spot->mMacGradientActive) ChargeGradient(gradient, kLinearGradientPerByte);
   spot->prepDraw(unchanged);
   spot->moveWebViewer();
-  if (TheRoom* r = Room(c)) r->PAINTnowAtMostOncePerPeriod();
+  if (room) room->PAINTnowAtMostOncePerPeriod();
 }
 
 void GetSpotPoints(ZirnExecutionContext& c) {

@@ -103,8 +103,18 @@ void Graphics::Impl::notePicture(const Picture& picture) {
   put(*record, mask ? mask->version : uint64_t(0));
 }
 
+// A short path is written whole, so that one made afresh for each frame records as the
+// last frame's did. A longer one is written as its serial and version, as a picture is: a
+// room's outlines may hold millions of corners, and the frames' records kept them all.
+constexpr size_t kPathWrittenWhole = 8;
+
 void Graphics::Impl::notePath(const GraphicsPath& path) {
   put(*record, uint64_t(path.Segments().size()));
+  if (path.Segments().size() > kPathWrittenWhole) {
+    put(*record, path.Serial());
+    put(*record, path.Version());
+    return;
+  }
   for (const auto& s : path.Segments()) {
     put(*record, s.kind);
     for (double v : { s.x1, s.y1, s.x2, s.y2, s.x3, s.y3 }) put(*record, v);

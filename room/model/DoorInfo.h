@@ -176,8 +176,23 @@ public:
   virtual void Rotate(double degrees);
 
   // The closed outline through the corners in room coordinates, curved by curve; nil
-  // under three corners.
-  virtual std::shared_ptr<fw::GraphicsPath> MacShapePath() const;
+  // under three corners. It is kept, and made again only once the corners, the place or
+  // the curve differ from what it was made of: a frame draws it without building it, and
+  // records it by its identity.
+  virtual std::shared_ptr<const fw::GraphicsPath> MacShapePath() const;
+  // What drawing that path reaches of a box (left, top, right, bottom, room coordinates):
+  // the pixels its edges span within the box grown by a pixel, as a fill crosses them, and
+  // grown by half the pen and a pixel, as a frame of that pen covers them (a curve by its
+  // control points); and the pixels of the path's bounds within the box. All 0 without a
+  // path. Kept for the last box and pen asked.
+  struct ShapeReach {
+    double fillEdges = 0, frameEdges = 0, area = 0;
+  };
+  ShapeReach MacShapeReach(double left, double top, double right, double bottom, double pen) const;
+  // The frame drew the spot without its fill and frame: their drawing was past its budget.
+  bool mMacOutlinePastBudget { false };
+  // SETSPOTPOINTS gave the spot its outline: it counts with the room's script outlines.
+  bool scriptShaped { false };
   // The even-odd spans [start, end) of the outline on a room row, left to right.
   void MacRowSpans(int64_t row, std::vector<int64_t>& starts, std::vector<int64_t>& ends) const;
   static void SpansInvert(std::vector<int64_t>& starts, std::vector<int64_t>& ends, int64_t lo, int64_t hi);
@@ -239,4 +254,17 @@ public:
 
 private:
   TheRoomModel& room() const;  // parentroom, or NilObjectException
+
+  // The outline path last made, what it was made of, its bounds, and its reach of the box
+  // and pen last asked.
+  struct ShapeCache {
+    std::shared_ptr<const fw::GraphicsPath> path;
+    std::vector<int64_t> points;
+    int64_t x = 0, y = 0;
+    float curve = 0;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    double asked[5] = { 0, 0, 0, 0, -1 };  // box and pen; no pen yet
+    ShapeReach reach;
+  };
+  mutable ShapeCache mMacShape;
 };

@@ -9,9 +9,14 @@
 #include "platform/draw/Picture.h"
 #include "room/model/DoorInfo.h"
 
-std::shared_ptr<fw::GraphicsPath> DoorInfo::MacShapePath() const {
+std::shared_ptr<const fw::GraphicsPath> DoorInfo::MacShapePath() const {
   const int64_t n = (int64_t(Points.size()) - 1) / 2;
-  if (n < 3) return nullptr;
+  if (n < 3) {
+    mMacShape = ShapeCache {};
+    return nullptr;
+  }
+  ShapeCache& c = mMacShape;
+  if (c.path && c.x == x && c.y == y && c.curve == curve && c.points == Points) return c.path;
   auto px = [&](int64_t k) { return double(x + Points[size_t(2 * (((k % n) + n) % n) + 1)]); };
   auto py = [&](int64_t k) { return double(y + Points[size_t(2 * (((k % n) + n) % n) + 2)]); };
   auto path = std::make_shared<fw::GraphicsPath>();
@@ -19,13 +24,92 @@ std::shared_ptr<fw::GraphicsPath> DoorInfo::MacShapePath() const {
   if (curve == 0) {
     for (int64_t k = 1; k < n; ++k) path->LineTo(px(k), py(k));
     path->LineTo(px(0), py(0));
-    return path;
+  } else {
+    const double j = double(curve) * 0.3;
+    for (int64_t k = 0; k < n; ++k)
+      path->CurveTo(px(k) + j * (px(k + 1) - px(k - 1)), py(k) + j * (py(k + 1) - py(k - 1)),
+                    px(k + 1) - j * (px(k + 2) - px(k)), py(k + 1) - j * (py(k + 2) - py(k)), px(k + 1), py(k + 1));
   }
-  const double j = double(curve) * 0.3;
-  for (int64_t k = 0; k < n; ++k)
-    path->CurveTo(px(k) + j * (px(k + 1) - px(k - 1)), py(k) + j * (py(k + 1) - py(k - 1)),
-                  px(k + 1) - j * (px(k + 2) - px(k)), py(k + 1) - j * (py(k + 2) - py(k)), px(k + 1), py(k + 1));
-  return path;
+  c = ShapeCache {};
+  c.points = Points;
+  c.x = x;
+  c.y = y;
+  c.curve = curve;
+  // A cubic stays within its control points, so their box bounds the path.
+  c.left = c.right = px(0);
+  c.top = c.bottom = py(0);
+  auto grow = [&](double ax, double ay) {
+    c.left = std::min(c.left, ax), c.right = std::max(c.right, ax);
+    c.top = std::min(c.top, ay), c.bottom = std::max(c.bottom, ay);
+  };
+  for (const auto& s : path->Segments()) {
+    grow(s.x1, s.y1);
+    if (s.kind == fw::GraphicsPath::Kind::Curve) grow(s.x2, s.y2), grow(s.x3, s.y3);
+  }
+  c.path = path;
+  return c.path;
+}
+
+namespace {
+
+// The pixels the straight leg from a to b spans within the box, as many as it crosses in
+// its longer direction and one for the leg itself; 0 when it misses the box.
+double LegSpan(double ax, double ay, double bx, double by, double left, double top, double right, double bottom) {
+  double t0 = 0, t1 = 1;
+  const double dx = bx - ax, dy = by - ay;
+  // Liang-Barsky: each side cuts the leg's parameter range.
+  auto cut = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    const double t = q / p;
+    if (p < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+    return true;
+  };
+  if (!cut(-dx, ax - left) || !cut(dx, right - ax) || !cut(-dy, ay - top) || !cut(dy, bottom - ay)) return 0;
+  const double span = (t1 - t0) * std::max(std::fabs(dx), std::fabs(dy));
+  return span == span ? span + 1 : 0;
+}
+
+}  // namespace
+
+DoorInfo::ShapeReach DoorInfo::MacShapeReach(double left, double top, double right, double bottom, double pen) const {
+  if (!MacShapePath()) return {};
+  ShapeCache& c = mMacShape;
+  const double asked[5] = { left, top, right, bottom, pen };
+  if (std::equal(asked, asked + 5, c.asked)) return c.reach;
+  ShapeReach r;
+  const double reach = pen / 2 + 1;
+  double fromX = 0, fromY = 0, figureX = 0, figureY = 0;
+  auto leg = [&](double bx, double by) {
+    r.fillEdges += LegSpan(fromX, fromY, bx, by, left - 1, top - 1, right + 1, bottom + 1);
+    r.frameEdges += LegSpan(fromX, fromY, bx, by, left - reach, top - reach, right + reach, bottom + reach);
+    fromX = bx, fromY = by;
+  };
+  for (const auto& s : c.path->Segments()) {
+    switch (s.kind) {
+      case fw::GraphicsPath::Kind::Move:
+        fromX = figureX = s.x1, fromY = figureY = s.y1;
+        break;
+      case fw::GraphicsPath::Kind::Line: leg(s.x1, s.y1); break;
+      case fw::GraphicsPath::Kind::Curve:
+        leg(s.x1, s.y1);
+        leg(s.x2, s.y2);
+        leg(s.x3, s.y3);
+        break;
+      case fw::GraphicsPath::Kind::Close: leg(figureX, figureY); break;
+    }
+  }
+  const double w = std::min(c.right, right) - std::max(c.left, left);
+  const double h = std::min(c.bottom, bottom) - std::max(c.top, top);
+  r.area = w > 0 && h > 0 ? w * h : 0;
+  std::copy(asked, asked + 5, c.asked);
+  c.reach = r;
+  return r;
 }
 
 void DoorInfo::MacRowSpans(int64_t row, std::vector<int64_t>& starts, std::vector<int64_t>& ends) const {

@@ -4,25 +4,81 @@
 #include "platform/draw/Graphics.h"
 #include "platform/draw/GraphicsPath.h"
 #include "platform/draw/Picture.h"
+#include "core/Globals.h"
 #include "core/Pref.h"
 #include "room/TheRoom.h"
 #include "room/model/RoomViewState.h"
 
 namespace {
-void FillBackground(fw::Graphics& gr, const DoorInfo& d) {
+
+// What one frame may spend on the fills and frames of its spots, in pixels that outline
+// edges cross or a frame's pen covers within the room; a pixel of a fill's bounds in the
+// room counts as a 128th of one, as the drawing library covers area that much faster than
+// it crosses edges. A frame spending it all draws its spots in some 0.1 s; a room of a few
+// hundred filled and framed spots of tens of corners each needs a fraction of it. Spots
+// whose drawing does not fit in what is left, in room order, are drawn that frame without
+// fill and frame, and so in every frame while the room stays as it is.
+constexpr double kOutlineBudget = 1 << 20;
+constexpr double kAreaPerEdgePixel = 128;
+
+bool Fills(const DoorInfo& d) {
+  return !d.mMacGradientCache && d.mMacBackgroundARGB != 0 && d.Points.size() >= 5 &&
+         (uint32_t(d.mMacBackgroundARGB) >> 24) != 0;
+}
+bool Frames(const DoorInfo& d) {
+  return (d.flags & DoorInfo::kDrawFrame) != 0 && d.borderColor != 0 && (d.borderColor >> 24) != 0;
+}
+double Pen(const DoorInfo& d) { return d.borderSize > 0 ? double(d.borderSize) : 1; }
+
+DoorInfo::ShapeReach Reach(const DoorInfo& d, const fw::Graphics::Rect& room) {
+  return d.MacShapeReach(room.x, room.y, room.x + room.width, room.y + room.height, Pen(d));
+}
+
+// Marks the spots whose fill and frame the frame leaves out, and says so once as the room
+// comes to have such spots.
+void SpendOutlineBudget(const std::vector<std::shared_ptr<DoorInfo>>& door, const fw::Graphics::Rect& room) {
+  double left = kOutlineBudget;
+  int64_t past = 0;
+  bool pastBefore = false;
+  for (const auto& d : door) {
+    if (!d) continue;
+    const bool fill = Fills(*d), frame = Frames(*d);
+    double cost = 0;
+    if (fill || frame) {
+      const DoorInfo::ShapeReach r = Reach(*d, room);
+      if (fill) cost += r.fillEdges + r.area / kAreaPerEdgePixel;
+      if (frame) cost += r.frameEdges * Pen(*d);
+    }
+    const bool over = cost > left;
+    if (over) {
+      ++past;
+      pastBefore = pastBefore || d->mMacOutlinePastBudget;
+    } else {
+      left -= cost;
+    }
+    d->mMacOutlinePastBudget = over;
+  }
+  if (past > 0 && !pastBefore)
+    Globals::DebugLogCat(Globals::GFX,
+                         "[PAINTdoorpicsMac] " + std::to_string(past) +
+                             " spots drawn without fill and frame: their outlines pass the frame's drawing budget",
+                         fw::Color::RGB(200, 120, 0));
+}
+
+void FillBackground(fw::Graphics& gr, const DoorInfo& d, const fw::Graphics::Rect& room) {
   if (d.mMacGradientCache) {
     gr.DrawPicture(*d.mMacGradientCache, double(d.x + d.mMacGradientOffsetX), double(d.y + d.mMacGradientOffsetY));
     return;
   }
-  if (d.mMacBackgroundARGB == 0 || d.Points.size() < 5) return;
-  const uint32_t argb = uint32_t(d.mMacBackgroundARGB);
-  if ((argb >> 24) == 0) return;
+  if (!Fills(d) || d.mMacOutlinePastBudget) return;
   auto path = d.MacShapePath();
   if (!path) return;
+  const uint32_t argb = uint32_t(d.mMacBackgroundARGB);
   gr.SetForeColor(fw::Color::FromARGB(argb));
   const bool aa = gr.AntiAlias();
   gr.SetAntiAlias(true);
-  gr.FillPath(*path);
+  const DoorInfo::ShapeReach r = Reach(d, room);
+  if (r.fillEdges > 0 || r.area > 0) gr.FillPath(*path);  // else it lies wholly outside the room
   gr.SetAntiAlias(aa);
 }
 
@@ -45,17 +101,16 @@ void OwnFontName(fw::Graphics& gr, const DoorInfo& d) {
   gr.SetUnderline(false);
 }
 
-void Border(fw::Graphics& gr, const DoorInfo& d) {
-  if ((d.flags & DoorInfo::kDrawFrame) == 0 || d.borderColor == 0) return;
-  if ((d.borderColor >> 24) == 0) return;
+void Border(fw::Graphics& gr, const DoorInfo& d, const fw::Graphics::Rect& room) {
+  if (!Frames(d) || d.mMacOutlinePastBudget) return;
   auto path = d.MacShapePath();
   if (!path) return;
   gr.SetForeColor(fw::Color::FromARGB(d.borderColor));
   const bool aa = gr.AntiAlias();
   const double pen = gr.PenWidth();
   gr.SetAntiAlias(true);
-  gr.SetPenSize(d.borderSize > 0 ? double(d.borderSize) : 1);
-  gr.DrawPath(*path);
+  gr.SetPenSize(Pen(d));
+  if (Reach(d, room).frameEdges > 0) gr.DrawPath(*path);  // else no edge comes near the room
   gr.SetPenSize(pen);
   gr.SetAntiAlias(aa);
 }
@@ -126,13 +181,16 @@ void TheRoom::DrawDoorLabelMac(fw::Graphics& gr, const DoorInfo& d) {
 
 void TheRoom::PAINTdoorpicsMac(fw::Graphics& gr, int64_t layer) {
   const auto clipSpots = ClipSpotsMac();
+  // The budget is spent over all layers in room order, the same in each of the frame's calls.
+  const fw::Graphics::Rect room = gr.ClipBounds();
+  SpendOutlineBudget(door, room);
   for (size_t i = 0; i < door.size(); ++i) {
     const auto d = door[i];
     if (!d || int64_t(d->drawlayer) != layer) continue;
-    FillBackground(gr, *d);
+    FillBackground(gr, *d, room);
     OwnFontName(gr, *d);
     DrawDoorPictureMac(gr, *d, clipSpots);
-    Border(gr, *d);
+    Border(gr, *d, room);
     DrawDoorLabelMac(gr, *d);
   }
 }

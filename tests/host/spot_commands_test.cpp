@@ -8,6 +8,7 @@
 #include "core/GlobalsHelpers.h"
 #include "host/spots/SpotCommandFrame.h"
 #include "platform/draw/Graphics.h"
+#include "platform/draw/GraphicsPath.h"
 #include "platform/draw/Picture.h"
 #include "room/dispatch/RoomDescription.h"
 #include "room/model/RoomViewState.h"
@@ -118,6 +119,43 @@ TEST_F(SpotCommands, ScriptSpotsAndOutlinesHaveLimits) {
   roomRun("65536 65536 * 65536 * 32767 * b = [b 0 1 1] b -10 ADDSPOT POP");
   EXPECT_EQ(spot(20000).RightEdge, 2 * SpotFrame::kMaxCoordinate);
   EXPECT_EQ(spot(20000).TopEdge, -10);
+}
+
+// A 24-pixel square whose edges are serrated 3 pixels deep by 4,096 corners, as a script's
+// array, relative to its top-left corner.
+std::string SerratedSquare() {
+  constexpr int kSide = 24, kDepth = 3, kCorners = 4096;
+  std::string out = "[";
+  for (int t = 0; t < kCorners; ++t) {
+    const int p = (t % 1024) * kSide / 1024, o = (t % 2) * kDepth;
+    const int corner[4][2] = { { p, -o }, { kSide + o, p }, { kSide - p, kSide + o }, { -o, kSide - p } };
+    out += " " + std::to_string(corner[t / 1024][0]) + " " + std::to_string(corner[t / 1024][1]);
+  }
+  return out + " ]";
+}
+
+// The spots a room's scripts add or reshape share a budget of corners: past it ADDSPOT pushes
+// -1 and SETSPOTPOINTS leaves the spot as it was, a description's spot too; a spot that goes,
+// and the room left, give their corners back, and a spot may be reshaped within its own.
+TEST_F(SpotCommands, ScriptOutlinesShareTheRoomsBudgetOfCorners) {
+  const std::string outline = SerratedSquare();
+  roomRun(outline + " A = 0 K = { A K 5 * K ADDSPOT POP K ++ } { K 64 < } WHILE");
+  ASSERT_EQ(room->door.size(), 66u) << errorText();
+  const std::vector<int64_t> described = spot(1).Points;
+  EXPECT_EQ(roomRun("[0 0 1 0 1 1] 0 0 ADDSPOT ITOA SAY [0 0 5 0 5 5] 7 7 1 SETSPOTPOINTS"), "talk -1");
+  EXPECT_EQ(spot(1).Points, described);
+  EXPECT_EQ(spot(1).x, 100);
+  EXPECT_EQ(room->door.size(), 66u);
+  EXPECT_NE(ring().find("ADDSPOT refused: the room's script outlines would pass 262144 corners"), std::string::npos);
+  EXPECT_NE(ring().find("SETSPOTPOINTS refused: the room's script outlines would pass 262144 corners"), std::string::npos);
+
+  roomRun(outline + " 9 9 20000 SETSPOTPOINTS");
+  EXPECT_EQ(spot(20000).x, 9) << "reshaped within its own corners";
+  EXPECT_EQ(roomRun("20063 REMOVESPOT [0 0 5 0 5 5] 7 7 1 SETSPOTPOINTS [0 0 1 0 1 1] 0 0 ADDSPOT ITOA SAY"),
+            "talk 20063");
+  EXPECT_EQ(spot(1).Points, (std::vector<int64_t> { 0, 0, 0, 5, 0, 5, 5 }));
+  enter(lobby());
+  EXPECT_EQ(roomRun(outline + " 0 0 ADDSPOT ITOA SAY"), "talk 20000") << "a new room";
 }
 
 TEST_F(SpotCommands, SetSpotScriptTakesNamesOf2To30BytesAndWinsOverTheSpotsScript) {
@@ -523,6 +561,129 @@ TEST_F(SpotPixels, APathGradientGivesTheCornersTheListsColoursInTurn) {
   }
   const uint32_t middle = At(f, 150, 156);
   EXPECT_GT(Red(middle) + Green(middle) + Blue(middle), 3 * 200) << "white at the centre";
+}
+
+// Each of 64 script spots of 4,096 corners is filled and framed 3 wide: the frame's budget of
+// outline drawing is spent on the first in room order, and the rest are drawn without fill
+// and frame but with their names, alike in every frame, with one log line in each room. Spots
+// outside the room spend none of it. The record the frame compares holds no corners, and
+// small spots are drawn as the surface draws their paths.
+TEST_F(SpotPixels, OutlinesPastTheFramesDrawingBudgetAreDrawnWithoutFillAndFrame) {
+  auto black = [] {
+    auto p = fw::Picture::New(640, 480, 32);
+    auto g = p->Graphics();
+    g->SetForeColor(fw::Color::RGB(0, 0, 0));
+    g->FillRect(0, 0, 640, 480);
+    return p;
+  };
+  room->SetBackground(black());
+  const std::string outline = SerratedSquare() + " A = ";
+  const std::string style = " D = -65536 -16711936 3 D SETSPOTSTYLE ";
+  auto place = [](int k, int64_t& x, int64_t& y) { x = 200 + 50 * (k % 8), y = 10 + 36 * (k / 8); };
+  auto named = [&] {
+    for (auto& d : room->door)
+      if (d->temp) d->name = "n", d->flags |= DoorInfo::kShowName;
+  };
+  // Which of the on-screen spots show their fill, their frame, their name.
+  struct Look {
+    std::vector<bool> filled, framed, labelled;
+  };
+  auto look = [&](const fw::Picture& f, int count) {
+    Look l;
+    for (int k = 0; k < count; ++k) {
+      int64_t x, y;
+      place(k, x, y);
+      const uint32_t in = At(f, x + 12, y + 12), edge = At(f, x, y + 18);
+      l.filled.push_back(Red(in) > 200 && Green(in) < 60);
+      l.framed.push_back(Green(edge) > 200 && Red(edge) < 60);
+      int white = 0;
+      for (int64_t ly = y; ly < y + 13; ++ly)
+        for (int64_t lx = x - 5; lx <= x + 5; ++lx) white += At(f, lx, ly) == 0xFFFFFFFFu;
+      l.labelled.push_back(white > 0);
+    }
+    return l;
+  };
+  auto lines = [&] {  // the ring folds a line said again into a count
+    const std::string r = ring(), line = "spots drawn without fill and frame";
+    int n = 0;
+    for (size_t at = r.find(line); at != std::string::npos; at = r.find(line, at + 1)) {
+      const std::string rest = r.substr(at, r.find('\n', at) - at);
+      const size_t times = rest.find(" (x");
+      n += times == std::string::npos ? 1 : std::stoi(rest.substr(times + 3));
+    }
+    return n;
+  };
+
+  spot(2).x = spot(2).y = 20;  // its curve wholly in the room
+  spot(2).doorPrep();
+  roomRun("-65536 -16711936 3 1 SETSPOTSTYLE -16776961 -1 1 2 SETSPOTSTYLE 125 2 SETSPOTCURVE " + outline +
+          "0 K = { A K 8 % 50 * 200 + K 8 / 36 * 10 + ADDSPOT" + style + "K ++ } { K 64 < } WHILE");
+  ASSERT_EQ(room->door.size(), 66u) << errorText();
+  named();
+  auto pixels = [](const fw::Picture& p) {
+    const uint32_t* px = const_cast<fw::Picture&>(p).Pixels();
+    return std::vector<uint32_t>(px, px + p.Width() * p.Height());
+  };
+  const fw::Picture& f = drawn();
+  const std::vector<uint32_t> first = pixels(f);
+  const Look l = look(f, 64);
+  const int spent = int(std::count(l.filled.begin(), l.filled.end(), true));
+  ASSERT_GT(spent, 0);
+  ASSERT_LT(spent, 32);
+  for (int k = 0; k < 64; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(l.filled[k], k < spent);
+    EXPECT_EQ(l.framed[k], k < spent);
+    EXPECT_TRUE(l.labelled[k]);
+  }
+  const fw::Picture& again = drawn();
+  EXPECT_TRUE(pixels(again) == first) << "another frame draws the same";
+  EXPECT_EQ(lines(), 1);
+  EXPECT_LT(room->mBackRecord.size(), size_t(64) << 10) << "the record the next frame compares";
+
+  // The two small spots of the description as the surface draws their paths: a square
+  // filled and framed, and one curved through its corners.
+  auto reference = black();
+  auto g = reference->Graphics();
+  g->SetAntiAlias(true);
+  fw::GraphicsPath square, curved;
+  const double corners[4][2] = { { 0, 0 }, { 40, 0 }, { 40, 40 }, { 0, 40 } };
+  square.MoveTo(100, 100);
+  for (int k = 1; k <= 4; ++k) square.LineTo(100 + corners[k % 4][0], 100 + corners[k % 4][1]);
+  curved.MoveTo(20, 20);
+  auto c = [&](int k, int axis) { return 20 + corners[(k + 4) % 4][axis]; };
+  for (int k = 0; k < 4; ++k)
+    curved.CurveTo(c(k, 0) + 0.3 * (c(k + 1, 0) - c(k - 1, 0)), c(k, 1) + 0.3 * (c(k + 1, 1) - c(k - 1, 1)),
+                   c(k + 1, 0) - 0.3 * (c(k + 2, 0) - c(k, 0)), c(k + 1, 1) - 0.3 * (c(k + 2, 1) - c(k, 1)), c(k + 1, 0),
+                   c(k + 1, 1));
+  const struct {
+    const fw::GraphicsPath& path;
+    uint32_t fill, frame;
+    double pen;
+  } small[] = { { square, 0xFFFF0000u, 0xFF00FF00u, 3 }, { curved, 0xFF0000FFu, 0xFFFFFFFFu, 1 } };
+  for (const auto& s : small) {
+    g->SetForeColor(fw::Color::FromARGB(s.fill));
+    g->FillPath(s.path);
+    g->SetForeColor(fw::Color::FromARGB(s.frame));
+    g->SetPenSize(s.pen);
+    g->DrawPath(s.path);
+  }
+  for (int64_t y = 0; y < 160; ++y)
+    for (int64_t x = 0; x < 160; ++x)
+      ASSERT_EQ(At(again, x, y), At(*reference, x, y)) << x << "," << y;
+
+  // In another room, 32 such spots beyond the room's left edge come first: the 32 on the
+  // screen after them show as many fills and frames as before.
+  enter(lobby());
+  room->SetBackground(black());
+  roomRun(outline + "0 K = { A -3000 K 8 * + 10 ADDSPOT" + style + "K ++ } { K 32 < } WHILE " +
+          "0 K = { A K 8 % 50 * 200 + K 8 / 36 * 10 + ADDSPOT" + style + "K ++ } { K 32 < } WHILE");
+  ASSERT_EQ(room->door.size(), 66u) << errorText();
+  named();
+  const Look after = look(drawn(), 32);
+  EXPECT_EQ(after.filled, std::vector<bool>(l.filled.begin(), l.filled.begin() + 32));
+  EXPECT_EQ(after.framed, std::vector<bool>(l.framed.begin(), l.framed.begin() + 32));
+  EXPECT_EQ(lines(), 2) << "once in each room";
 }
 
 // A clip spot cuts its outline out of another spot's picture.

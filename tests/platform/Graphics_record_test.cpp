@@ -98,4 +98,31 @@ TEST(GraphicsRecord, EqualCallsRecordEqualBytesAndEveryChangeShows) {
   }
 }
 
+// A long path is recorded as what it is, not segment by segment: a room's outlines may hold
+// millions of corners. The same path object records alike; a change to it, or another path
+// object, shows.
+TEST(GraphicsRecord, ALongPathIsRecordedByItsIdentity) {
+  auto target = Picture::New(40, 30, 32);
+  auto g = target->Graphics();
+  fw::GraphicsPath path;
+  path.MoveTo(0, 0);
+  for (int k = 1; k <= 100000; ++k) path.LineTo(k % 40, k % 30);
+  auto record = [&](const fw::GraphicsPath& p) {
+    std::string r;
+    g->Record(&r);
+    g->FillPath(p);
+    g->DrawPath(p);
+    g->Record(nullptr);
+    return r;
+  };
+  const std::string first = record(path);
+  EXPECT_LT(first.size(), 1024u);
+  // (Compared, not printed: a record of every segment runs to megabytes.)
+  EXPECT_TRUE(record(path) == first);
+  const fw::GraphicsPath copy = path;
+  EXPECT_TRUE(record(copy) != first) << "another path object";
+  path.LineTo(3, 3);
+  EXPECT_TRUE(record(path) != first) << "a segment added";
+}
+
 }  // namespace

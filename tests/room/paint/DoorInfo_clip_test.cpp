@@ -1,5 +1,9 @@
 #include "tests/room/paint/PaintTestSupport.h"
 
+#include <functional>
+
+#include "platform/draw/GraphicsPath.h"
+
 using namespace painttest;
 
 namespace {
@@ -131,4 +135,60 @@ TEST_F(PaintTest, AClippedPictureOfMillionsOfRowsKeepsOnlyTheRoomsRows) {
   EXPECT_EQ(Pixel(f, 10, 50), 0xFF000000u) << "left of the spot";
   room->PAINTROOM();
   EXPECT_EQ(Pixel(*room->bufferDbl, 22, 50), 0xFF0000FFu) << "drawn again from the kept rectangles";
+}
+
+// The outline path is made once and kept while the corners, the place and the curve stay;
+// any change of them, in place or not, makes a new one, and a path handed out stays as it was.
+TEST_F(PaintTest, TheOutlinePathIsKeptTillItsCornersPlaceOrCurveChange) {
+  auto spot = Square(room.get(), 10, 20, 30, 0);
+  auto end = [](const fw::GraphicsPath& p) { return std::pair(p.Segments()[1].x1, p.Segments()[1].y1); };
+  const auto first = spot->MacShapePath();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(spot->MacShapePath(), first) << "unchanged: the same path";
+  struct Case {
+    const char* what;
+    std::function<void(DoorInfo&)> change;
+    double endX, endY;  // of the first line, after the change
+  } cases[] = {
+    { "a corner moved in place", [](DoorInfo& d) { d.Points[3] = 7; }, 17, 20 },
+    { "the place", [](DoorInfo& d) { d.x = 110; }, 117, 20 },
+    { "a corner more", [](DoorInfo& d) { d.Points.insert(d.Points.end(), { 5, 5 }); }, 117, 20 },
+  };
+  auto last = first;
+  for (const auto& c : cases) {
+    const auto before = end(*last);
+    c.change(*spot);
+    const auto now = spot->MacShapePath();
+    EXPECT_NE(now, last) << c.what;
+    EXPECT_EQ(end(*now), std::pair(c.endX, c.endY)) << c.what;
+    EXPECT_EQ(end(*last), before) << c.what << ": the path handed out before";
+    EXPECT_EQ(spot->MacShapePath(), now) << c.what << ": kept again";
+    last = now;
+  }
+  spot->curve = 1;
+  EXPECT_EQ(spot->MacShapePath()->Segments()[1].kind, fw::GraphicsPath::Kind::Curve) << "the curve";
+  spot->Points.resize(5);
+  EXPECT_FALSE(spot->MacShapePath()) << "two corners: no path";
+}
+
+// What a path reaches of the room: a spot wholly outside reaches nothing, one around the
+// whole room only its area, its edges lying outside.
+TEST_F(PaintTest, AnOutlineReachesOnlyWhatLiesInTheBox) {
+  struct Case {
+    const char* what;
+    int64_t x, y, side;
+    bool edges;
+    double area;
+  } cases[] = {
+    { "outside", 500, 10, 40, false, 0 },
+    { "around", -1000, -1000, 5000, false, 200 * 100 },
+    { "within", 10, 10, 20, true, 20 * 20 },
+  };
+  for (const auto& c : cases) {
+    auto spot = Square(room.get(), c.x, c.y, c.side, 0);
+    const DoorInfo::ShapeReach r = spot->MacShapeReach(0, 0, 200, 100, 3);
+    EXPECT_EQ(r.fillEdges > 0, c.edges) << c.what;
+    EXPECT_EQ(r.frameEdges > 0, c.edges) << c.what;
+    EXPECT_EQ(r.area, c.area) << c.what;
+  }
 }

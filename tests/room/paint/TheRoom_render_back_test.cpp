@@ -67,7 +67,9 @@ TEST_F(BackPictureTest, TheKeptPictureDrawsAsTheStepsThroughEveryChange) {
   struct Case {
     const char* what;
     std::function<void()> change;
-  } cases[] = {
+  };
+  std::shared_ptr<DoorInfo> many;
+  const Case cases[] = {
     { "nothing changed", [] {} },
     { "a see-through back stroke added over a spot",
       [&] { room->draw.push_back(Stroke({ 40, 20, 60, 70 }, fw::Color::RGB(255, 0, 255), 90)); } },
@@ -93,6 +95,18 @@ TEST_F(BackPictureTest, TheKeptPictureDrawsAsTheStepsThroughEveryChange) {
        tinted->fontName = "Sans";
        tinted->flags |= DoorInfo::kShowName;
      } },
+    // Outlines of many corners are recorded by their path's identity, made anew as they change.
+    { "a framed spot of many corners", [&] {
+       many = Spot(*room, 80, 50, 25, 0);
+       many->Points = { 0 };
+       for (int k = 0; k < 24; ++k)
+         many->Points.insert(many->Points.end(), { (k % 2) * 6 - 25 + 2 * k, k % 2 ? -20 : 20 });
+       many->mMacBackgroundARGB = 0xC020FF20;
+       many->flags |= DoorInfo::kDrawFrame;
+       many->borderSize = 2;
+     } },
+    { "a corner of it moved in place", [&] { many->Points[5] += 9; } },
+    { "its curve", [&] { many->curve = 0.5f; } },
     { "a spot moved to layer 1", [&] { tinted->drawlayer = 1; } },
     { "a clip spot of another layer moved", [&] { clip->y += 6, clip->doorPrep(); } },
     { "a background of another size", [&] { room->SetBackground(Noise(150, 120, 3)); } },
