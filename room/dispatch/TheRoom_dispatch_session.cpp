@@ -202,6 +202,12 @@ public:
     }
     r.SignOnSoundArrived(user.id);
     r.ReceiveNewUser(message);
+    // The newcomer was dressed without marking anything: draw it now. While an entry is
+    // under way the frame is held back, and the end of the room paints it with the rest.
+    if (!r.user.empty()) {
+      r.user.back()->PrepDrawEntity();
+      r.PAINTROOM();
+    }
     r.usercount();
     if (user.id == r.currentUserId) {
       r.setWhisperStatus();

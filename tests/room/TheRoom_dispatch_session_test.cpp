@@ -1,5 +1,11 @@
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
+#include "props/PropCache.h"
+#include "props/PropInfo.h"
 #include "room/dispatch/TheRoomDispatch.h"
+#include "room/model/RoomModelHooks.h"
 #include "room/model/RoomViewState.h"
+#include "room/paint/PaintHooks.h"
 #include "tests/room/DispatchTestKit.h"
 #include "tests/room/TheRoomFixture.h"
 
@@ -105,10 +111,14 @@ TEST_F(DispatchSessionTest, TheServersOwnReasonReachesTheMessageBox) {
   EXPECT_NE(dialogs->boxes[0].find("Back after maintenance"), std::string::npos) << dialogs->boxes[0];
 }
 
-// One 124-byte arrival record.
-std::string Arrival(bool little, int64_t id, int64_t x, int64_t y, int64_t face, const std::string& name) {
+// One 124-byte arrival record, wearing the props listed.
+std::string Arrival(bool little, int64_t id, int64_t x, int64_t y, int64_t face, const std::string& name,
+                    const std::vector<int64_t>& props = {}) {
   Body b(little);
-  b.i32(id).i16(y).i16(x).zeros(72).i16(0).i16(face).i16(1).i32(0).i16(0).pstr(name).zeros(31 - name.size());
+  b.i32(id).i16(y).i16(x);
+  for (int64_t p : props) b.i32(p).i32(0);
+  b.zeros(72 - 8 * props.size()).i16(0).i16(face).i16(1).i32(0).i16(int64_t(props.size()));
+  b.pstr(name).zeros(31 - name.size());
   return b.bytes();
 }
 
@@ -184,6 +194,109 @@ TEST_F(DispatchSessionTest, OneMessageDressesAUserInAtMostTheWornPropCap) {
     ASSERT_EQ(session.getUser(2)->props.size(), size_t(TheRoomModel::kMaxWornProps));
     EXPECT_EQ(session.getUser(2)->props.front()->ID, 9000) << "the first entries are kept";
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::shared_ptr<fw::Picture> Solid(int64_t w, int64_t h, fw::Color c) {
+  auto p = fw::Picture::New(w, h, 32);
+  p->Graphics()->SetForeColor(c);
+  p->Graphics()->FillRect(0, 0, double(w), double(h));
+  return p;
+}
+
+// The room shown on a background of one colour, its frames counted as the room view is
+// handed them, every face a smiley of one colour, and one prop in the cache.
+class DispatchArrivalPaintTest : public DispatchSessionTest {
+protected:
+  struct CountedFrames : PaintHooks {
+    int frames = 0;
+    void RefreshRoomCanvas(TheRoom&) override { ++frames; }
+  };
+  static constexpr uint32_t kBackground = 0xFFC81E1E, kFace = 0xFF00C800, kProp = 0xFF0000FF;
+  static constexpr int64_t kPropId = 9100;
+  std::shared_ptr<CountedFrames> paint = std::make_shared<CountedFrames>();
+  std::shared_ptr<kc_test::ShownTabs> shownTabs = std::make_shared<kc_test::ShownTabs>();
+  RoomModelHooks savedModelHooks;
+
+  void SetUp() override {
+    DispatchSessionTest::SetUp();
+    savedModelHooks = RoomModelHooks::Current();
+    RoomModelHooks::Current().BuildSmileyFromSet = [](int64_t, int64_t) {
+      return Solid(44, 44, fw::Color::FromARGB(kFace));
+    };
+    PaintHooks::Install(paint);
+    shownTabs->shown = &session;
+    SessionHooks::Install(shownTabs);
+    PropM::ResetPropCache();
+    // 30 pixels square, its left edge 40 pixels right of its wearer's place.
+    auto worn = std::make_shared<PropInfo>(kPropId, 0u, 61, 21, 0, Solid(30, 30, fw::Color::FromARGB(kProp)));
+    worn->fadein = 10;
+    PropM::prop.insert(PropM::prop.begin(), worn);
+    session.SetBackground(Solid(400, 300, fw::Color::FromARGB(kBackground)));
+  }
+  void TearDown() override {
+    session.Destroy();
+    PaintHooks::Install(nullptr);
+    RoomModelHooks::Current() = savedModelHooks;
+    PropM::ResetPropCache();
+    DispatchSessionTest::TearDown();
+  }
+  uint32_t pixel(int64_t x, int64_t y) const {
+    auto& frame = *session.bufferDbl;
+    return const_cast<fw::Picture&>(frame).Pixels()[size_t(y * frame.Width() + x)];
+  }
+  // Waits, the loop running, for a frame after the first given.
+  bool framePainted(int after) {
+    return kc_test::RunLoopUntil([&] { return paint->frames > after && session.bufferDbl; }, 20000);
+  }
+};
+
+// A user who walks in after the room was entered is drawn at once: its face, and the prop
+// it wears from the cache, where it stands.
+TEST_F(DispatchArrivalPaintTest, ALaterArrivalIsDrawnAtOnce) {
+  const struct {
+    const char* what;
+    std::vector<int64_t> props;
+    int64_t dx, dy;  // the pixel looked at, from the newcomer's place
+    uint32_t colour;
+  } cases[] = {
+      {"a user with no props", {}, 0, 0, kFace},
+      {"a user wearing a cached prop", {kPropId}, 55, 15, kProp},
+  };
+  send("endr", 0);  // the room entered
+  ASSERT_TRUE(framePainted(0));
+  int64_t id = 40, x = 60;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(pixel(x + c.dx, 100 + c.dy), kBackground);
+    const int before = paint->frames;
+    send("nprs", ++id, Arrival(false, 0, x, 100, 0, "Newcomer", c.props));
+    ASSERT_TRUE(framePainted(before));
+    EXPECT_EQ(pixel(x + c.dx, 100 + c.dy), c.colour);
+    x += 150;
+  }
+}
+
+// The users arriving with the room are drawn by the room's end, not one frame each before.
+TEST_F(DispatchArrivalPaintTest, AnArrivalDuringTheEntryWaitsForTheEndOfTheRoom) {
+  RoomDescription hall;
+  hall.id = 12;
+  hall.name = "Hall";
+  auto m = fw::MemoryBlock::FromString(hall.Write(false));
+  m.SetInt32Value(0, TheRoomDispatch::Type("room"));
+  session.DispatchPacket(m.Int32Value(0), m);
+  send("rprs", 1, Arrival(false, 2, 300, 200, 0, "Already"));
+  const int before = paint->frames;
+  send("nprs", 3, Arrival(false, 0, 60, 100, 0, "Newcomer", {kPropId}));
+  EXPECT_EQ(paint->frames, before) << "a frame in the middle of the entry";
+  send("endr", 0);
+  ASSERT_TRUE(framePainted(before));
+  EXPECT_EQ(pixel(60, 100), kFace);
+  EXPECT_EQ(pixel(115, 115), kProp);
+  EXPECT_EQ(pixel(300, 200), kFace);
 }
 
 }  // namespace
