@@ -280,6 +280,9 @@ void propSocGet::processPOSTGETresponce(const std::string& content) {
         if (WebProps::IsWebAddress(address, room->WebServerHTTP())) {
           auto& gp = room->WebDownloader();
           if (!gp) gp = std::make_shared<GETprops>();
+          // Set at every use: a picture that fails to arrive is asked for again in this
+          // room, the one the prop cache knows as the same object.
+          gp->parentroom = dynamic_cast<PropRoom*>(room);
           WebProps::GuardConnections(*gp, room->WebChatAddress());
           auto record = std::make_shared<webPROP>();
           record->id = id;

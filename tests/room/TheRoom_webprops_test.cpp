@@ -3,6 +3,7 @@
 // user's own advanced props and their upload.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "core/GlobalsHelpers.h"
@@ -16,8 +17,10 @@
 #include "props/WebPropService.h"
 #include "props/webPROP.h"
 #include "props/PropRooms.h"
+#include "room/PropCacheInstall.h"
 #include "room/TheRoom.h"
 #include "room/chat/ChatHooks.h"
+#include "room/session/SessionHooks.h"
 #include "room/model/RoomModelHooks.h"
 #include "tests/room/ServiceRoom.h"
 #include "tests/room/TheRoomFixture.h"
@@ -438,6 +441,69 @@ TEST_F(WebPropsTest, ANameThatResolvesToThisMachineIsReachedOnlyWhenTheChatServe
   const auto asked = server->Requests();
   for (const char* path : {"/img/21", "/up"})
     EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [&](const HttpRequest& r) { return r.path == path; }), 1) << path;
+}
+
+// The room as the program shows its rooms to the prop cache: through the open tabs, this
+// one the shown tab.
+struct WebPropsInTabTest : WebPropsTest {
+  std::shared_ptr<kc_test::ShownTabs> tabs = std::make_shared<kc_test::ShownTabs>();
+  void SetUp() override {
+    WebPropsTest::SetUp();
+    tabs->rooms = { &room };
+    tabs->shown = &room;
+    SessionHooks::Install(tabs);
+    PropCacheInstall();
+  }
+  void TearDown() override {
+    WebPropsTest::TearDown();
+    SessionHooks::Install(std::shared_ptr<SessionHooks::Tabs>());
+  }
+};
+
+// A described prop whose picture does not come is looked up again while an occupant wears
+// it and the bag lacks it, 3000 ms times its request number later; once nobody wears it,
+// the failure asks for nothing.
+TEST_F(WebPropsInTabTest, APictureThatFailsIsAskedForAgainWhileTheRoomShowsTheProp) {
+  serve([&](const HttpRequest& r) {
+    if (r.path == "/webservice/props/get/")
+      return json("{\"img_url\":\"" + server->BaseURL() + "/img/\",\"props\":[{\"id\":88,\"success\":true,"
+                  "\"crc\":3,\"size\":{\"w\":20,\"h\":20},\"flags\":\"0004\",\"offsets\":{\"x\":0,\"y\":0}}]}");
+    return HttpReply::Full(404, "");  // the picture
+  });
+  const struct {
+    const char* what;
+    bool stillWorn;
+  } cases[] = {{"taken off before the failure", false}, {"still worn", true}};
+  fw::MemoryBlock worn(8);
+  worn.SetLittleEndian(false);
+  worn.SetInt32Value(0, 88);
+  const std::vector<int64_t> none;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    room.PWSrt.reset();
+    room.alreadyDL.clear();
+    room.user.clear();
+    room.userLayered.clear();
+    const size_t before = server->RequestCount();
+    room.AppendRoomuser("Kite", 5, 100, 100, 0, 0, worn, false);  // misses 88: looked up 50 ms on
+    if (!c.stillWorn) room.dressprops(room.getUser(5), false, &none, false, false);
+    auto pictureFailed = [&] {
+      const auto asked = server->Requests();
+      const bool fetched = std::any_of(asked.begin() + int64_t(before), asked.end(),
+                                       [](const HttpRequest& r) { return r.path == "/img/88"; });
+      return fetched && room.GP && room.GP->props.empty();
+    };
+    ASSERT_TRUE(kc_test::RunLoopUntil(pictureFailed, 20000)) << "the lookup and the picture's failed download";
+    ASSERT_TRUE(room.PWSrt);
+    if (c.stillWorn) {
+      EXPECT_EQ(room.PWSrt->qpids, (std::vector<int64_t> { 88 }));
+      EXPECT_EQ(room.alreadyDL[88], 2);
+      EXPECT_EQ(room.PWSrt->Period(), 3000 * 2);
+    } else {
+      EXPECT_TRUE(room.PWSrt->qpids.empty());
+      EXPECT_EQ(room.alreadyDL[88], 1);
+    }
+  }
 }
 
 TEST_F(WebPropsTest, NestedDecodesStopAtSixLevels) {
