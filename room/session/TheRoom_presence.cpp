@@ -1,9 +1,9 @@
 // Who is online on this connection's server, which user ids are ours on other tabs, and
 // the sign-on sounds.
-#include <cctype>
 #include <string>
 
 #include "core/Pref.h"
+#include "core/SignOnKey.h"
 #include "platform/loop/Loop.h"
 #include "room/session/SessionHooks.h"
 #include "room/TheRoom.h"
@@ -59,8 +59,7 @@ bool TheRoom::SignOnAnyRoomHere() {
   if (!Pref::signOnSoundAnyRoom) return false;
   if (!Pref::signOnSoundOnlyChosen) return true;
   const std::string& chosen = Pref::signOnSoundKeldars;
-  std::string key = Kaddy + ":" + std::to_string(Kport);
-  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string key = SignOnKey::Of(Kaddy, Kport);
   size_t start = 0;
   while (start <= chosen.size()) {
     size_t end = chosen.find('\n', start);

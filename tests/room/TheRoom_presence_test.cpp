@@ -63,6 +63,7 @@ TEST_F(SessionTest, SignOnSoundsWantedForChosenServers) {
     bool any, onlyChosen;
     std::string list;
     bool wanted;
+    std::string host = "CHAT.example";
   } cases[] = {
       {false, false, "", false},
       {true, false, "", true},
@@ -70,13 +71,16 @@ TEST_F(SessionTest, SignOnSoundsWantedForChosenServers) {
       {true, true, "Chat.Example:9998\tChat", false},
       {true, true, "chat.example:9998", true},
       {true, true, "", false},
+      // Accented capitals lower-cased as the preferences have always stored them.
+      {true, true, "\xC3\xA9" "cho.example:9998\t\xC3\x89" "cho", true, "\xC3\x89" "CHO.example"},
+      {true, true, "\xC3\x89" "cho.example:9998\t\xC3\x89" "cho", false, "\xC3\x89" "CHO.example"},
   };
   for (const auto& c : cases) {
     Pref::signOnSoundAnyRoom = c.any;
     Pref::signOnSoundOnlyChosen = c.onlyChosen;
     Pref::signOnSoundKeldars = c.list;
     TheRoom session;
-    session.Kaddy = "CHAT.example";
+    session.Kaddy = c.host;
     EXPECT_EQ(session.SignOnAnyRoomHere(), c.wanted) << c.list;
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/SignOnKey.h"
 #include "platform/base/String.h"
 
 namespace SignOnKeldars {
@@ -16,7 +17,7 @@ std::vector<std::pair<std::string, std::string>> Read(const std::string& stored)
     const std::string line = stored.substr(start, end - start);
     start = end + 1;
     const size_t tab = line.find('\t');
-    const std::string key = fw::String::Lowercase(fw::String::Trim(line.substr(0, tab)));
+    const std::string key = SignOnKey::Lowered(fw::String::Trim(line.substr(0, tab)));
     if (key.empty()) continue;
     std::string name;
     if (tab != std::string::npos) {

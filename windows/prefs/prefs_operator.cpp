@@ -2,9 +2,9 @@
 // on, a box per row to choose them, enabled while the two sign-on boxes say so.
 #include "core/Globals.h"
 #include "core/Pref.h"
+#include "core/SignOnKey.h"
 #include "core/Strings.h"
 #include "mainwindow/Main.h"
-#include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
 #include "room/TheRoom.h"
 #include "ui/Theme.h"
@@ -14,7 +14,7 @@
 #include "windows/prefs/prefs.h"
 
 std::string prefs::SignOnKeldarKey(const TheRoom& room) {
-  return fw::String::Lowercase(room.Kaddy + ":" + std::to_string(room.Kport));
+  return SignOnKey::Of(room.Kaddy, room.Kport);
 }
 
 void prefs::LoadSignOnKeldars() {
