@@ -6,6 +6,8 @@ pkg_check_modules(KC_NATIVE REQUIRED IMPORTED_TARGET
   glib-2.0 gobject-2.0 gio-2.0 gtk+-3.0 gdk-3.0 gdk-pixbuf-2.0 cairo pangocairo
   webkit2gtk-4.1 libsoup-3.0 gstreamer-1.0 gstreamer-app-1.0 gstreamer-video-1.0
   sqlite3 openssl libpcre2-8 zlib libsecret-1
+  # The text fields' spell checking (on enchant and its dictionaries).
+  gspell-1
   # The windows' X error handler (under GDK, which has no call of its own for it).
   x11)
 # libwebp is reached only through the WebP bridge (bridges/pictohost), opened at run time:

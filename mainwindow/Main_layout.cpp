@@ -77,7 +77,8 @@ const std::vector<Row>& controlRows() {
         {"TextSize", "14"},
         {"TextColor", "#000000"},
         {"BackColor", "#FFFFFF"},
-        {"HasBorder", "false"}}},
+        {"HasBorder", "false"},
+        {"SpellCheck", "true"}}},
   };
   return rows;
 }

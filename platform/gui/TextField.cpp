@@ -196,6 +196,7 @@ void TextField::ApplySetting(const std::string& key, const std::string& value) {
   else if (key == "LimitText" || key == "MaximumCharactersAllowed") SetMaximumCharactersAllowed(settings::Integer(value));
   else if (key == "ValidationMask") SetValidationMask(value);
   else if (key == "HasBorder") SetHasBorder(settings::Flag(value));
+  else if (key == "SpellCheck") SetSpellCheck(settings::Flag(value));
   else Control::ApplySetting(key, value);
 }
 

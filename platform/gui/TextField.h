@@ -51,6 +51,11 @@ public:
   std::optional<Color> TextColor() const { return text_; }
   void SetBackColor(Color c);
   void SetTextColor(Color c);
+  // Misspelt words underlined as they are typed, corrections in the right-click menu; off
+  // until turned on. The dictionary is the user's language's, else English (US), else any
+  // installed one; with none installed nothing is marked.
+  bool SpellCheck() const { return spellCheck_; }
+  void SetSpellCheck(bool on);
   void ApplySetting(const std::string& key, const std::string& value) override;
 
   virtual bool Event_KeyDown(const std::string& key) { return OnKeyDown ? OnKeyDown(*this, key) : false; }
@@ -73,6 +78,7 @@ private:
   std::string mask_;
   bool settingText_ { false };
   bool narrowPadding_ { false };
+  bool spellCheck_ { false };
   friend struct TextFieldGlue;
 };
 
