@@ -19,6 +19,9 @@ using Slot = animpanes::Slot<PropEditorBgRemove>;
 constexpr unsigned L = fw::LockLeftEdge, T = fw::LockTopEdge, R = fw::LockRightEdge, B = fw::LockBottomEdge;
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
+// The note's grey, which it keeps in every theme.
+constexpr const char* kNoteGrey = "&h666666";
+
 Settings label(const char* text, bool bold = false) {
   return {{"Text", text}, {"TextSize", "10"}, {"Bold", bold ? "true" : "false"}};
 }
@@ -38,7 +41,7 @@ const std::vector<fw::ControlSpec>& controlRows() {
        {{"Caption", "Apply to all frames"}, {"CaptionSize", "10"}, {"Value", "true"}}},
       {"lblNote", "Label", 260, 228, 220, 60, L | T, true, 7, -1, "", 0,
        {{"Text", "Tip: green-screen or solid backgrounds work best. Raise Feather to soften hard edges after keying."},
-        {"Italic", "true"}, {"TextSize", "9"}, {"Multiline", "true"}, {"TextColor", "&h666666"}}},
+        {"Italic", "true"}, {"TextSize", "9"}, {"Multiline", "true"}, {"TextColor", kNoteGrey}}},
       {"btnReset", "ThemedButton", 20, 388, 70, 22, L | B, true, 8, -1, "", 0, {{"Caption", "Reset"}}},
       {"btnCancel", "ThemedButton", 310, 388, 80, 22, R | B, true, 9, -1, "", 0, {{"Caption", "Cancel"}, {"Cancel", "true"}}},
       {"btnOK", "ThemedButton", 400, 388, 80, 22, R | B, true, 10, -1, "", 0, {{"Caption", "Apply"}, {"Default", "true"}}},
@@ -232,5 +235,7 @@ bool PropEditorBgRemove::Event_KeyDown(const std::string& key) { return Globals:
 
 void PropEditorBgRemove::Event_Open() {
   animpanes::ThemeWithLabels(*this, {"lblHint", "lblPickedLabel", "lblTolerance", "lblFeather"});
+  // The theme gave every label the text colour; the note takes its grey back.
+  lblNote()->ApplySetting("TextColor", kNoteGrey);
   fw::Window::Event_Open();
 }

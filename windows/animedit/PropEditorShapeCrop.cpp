@@ -22,6 +22,9 @@ constexpr unsigned L = fw::LockLeftEdge, T = fw::LockTopEdge, R = fw::LockRightE
 using Settings = std::vector<std::pair<std::string, std::string>>;
 const std::string kDegree = "\u00B0";
 
+// The hint's grey, which it keeps in every theme.
+constexpr const char* kHintGrey = "&h666666";
+
 Settings label(const char* text) { return {{"Text", text}, {"TextSize", "10"}}; }
 Settings scale(const char* tip) {
   return {{"Minimum", "25"}, {"Maximum", "400"}, {"Value", "100"}, {"LineStep", "5"}, {"PageStep", "25"},
@@ -37,7 +40,7 @@ const std::vector<fw::ControlSpec>& controlRows() {
       {"popShape", "ThemedPopupMenu", 340, 34, 170, 22, L | T, true, 2, -1, "", 0, {{"CaptionSize", "10"}}},
       {"lblHint", "Label", 340, 62, 180, 32, L | T, true, 3, -1, "", 0,
        {{"Text", "Drag to reposition. Sliders set width, height and rotation."}, {"Italic", "true"}, {"TextSize", "9"},
-        {"Multiline", "true"}, {"TextColor", "&h666666"}}},
+        {"Multiline", "true"}, {"TextColor", kHintGrey}}},
       {"chkApplyAll", "ThemedCheckBox", 340, 104, 180, 18, L | T, true, 4, -1, "", 0,
        {{"Caption", "Apply to all frames"}, {"CaptionSize", "10"}, {"Value", "true"}}},
       {"lblZoom", "Label", 340, 132, 180, 16, L | T, true, 8, -1, "", 0, label("Shape width: 100%")},
@@ -288,5 +291,7 @@ void PropEditorShapeCrop::Event_Open() {
   popShape()->AddRows(ShapeMask::ShapeNames());
   popShape()->SetListIndex(0);
   animpanes::ThemeWithLabels(*this, {"lblShape", "lblZoom", "lblZoomY", "lblRotation"});
+  // The theme gave every label the text colour; the hint takes its grey back.
+  lblHint()->ApplySetting("TextColor", kHintGrey);
   fw::Window::Event_Open();
 }

@@ -10,6 +10,7 @@
 #include "platform/draw/Fonts.h"
 #include "platform/draw/Graphics.h"
 #include "platform/gui/ColorChooser.h"
+#include "platform/gui/LayoutTable.h"
 #include "platform/gui/ListMeasure.h"
 #include "platform/gui/Controls.h"
 #include "ui/Theme.h"
@@ -190,7 +191,8 @@ void prefs::profile_TextChange() {
 }
 
 // After the generic theming: the containers theme themselves, hint labels take the quieter
-// colour, and three labels look enabled exactly while their radio button is on.
+// colour, three labels look enabled exactly while their radio button is on, and the
+// translator's notice keeps its own colour.
 void prefs::ApplyTheme() {
   try {
     if (auto c = PerformanceControls()) c->ApplyTheme();
@@ -228,6 +230,12 @@ void prefs::ApplyTheme() {
     else if (role == CustomColour) Theme::SetLabelEnabledLook(l.get(), custom && custom->Value());
     else Theme::SetLabelEnabledLook(l.get(), locked && locked->Value());
   }
+  // The theme's walk gave every label the text colour; the translator's notice takes back the
+  // crimson of its row, in every theme.
+  if (auto notice = translateByoNoticeLabel())
+    if (const auto& row = fw::ControlSpecOf(*notice))
+      for (const auto& [key, value] : row->settings)
+        if (key == "TextColor") notice->ApplySetting(key, value);
   if (auto list = sidebarList()) list->Refresh();
   for (int64_t k = 0; k < 14; ++k)
     if (auto s = themeSwatch(k)) s->Invalidate(true);
