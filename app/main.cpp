@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
   // start-up steps, it is mostly there by then.
   fw::Fonts::StartFontSetup();
   const auto& data = Globals::App;
-  std::printf("%s %lld.%lld.%lld (%s)\n", data.PackageName.c_str(), (long long)data.MajorVersion,
-              (long long)data.MinorVersion, (long long)data.BugVersion, Globals::UserAgent().c_str());
+  std::printf("%s %s (%s)\n", data.PackageName.c_str(), Globals::AppVersionText().c_str(),
+              Globals::UserAgent().c_str());
   std::fflush(stdout);
 
   // A CA file the environment names is trusted beside the system's on every https request,

@@ -141,6 +141,7 @@ void newconnection(bool newTab, bool announce, const std::string& address, const
 // ========================================================= Version numbers and installs
 std::string BuildArch();            // "x64"
 std::string VersionSurveyQuery();   // empty on this platform
+std::string AppVersionText();       // "5.0.3114": the stage number straight after the bug number
 std::string UserAgent();            // "KeldarChat/5.0.3114 (Linux) gzip"
 int64_t AppVersionCode();           // 50031104
 int64_t AppVersionShort();          // 503114

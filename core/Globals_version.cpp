@@ -50,18 +50,13 @@ std::string BuildArch() { return "x64"; }
 
 std::string VersionSurveyQuery() { return {}; }
 
-std::string UserAgent() {
+std::string AppVersionText() {
   // The stage number follows the bug number with no separator.
-  std::string agent = "KeldarChat/";
-  agent += std::to_string(App.MajorVersion);
-  agent += '.';
-  agent += std::to_string(App.MinorVersion);
-  agent += '.';
-  agent += std::to_string(App.BugVersion);
-  agent += std::to_string(App.NonReleaseVersion);
-  agent += " (Linux) gzip";
-  return agent;
+  return std::to_string(App.MajorVersion) + '.' + std::to_string(App.MinorVersion) + '.' +
+         std::to_string(App.BugVersion) + std::to_string(App.NonReleaseVersion);
 }
+
+std::string UserAgent() { return "KeldarChat/" + AppVersionText() + " (Linux) gzip"; }
 
 int64_t AppVersionCode() {
   return asNumber(std::to_string(App.MajorVersion) + std::to_string(App.MinorVersion) + padded(App.BugVersion, 4) +

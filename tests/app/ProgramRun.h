@@ -68,6 +68,8 @@ public:
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (!stdoutFile.empty())
+      posix_spawn_file_actions_addopen(&actions, 1, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (!stderrFile.empty())
       posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
@@ -102,8 +104,8 @@ public:
   fs::path profile;
   // More "NAME=value" entries for the program's environment, set before Start.
   std::vector<std::string> extraEnv;
-  // When set before Start, the program's standard error goes to this file.
-  fs::path stderrFile;
+  // When set before Start, the program's standard output and error go to these files.
+  fs::path stdoutFile, stderrFile;
   pid_t pid { 0 };
   std::optional<int> exitStatus;
 };

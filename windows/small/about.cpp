@@ -41,10 +41,7 @@ std::shared_ptr<about> about::IfOpen() {
 }
 
 std::string about::VersionLine() {
-  const auto& a = Globals::App;
-  return Strings::version() + ": " + std::to_string(a.MajorVersion) + "." + std::to_string(a.MinorVersion) + "." +
-         std::to_string(a.BugVersion) + std::to_string(a.NonReleaseVersion) + " (" + buildDate() + ") - " +
-         Globals::BuildArch();
+  return Strings::version() + ": " + Globals::AppVersionText() + " (" + buildDate() + ") - " + Globals::BuildArch();
 }
 
 std::string about::Credits() {
