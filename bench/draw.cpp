@@ -1,11 +1,13 @@
 // Drawing costs that a room frame pays: props composited into the buffer, a full fill,
-// text measuring one name or one character at a time, and reading pixels after drawing.
+// text measuring one name or one character at a time, reading pixels after drawing, and a
+// curved outline reaching millions of pixels past the buffer, cut down before it is drawn.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/draw/Graphics.h"
+#include "platform/draw/GraphicsPath.h"
 #include "platform/draw/Picture.h"
 #include "platform/draw/RGBSurface.h"
 
@@ -72,5 +74,28 @@ void BM_PixelAfterDrawing(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PixelAfterDrawing);
+
+// A spot's curved outline of 64 corners, each 2^24 rows above or below the buffer in turn,
+// filled and framed: every curve crosses the buffer and is cut where it leaves what the
+// buffer shows.
+void BM_FarCurvedOutlineFilledAndFramed(benchmark::State& state) {
+  fw::Picture buffer(512, 384);
+  auto g = buffer.Graphics();
+  constexpr double kFar = 1 << 24;
+  fw::GraphicsPath path;
+  path.MoveTo(0, -kFar);
+  for (int k = 1; k <= 64; ++k) {
+    const double x0 = 8.0 * (k - 1), x1 = 8.0 * k, y1 = k % 2 ? kFar : -kFar;
+    path.CurveTo(x0 + 40, 0, x1 - 40, 384, x1, y1);
+  }
+  path.Close();
+  g->SetPenSize(2);
+  for (auto _ : state) {
+    g->FillPath(path);
+    g->DrawPath(path);
+    benchmark::DoNotOptimize(buffer.NativeSurface());
+  }
+}
+BENCHMARK(BM_FarCurvedOutlineFilledAndFramed);
 
 }  // namespace

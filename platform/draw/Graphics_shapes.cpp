@@ -3,13 +3,15 @@
 // Outlines are filled areas rather than cairo strokes: the ring between a shape and
 // the same shape inset by the pen, or the sweep of the pen rectangle along a line.
 // Strokes centre on their geometry, which on cairo's pixel grid smears a 1-pixel line
-// over two rows; the framework's outlines cover whole pixels inside the shape.
+// over two rows; the framework's outlines cover whole pixels inside the shape. Paths that
+// reach far off the surface are cut to what it can show first (PathClip.h).
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "platform/draw/GraphicsImpl.h"
 #include "platform/draw/GraphicsPath.h"
+#include "platform/draw/PathClip.h"
 
 namespace fw {
 
@@ -135,11 +137,74 @@ static void addPath(cairo_t* cr, const GraphicsPath& path) {
   }
 }
 
+namespace {
+
+// Cairo draws every edge right while the path stays this near the device origin (its
+// rasteriser drops slanted edges that span about 2^17 pixels both ways, and its fixed point
+// wraps at 2^23), so such paths go to it as they are.
+constexpr double kDirectReach = 32768;
+// The box a path farther out is cut to lies within this, whatever the clip and the pen.
+constexpr double kCutReach = 65536;
+// How far past an edge anti-aliasing can change a pixel, with room to spare.
+constexpr double kEdgeReach = 2;
+
+// The path through the surface's transform into device pixels, when some point of it lies
+// too far out to draw as it is; otherwise false, and device is left alone.
+bool farPath(cairo_t* cr, const GraphicsPath& path, GraphicsPath& device) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  auto far = [&](double x, double y) {
+    cairo_matrix_transform_point(&m, &x, &y);
+    return !(std::abs(x) <= kDirectReach && std::abs(y) <= kDirectReach);
+  };
+  const auto& segments = path.Segments();
+  if (std::none_of(segments.begin(), segments.end(), [&](const GraphicsPath::Segment& s) {
+        return far(s.x1, s.y1) || (s.kind == GraphicsPath::Kind::Curve && (far(s.x2, s.y2) || far(s.x3, s.y3)));
+      }))
+    return false;
+  for (GraphicsPath::Segment s : segments) {
+    cairo_matrix_transform_point(&m, &s.x1, &s.y1);
+    cairo_matrix_transform_point(&m, &s.x2, &s.y2);
+    cairo_matrix_transform_point(&m, &s.x3, &s.y3);
+    switch (s.kind) {
+      case GraphicsPath::Kind::Move: device.MoveTo(s.x1, s.y1); break;
+      case GraphicsPath::Kind::Line: device.LineTo(s.x1, s.y1); break;
+      case GraphicsPath::Kind::Curve: device.CurveTo(s.x1, s.y1, s.x2, s.y2, s.x3, s.y3); break;
+      case GraphicsPath::Kind::Close: device.Close(); break;
+    }
+  }
+  return true;
+}
+
+// What the surface can show, in device pixels, widened by reach.
+PathClip::Box reachBox(cairo_t* cr, double reach) {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+  cairo_restore(cr);
+  if (!(reach < kCutReach)) reach = kCutReach;
+  auto limit = [](double v) { return std::clamp(v, -kCutReach, kCutReach); };
+  return { limit(x0 - reach), limit(y0 - reach), limit(x1 + reach), limit(y1 + reach) };
+}
+
+// A path in device pixels as the current path; the transform stays for the pen.
+void addDevicePath(cairo_t* cr, const GraphicsPath& path) {
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  addPath(cr, path);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
 void Graphics::FillPath(const GraphicsPath& path) {
   if (impl_->note(*this, 'p', {})) return impl_->notePath(path);
   if (path.IsEmpty()) return;
   cairo_t* cr = impl_->begin(*this);
-  addPath(cr, path);
+  GraphicsPath device;
+  if (farPath(cr, path, device)) addDevicePath(cr, PathClip::ForFill(device, reachBox(cr, kEdgeReach)));
+  else addPath(cr, path);
   impl_->fillPath(*this);
 }
 
@@ -147,7 +212,18 @@ void Graphics::DrawPath(const GraphicsPath& path) {
   if (impl_->note(*this, 'P', {})) return impl_->notePath(path);
   if (path.IsEmpty() || penWidth_ <= 0) return;
   cairo_t* cr = impl_->begin(*this);
-  addPath(cr, path);
+  GraphicsPath device;
+  if (farPath(cr, path, device)) {
+    // The pen reaches half its width out, a mitred corner up to the miter limit times
+    // that, and the transform may stretch it.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const double stretch = std::sqrt(m.xx * m.xx + m.yx * m.yx + m.xy * m.xy + m.yy * m.yy);
+    const double reach = penWidth_ / 2 * std::max(cairo_get_miter_limit(cr), 1.0) * stretch + kEdgeReach;
+    addDevicePath(cr, PathClip::ForStroke(device, reachBox(cr, reach)));
+  } else {
+    addPath(cr, path);
+  }
   if (impl_->setColor(*this)) {
     cairo_set_line_width(cr, penWidth_);
     cairo_stroke(cr);
