@@ -1,9 +1,5 @@
 #include "windows/debugconsole/DebugConsole.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <ctime>
 
@@ -12,7 +8,9 @@
 #include "core/Pref.h"
 #include "core/Strings.h"
 #include "mainwindow/Main.h"
+#include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
+#include "platform/files/PrivateAppendFile.h"
 #include "platform/files/SpecialFolder.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/LayoutTable.h"
@@ -220,34 +218,37 @@ void DebugConsole::Log(const std::string& text, fw::Color colour) {
 }
 
 // The file holds what the program logged, so it is ours alone (0600); past 10 MiB it becomes
-// ".old" and a new one begins, as the session log does, so it never grows for ever.
+// ".old" and a new one begins, as the session log does, so it never grows for ever. It is
+// written, and its size taken, through the one descriptor opened without following a link:
+// a link or another file put at the path afterwards gets none of the lines.
 void DebugConsole::openLogFile(const std::string& banner) {
   const fw::FolderItem desktop = fw::SpecialFolder::Desktop();
   if (!desktop) return;
-  const std::string path = desktop.Child(kLogFileName).NativePath();
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && st.st_size > kLogFileCap) std::rename(path.c_str(), (path + ".old").c_str());
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return;
-  ::fchmod(fd, 0600);
-  mFileBytes = ::fstat(fd, &st) == 0 ? int64_t(st.st_size) : 0;
-  ::close(fd);
-  auto stream = std::make_unique<std::ofstream>(path, std::ios::app | std::ios::binary);
-  if (!*stream) return;
-  const std::string head = "\n" + banner + "\n";
-  *stream << head;
-  stream->flush();
-  mFileBytes += int64_t(head.size());
-  FileStream = std::move(stream);
+  const fw::FolderItem file = desktop.Child(kLogFileName);
+  std::unique_ptr<fw::PrivateAppendFile> log;
+  try {
+    log = fw::PrivateAppendFile::Open(file);
+    if (log->Length() > kLogFileCap) {
+      log->Close();
+      // The name moves, not what it names: a link put there is set aside as it is.
+      const std::string path = file.NativePath();
+      std::rename(path.c_str(), (path + ".old").c_str());
+      log = fw::PrivateAppendFile::Open(file);
+    }
+    log->Write("\n" + banner + "\n");
+    log->Flush();
+  } catch (const fw::RuntimeException&) {
+    return;
+  }
+  FileStream = std::move(log);
 }
 
 void DebugConsole::writeToFile(const std::string& line) {
-  *FileStream << line << '\n';
+  FileStream->Write(line + "\n");
   mFileDirty = true;
-  mFileBytes += int64_t(line.size()) + 1;
-  if (mFileBytes > kLogFileCap) {
-    FileStream->close();
-    FileStream.reset();
+  if (FileStream->Length() > kLogFileCap) {
+    auto full = std::move(FileStream);
+    full->Close();
     openLogFile("==== DebugConsole log continued " + ConsoleText::BannerTime() + " ====");
   }
 }
@@ -255,8 +256,8 @@ void DebugConsole::writeToFile(const std::string& line) {
 void DebugConsole::writeFileLine(const std::string& line) {
   if (!FileStream) return;
   try {
-    *FileStream << line << '\n';
-    FileStream->flush();
+    FileStream->Write(line + "\n");
+    FileStream->Flush();
   } catch (...) {
   }
 }
@@ -277,7 +278,11 @@ void DebugConsole::armFlush() {
 void DebugConsole::FlushView() {
   if (mFileDirty) {
     mFileDirty = false;
-    if (FileStream) FileStream->flush();
+    try {
+      if (FileStream) FileStream->Flush();
+    } catch (const fw::RuntimeException&) {
+      // The file is best effort; the lines stay in the history and the view.
+    }
   }
   if (mPendingText.empty()) return;
   auto texts = std::move(mPendingText);
@@ -456,8 +461,8 @@ void DebugConsole::Event_Close() {
   Pref::savewindowposition(placed, Pref::debugConsoleXY);
   if (FileStream) {
     try {
-      *FileStream << "==== DebugConsole closed " << ConsoleText::BannerTime() << " ====\n";
-      FileStream->close();
+      FileStream->Write("==== DebugConsole closed " + ConsoleText::BannerTime() + " ====\n");
+      FileStream->Close();
     } catch (...) {
     }
     FileStream.reset();

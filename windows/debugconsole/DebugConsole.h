@@ -6,7 +6,6 @@
 // At most one console; it is made hidden and shown by whoever opens it.
 #include <cstdint>
 #include <deque>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 
 namespace fw {
 class Label;
+class PrivateAppendFile;
 class TextArea;
 class TextField;
 class Timer;
@@ -39,7 +39,7 @@ public:
   ~DebugConsole() override;
 
   bool Paused { false };
-  std::unique_ptr<std::ofstream> FileStream;
+  std::unique_ptr<fw::PrivateAppendFile> FileStream;
 
   void ApplyCategoryFlags();
   bool IsCategoryEnabled(int64_t category);
@@ -88,7 +88,6 @@ private:
   std::string mSearchQuery;
   std::vector<std::string> mSearchTerms;
   bool mFileDirty { false };
-  int64_t mFileBytes { 0 };
   int64_t mLastOpenTry { -1 };
   std::unique_ptr<fw::Timer> mFlushTimer;
   std::vector<fw::Color> mPendingColors;

@@ -270,5 +270,67 @@ TEST_F(DebugConsolesTest, ALogFilePastTenMebibytesIsSetAsideAndBegunAnew) {
   EXPECT_LT(fs::file_size(file), 4096u);
 }
 
+// The log file is written through what was opened: a link at its path is not followed,
+// and a file or a link put at the path after the open gets none of the lines.
+TEST_F(DebugConsolesTest, TheLogIsWrittenOnlyThroughTheFileItOpened) {
+  const fs::path file = desktop / DebugConsole::kLogFileName, theirs = desktop / "theirs.txt",
+                 moved = desktop / "moved.log";
+  fs::remove(moved);
+  std::ofstream(theirs) << "theirs";
+  fs::create_symlink(theirs, file);
+  Say("~cvdb on " + kMaster);
+  auto c = console();
+  shown(c, "Debug console enabled");
+  c->Log("while the link is there", fw::Color::RGB(0, 0, 0));
+  c->FlushView();
+  EXPECT_EQ(readFile(theirs), "theirs");
+  EXPECT_TRUE(fs::is_symlink(file));
+
+  // Without the link, the next try (at most once a second) makes the file, ours alone.
+  fs::remove(file);
+  ASSERT_TRUE(RunLoopUntil([&] {
+    c->Log("once the link is gone", fw::Color::RGB(0, 0, 0));
+    return fs::exists(file);
+  }, 20000));
+  c->FlushView();
+  EXPECT_NE(readFile(file).find("once the link is gone\n"), std::string::npos);
+  struct stat st {};
+  ASSERT_EQ(lstat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  fs::rename(file, moved);
+  fs::create_symlink(theirs, file);
+  c->Log("after the swap", fw::Color::RGB(0, 0, 0));
+  c->FlushView();
+  EXPECT_NE(readFile(moved).find("after the swap\n"), std::string::npos);
+  EXPECT_EQ(readFile(theirs), "theirs");
+  EXPECT_TRUE(fs::is_symlink(file));
+}
+
+// The size that sets the log aside is the opened file's own: what another writer adds to it
+// counts, and the file begun anew is ours alone too.
+TEST_F(DebugConsolesTest, ALogMadeLongerByAnotherWriterIsSetAsideAtTheCap) {
+  const fs::path file = desktop / DebugConsole::kLogFileName,
+                 old = desktop / (std::string(DebugConsole::kLogFileName) + ".old");
+  fs::remove(old);
+  Say("~cvdb on " + kMaster);
+  auto c = console();
+  shown(c, "Debug console enabled");
+  ASSERT_TRUE(fs::exists(file));
+  fs::resize_file(file, uintmax_t(DebugConsole::kLogFileCap));  // sparse: nothing is written
+  c->Log("past the cap", fw::Color::RGB(0, 0, 0));
+  ASSERT_TRUE(fs::exists(old));
+  EXPECT_GT(fs::file_size(old), uintmax_t(DebugConsole::kLogFileCap));
+  c->Log("in the new file", fw::Color::RGB(0, 0, 0));
+  c->FlushView();
+  const std::string now = readFile(file);
+  EXPECT_NE(now.find("==== DebugConsole log continued "), std::string::npos);
+  EXPECT_NE(now.find("in the new file\n"), std::string::npos);
+  EXPECT_EQ(now.find("past the cap"), std::string::npos);
+  struct stat st {};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 }  // namespace
 }  // namespace kc_test
