@@ -8,6 +8,7 @@
 #include "platform/draw/WebP.h"
 #include "platform/files/BinaryStream.h"
 #include "platform/files/FolderItem.h"
+#include "platform/files/WholeFile.h"
 
 namespace WebPCodec {
 
@@ -148,12 +149,7 @@ std::vector<std::shared_ptr<MyPicture>> DecodeAnimated(std::string_view bytes, s
 std::string ReadFileCapped(const fw::FolderItem& file) {
   try {
     if (!file || !file.Exists()) return {};
-    auto s = fw::BinaryStream::Open(file);
-    int64_t n = s->Length();
-    if (n <= 0 || n > kMaxFileBytes) return {};
-    std::string bytes = s->Read(n);
-    s->Close();
-    return bytes;
+    return fw::ReadWholeFile(file, kMaxFileBytes);
   } catch (const fw::RuntimeException&) {
     return {};
   }

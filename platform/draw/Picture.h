@@ -30,6 +30,9 @@ public:
   // Decoding refuses more pixels than this (200 MB of pixels) before it allocates: the
   // side limit alone would let a picture from outside ask for gigabytes.
   static constexpr int64_t kMaxPixels = 50000000;
+  // Open refuses a file longer than this (64 MiB) before reading it: a picture from outside
+  // (a drop, an import, a room's file, a listed server's icon) is read whole to be decoded.
+  static constexpr int64_t kMaxFileBytes = 64LL * 1024 * 1024;
   // Encoder codes of ToData.
   static constexpr int64_t FormatPNG = 150;
   static constexpr int64_t FormatJPEG = 151;
@@ -47,9 +50,9 @@ public:
     return std::make_shared<Picture>(width, height, depth);
   }
   // Decoding (PNG, JPEG, GIF's first frame, BMP, ICO, still WebP and what else the
-  // system's image loaders know). Decoded pictures are 32-bit. A file that cannot be read raises
-  // IOException; bytes that are no picture, or a picture larger than the size limit,
-  // raise UnsupportedFormatException.
+  // system's image loaders know). Decoded pictures are 32-bit. A file that cannot be read,
+  // or is longer than kMaxFileBytes, raises IOException; bytes that are no picture, or a
+  // picture larger than the size limit, raise UnsupportedFormatException.
   static std::shared_ptr<Picture> Open(const std::string& path);
   static std::shared_ptr<Picture> FromData(std::string_view bytes);
   static std::shared_ptr<Picture> FromData(const MemoryBlock& bytes);

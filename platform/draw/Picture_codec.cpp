@@ -10,6 +10,8 @@
 #include "platform/draw/Picture.h"
 #include "platform/draw/PictureData.h"
 #include "platform/draw/WebP.h"
+#include "platform/files/FolderItem.h"
+#include "platform/files/WholeFile.h"
 
 namespace fw {
 
@@ -165,15 +167,8 @@ std::shared_ptr<Picture> Picture::FromData(const MemoryBlock& bytes) {
 }
 
 std::shared_ptr<Picture> Picture::Open(const std::string& path) {
-  gchar* contents = nullptr;
-  gsize length = 0;
-  GError* error = nullptr;
-  if (!g_file_get_contents(path.c_str(), &contents, &length, &error)) {
-    throw IOException(takeMessage(error, "The file cannot be read"));
-  }
-  std::string bytes(contents, length);
-  g_free(contents);
-  return FromData(bytes);
+  if (path.empty() || path.find('\0') != std::string::npos) throw IOException("The file cannot be read");
+  return FromData(ReadWholeFile(FolderItem(path), kMaxFileBytes));
 }
 
 // What the picture shows, as 8-bit RGB(A): a mask folds into the transparency.

@@ -46,6 +46,8 @@ inline constexpr int64_t kMaxSide = 2048;
 // The fetcher queues at most this many ids behind the one in flight.
 inline constexpr size_t kMaxQueue = 64;
 inline constexpr int64_t kImportCap = 524288;
+// A sidecar holds five short lines; a longer file is not read, and counts as none.
+inline constexpr int64_t kSidecarCap = 4096;
 
 // ---- what the application installs (empty ones do nothing) ----
 // The room of the shown tab; nil when none.

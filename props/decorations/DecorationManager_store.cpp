@@ -12,8 +12,9 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
 #include "platform/files/AtomicSave.h"
-#include "platform/files/BinaryStream.h"
+#include "platform/draw/Picture.h"
 #include "platform/draw/WebP.h"
+#include "platform/files/WholeFile.h"
 #include "props/decorations/DecorationFetcher.h"
 #include "props/decorations/DecorationManager.h"
 #include "props/decorations/DecorationUploader.h"
@@ -51,14 +52,11 @@ constexpr fw::Color kGreen = fw::Color::RGB(0x00, 0x88, 0x00);
 void log(const std::string& text, fw::Color c) { Globals::DebugLogCat(Globals::UI, text, c); }
 
 
-// The file's bytes; nothing when it cannot be read.
-std::optional<std::string> readAll(const fw::FolderItem& file) {
+// The file's bytes; nothing when it cannot be read or is longer than maxBytes (then it is
+// not read at all).
+std::optional<std::string> readAll(const fw::FolderItem& file, int64_t maxBytes) {
   try {
-    auto s = fw::BinaryStream::Open(file);
-    if (!s) return std::nullopt;
-    std::string bytes = s->Read(s->Length());
-    s->Close();
-    return bytes;
+    return fw::ReadWholeFile(file, maxBytes);
   } catch (const fw::RuntimeException&) {
     return std::nullopt;
   }
@@ -143,7 +141,7 @@ void Init() {
         }
       }
     } else {
-      auto bytes = readAll(entry);
+      auto bytes = readAll(entry, fw::Picture::kMaxFileBytes);
       if (!bytes || bytes->empty()) continue;
       bool animated = false;
       std::vector<std::shared_ptr<MyPicture>> frames;
@@ -211,7 +209,7 @@ void ComputeTargetRect(const MyPicture*, int64_t x, int64_t y, int64_t w, int64_
 std::shared_ptr<NametagDecoration> parseSidecar(int64_t id, std::shared_ptr<MyPicture> picture,
                                                 const fw::FolderItem& file) {
   if (!file || !file.Exists()) return nullptr;
-  auto content = readAll(file);
+  auto content = readAll(file, kSidecarCap);
   if (!content || content->empty()) return nullptr;
   const std::vector<std::string> lines = fw::String::Split(*content, "\n");
   if (lines.size() < 2) return nullptr;

@@ -4,7 +4,7 @@
 #include "core/GlobalsHelpers.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
-#include "platform/files/BinaryStream.h"
+#include "platform/files/WholeFile.h"
 #include "props/decorations/DecorationFetcher.h"
 #include "props/decorations/DecorationManager.h"
 #include "props/decorations/DecorationUploader.h"
@@ -62,10 +62,8 @@ void RequestUpload(int64_t id) {
   }
   std::string bytes;
   try {
-    auto s = fw::BinaryStream::Open(file);
-    if (!s) return;
-    bytes = s->Read(s->Length());
-    s->Close();
+    // No more than an import may store: a larger file is refused as unreadable, unread.
+    bytes = fw::ReadWholeFile(file, kImportCap);
   } catch (const fw::IOException& e) {
     log("IO error " + std::to_string(e.ErrorNumber()) + " reading " + ext + " id=" + std::to_string(id), kOrange);
     return;

@@ -9,7 +9,6 @@
 #include "platform/files/BinaryStream.h"
 #include "platform/loop/Loop.h"
 #include "room/TheRoom.h"
-#include "room/media/MediaFolders.h"
 #include "room/media/RoomMediaHooks.h"
 #include "room/model/RoomModelHooks.h"
 
@@ -76,7 +75,9 @@ bool TheRoom::LoadBackgroundPic(std::shared_ptr<MyPicture> picture, bool fromNet
     } else {
       std::vector<int64_t> delays;
       int64_t loops = 0;
-      auto frames = WebPCodec::DecodeAnimated(MediaFolders::FileBytes(file), delays, loops);
+      // Past the byte cap of a picture read whole the file gives no frames, as one that
+      // cannot be read: the still picture stands.
+      auto frames = WebPCodec::DecodeAnimated(WebPCodec::ReadFileCapped(file), delays, loops);
       CurrentBG = CopyOf(picture);
       backgroundWebPAnimation.reset();
       if (!frames.empty()) {

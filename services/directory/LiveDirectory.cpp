@@ -150,6 +150,7 @@ LiveDirectory::LiveDirectory() : fw::Window(Kind::Floating, Placement::ParentScr
   IconSoccer = std::make_shared<HTTPFileManager>();
   IconSoccer->maxSockets = 6;
   IconSoccer->pageSizeLimit = 5 * 1024 * 1024;
+  IconSoccer->fileSizeLimit = kMaxIconBytes;
   IconSoccer->OnReceivedPage = [this](const std::string& content, const std::string&, const std::string&,
                                       const std::string&, const std::string&, const HTTPHeaders&) {
     IconSoccer_ReceivedPage(content);

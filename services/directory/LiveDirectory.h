@@ -159,6 +159,9 @@ public:
   // A page picture larger than this is refused as failed: it would go to the page whole,
   // in one script call.
   static constexpr int64_t kMaxPagePicture = 2 * 1024 * 1024;
+  // A server's icon or page picture whose download passes this, announced or received, is
+  // stopped and fails: a listed server names the address, and the file is decoded whole.
+  static constexpr int64_t kMaxIconBytes = 5 * 1024 * 1024;
 
   void Event_Open() override;
   void Event_Close() override;

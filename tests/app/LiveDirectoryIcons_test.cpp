@@ -2,6 +2,7 @@
 // whose picture failed shows the portal's logo from the icon folder; a picture that could
 // not be kept is logged with where it failed.
 #include "core/Globals.h"
+#include "graphics/PngBuild.h"
 #include "platform/base/Exceptions.h"
 #include "tests/app/LiveDirectoryFixture.h"
 #include "tests/support/CrashRing.h"
@@ -65,6 +66,64 @@ TEST_F(LiveDirectoryTest, AnIconThatCannotBeSavedFailsItsAddress) {
   EXPECT_EQ(std::any_cast<fw::FolderItem>(&tag)->Name(), "defaultKeldarLogo.png");
   EXPECT_TRUE(d->FailedIconUrls.count(address));
   EXPECT_FALSE(fw::FolderItem(icon.string()).Locked()) << "the unscaled download was kept as a complete icon";
+}
+
+// A PNG of the given length: a small picture with a private chunk that decoders pass over.
+std::string paddedPNG(int64_t length) {
+  const std::string png = picturePNG(8, 8);
+  const size_t afterHeader = 8 + 25;  // the signature and IHDR
+  std::string chunk;
+  PngBuild::WriteChunk(chunk, "kcPd", std::string(size_t(length) - png.size() - 12, 'p'));
+  return png.substr(0, afterHeader) + chunk + png.substr(afterHeader);
+}
+
+// A listed server names its icon's address: a download past the icon limit, announced or
+// not, is stopped and fails as a broken icon, while one of the limit is kept.
+TEST_F(LiveDirectoryTest, AnIconDownloadPastTheSizeLimitIsStopped) {
+  struct Case {
+    const char* path;
+    int64_t length;
+    bool announced, kept;
+  } cases[] = {{"/at.png", LiveDirectory::kMaxIconBytes, true, true},
+               {"/over.png", LiveDirectory::kMaxIconBytes + 1, true, false},
+               {"/streamed.png", LiveDirectory::kMaxIconBytes + 1, false, false}};
+  std::string list;
+  for (const auto& c : cases) {
+    const std::string body = paddedPNG(c.length);
+    ASSERT_EQ(int64_t(body.size()), c.length);
+    kc_test::HttpReply reply = kc_test::HttpReply::Full(200, body, {"Content-Type: image/png"});
+    if (!c.announced)
+      reply.chunks = {kc_test::HttpTestServer::StatusLine(200) + "Content-Type: image/png\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                      kc_test::HttpTestServer::Chunked(body, 65536)};
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      files_[c.path] = reply;
+    }
+    list += std::string(list.empty() ? "" : ",") + R"({"name":")" + (c.path + 1) + R"(","address":"a.example","picture":")" +
+            server_.BaseURL() + c.path + R"("})";
+  }
+  directory_ = R"({"directory":[)" + list + "]}";
+  Pref::LiveDirectorySize = 25;
+  auto d = openAndWait(std::size(cases));
+  const fs::path icons = data_ / "Live Directory Icons";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    int64_t row = d->Listbox1->RowCount();
+    while (row-- > 0 && d->Listbox1->CellValueAt(row, 0) != c.path + 1) {
+    }
+    ASSERT_GE(row, 0);
+    const std::string address = server_.BaseURL() + c.path;
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+      d->Listbox1->Refresh();
+      const std::any tag = d->Listbox1->CellTagAt(row, 0);
+      return std::any_cast<fw::FolderItem>(&tag) != nullptr;
+    }, 30000)) << "the row never got an icon";
+    const std::any tag = d->Listbox1->CellTagAt(row, 0);
+    const fs::path icon = icons / LiveDirectory::IconFileName(address);
+    EXPECT_EQ(std::any_cast<fw::FolderItem>(&tag)->Name(), c.kept ? icon.filename().string() : "defaultKeldarLogo.png");
+    EXPECT_EQ(d->FailedIconUrls.count(address), c.kept ? 0u : 1u);
+    EXPECT_EQ(fs::exists(icon), c.kept) << "a stopped download leaves nothing";
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <fstream>
@@ -345,6 +346,28 @@ TEST(Picture, OverSizeFilesAreRefused) {
   } catch (const fw::UnsupportedFormatException& e) {
     EXPECT_NE(e.Message().find("32767"), std::string::npos) << e.Message();
   }
+}
+
+// A picture file is read whole only up to the cap: a PNG padded out to it (sparse, so the
+// test writes next to nothing) still opens, one byte more is refused as unreadable.
+TEST(Picture, AFileLongerThanTheByteCapIsNotRead) {
+  auto p = Picture::New(6, 3, 32);
+  p->RGBSurface()->SetPixel(2, 1, Color::RGB(20, 40, 230));
+  const fw::MemoryBlock png = p->ToData(Picture::FormatPNG);
+  const auto folder = kc_test::FreshFolder("picturecap");
+  struct Case {
+    const char* name;
+    int64_t length;
+    bool opens;
+  } cases[] = {{"at.png", Picture::kMaxFileBytes, true}, {"over.png", Picture::kMaxFileBytes + 1, false}};
+  for (const auto& c : cases) {
+    const std::string path = (folder / c.name).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.Data()), png.Size());
+    ASSERT_EQ(::truncate(path.c_str(), c.length), 0);
+    if (c.opens) EXPECT_EQ(Picture::Open(path)->RGBSurface()->Pixel(2, 1), Color::RGB(20, 40, 230)) << c.name;
+    else EXPECT_THROW(Picture::Open(path), fw::IOException) << c.name;
+  }
+  EXPECT_THROW(Picture::Open(""), fw::IOException);
 }
 
 // The process's peak virtual size, in bytes: an untouched allocation raises it as well.

@@ -3,6 +3,7 @@
 // the registration and upload of a decoration made here.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <mutex>
 
 #include "core/GlobalsHelpers.h"
@@ -321,6 +322,24 @@ TEST_F(DecorationWebTest, UploadRequestsOfOneIdAreDebouncedForThirtySeconds) {
   DM::CacheInMemory(77, "", "", "", decotest::Png(5, 5, 0xFF000001));
   DM::RequestUpload(77);
   EXPECT_EQ(logged("skip id=77 (memory-only, not owned by us)"), 1);
+}
+
+// The upload reads the stored file whole: one longer than an import may store is refused
+// as an unreadable one is, before it is read, and one of the import cap still goes out.
+TEST_F(DecorationWebTest, AStoredFileLongerThanTheImportCapIsNotUploaded) {
+  serve([](const HttpRequest&) { return HttpReply::Full(200, "{}"); });
+  const int64_t at = DM::ImportPNG("at", png), over = DM::ImportPNG("over", decotest::Png(40, 12, 0xFF0020A0));
+  ASSERT_GT(at, 0);
+  ASSERT_GT(over, 0);
+  std::filesystem::resize_file(store.Folder() / (std::to_string(at) + ".png"), uintmax_t(DM::kImportCap));
+  std::filesystem::resize_file(store.Folder() / (std::to_string(over) + ".png"), uintmax_t(DM::kImportCap + 1));
+  DM::RequestUpload(over);
+  DM::RequestUpload(at);
+  ASSERT_TRUE(server->WaitForRequests(1));
+  kc_test::RunPendingCalls();
+  ASSERT_EQ(server->RequestCount(), 1u);
+  EXPECT_EQ(server->Requests()[0].path, "/webservice/decorations/new/?id=" + std::to_string(at));
+  EXPECT_EQ(logged("[DecorationManager.RequestUpload] IO error 103 reading png id=" + std::to_string(over)), 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "graphics/MyPicture.h"
+#include "platform/draw/Picture.h"
 #include "props/decorations/DecorationManager.h"
 #include "tests/props/decorations/DecorationTestKit.h"
 
@@ -86,6 +87,10 @@ TEST(DecorationStore, SidecarsReadTheirFiveLines) {
       {"CR LF", "c3\r\nwebp\r\nStar\r\n12\r\nann\r\n", true, "c3", "Star\r", "ann\r", 12},
       {"a fraction", "c4\npng\nN\n12.9\nu", true, "c4", "N", "u", 12},
       {"seven lines", "c5\npng\nN\n3\nu\nsix\nseven", true, "c5", "N", "u", 3},
+      // A longer sidecar is not read: it counts as none.
+      {"at the cap", "c6\npng\nN\n3\n" + std::string(DM::kSidecarCap - 11, 'u'), true, "c6", "N",
+       std::string(DM::kSidecarCap - 11, 'u'), 3},
+      {"one byte over", "c7\npng\nN\n3\n" + std::string(DM::kSidecarCap - 10, 'u'), false, "", "", "", 0},
   };
   Store store;
   for (const auto& c : cases) {
@@ -100,6 +105,21 @@ TEST(DecorationStore, SidecarsReadTheirFiveLines) {
     EXPECT_EQ(d->Created, c.created);
     EXPECT_FALSE(d->isLocal);
   }
+}
+
+// The scan reads a PNG decoration whole: one longer than a picture file may be is skipped
+// as unreadable, unread, and one padded out to the cap still comes in.
+TEST(DecorationStore, APictureFileLongerThanTheByteCapIsSkipped) {
+  Store store;
+  const std::string png = Png(30, 10);
+  for (const char* name : {"5.png", "6.png"}) store.Write(name, png);
+  std::filesystem::resize_file(store.Folder() / "5.png", uintmax_t(fw::Picture::kMaxFileBytes + 1));
+  std::filesystem::resize_file(store.Folder() / "6.png", uintmax_t(fw::Picture::kMaxFileBytes));
+  DM::Init();
+  EXPECT_FALSE(DM::GetByID(5));
+  ASSERT_TRUE(DM::GetByID(6));
+  EXPECT_EQ(DM::GetByID(6)->PIC->Width, 30);
+  EXPECT_EQ(int64_t(DM::GetByID(6)->rawBytes.size()), fw::Picture::kMaxFileBytes);
 }
 
 TEST(DecorationStore, StoredDecorationsAreListedNewestFirst) {

@@ -12,6 +12,7 @@
 #include "platform/draw/Picture.h"
 #include "room/TheRoom.h"
 #include "room/media/MediaFolders.h"
+#include "room/media/RoomMediaHooks.h"
 #include "room/media/RoomMediaInstall.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/PictureInfo.h"
@@ -88,6 +89,40 @@ TEST_F(MediaWebPCacheTest, ABackgroundPlaysAtOnceAndComesFromTheCacheNextTime) {
   // Every frame of the cache plays: the background reaches the last colour (stored lossless).
   ASSERT_TRUE(RunLoopUntil([&] { return Near(Px(room.CurrentBG->AsMyPicture()->mNativePic), kColours[4]); }, 20000));
   room.Destroy();
+}
+
+// When frame 0 alone cannot be had, the background falls back to decoding the whole file:
+// that reads the file whole, so past a picture's byte cap it gives no frames and the still
+// picture stands, while a file of a usual size still plays.
+TEST_F(MediaWebPCacheTest, TheWholeFileFallbackReadsNoFileLongerThanThePictureCap) {
+  if (bytes.empty()) GTEST_SKIP() << "no WebP bridge beside the tests";
+  auto& hooks = RoomMediaHooks::Current();
+  const auto kept = hooks;
+  struct Case {
+    const char* name;
+    int64_t length;  // 0: as encoded
+    bool frame0Hooks, plays;
+  } cases[] = {{"usual.webp", 0, false, true}, {"over.webp", WebPCodec::kMaxFileBytes + 1, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto file = Source(c.name);
+    if (c.length) std::filesystem::resize_file(file.NativePath(), uintmax_t(c.length));
+    if (!c.frame0Hooks) {
+      hooks.WebPCacheLoadFrame0Only = nullptr;
+      hooks.DecodeAnimatedFirstFrame = nullptr;
+    }
+    auto still = MyPicture::New(64, 48);
+    uint32_t* px = still->mNativePic->PixelsForWriting();
+    std::fill(px, px + 64 * 48, 0xFF808080u);
+    TheRoom room;
+    room.LoadBackgroundPic(still, false, file);
+    hooks = kept;
+    EXPECT_EQ(bool(room.backgroundWebPAnimation), c.plays);
+    if (!c.plays) {
+      EXPECT_TRUE(Near(Px(room.CurrentBG->AsMyPicture()->mNativePic), 0xFF808080u)) << "the still picture stands";
+    }
+    room.Destroy();
+  }
 }
 
 TEST_F(MediaWebPCacheTest, ASpotPictureTakesTheSameRoad) {
