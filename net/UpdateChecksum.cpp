@@ -1,9 +1,11 @@
 #include "net/UpdateChecksum.h"
 
+#include <algorithm>
+
 #include "net/HTTPText.h"
 #include "platform/files/BinaryStream.h"
 #include "platform/data/Codec.h"
-#include "platform/data/Digest.h"
+#include "platform/data/SHA256Hasher.h"
 #include "platform/base/Exceptions.h"
 
 std::shared_ptr<UpdateChecksum> UpdateChecksum::Verify(const fw::FolderItem& file, const std::string& checksumURL,
@@ -24,10 +26,17 @@ bool UpdateChecksum::Matches(const fw::FolderItem& file, const std::string& sumT
   std::string expected = HTTPText::Lower(text.substr(0, text.find_first_of(" \t\r\n")));
   if (expected.size() != 64) return false;
   try {
+    // In pieces: a package of any size costs one piece of memory.
     auto in = fw::BinaryStream::Open(file);
-    std::string bytes = in->Read(in->Length());
+    fw::SHA256Hasher hasher;
+    for (int64_t left = in->Length(); left > 0;) {
+      const std::string piece = in->Read(std::min(left, kPieceBytes));
+      if (piece.empty()) break;
+      hasher.Update(piece);
+      left -= int64_t(piece.size());
+    }
     in->Close();
-    return fw::Codec::EncodeHex(fw::Digest::SHA256(bytes), true) == expected;
+    return fw::Codec::EncodeHex(hasher.Finish(), true) == expected;
   } catch (const fw::IOException&) {
     return false;
   }

@@ -2,6 +2,7 @@
 // Confirms a downloaded update package before anything runs or installs it: fetches the
 // package's SHA-256 sum over TLS (an address that is not https is refused) and compares it
 // with the file. The sum file holds the hex digest first, as sha256sum writes it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,7 +16,9 @@ public:
   static std::shared_ptr<UpdateChecksum> Verify(const fw::FolderItem& file, const std::string& checksumURL,
                                                 std::function<void(bool matches)> done);
   // Whether the first word of sumText is the file's SHA-256 in hex (either letter case).
+  // The file is read and hashed a piece of kPieceBytes at a time.
   static bool Matches(const fw::FolderItem& file, const std::string& sumText);
+  static constexpr int64_t kPieceBytes = 1024 * 1024;
 
 protected:
   void Event_HTTPError(int64_t code) override;

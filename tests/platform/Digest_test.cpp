@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/data/Codec.h"
+#include "platform/data/SHA256Hasher.h"
 
 namespace D = fw::Digest;
 using fw::Codec::EncodeHex;
@@ -33,4 +36,25 @@ TEST(Digest, SecureRandomBytesDiffer) {
   EXPECT_EQ(a.size(), 32u);
   EXPECT_NE(a, b);
   EXPECT_TRUE(D::SecureRandomBytes(0).empty());
+}
+
+// Pieces of any sizes give the digest of the whole; a finished hasher starts afresh.
+TEST(Digest, SHA256InPiecesIsTheDigestOfTheWhole) {
+  std::string whole;
+  for (int i = 0; i < 1000; ++i) whole += char(i * 7 + i / 13);
+  const std::vector<std::vector<size_t>> splits = {{}, {1000}, {1, 999}, {63, 1, 64, 872}, {500, 0, 500}};
+  for (const auto& sizes : splits) {
+    fw::SHA256Hasher h;
+    size_t at = 0;
+    for (size_t n : sizes) {
+      h.Update(std::string_view(whole).substr(at, n));
+      at += n;
+    }
+    EXPECT_EQ(EncodeHex(h.Finish()), EncodeHex(D::SHA256(whole.substr(0, at)))) << sizes.size() << " pieces";
+  }
+  fw::SHA256Hasher h;
+  h.Update("ab");
+  h.Finish();
+  h.Update("abc");
+  EXPECT_EQ(EncodeHex(h.Finish(), true), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
