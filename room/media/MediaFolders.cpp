@@ -13,6 +13,7 @@
 #include "platform/base/String.h"
 #include "platform/draw/Picture.h"
 #include "platform/files/BinaryStream.h"
+#include "platform/files/WholeFile.h"
 
 namespace MediaFolders {
 
@@ -60,6 +61,9 @@ std::string WithoutTmp(const std::string& name) {
 std::string FileBytes(const fw::FolderItem& file, int64_t maxBytes) {
   try {
     if (!file || !file.Exists() || file.IsFolder()) return {};
+    // A whole file is a picture or a sound a room or a server supplied: one past what a
+    // picture may hold is not read at all.
+    if (maxBytes < 0) return fw::ReadWholeFile(file, fw::Picture::kMaxFileBytes);
     auto in = fw::BinaryStream::Open(file);
     const int64_t n = maxBytes < 0 ? in->Length() : std::min(maxBytes, in->Length());
     std::string bytes = in->Read(n);

@@ -23,7 +23,8 @@ fw::FolderItem Sub(const fw::FolderItem& parent, const std::string& name, bool c
 bool RenameOver(fw::FolderItem& item, const std::string& newName);
 // The name less a final ".tmp" (letter case ignored); empty when it has none.
 std::string WithoutTmp(const std::string& name);
-// The file's first maxBytes bytes (all of them for -1); empty when it cannot be read.
+// The file's first maxBytes bytes (all of them for -1); empty when it cannot be read, and,
+// for all of them, when it is longer than a picture file may be (fw::Picture::kMaxFileBytes).
 std::string FileBytes(const fw::FolderItem& file, int64_t maxBytes = -1);
 // Whether the picture the file's header describes fits in maxPixels; a file whose size
 // the header does not tell passes. A refusal is logged once, here.

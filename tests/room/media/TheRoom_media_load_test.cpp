@@ -231,6 +231,19 @@ TEST_F(MediaLoadTest, APictureClaimingTooManyPixelsIsNotDecoded) {
   EXPECT_FALSE(MediaFolders::LoadMyPictureSmart(File("huge.gif", gif)));
 }
 
+// A small picture with a long tail: read whole only while the file is within what a
+// picture file may be, so a room's file of gigabytes costs no memory.
+TEST_F(MediaLoadTest, APictureFileLongerThanThePictureCapIsNotRead) {
+  for (const int64_t length : {int64_t(0), fw::Picture::kMaxFileBytes, fw::Picture::kMaxFileBytes + 1}) {
+    SCOPED_TRACE(length);
+    const auto file = File("Pictures/tail.png", Png(8, 6, [](int, int) { return 0xFF204060u; }));
+    if (length) std::filesystem::resize_file(file.NativePath(), uintmax_t(length));
+    const auto picture = MediaFolders::LoadMyPictureSmart(file);
+    EXPECT_EQ(bool(picture), length <= fw::Picture::kMaxFileBytes);
+    EXPECT_EQ(MediaFolders::FileBytes(file).empty(), length > fw::Picture::kMaxFileBytes);
+  }
+}
+
 // A PNG header claiming w x h pixels, with nothing behind it.
 std::string PngClaiming(uint32_t w, uint32_t h) {
   auto be32 = [](uint32_t v) { return std::string {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
