@@ -27,8 +27,9 @@ bus_pid=""
 bus_address=""
 if command -v dbus-daemon >/dev/null; then
   address_file=$(mktemp "${TMPDIR:-/tmp}/kc-bus.XXXXXX")
-  setsid dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address_file" \
-    </dev/null >/dev/null 2>&1 &
+  # The services it starts take its environment: the test's display among it.
+  DISPLAY=":$display" NO_AT_BRIDGE=1 setsid dbus-daemon --session --nofork --nopidfile \
+    --print-address=3 3>"$address_file" </dev/null >/dev/null 2>&1 &
   bus_pid=$!
   for _ in $(seq 1 200); do
     bus_address=$(head -n 1 "$address_file" 2>/dev/null)
