@@ -38,7 +38,11 @@ TEST_F(MainSpellTest, AMisspeltWordTypedIntoTheChatFieldIsUnderlined) {
   ASSERT_TRUE(field);
   EXPECT_TRUE(field->SpellCheck());
   ASSERT_TRUE(x.FocusSteadily(*id));
-  const Box at = FieldInWindow(*field);
+  // The field is found where it is drawn once the window has its last size (the re-snap to
+  // the room's size can still move it on a busy machine).
+  int64_t menuBar = 0;
+  ASSERT_TRUE(SettledMenuBarHeight(*w, x, *id, menuBar));
+  Box at = FieldInWindow(*field);
   ASSERT_TRUE(x.Click(*id, at.x + 40, at.y + at.height / 2));  // as a person clicks into the field
   ASSERT_TRUE(RunLoopUntil([&] { return field->HasFocus(); }));
   const std::string typed = "the helo is round ";
@@ -58,9 +62,11 @@ TEST_F(MainSpellTest, AMisspeltWordTypedIntoTheChatFieldIsUnderlined) {
       }
     return n;
   };
-  const auto helo = DrawnSpan(*field, 4, 8), the = DrawnSpan(*field, 0, 3), round = DrawnSpan(*field, 12, 17);
+  Span helo {}, the {}, round {};
   std::optional<XObserver::Image> shot;
   EXPECT_TRUE(RunLoopUntil([&] {
+    at = FieldInWindow(*field);
+    helo = DrawnSpan(*field, 4, 8), the = DrawnSpan(*field, 0, 3), round = DrawnSpan(*field, 12, 17);
     shot = x.Grab(*id);
     return shot && redPixels(*shot, helo) > 0;
   })) << "no red line under the misspelt word";
