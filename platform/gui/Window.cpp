@@ -81,6 +81,9 @@ struct WindowGlue {
   // and a show before that keeps the window as it is.
   bool mapUnconfirmed { false };
   bool hideWaiting { false };
+  // Minimised while its hide waits: iconified as it is withdrawn, since a window still
+  // mapped without a window manager would ignore the request; a show before then drops it.
+  bool iconifyWaiting { false };
   CallLaterHandle hideLater;
   explicit WindowGlue(Window& w) : win(w) {
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -157,6 +160,12 @@ struct WindowGlue {
     hideWaiting = false;
     hideLater.Cancel();
     gtk_widget_hide(window);
+    iconifyNowIfWaiting();
+  }
+  void iconifyNowIfWaiting() {
+    if (!iconifyWaiting) return;
+    iconifyWaiting = false;
+    gtk_window_iconify(GTK_WINDOW(window));
   }
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer p) {
     auto* g = static_cast<WindowGlue*>(p);
@@ -586,6 +595,7 @@ void Window::show(bool activate) {
   glue_->hideLater.Cancel();
   const bool wasMapped = gtk_widget_get_mapped(glue_->window);
   gtk_widget_show(glue_->window);
+  glue_->iconifyWaiting = false;  // shown, as asked last
 #ifdef GDK_WINDOWING_X11
   if (!wasMapped && gtk_widget_get_mapped(glue_->window))
     if (GdkWindow* own = gtk_widget_get_window(glue_->window); own && GDK_IS_X11_WINDOW(own)) glue_->mapUnconfirmed = true;
@@ -665,7 +675,10 @@ bool Window::FocusIsIn(const Control& c) const {
 }
 
 void Window::Maximize() { gtk_window_maximize(GTK_WINDOW(glue_->window)); }
-void Window::Minimize() { gtk_window_iconify(GTK_WINDOW(glue_->window)); }
+void Window::Minimize() {
+  if (glue_->hideWaiting) glue_->iconifyWaiting = true;
+  else gtk_window_iconify(GTK_WINDOW(glue_->window));
+}
 void Window::Restore() {
   gtk_window_unmaximize(GTK_WINDOW(glue_->window));
   gtk_window_deiconify(GTK_WINDOW(glue_->window));
@@ -677,6 +690,7 @@ void Window::SetFullScreen(bool on) {
 }
 bool Window::IsMaximized() const { return gtk_window_is_maximized(GTK_WINDOW(glue_->window)); }
 bool Window::IsMinimized() const {
+  if (glue_->iconifyWaiting) return true;
   GdkWindow* w = gtk_widget_get_window(glue_->window);
   return w && gdk_window_get_state(w) & GDK_WINDOW_STATE_ICONIFIED;
 }

@@ -165,6 +165,34 @@ TEST_F(GuiTest, AWindowHiddenInTheTurnItShowedLeavesTheScreenUnlessShownAgain) {
   }
 }
 
+// Hidden in the turn it showed, then minimised: minimised at once, and still once it has
+// left the screen (without a window manager a request to minimise a window that is still
+// mapped would be lost); shown again before then, it stays on the screen as it was.
+TEST_F(GuiTest, AWindowMinimisedWhileItsHideWaitsIsMinimised) {
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok()) << "no X display";
+  for (const bool showAgain : {false, true}) {
+    SCOPED_TRACE(showAgain);
+    auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 100);
+    auto* own = static_cast<GtkWidget*>(w->Handle());
+    w->Show();
+    w->Hide();
+    w->Minimize();
+    EXPECT_TRUE(w->IsMinimized());
+    if (showAgain) w->Show();
+    const auto id = GDK_WINDOW_XID(gtk_widget_get_window(own));
+    if (showAgain) {
+      ASSERT_TRUE(kc_test::RunLoopUntil([&] { return x.IsMapped(id) && w->OnScreen(); }, 20000));
+      EXPECT_FALSE(w->IsMinimized());
+    } else {
+      EXPECT_TRUE(kc_test::RunLoopUntil([&] { return !x.IsMapped(id); }, 20000)) << "the window stays on the screen";
+      EXPECT_TRUE(w->IsMinimized());
+      EXPECT_TRUE(gdk_window_get_state(gtk_widget_get_window(own)) & GDK_WINDOW_STATE_ICONIFIED);
+    }
+    w->Close();
+  }
+}
+
 // Another client destroys a window the program goes on using until it has read of the
 // destruction: the requests made meanwhile fail, one while the toolkit waits for an answer
 // to a later one. The program goes on (the toolkit would end it), and the window closes.

@@ -383,7 +383,8 @@ TEST_F(HtmlLogTest, AHiddenWindowComesBackWithALineOnlyWhenItShouldBeOnScreen) {
   log->Hide();
   main->Hide();
   main->Minimize();
-  EXPECT_TRUE(main->IsMinimized());
+  // The display tells of the minimising a moment later, on a busy machine a long one.
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return main->IsMinimized(); }, 20000));
   room->CHAT(eve, "hello", false, false);
   EXPECT_FALSE(log->Visible()) << "the main window is minimised";
   main->Close();
