@@ -4,7 +4,8 @@
 // 4,096-corner zig-zag and of 4,096 corners strewn over the room, and 1,000 script spots added
 // and removed in a room of 200 spots. Last, frames of 64 script spots of 4,096 corners each,
 // filled and framed 3 wide, their corners strewn over the room or serrating a small square,
-// and the peak memory of 4,096 such spots added.
+// such spots as passages outlined by Show Doors and in authoring mode, and the peak memory
+// of 4,096 such spots added.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <malloc.h>
@@ -25,6 +26,7 @@
 #include "platform/draw/Picture.h"
 #include "room/TheRoom.h"
 #include "room/model/DoorInfo.h"
+#include "room/model/RoomViewState.h"
 #include "script/commands/ZirnCommands.h"
 #include "script/engine/ZirnCommand.h"
 #include "script/engine/ZirnExecutionContext.h"
@@ -252,10 +254,11 @@ ZirnRef<ZirnArray> Outline4096(int kind) {
   return outline;
 }
 
-// Adds count script spots of the outline, in a grid for the square, and styles each filled
-// and framed 3 wide; the spots made.
-int64_t AddStyledSpots(Room& r, const ZirnRef<ZirnArray>& outline, int kind, int count) {
-  Command add(r.kc(), "ADDSPOT"), style(r.kc(), "SETSPOTSTYLE");
+// Adds count script spots of the outline, in a grid for the square, each given its look by
+// the command with the operands before its id; the spots made.
+int64_t AddSpots(Room& r, const ZirnRef<ZirnArray>& outline, int kind, int count, const char* keyword,
+                 std::initializer_list<int64_t> operands) {
+  Command add(r.kc(), "ADDSPOT"), look(r.kc(), keyword);
   int64_t made = 0;
   for (int k = 0; k < count; ++k) {
     add.ctx->stack->Push(ZirnRef<ZirnToken>(new ArrayToken(outline)));
@@ -263,9 +266,15 @@ int64_t AddStyledSpots(Room& r, const ZirnRef<ZirnArray>& outline, int kind, int
     const int64_t id = add.ctx->stack->pop()->toInteger();
     if (id < 0) continue;
     ++made;
-    style.run({ 0xC0FF0000, 0xFF00FF00, 3, id });
+    for (int64_t v : operands) look.ctx->stack->Push(ZirnRef<ZirnToken>(new IntegerToken(v)));
+    look.run({ id });
   }
   return made;
+}
+
+// Such spots filled and framed 3 wide.
+int64_t AddStyledSpots(Room& r, const ZirnRef<ZirnArray>& outline, int kind, int count) {
+  return AddSpots(r, outline, kind, count, "SETSPOTSTYLE", { 0xC0FF0000, 0xFF00FF00, 3 });
 }
 
 // The frame of 64 such spots drawn whole (the kept picture of the layer dropped first), and
@@ -294,6 +303,36 @@ void BM_Frame_64FilledFramedSpotsOf4096Corners(benchmark::State& state) {
   state.counters["record_KiB"] = double(r.room->mBackRecord.size()) / 1024;
 }
 BENCHMARK(BM_Frame_64FilledFramedSpotsOf4096Corners)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The frame of 64 passages of 4,096 corners strewn over the room (first argument 0) or
+// serrating small squares (1), with their outlines shown: by Show Doors (second argument 0),
+// or in authoring mode with its shade and the first spot's handles (1); outlined: the spots
+// drawn with their outlines.
+void BM_Frame_64OutlinedSpotsOf4096Corners(benchmark::State& state) {
+  const int kind = int(state.range(0));
+  const bool authoring = state.range(1) == 1;
+  state.SetLabel(std::string(kind == 1 ? "serrated, " : "strewn, ") + (authoring ? "authoring" : "Show Doors"));
+  Room r(0, 0, 0, 0);
+  AddSpots(r, Outline4096(kind), kind, 64, "SETSPOTOPTIONS", { 0, 0, DoorInfo::kPassage });  // passages
+  RoomViewState& view = RoomViewState::Shared();
+  const RoomViewState was = view;
+  view.showDoors = !authoring;
+  view.operatorOn = view.authoring = authoring;
+  view.authoringSpot = authoring ? 0 : -1;
+  r.room->PAINTROOM();
+  std::vector<double> frames;
+  for (auto _ : state) {
+    const double t0 = bench_clock::threadNs();
+    r.room->PAINTROOM();
+    frames.push_back((bench_clock::threadNs() - t0) / 1e9);
+  }
+  view = was;
+  int64_t drawn = 0;
+  for (const auto& d : r.room->door) drawn += !d->mMacDoorOutlinePastBudget;
+  state.counters["frame_s"] = bench_clock::median(frames);
+  state.counters["outlined"] = double(drawn);
+}
+BENCHMARK(BM_Frame_64OutlinedSpotsOf4096Corners)->ArgsProduct({ { 0, 1 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
 
 // The process's resident memory in KiB: its peak since the last reset, or now.
 int64_t ResidentKiB(const char* field) {

@@ -187,10 +187,43 @@ public:
   // path. Kept for the last box and pen asked.
   struct ShapeReach {
     double fillEdges = 0, frameEdges = 0, area = 0;
+    double frameLegs = 0;  // the legs that come within the frame's reach
   };
   ShapeReach MacShapeReach(double left, double top, double right, double bottom, double pen) const;
+  // Counts a reach of a box leg by leg, as MacShapeReach counts a path's, for outlines
+  // drawn from other point lists.
+  class ReachCounter {
+  public:
+    ReachCounter(double left, double top, double right, double bottom, double pen);
+    void MoveTo(double x, double y);  // a figure's first point
+    // A straight leg from the last point; whether it comes within the frame's reach.
+    bool LineTo(double x, double y);
+    void Close() { LineTo(figureX_, figureY_); }
+    ShapeReach Result() const;
+
+  private:
+    void Grow(double x, double y);  // the bounds take the point in
+    double left_, top_, right_, bottom_, reach_;
+    double fromX_ = 0, fromY_ = 0, figureX_ = 0, figureY_ = 0;
+    double boundsLeft_ = 0, boundsTop_ = 0, boundsRight_ = 0, boundsBottom_ = 0;
+    bool any_ = false;
+    ShapeReach reached_;
+  };
   // The frame drew the spot without its fill and frame: their drawing was past its budget.
   bool mMacOutlinePastBudget { false };
+  // The frame drew the spot without its outline of Show Doors and authoring: past that
+  // pass's budget.
+  bool mMacDoorOutlinePastBudget { false };
+  // What that pass last counted of the spot's outline in the room, and what it counted it
+  // of: a frame counts an unchanged outline without walking it.
+  struct DoorOutlineReach {
+    std::vector<int64_t> points;
+    int64_t x = 0, y = 0;
+    float curve = 0;
+    double room[4] = { 0, 0, 0, -1 };  // left, top, right, bottom; none yet
+    ShapeReach reach;
+  };
+  DoorOutlineReach mMacDoorOutlineReach;
   // SETSPOTPOINTS gave the spot its outline: it counts with the room's script outlines.
   bool scriptShaped { false };
   // The even-odd spans [start, end) of the outline on a room row, left to right.
@@ -255,14 +288,13 @@ public:
 private:
   TheRoomModel& room() const;  // parentroom, or NilObjectException
 
-  // The outline path last made, what it was made of, its bounds, and its reach of the box
-  // and pen last asked.
+  // The outline path last made, what it was made of, and its reach of the box and pen last
+  // asked.
   struct ShapeCache {
     std::shared_ptr<const fw::GraphicsPath> path;
     std::vector<int64_t> points;
     int64_t x = 0, y = 0;
     float curve = 0;
-    double left = 0, top = 0, right = 0, bottom = 0;
     double asked[5] = { 0, 0, 0, 0, -1 };  // box and pen; no pen yet
     ShapeReach reach;
   };

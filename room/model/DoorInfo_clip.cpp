@@ -35,17 +35,6 @@ std::shared_ptr<const fw::GraphicsPath> DoorInfo::MacShapePath() const {
   c.x = x;
   c.y = y;
   c.curve = curve;
-  // A cubic stays within its control points, so their box bounds the path.
-  c.left = c.right = px(0);
-  c.top = c.bottom = py(0);
-  auto grow = [&](double ax, double ay) {
-    c.left = std::min(c.left, ax), c.right = std::max(c.right, ax);
-    c.top = std::min(c.top, ay), c.bottom = std::max(c.bottom, ay);
-  };
-  for (const auto& s : path->Segments()) {
-    grow(s.x1, s.y1);
-    if (s.kind == fw::GraphicsPath::Kind::Curve) grow(s.x2, s.y2), grow(s.x3, s.y3);
-  }
   c.path = path;
   return c.path;
 }
@@ -77,39 +66,60 @@ double LegSpan(double ax, double ay, double bx, double by, double left, double t
 
 }  // namespace
 
+DoorInfo::ReachCounter::ReachCounter(double left, double top, double right, double bottom, double pen)
+    : left_(left), top_(top), right_(right), bottom_(bottom), reach_(pen / 2 + 1) {}
+
+void DoorInfo::ReachCounter::Grow(double x, double y) {
+  if (!any_) boundsLeft_ = boundsRight_ = x, boundsTop_ = boundsBottom_ = y, any_ = true;
+  boundsLeft_ = std::min(boundsLeft_, x), boundsRight_ = std::max(boundsRight_, x);
+  boundsTop_ = std::min(boundsTop_, y), boundsBottom_ = std::max(boundsBottom_, y);
+}
+
+void DoorInfo::ReachCounter::MoveTo(double x, double y) {
+  fromX_ = figureX_ = x, fromY_ = figureY_ = y;
+  Grow(x, y);
+}
+
+bool DoorInfo::ReachCounter::LineTo(double x, double y) {
+  reached_.fillEdges += LegSpan(fromX_, fromY_, x, y, left_ - 1, top_ - 1, right_ + 1, bottom_ + 1);
+  const double frame =
+      LegSpan(fromX_, fromY_, x, y, left_ - reach_, top_ - reach_, right_ + reach_, bottom_ + reach_);
+  reached_.frameEdges += frame;
+  reached_.frameLegs += frame > 0;
+  fromX_ = x, fromY_ = y;
+  Grow(x, y);
+  return frame > 0;
+}
+
+DoorInfo::ShapeReach DoorInfo::ReachCounter::Result() const {
+  ShapeReach r = reached_;
+  const double w = std::min(boundsRight_, right_) - std::max(boundsLeft_, left_);
+  const double h = std::min(boundsBottom_, bottom_) - std::max(boundsTop_, top_);
+  r.area = any_ && w > 0 && h > 0 ? w * h : 0;
+  return r;
+}
+
 DoorInfo::ShapeReach DoorInfo::MacShapeReach(double left, double top, double right, double bottom, double pen) const {
   if (!MacShapePath()) return {};
   ShapeCache& c = mMacShape;
   const double asked[5] = { left, top, right, bottom, pen };
   if (std::equal(asked, asked + 5, c.asked)) return c.reach;
-  ShapeReach r;
-  const double reach = pen / 2 + 1;
-  double fromX = 0, fromY = 0, figureX = 0, figureY = 0;
-  auto leg = [&](double bx, double by) {
-    r.fillEdges += LegSpan(fromX, fromY, bx, by, left - 1, top - 1, right + 1, bottom + 1);
-    r.frameEdges += LegSpan(fromX, fromY, bx, by, left - reach, top - reach, right + reach, bottom + reach);
-    fromX = bx, fromY = by;
-  };
+  ReachCounter r(left, top, right, bottom, pen);
   for (const auto& s : c.path->Segments()) {
     switch (s.kind) {
-      case fw::GraphicsPath::Kind::Move:
-        fromX = figureX = s.x1, fromY = figureY = s.y1;
+      case fw::GraphicsPath::Kind::Move: r.MoveTo(s.x1, s.y1); break;
+      case fw::GraphicsPath::Kind::Line: r.LineTo(s.x1, s.y1); break;
+      case fw::GraphicsPath::Kind::Curve:  // by its control points, within which it stays
+        r.LineTo(s.x1, s.y1);
+        r.LineTo(s.x2, s.y2);
+        r.LineTo(s.x3, s.y3);
         break;
-      case fw::GraphicsPath::Kind::Line: leg(s.x1, s.y1); break;
-      case fw::GraphicsPath::Kind::Curve:
-        leg(s.x1, s.y1);
-        leg(s.x2, s.y2);
-        leg(s.x3, s.y3);
-        break;
-      case fw::GraphicsPath::Kind::Close: leg(figureX, figureY); break;
+      case fw::GraphicsPath::Kind::Close: r.Close(); break;
     }
   }
-  const double w = std::min(c.right, right) - std::max(c.left, left);
-  const double h = std::min(c.bottom, bottom) - std::max(c.top, top);
-  r.area = w > 0 && h > 0 ? w * h : 0;
   std::copy(asked, asked + 5, c.asked);
-  c.reach = r;
-  return r;
+  c.reach = r.Result();
+  return c.reach;
 }
 
 void DoorInfo::MacRowSpans(int64_t row, std::vector<int64_t>& starts, std::vector<int64_t>& ends) const {

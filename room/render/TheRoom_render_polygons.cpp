@@ -77,15 +77,32 @@ void TheRoom::FillShadeMac(fw::Graphics& gr, const std::vector<int64_t>& points)
     if (runRows > 0) gr.FillRect(double(runL), double(runTop), double(runR - runL), double(runRows));
     runRows = 0;
   };
+  // An edge crosses the row middles from its upper end's row to the row before its lower
+  // end. Only the edges that reach a visible row are walked, each from the row it starts
+  // in to the one it ends in, so that a row costs its own crossings, not the outline's
+  // corners.
+  struct Edge {
+    double x1, y1, x2, y2;
+    int64_t first, last;  // the rows it crosses
+  };
+  std::vector<Edge> edges;
+  for (size_t k = 0; k < n; ++k) {
+    const int64_t a = points[2 * k + 1], b = points[2 * ((k + 1) % n) + 1];
+    if (a == b) continue;
+    const Edge e { double(points[2 * k]), double(a), double(points[2 * ((k + 1) % n)]), double(b),
+                   std::max(std::min(a, b), minY), std::min(std::max(a, b) - 1, maxY - 1) };
+    if (e.first <= e.last) edges.push_back(e);
+  }
+  std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.first < q.first; });
+  std::vector<Edge> active;
+  size_t next = 0;
   std::vector<double> cross;
   for (int64_t y = minY; y <= maxY - 1; ++y) {
     const double s = double(y) + 0.5;
+    while (next < edges.size() && edges[next].first <= y) active.push_back(edges[next++]);
+    active.erase(std::remove_if(active.begin(), active.end(), [&](const Edge& e) { return e.last < y; }), active.end());
     cross.clear();
-    for (size_t k = 0; k < n; ++k) {
-      const double x1 = double(points[2 * k]), y1 = double(points[2 * k + 1]);
-      const double x2 = double(points[2 * ((k + 1) % n)]), y2 = double(points[2 * ((k + 1) % n) + 1]);
-      if ((y1 < s && s < y2) || (y2 < s && s < y1)) cross.push_back(x1 + (s - y1) * (x2 - x1) / (y2 - y1));
-    }
+    for (const Edge& e : active) cross.push_back(e.x1 + (s - e.y1) * (e.x2 - e.x1) / (e.y2 - e.y1));
     std::sort(cross.begin(), cross.end());
     if (cross.size() == 2) {
       const int64_t L = column(cross[0]), R = column(cross[1]);

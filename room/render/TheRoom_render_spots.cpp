@@ -1,5 +1,7 @@
 // One layer of spots: background fill, own-font name, state picture, border and label.
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "platform/draw/Graphics.h"
 #include "platform/draw/GraphicsPath.h"
@@ -34,35 +36,48 @@ DoorInfo::ShapeReach Reach(const DoorInfo& d, const fw::Graphics::Rect& room) {
   return d.MacShapeReach(room.x, room.y, room.x + room.width, room.y + room.height, Pen(d));
 }
 
-// Marks the spots whose fill and frame the frame leaves out, and says so once as the room
-// comes to have such spots.
-void SpendOutlineBudget(const std::vector<std::shared_ptr<DoorInfo>>& door, const fw::Graphics::Rect& room) {
+// Spends one frame's drawing budget on the spots in room order: cost(i) is what the pass
+// would draw of spot i, and a spot whose cost does not fit in what is left gets its mark and
+// is drawn without that part. Says so once as the room comes to have such spots.
+void SpendBudget(const std::vector<std::shared_ptr<DoorInfo>>& door, const std::function<double(size_t)>& cost,
+                 bool DoorInfo::*mark, const std::string& pass, const std::string& without) {
   double left = kOutlineBudget;
   int64_t past = 0;
   bool pastBefore = false;
-  for (const auto& d : door) {
+  for (size_t i = 0; i < door.size(); ++i) {
+    DoorInfo* d = door[i].get();
     if (!d) continue;
-    const bool fill = Fills(*d), frame = Frames(*d);
-    double cost = 0;
-    if (fill || frame) {
-      const DoorInfo::ShapeReach r = Reach(*d, room);
-      if (fill) cost += r.fillEdges + r.area / kAreaPerEdgePixel;
-      if (frame) cost += r.frameEdges * Pen(*d);
-    }
-    const bool over = cost > left;
+    const double c = cost(i);
+    const bool over = c > left;
     if (over) {
       ++past;
-      pastBefore = pastBefore || d->mMacOutlinePastBudget;
+      pastBefore = pastBefore || d->*mark;
     } else {
-      left -= cost;
+      left -= c;
     }
-    d->mMacOutlinePastBudget = over;
+    d->*mark = over;
   }
   if (past > 0 && !pastBefore)
     Globals::DebugLogCat(Globals::GFX,
-                         "[PAINTdoorpicsMac] " + std::to_string(past) +
-                             " spots drawn without fill and frame: their outlines pass the frame's drawing budget",
+                         "[" + pass + "] " + std::to_string(past) + " spots drawn without " + without +
+                             ": their outlines pass the frame's drawing budget",
                          fw::Color::RGB(200, 120, 0));
+}
+
+// The fills and frames of the spot layers.
+void SpendOutlineBudget(const std::vector<std::shared_ptr<DoorInfo>>& door, const fw::Graphics::Rect& room) {
+  auto cost = [&](size_t i) {
+    const DoorInfo& d = *door[i];
+    const bool fill = Fills(d), frame = Frames(d);
+    double c = 0;
+    if (fill || frame) {
+      const DoorInfo::ShapeReach r = Reach(d, room);
+      if (fill) c += r.fillEdges + r.area / kAreaPerEdgePixel;
+      if (frame) c += r.frameEdges * Pen(d);
+    }
+    return c;
+  };
+  SpendBudget(door, cost, &DoorInfo::mMacOutlinePastBudget, "PAINTdoorpicsMac", "fill and frame");
 }
 
 void FillBackground(fw::Graphics& gr, const DoorInfo& d, const fw::Graphics::Rect& room) {
@@ -229,6 +244,50 @@ std::vector<int64_t> TheRoom::DoorShapePointsMac(const DoorInfo* d) const {
   return out;
 }
 
+namespace {
+
+// The outline pass spends a budget of its own, counted as the layers count theirs. Each
+// line of an outline is drawn on its own and costs this many pixels besides those it spans,
+// what the drawing library takes for a short one; the authoring shade lays a rectangle per
+// row an edge crosses, about twice a fill's cost for each pixel the edge spans.
+constexpr double kPixelsPerLine = 8;
+constexpr double kShadePerEdgePixel = 2;
+
+// The lines of an outline pass's point list in the order the pass draws them, as pairs of
+// point indexes: each point to the next, and the last back to the first unless the list is
+// curved (it ends on its first point).
+template <class Line> void OutlineLines(size_t n, bool curved, Line line) {
+  for (size_t k = 1; k < n; ++k) line(k - 1, k);
+  if (!curved && n >= 2) line(n - 1, 0);
+}
+
+bool Curved(const DoorInfo& d) { return d.curve > 0 && (int64_t(d.Points.size()) - 1) / 2 >= 2; }
+
+// What the pass draws of a spot's point list, counted within the room as the layers count
+// a spot's fill and frame: its lines as a frame of pen 1 and its shade as a fill. Counted
+// again only once the corners, the place, the curve or the room differ.
+const DoorInfo::ShapeReach& OutlineReach(const TheRoom& r, DoorInfo& d, const fw::Graphics::Rect& room) {
+  DoorInfo::DoorOutlineReach& kept = d.mMacDoorOutlineReach;
+  const double box[4] = { room.x, room.y, room.x + room.width, room.y + room.height };
+  if (std::equal(box, box + 4, kept.room) && kept.x == d.x && kept.y == d.y && kept.curve == d.curve &&
+      kept.points == d.Points)
+    return kept.reach;
+  const std::vector<int64_t> pts = r.DoorShapePointsMac(&d);
+  DoorInfo::ReachCounter counter(box[0], box[1], box[2], box[3], 1);
+  const size_t n = pts.size() / 2;
+  if (n > 0) {
+    counter.MoveTo(double(pts[0]), double(pts[1]));
+    OutlineLines(n, Curved(d), [&](size_t, size_t b) { counter.LineTo(double(pts[2 * b]), double(pts[2 * b + 1])); });
+  }
+  kept.points = d.Points;
+  kept.x = d.x, kept.y = d.y, kept.curve = d.curve;
+  std::copy(box, box + 4, kept.room);
+  kept.reach = counter.Result();
+  return kept.reach;
+}
+
+}  // namespace
+
 void TheRoom::PaintDoorOutlinesMac(fw::Graphics& gr) {
   const auto& view = RoomViewState::Shared();
   const bool authoring = view.authoring;
@@ -238,28 +297,52 @@ void TheRoom::PaintDoorOutlinesMac(fw::Graphics& gr) {
   const fw::Color lineColour = authoring ? fw::Color::RGB(255, 255, 255) : outline;
   const fw::Color edge = authoring ? fw::Color::RGB(32, 32, 32) : outline;
   const fw::Color fill = authoring ? fw::Color::RGB(255, 255, 255) : inverse;
+  const fw::Graphics::Rect room = gr.ClipBounds();
+  auto outlined = [&](const DoorInfo* d) {
+    return d && (d->type > 0 || authoring) && int64_t(d->Points.size()) - 1 >= 4;
+  };
+  // What each outline would draw in the room, spent from the frame's budget in room order.
+  auto cost = [&](size_t i) {
+    if (!outlined(door[i].get())) return 0.0;
+    const DoorInfo::ShapeReach& r = OutlineReach(*this, *door[i], room);
+    double c = r.frameEdges + r.frameLegs * kPixelsPerLine;
+    if (authoring) c += r.fillEdges * kShadePerEdgePixel + r.area / kAreaPerEdgePixel;
+    return c;
+  };
+  SpendBudget(door, cost, &DoorInfo::mMacDoorOutlinePastBudget, "PaintDoorOutlinesMac", "their outline");
+  // Nothing is drawn where it cannot show: an outline past the room, a line of it that
+  // does not come near, a handle wholly outside.
+  auto shows = [&](double left, double top, double right, double bottom) {
+    return right >= room.x && left <= room.x + room.width && bottom >= room.y && top <= room.y + room.height;
+  };
   gr.SetPenSize(1);
   for (size_t i = 0; i < door.size(); ++i) {
     const auto d = door[i];
-    if (!d || (!(d->type > 0) && !authoring) || int64_t(d->Points.size()) - 1 < 4) continue;
+    if (!outlined(d.get())) continue;
     const int64_t corners = (int64_t(d->Points.size()) - 1) / 2;
-    const bool curved = d->curve > 0 && corners >= 2;
-    const auto pts = DoorShapePointsMac(d.get());
-    const int64_t n = int64_t(pts.size()) / 2;
-    if (authoring && n >= 3) {
+    const DoorInfo::ShapeReach& r = d->mMacDoorOutlineReach.reach;
+    const bool drawn = !d->mMacDoorOutlinePastBudget && (r.frameLegs > 0 || r.area > 0);
+    std::vector<int64_t> pts;
+    if (drawn) pts = DoorShapePointsMac(d.get());
+    const size_t n = pts.size() / 2;
+    if (drawn && authoring && n >= 3) {
       gr.SetForeColor(fw::Color::RGB(100, 100, 100, 180));
       FillShadeMac(gr, pts);
     }
     gr.SetForeColor(lineColour);
     gr.SetTransparency(0);
-    auto line = [&](int64_t a, int64_t b) {
-      gr.DrawLine(double(pts[size_t(2 * a)]), double(pts[size_t(2 * a + 1)]), double(pts[size_t(2 * b)]),
-                  double(pts[size_t(2 * b + 1)]));
-    };
-    for (int64_t k = 1; k < n; ++k) line(k - 1, k);
-    if (!curved && n >= 2) line(n - 1, 0);
+    if (drawn) {
+      DoorInfo::ReachCounter lines(room.x, room.y, room.x + room.width, room.y + room.height, 1);
+      lines.MoveTo(double(pts[0]), double(pts[1]));
+      OutlineLines(n, Curved(*d), [&](size_t a, size_t b) {
+        const double ax = double(pts[2 * a]), ay = double(pts[2 * a + 1]);
+        const double bx = double(pts[2 * b]), by = double(pts[2 * b + 1]);
+        if (lines.LineTo(bx, by)) gr.DrawLine(ax, ay, bx, by);
+      });
+    }
     if (int64_t(i) == selected) {
       auto handle = [&](double hx, double hy) {
+        if (!shows(hx - 4, hy - 4, hx + 4, hy + 4)) return;
         gr.SetForeColor(fill);
         gr.FillOval(hx - 3, hy - 3, 6, 6);
         gr.SetForeColor(edge);

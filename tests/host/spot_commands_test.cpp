@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
 #include "host/spots/SpotCommandFrame.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/GraphicsPath.h"
@@ -497,6 +498,31 @@ protected:
     room->PAINTROOM();
     return *room->bufferDbl;
   }
+  static std::shared_ptr<fw::Picture> Black(int64_t width, int64_t height) {
+    auto p = fw::Picture::New(width, height, 32);
+    auto g = p->Graphics();
+    g->SetForeColor(fw::Color::RGB(0, 0, 0));
+    g->FillRect(0, 0, double(width), double(height));
+    return p;
+  }
+  static std::vector<uint32_t> Pixels(const fw::Picture& p) {
+    const uint32_t* px = const_cast<fw::Picture&>(p).Pixels();
+    return std::vector<uint32_t>(px, px + p.Width() * p.Height());
+  }
+  // How many times the log said the line; the ring folds a line said again into a count.
+  static int Said(const std::string& line) {
+    const std::string r = ring();
+    int n = 0;
+    for (size_t at = r.find(line); at != std::string::npos; at = r.find(line, at + 1)) {
+      const std::string rest = r.substr(at, r.find('\n', at) - at);
+      const size_t times = rest.find(" (x");
+      n += times == std::string::npos ? 1 : std::stoi(rest.substr(times + 3));
+    }
+    return n;
+  }
+  // Where the serrated squares of the outline tests lie: eight to a row from 200, 10.
+  static void Place(int k, int64_t& x, int64_t& y) { x = 200 + 50 * (k % 8), y = 10 + 36 * (k / 8); }
+  static constexpr const char* kPlaced = "K 8 % 50 * 200 + K 8 / 36 * 10 + ADDSPOT";
 };
 
 // A 100 x 50 spot at 100,100 from blue to red.
@@ -569,17 +595,10 @@ TEST_F(SpotPixels, APathGradientGivesTheCornersTheListsColoursInTurn) {
 // outside the room spend none of it. The record the frame compares holds no corners, and
 // small spots are drawn as the surface draws their paths.
 TEST_F(SpotPixels, OutlinesPastTheFramesDrawingBudgetAreDrawnWithoutFillAndFrame) {
-  auto black = [] {
-    auto p = fw::Picture::New(640, 480, 32);
-    auto g = p->Graphics();
-    g->SetForeColor(fw::Color::RGB(0, 0, 0));
-    g->FillRect(0, 0, 640, 480);
-    return p;
-  };
+  auto black = [] { return Black(640, 480); };
   room->SetBackground(black());
   const std::string outline = SerratedSquare() + " A = ";
   const std::string style = " D = -65536 -16711936 3 D SETSPOTSTYLE ";
-  auto place = [](int k, int64_t& x, int64_t& y) { x = 200 + 50 * (k % 8), y = 10 + 36 * (k / 8); };
   auto named = [&] {
     for (auto& d : room->door)
       if (d->temp) d->name = "n", d->flags |= DoorInfo::kShowName;
@@ -592,7 +611,7 @@ TEST_F(SpotPixels, OutlinesPastTheFramesDrawingBudgetAreDrawnWithoutFillAndFrame
     Look l;
     for (int k = 0; k < count; ++k) {
       int64_t x, y;
-      place(k, x, y);
+      Place(k, x, y);
       const uint32_t in = At(f, x + 12, y + 12), edge = At(f, x, y + 18);
       l.filled.push_back(Red(in) > 200 && Green(in) < 60);
       l.framed.push_back(Green(edge) > 200 && Red(edge) < 60);
@@ -603,29 +622,16 @@ TEST_F(SpotPixels, OutlinesPastTheFramesDrawingBudgetAreDrawnWithoutFillAndFrame
     }
     return l;
   };
-  auto lines = [&] {  // the ring folds a line said again into a count
-    const std::string r = ring(), line = "spots drawn without fill and frame";
-    int n = 0;
-    for (size_t at = r.find(line); at != std::string::npos; at = r.find(line, at + 1)) {
-      const std::string rest = r.substr(at, r.find('\n', at) - at);
-      const size_t times = rest.find(" (x");
-      n += times == std::string::npos ? 1 : std::stoi(rest.substr(times + 3));
-    }
-    return n;
-  };
+  auto lines = [] { return Said("spots drawn without fill and frame"); };
 
   spot(2).x = spot(2).y = 20;  // its curve wholly in the room
   spot(2).doorPrep();
-  roomRun("-65536 -16711936 3 1 SETSPOTSTYLE -16776961 -1 1 2 SETSPOTSTYLE 125 2 SETSPOTCURVE " + outline +
-          "0 K = { A K 8 % 50 * 200 + K 8 / 36 * 10 + ADDSPOT" + style + "K ++ } { K 64 < } WHILE");
+  roomRun("-65536 -16711936 3 1 SETSPOTSTYLE -16776961 -1 1 2 SETSPOTSTYLE 125 2 SETSPOTCURVE " + outline + "0 K = { A " +
+          kPlaced + style + "K ++ } { K 64 < } WHILE");
   ASSERT_EQ(room->door.size(), 66u) << errorText();
   named();
-  auto pixels = [](const fw::Picture& p) {
-    const uint32_t* px = const_cast<fw::Picture&>(p).Pixels();
-    return std::vector<uint32_t>(px, px + p.Width() * p.Height());
-  };
   const fw::Picture& f = drawn();
-  const std::vector<uint32_t> first = pixels(f);
+  const std::vector<uint32_t> first = Pixels(f);
   const Look l = look(f, 64);
   const int spent = int(std::count(l.filled.begin(), l.filled.end(), true));
   ASSERT_GT(spent, 0);
@@ -637,7 +643,7 @@ TEST_F(SpotPixels, OutlinesPastTheFramesDrawingBudgetAreDrawnWithoutFillAndFrame
     EXPECT_TRUE(l.labelled[k]);
   }
   const fw::Picture& again = drawn();
-  EXPECT_TRUE(pixels(again) == first) << "another frame draws the same";
+  EXPECT_TRUE(Pixels(again) == first) << "another frame draws the same";
   EXPECT_EQ(lines(), 1);
   EXPECT_LT(room->mBackRecord.size(), size_t(64) << 10) << "the record the next frame compares";
 
@@ -677,12 +683,121 @@ TEST_F(SpotPixels, OutlinesPastTheFramesDrawingBudgetAreDrawnWithoutFillAndFrame
   enter(lobby());
   room->SetBackground(black());
   roomRun(outline + "0 K = { A -3000 K 8 * + 10 ADDSPOT" + style + "K ++ } { K 32 < } WHILE " +
-          "0 K = { A K 8 % 50 * 200 + K 8 / 36 * 10 + ADDSPOT" + style + "K ++ } { K 32 < } WHILE");
+          "0 K = { A " + kPlaced + style + "K ++ } { K 32 < } WHILE");
   ASSERT_EQ(room->door.size(), 66u) << errorText();
   named();
   const Look after = look(drawn(), 32);
   EXPECT_EQ(after.filled, std::vector<bool>(l.filled.begin(), l.filled.begin() + 32));
   EXPECT_EQ(after.framed, std::vector<bool>(l.framed.begin(), l.framed.begin() + 32));
+  EXPECT_EQ(lines(), 2) << "once in each room";
+}
+
+// 64 passages of 4,096 corners each outlined by Show Doors, and then in authoring mode with
+// the shade: the outline pass spends a budget of its own on the first in room order and
+// draws the rest without their outlines, alike in every frame, with one log line in each
+// room. Spots off the room spend none of it. The small spots of the description are
+// outlined, shaded and given their handles as the surface draws them.
+TEST_F(SpotPixels, OutlinesPastTheOutlinePassBudgetAreLeftOutOfShowDoorsAndAuthoring) {
+  room->SetBackground(Black(640, 480));
+  Pref::dooroutlinecolor = fw::Color::RGB(255, 255, 0);
+  RoomViewState& view = RoomViewState::Shared();
+  view.showDoors = true;
+  const std::string passages = SerratedSquare() + " A = 0 K = { A " + kPlaced + " D = 0 0 1 D SETSPOTOPTIONS K ++ } ";
+  // Which of the serrated squares show anything.
+  auto outlined = [&](const fw::Picture& f, int count) {
+    std::vector<bool> shown;
+    for (int k = 0; k < count; ++k) {
+      int64_t x, y;
+      Place(k, x, y);
+      bool any = false;
+      for (int64_t py = y - 4; py <= y + 28; ++py)
+        for (int64_t px = x - 4; px <= x + 28; ++px) any = any || At(f, px, py) != 0xFF000000u;
+      shown.push_back(any);
+    }
+    return shown;
+  };
+  auto spentOn = [](const std::vector<bool>& shown) {
+    const int spent = int(std::count(shown.begin(), shown.end(), true));
+    for (int k = 0; k < int(shown.size()); ++k) EXPECT_EQ(shown[size_t(k)], k < spent) << "spot " << k;
+    return spent;
+  };
+  auto lines = [] { return Said("spots drawn without their outline"); };
+  // Where the frame differs from the reference within the box.
+  auto differs = [&](const fw::Picture& reference, int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    const fw::Picture& f = *room->bufferDbl;
+    for (int64_t y = top; y < bottom; ++y)
+      for (int64_t x = left; x < right; ++x)
+        if (At(f, x, y) != At(reference, x, y)) return std::to_string(x) + "," + std::to_string(y);
+    return std::string();
+  };
+
+  spot(1).type = spot(2).type = DoorInfo::kPassage;
+  spot(2).x = spot(2).y = 20;  // its curve wholly in the room
+  spot(2).curve = 1;
+  spot(2).doorPrep();
+  roomRun(passages + "{ K 64 < } WHILE");
+  ASSERT_EQ(room->door.size(), 66u) << errorText();
+  const std::vector<uint32_t> first = Pixels(drawn());
+  const std::vector<bool> shown = outlined(*room->bufferDbl, 64);
+  const int spent = spentOn(shown);
+  ASSERT_GT(spent, 0);
+  ASSERT_LT(spent, 32);
+  EXPECT_TRUE(Pixels(drawn()) == first) << "another frame draws the same";
+  EXPECT_EQ(lines(), 1);
+
+  // The square and the curved spot as the surface draws their lines, in the outline colour.
+  auto reference = Black(640, 480);
+  auto g = reference->Graphics();
+  auto polyline = [&](const std::vector<int64_t>& p, bool closed) {
+    const size_t n = p.size() / 2;
+    for (size_t k = 1; k <= (closed ? n : n - 1); ++k)
+      g->DrawLine(double(p[2 * k - 2]), double(p[2 * k - 1]), double(p[2 * (k % n)]), double(p[2 * (k % n) + 1]));
+  };
+  const std::vector<int64_t> square { 100, 100, 140, 100, 140, 140, 100, 140 };
+  g->SetForeColor(fw::Color::RGB(255, 255, 0));
+  polyline(square, true);
+  polyline(room->DoorShapePointsMac(&spot(2)), false);
+  EXPECT_EQ(differs(*reference, 0, 0, 160, 160), "");
+
+  // In authoring mode every spot is outlined in white over the shade, which costs more of
+  // the budget, and the selected square gets its handles.
+  view.showDoors = false;
+  view.operatorOn = view.authoring = true;
+  view.authoringSpot = 0;
+  drawn();
+  const int spentAuthoring = spentOn(outlined(*room->bufferDbl, 64));
+  EXPECT_GT(spentAuthoring, 0);
+  EXPECT_LT(spentAuthoring, spent);
+  EXPECT_EQ(lines(), 1) << "the room had spots past the budget already";
+  reference = Black(640, 480);
+  g = reference->Graphics();
+  g->SetForeColor(fw::Color::RGB(100, 100, 100, 180));
+  g->FillRect(100, 100, 40, 40);
+  g->SetForeColor(fw::Color::RGB(255, 255, 255));
+  g->SetTransparency(0);
+  polyline(square, true);
+  auto handle = [&](double x, double y) {
+    g->SetForeColor(fw::Color::RGB(255, 255, 255));
+    g->FillOval(x - 3, y - 3, 6, 6);
+    g->SetForeColor(fw::Color::RGB(32, 32, 32));
+    g->DrawOval(x - 3, y - 3, 6, 6);
+  };
+  for (size_t k = 0; k < 4; ++k) handle(double(square[2 * k]), double(square[2 * k + 1]));
+  g->DrawLine(94, 100, 106, 100);
+  g->DrawLine(100, 94, 100, 106);
+  handle(100, 100);
+  EXPECT_EQ(differs(*reference, 90, 90, 150, 150), "");
+
+  // In another room, 32 such passages beyond the room's left edge come first: the 32 on the
+  // screen after them are outlined as the first 32 were.
+  view = RoomViewState {};
+  view.showDoors = true;
+  enter(lobby());
+  room->SetBackground(Black(640, 480));
+  roomRun(SerratedSquare() + " A = 0 K = { A -3000 K 8 * + 10 ADDSPOT D = 0 0 1 D SETSPOTOPTIONS K ++ } { K 32 < } WHILE " +
+          passages + "{ K 32 < } WHILE");
+  ASSERT_EQ(room->door.size(), 66u) << errorText();
+  EXPECT_EQ(outlined(drawn(), 32), std::vector<bool>(shown.begin(), shown.begin() + 32));
   EXPECT_EQ(lines(), 2) << "once in each room";
 }
 
