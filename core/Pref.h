@@ -436,10 +436,11 @@ public:
   virtual int64_t Height() = 0;
   virtual int64_t MaximumWidth() = 0;   // 0: no limit
   virtual int64_t MaximumHeight() = 0;  // 0: no limit
-  virtual void SetLeft(int64_t) = 0;
-  virtual void SetTop(int64_t) = 0;
-  virtual void SetWidth(int64_t) = 0;
-  virtual void SetHeight(int64_t) = 0;
+  // The place and the size each in one request: a shown window keeps reading its old place
+  // and size until the desktop has carried a request out, so one side set after the other
+  // would take the other side back from before.
+  virtual void Move(int64_t left, int64_t top) = 0;
+  virtual void Resize(int64_t width, int64_t height) = 0;
   virtual bool Visible() = 0;
   virtual bool Maximized() { return false; }
   virtual bool Minimized() { return false; }
@@ -456,10 +457,8 @@ public:
   int64_t Height() override;
   int64_t MaximumWidth() override;
   int64_t MaximumHeight() override;
-  void SetLeft(int64_t v) override;
-  void SetTop(int64_t v) override;
-  void SetWidth(int64_t v) override;
-  void SetHeight(int64_t v) override;
+  void Move(int64_t left, int64_t top) override;
+  void Resize(int64_t width, int64_t height) override;
   bool Visible() override;
   bool Maximized() override;
   bool Minimized() override;

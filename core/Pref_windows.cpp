@@ -48,33 +48,8 @@ int64_t FrameworkWindow::Width() { return window_->Width(); }
 int64_t FrameworkWindow::Height() { return window_->Height(); }
 int64_t FrameworkWindow::MaximumWidth() { return window_->MaximumWidth(); }
 int64_t FrameworkWindow::MaximumHeight() { return window_->MaximumHeight(); }
-void FrameworkWindow::SetLeft(int64_t v) { window_->SetLeft(v); }
-void FrameworkWindow::SetTop(int64_t v) { window_->SetTop(v); }
-namespace {
-// A shown window takes a new size only when the desktop answers, so its size reads the old
-// one until then: the size last set through an adapter is kept for the other setter that
-// follows on the same adapter, and a height and then a width both hold.
-struct PendingSize {
-  const void* adapter = nullptr;
-  const fw::Window* window = nullptr;
-  int64_t width = -1, height = -1;
-};
-PendingSize& pendingSize(const void* adapter, const fw::Window* window) {
-  static PendingSize p;
-  if (p.adapter != adapter || p.window != window) p = {adapter, window};
-  return p;
-}
-}  // namespace
-void FrameworkWindow::SetWidth(int64_t v) {
-  PendingSize& p = pendingSize(this, window_.get());
-  p.width = v;
-  window_->Resize(v, p.height >= 0 ? p.height : window_->Height());
-}
-void FrameworkWindow::SetHeight(int64_t v) {
-  PendingSize& p = pendingSize(this, window_.get());
-  p.height = v;
-  window_->Resize(p.width >= 0 ? p.width : window_->Width(), v);
-}
+void FrameworkWindow::Move(int64_t left, int64_t top) { window_->Move(left, top); }
+void FrameworkWindow::Resize(int64_t width, int64_t height) { window_->Resize(width, height); }
 bool FrameworkWindow::Visible() { return !window_->IsClosed() && window_->Visible(); }
 bool FrameworkWindow::Maximized() { return window_->IsMaximized(); }
 bool FrameworkWindow::Minimized() { return window_->IsMinimized(); }
@@ -113,10 +88,8 @@ std::optional<Placement> PlacementFor(const Place& place, const std::vector<Scre
 void loadwindowposition(PlacedWindow& window, const Place& place) {
   std::optional<Placement> p = PlacementFor(place, CurrentScreens(), window.MaximumWidth(), window.MaximumHeight());
   if (!p) return;
-  window.SetLeft(p->left);
-  window.SetTop(p->top);
-  if (p->height) window.SetHeight(*p->height);
-  if (p->width) window.SetWidth(*p->width);
+  window.Move(p->left, p->top);
+  if (p->height || p->width) window.Resize(p->width.value_or(window.Width()), p->height.value_or(window.Height()));
   mPlacedLeft = p->left;
   mPlacedTop = p->top;
 }
@@ -146,8 +119,7 @@ void PlaceWindow(const std::shared_ptr<PlacedWindow>& window, const Place& place
     if (!w->Visible()) return;
     log("[LOGPOS] settle " + name + " want t=" + std::to_string(wantTop) + " l=" + std::to_string(wantLeft) +
         " found t=" + std::to_string(w->Top()) + " l=" + std::to_string(w->Left()));
-    w->SetLeft(wantLeft);
-    w->SetTop(wantTop);
+    w->Move(wantLeft, wantTop);
   });
 }
 

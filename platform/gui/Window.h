@@ -63,6 +63,9 @@ public:
   int64_t MouseY() const;
   int64_t Width() const { return width_; }
   int64_t Height() const { return height_; }
+  // One side, the other read from the window. Under a window manager a shown window reads
+  // its old place and size until the manager has carried a request out, so one side set
+  // after the other takes the first back: a place is set whole with Move, a size with Resize.
   void SetLeft(int64_t v) { Move(v, Top()); }
   void SetTop(int64_t v) { Move(Left(), v); }
   void SetWidth(int64_t v) { Resize(v, height_); }

@@ -24,10 +24,8 @@ struct FakeWindow : Pref::PlacedWindow {
   int64_t Height() override { return height; }
   int64_t MaximumWidth() override { return maxW; }
   int64_t MaximumHeight() override { return maxH; }
-  void SetLeft(int64_t v) override { left = v; }
-  void SetTop(int64_t v) override { top = v; }
-  void SetWidth(int64_t v) override { width = v; }
-  void SetHeight(int64_t v) override { height = v; }
+  void Move(int64_t l, int64_t t) override { left = l, top = t; }
+  void Resize(int64_t w, int64_t h) override { width = w, height = h; }
   bool Visible() override { return visible; }
   bool Maximized() override { return maximized; }
 };
@@ -108,8 +106,10 @@ TEST_F(PrefWindows, PlacedWindowsAreSettledWhereWanted) {
   };
   struct Reporting : FakeWindow {
     std::shared_ptr<Seen> seen = std::make_shared<Seen>();
-    void SetLeft(int64_t v) override { left = seen->left = v; }
-    void SetTop(int64_t v) override { top = seen->top = v; }
+    void Move(int64_t l, int64_t t) override {
+      left = seen->left = l;
+      top = seen->top = t;
+    }
   };
   auto w = std::make_shared<Reporting>();
   const auto seen = w->seen;

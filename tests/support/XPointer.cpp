@@ -103,12 +103,22 @@ bool XPointer::Click(unsigned long window, int x, int y, int button) {
 }
 
 bool XPointer::Drag(unsigned long window, int fromX, int fromY, int toX, int toY, int button, int steps) {
-  if (!MoveTo(window, fromX, fromY)) return false;
+  if (!display_) return false;
+  // The points on the screen as the drag begins: a drag that moves the window (by its title
+  // bar) goes on across the screen, as a hand does, not along with the window.
+  Display* d = dpy(display_);
+  const Window root = DefaultRootWindow(d);
+  int sx = 0, sy = 0, ex = 0, ey = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(d, window, root, fromX, fromY, &sx, &sy, &child) ||
+      !XTranslateCoordinates(d, window, root, toX, toY, &ex, &ey, &child))
+    return false;
+  MoveTo(root, sx, sy);
   pause(60);
   Press(button);
   pause(60);
   for (int i = 1; i <= steps; ++i) {
-    MoveTo(window, fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+    MoveTo(root, sx + (ex - sx) * i / steps, sy + (ey - sy) * i / steps);
     pause(40);
   }
   pause(60);

@@ -32,7 +32,8 @@ public:
   // The serial number of the pointer's cursor as the display shows it now (XFixes); it
   // changes whenever a window gives the pointer another cursor. 0 when unknown.
   unsigned long CursorSerial();
-  // Press at from, move in steps to to, release there.
+  // Press at from, move in steps to to, release there; the points are the window's where it
+  // stands as the drag begins.
   bool Drag(unsigned long window, int fromX, int fromY, int toX, int toY, int button = 1, int steps = 8);
 
 private:
