@@ -9,4 +9,9 @@ add_custom_command(OUTPUT ${KC_PAGE_OUT}
   COMMAND kc_pack_page ${KC_PAGE_OUT} ${KC_PAGE_DIR}/page.html ${KC_PAGE_DIR}/page.css ${KC_PAGE_DIR}/page.js 0x4B43D1A5
   DEPENDS kc_pack_page ${KC_PAGE_DIR}/page.html ${KC_PAGE_DIR}/page.css ${KC_PAGE_DIR}/page.js
   COMMENT "Packing the directory page" VERBATIM)
-target_sources(kc_services PRIVATE ${KC_PAGE_OUT})
+# In a library of its own that links nothing: a generated source waits for every library its
+# target links, and every compile above kc_services waits for it, so in kc_services itself it
+# held the whole build up until the layers below were all compiled and archived.
+add_library(kc_directory_page OBJECT ${KC_PAGE_OUT})
+target_include_directories(kc_directory_page PRIVATE ${CMAKE_SOURCE_DIR})
+target_sources(kc_services PRIVATE $<TARGET_OBJECTS:kc_directory_page>)

@@ -14,6 +14,8 @@ target_link_libraries(kc_testsupport PRIVATE PkgConfig::X11)
 # person at the mouse and keyboard; the pointer's cursor is read through XFixes.
 pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst xfixes)
 target_link_libraries(kc_testsupport PRIVATE PkgConfig::XTST)
+# The toolkit's flags (-pthread) differ from the plain tests', so those share another header.
+kc_precompile(kc_testsupport tests tests_native GTest::gtest kc_native_deps)
 
 # One test program per source folder: tests/<folder>/*_test.cpp -> test_<folder>.
 file(GLOB test_dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
@@ -32,6 +34,9 @@ foreach(dir IN LISTS test_dirs)
     # Platform tests may reach the native libraries to check what was drawn or sent; the
     # control tests put real pointer events through the toolkit.
     target_link_libraries(test_${folder} PRIVATE kc_native_deps)
+    kc_precompile(test_${folder} tests tests_native GTest::gtest kc_native_deps)
+  else()
+    kc_precompile(test_${folder} tests tests GTest::gtest)
   endif()
   # Fixtures of WebP pictures are made with libwebp itself; the bridge sits beside the tests.
   target_link_libraries(test_${folder} PRIVATE PkgConfig::KC_WEBP)

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets in their own clang build with the sanitizers and runs them
 # side by side, each for the given number of seconds (60 by default). Exits non-zero when a
-# target crashes.
+# target crashes. With --build it only builds them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 build_dir=build-fuzz
 
+# -O1 with line tables only, as in the sanitizer build: the reports keep their file and line,
+# and the libraries compile in about an eighth less time than at -O2 with full debug
+# information. No precompiled headers: clang's name their folder in a way ccache cannot make
+# relative, so none of this build would come from the cache in a clone elsewhere.
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DKC_FUZZ=ON -DKC_SANITIZE=ON \
-  -DKC_TESTS=OFF -DKC_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DKC_TESTS=OFF -DKC_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
+  "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" >/dev/null
 cmake --build "$build_dir" --target fuzz -j "$(nproc)"
+[ "$seconds" != --build ] || exit 0
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -9,9 +9,10 @@ opts=(-DKC_TESTS=ON -DKC_BENCH=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-asan
   # -O1 with line tables only: the sanitizers' reports keep their file and line, the build
-  # links in a fraction of the time and the tests run about twice as fast as at -O0.
+  # links in a fraction of the time and the tests run about twice as fast as at -O0. At -O1
+  # the standard headers can be precompiled as well (cmake/Precompiled.cmake).
   opts=(-DKC_TESTS=ON -DKC_BENCH=OFF -DKC_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-        "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1")
+        "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DKC_PRECOMPILE_STD=ON)
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
