@@ -34,6 +34,10 @@ void RaiseAllChildrenAboveMain() {
   for (int64_t i = 0; i < count; ++i) {
     std::shared_ptr<fw::Window> w = app.WindowAt(i);
     if (!w || w == main || !w->Visible() || (IsTooltipWindow && IsTooltipWindow(*w))) continue;
+    // A window that belongs to another of ours (a modal dialog over Options) keeps its owner,
+    // which is above the main window itself: owned by the main window instead, the window it
+    // blocks could be raised over it by a click.
+    if (fw::Window* owner = w->Owner(); owner && owner != main.get()) continue;
     MakeOwnedByMain(w);
   }
 }

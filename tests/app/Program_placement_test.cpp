@@ -138,6 +138,10 @@ protected:
     std::string why;
     EXPECT_TRUE(kc_app_test::WaitFor([&] { return kc_app_test::OwnedAndOver(x, *shown, owner, why); }, 10000))
         << title << " " << why;
+    // The main window takes the windows no other one owns once a second: this one stays with
+    // the window it was opened from across a few of those rounds.
+    EXPECT_FALSE(kc_app_test::WaitFor([&] { return !kc_app_test::OwnedAndOver(x, *shown, owner, why); }, 3500))
+        << title << " " << why;
   }
 
   // With the main window on the second screen, opens Options from the Edit menu, moves it

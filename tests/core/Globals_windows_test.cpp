@@ -167,5 +167,13 @@ TEST_F(GlobalsWindows, OwnedByMainOncePerWindow) {
   EXPECT_TRUE(Globals::mOwnedHandles.count(handle(hidden))) << "handled once it is visible";
   EXPECT_FALSE(Globals::mOwnedHandles.count(handle(main)));
   EXPECT_FALSE(Globals::mOwnedHandles.count(handle(tip)));
-  for (auto& w : {child, hidden, tip, main}) w->Close();
+
+  // A dialog that belongs to another window stays above that one.
+  auto dialog = std::make_shared<fw::Window>(fw::Window::Kind::MovableModal, 100, 100);
+  dialog->SetOwner(child.get());
+  dialog->Show();
+  Globals::RaiseAllChildrenAboveMain();
+  EXPECT_EQ(dialog->Owner(), child.get());
+  EXPECT_FALSE(Globals::mOwnedHandles.count(handle(dialog)));
+  for (auto& w : {dialog, child, hidden, tip, main}) w->Close();
 }
