@@ -262,7 +262,9 @@ TEST_F(MainDownloadsTest, AnArrivedBackgroundLargerThanTheViewIsFittedToIt) {
   Pref::roomFitScreen = true;
   const int64_t width = 900, height = 600 + w->BarHeight();
   w->Resize(width, height);
-  ASSERT_TRUE(RunLoopUntil([&] { return w->Width() == width && w->Height() == height; }, 20000));
+  ASSERT_TRUE(RunLoopUntil([&] { return w->Width() == width && w->Height() == height; }, 20000))
+      << "the window is " << w->Width() << "x" << w->Height() << " for " << width << "x" << height << ", at least "
+      << w->MinimumWidth() << "x" << w->MinimumHeight();
   auto png = fw::Picture::New(1800, 1200, 32);
   uint32_t* px = png->PixelsForOverwrite();
   for (int i = 0; i < 1800 * 1200; ++i) px[i] = 0xFF406080u;
