@@ -11,6 +11,7 @@
 
 #include "core/Globals.h"
 #include "platform/gui/MenuItem.h"
+#include "tests/support/CrashRing.h"
 #include "tests/ui/ThemeTestSupport.h"
 #include "ui/themedlist/ThemedList.h"
 
@@ -91,16 +92,6 @@ protected:
   void RepaintAll() override { ++repaints; }
   void RepaintRect(int64_t x, int64_t y, int64_t w, int64_t h) override { rects.push_back({x, y, w, h}); }
 };
-
-inline void ClearCrashRing() {
-  Globals::mCrashRing.fill({});
-  Globals::mCrashFirst.fill({});
-  Globals::mCrashShapeAt.fill({});
-  Globals::mCrashSeen.fill(0);
-  Globals::mCrashShapes.clear();
-  Globals::mCrashRingHead = 0;
-  Globals::mCrashRingCount = 0;
-}
 
 // The ring's lines that hold the text.
 inline std::vector<std::string> RingLinesWith(const std::string& text) {
