@@ -17,6 +17,43 @@ target_link_libraries(kc_testsupport PRIVATE PkgConfig::XTST)
 # The toolkit's flags (-pthread) differ from the plain tests', so those share another header.
 kc_precompile(kc_testsupport tests tests_native GTest::gtest kc_native_deps)
 
+# The test files compile in groups: a source of the build folder includes eight of them in
+# turn, so the headers they share (GoogleTest's, the toolkit's, the main window's) are read and
+# their templates made once per group rather than once per file. The group's source names
+# them relative to the tree, so a compiler cache still hits in a clone elsewhere.
+include(cmake/TestsAlone.cmake)
+set(KC_TEST_GROUP_SIZE 8)
+function(kc_test_sources folder srcs out)
+  set(alone)
+  set(grouped)
+  foreach(src IN LISTS srcs)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    if(rel IN_LIST KC_TESTS_ALONE)
+      list(APPEND alone ${src})
+    else()
+      list(APPEND grouped ${rel})
+    endif()
+  endforeach()
+  list(SORT grouped)
+  list(LENGTH grouped count)
+  set(result ${alone})
+  set(index 0)
+  while(index LESS count)
+    math(EXPR group "${index} / ${KC_TEST_GROUP_SIZE}")
+    list(SUBLIST grouped ${index} ${KC_TEST_GROUP_SIZE} members)
+    set(text "// Made by cmake/Tests.cmake: test files compiled as one.\n")
+    foreach(member IN LISTS members)
+      string(APPEND text "#include \"${member}\"\n")
+    endforeach()
+    set(group_src ${CMAKE_BINARY_DIR}/test-groups/${folder}_${group}.cpp)
+    # Written only when its text differs, so that configuring again recompiles nothing.
+    file(CONFIGURE OUTPUT ${group_src} CONTENT "${text}")
+    list(APPEND result ${group_src})
+    math(EXPR index "${index} + ${KC_TEST_GROUP_SIZE}")
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 # One test program per source folder: tests/<folder>/*_test.cpp -> test_<folder>.
 file(GLOB test_dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
 foreach(dir IN LISTS test_dirs)
@@ -28,7 +65,14 @@ foreach(dir IN LISTS test_dirs)
   if(NOT test_srcs)
     continue()
   endif()
-  add_executable(test_${folder} ${test_srcs})
+  kc_test_sources(${folder} "${test_srcs}" test_units)
+  add_executable(test_${folder} ${test_units})
+  # A fixture of an anonymous namespace under a test class outside it is a warning only when
+  # it stands in a header: in a group every file but the group's source looks like one.
+  target_compile_options(test_${folder} PRIVATE -Wno-subobject-linkage)
+  if(KC_SANITIZE)
+    target_compile_options(test_${folder} PRIVATE -O0)
+  endif()
   target_link_libraries(test_${folder} PRIVATE kc_${folder} kc_testsupport)
   if(folder STREQUAL "platform" OR folder STREQUAL "ui")
     # Platform tests may reach the native libraries to check what was drawn or sent; the
@@ -49,6 +93,17 @@ foreach(dir IN LISTS test_dirs)
   gtest_discover_tests(test_${folder} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300)
 endforeach()
+# In the sanitizer build the tests' own code compiles without optimisation: little of a test's
+# time is spent in it (the code under test keeps its -O1), and it compiles in half the time.
+# Its precompiled headers are made with the same flags, or they would not be used.
+if(KC_SANITIZE)
+  foreach(target IN ITEMS kc_testsupport kc_pch_tests kc_pch_tests_native)
+    if(TARGET ${target})
+      target_compile_options(${target} PRIVATE -O0)
+    endif()
+  endforeach()
+endif()
+
 # The program test that compares the drawn room with a picture kept in the source tree.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/app/Program_roompicture_test.cpp PROPERTIES
   COMPILE_DEFINITIONS KC_APP_FIXTURES="${CMAKE_SOURCE_DIR}/tests/app/fixtures")
