@@ -65,6 +65,11 @@ struct WindowGlue {
   GtkWidget* menuWidget { nullptr };
   int lastX { INT32_MIN }, lastY { INT32_MIN };
   int64_t askedWidth { 0 }, askedHeight { 0 };  // the last size the program asked for
+  // The menu bar's height that the last size asked counted on (none before the first ask).
+  // A bar restyled after the window was sized (a style sheet added once the window is open)
+  // would otherwise give its difference to the content, or take it.
+  int askedBar { -1 };
+  CallLaterHandle barLater;
   // Taken off the screen by the display (a window manager that withdrew it, or iconified
   // it) while the toolkit still counts it as mapped; cleared when it is mapped again.
   bool unmappedOutside { false };
@@ -98,6 +103,7 @@ struct WindowGlue {
     if (GdkWindow* own = gtk_widget_get_window(window)) gdk_window_remove_filter(own, onXEvent, this);
 #endif
     resizedLater.Cancel();
+    barLater.Cancel();
     firstTurnOver.Cancel();
     hideLater.Cancel();
     gtk_widget_destroy(window);
@@ -115,6 +121,26 @@ struct WindowGlue {
     gtk_widget_get_preferred_height(menuWidget, nullptr, &h);
     return h;
   }
+
+  // The window still stands at the size last asked, counted with a bar of another height
+  // than it now has: asked again, so that the content keeps the size asked. A window the user
+  // or the window manager has sized since is left as it is.
+  void keepAskedContent() {
+    if (askedBar < 0 || !menuWidget) return;
+    const int bar = menuHeight();
+    if (bar == askedBar) return;
+    int w = 0, h = 0;
+    gtk_window_get_size(GTK_WINDOW(window), &w, &h);
+    if (w != std::max<int64_t>(askedWidth, 1) || h != std::max<int64_t>(askedHeight, 1) + askedBar) return;
+    barLater.Cancel();
+    // Not from inside the layout that found it.
+    barLater = CallLater(0, [this] {
+      askedBar = menuHeight();
+      gtk_window_resize(GTK_WINDOW(window), int(std::max<int64_t>(askedWidth, 1)),
+                        int(std::max<int64_t>(askedHeight, 1)) + askedBar);
+    });
+  }
+  static void onBarAllocated(GtkWidget*, GdkRectangle*, gpointer p) { static_cast<WindowGlue*>(p)->keepAskedContent(); }
 
   // Controls go before the window's widget: theirs live inside it.
   static void dropControls(Window& win) {
@@ -293,6 +319,7 @@ Window::Window(Kind kind, Placement placement, int64_t width, int64_t height)
     host_->Resized(w, h);
     width_ = w;
     height_ = h;
+    glue_->keepAskedContent();
     Event_Resizing();
     glue_->resizedLater.Cancel();
     glue_->resizedLater = CallLater(0, [this] { Event_Resized(); });
@@ -529,8 +556,9 @@ void Window::Resize(int64_t width, int64_t height) {
     gtk_widget_queue_resize(host_->layout);
   }
   glue::FixedSetNaturalSize(host_->layout, int(width), int(height), false);
+  glue_->askedBar = glue_->menuHeight();
   gtk_window_resize(GTK_WINDOW(glue_->window), int(std::max<int64_t>(width, 1)),
-                    int(std::max<int64_t>(height, 1)) + glue_->menuHeight());
+                    int(std::max<int64_t>(height, 1)) + glue_->askedBar);
   if (glue_->firstTurnCentred && !movedSince(glue_->window)) {
     unmarkPlaced(glue_->window);
     placeOnScreen(*this, glue_->window, width, height + glue_->menuHeight());
@@ -716,6 +744,7 @@ void Window::SetMenuBar(std::shared_ptr<MenuItem> bar) {
     glue_->menuWidget = menu_glue::BuildBar(menuBar_);
     gtk_box_pack_start(GTK_BOX(glue_->box), glue_->menuWidget, FALSE, FALSE, 0);
     gtk_widget_show_all(glue_->menuWidget);
+    g_signal_connect(glue_->menuWidget, "size-allocate", G_CALLBACK(detail::WindowGlue::onBarAllocated), glue_.get());
   }
   // The window manager's limit includes the menu bar, which has just come or gone.
   if (maxWidth_ || maxHeight_) SetMaximumSize(maxWidth_, maxHeight_);

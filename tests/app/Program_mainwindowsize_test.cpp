@@ -77,5 +77,30 @@ TEST_F(ProgramMainWindowSize, DisconnectAndNewTabKeepTheWindowsSize) {
   CloseAndExpectCleanEnd();
 }
 
+// A size stored for the main window comes back as it was when the window closes again: the
+// menu bar takes its own look only after the stored size is put on the window, and the room
+// view below it keeps the size, instead of growing by what the bar gave up each session.
+class ProgramMainWindowStoredSize : public ProgramMainWindowSize {
+protected:
+  ProgramMainWindowStoredSize() {
+    WithProfilePrefs(run, [] {
+      Pref::LoadSavePrefs(true);
+      Pref::KelwinXY = {90, 120, 560, 820};  // top, left, height, width
+      Pref::LoadSavePrefs(false);
+    });
+  }
+};
+
+TEST_F(ProgramMainWindowStoredSize, TheSizeStoredComesBackAsItWas) {
+  ASSERT_TRUE(FocusMainWindow());
+  CloseAndExpectCleanEnd();
+  WithProfilePrefs(run, [] {
+    Pref::LoadSavePrefs(true);
+    ASSERT_GE(Pref::KelwinXY.size(), 4u);
+    EXPECT_EQ(Pref::KelwinXY[2], 560) << "the height stored at the close";
+    EXPECT_EQ(Pref::KelwinXY[3], 820) << "the width stored at the close";
+  });
+}
+
 }  // namespace
 }  // namespace kc_app_test

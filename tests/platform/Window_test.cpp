@@ -549,4 +549,48 @@ TEST_F(GuiTest, MaximumSizeIsTheContentsLimit) {
   }
 }
 
+// A window the program sized keeps its content at that size when its menu bar is restyled
+// later (as by a style sheet added once the window is open); a window sized since from
+// outside (by the user, through the window manager) keeps the size it was given.
+TEST_F(GuiTest, TheContentKeepsTheSizeAskedWhenTheMenuBarIsRestyled) {
+  auto bar = fw::MenuItem::Create("Bar");
+  bar->Append(fw::MenuItem::Create("FileMenu", "File"));
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 120);
+  w->SetMenuBar(bar);
+  kc_test::ShowAndSettle(*w);
+  GtkWidget* window = static_cast<GtkWidget*>(w->Handle());
+  GtkWidget* box = gtk_bin_get_child(GTK_BIN(window));
+  GList* children = gtk_container_get_children(GTK_CONTAINER(box));
+  GtkWidget* menubar = nullptr;
+  for (GList* c = children; c; c = c->next)
+    if (GTK_IS_MENU_BAR(c->data)) menubar = GTK_WIDGET(c->data);
+  g_list_free(children);
+  ASSERT_NE(menubar, nullptr);
+  auto barHeight = [&] { return gtk_widget_get_allocated_height(menubar); };
+  GtkCssProvider* sheet = gtk_css_provider_new();
+  gtk_style_context_add_provider(gtk_widget_get_style_context(menubar), GTK_STYLE_PROVIDER(sheet),
+                                 GTK_STYLE_PROVIDER_PRIORITY_USER);
+  auto restyle = [&](const char* css) { gtk_css_provider_load_from_data(sheet, css, -1, nullptr); };
+
+  w->Resize(400, 300);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->Width() == 400 && w->Height() == 300; }, 20000))
+      << w->Width() << " x " << w->Height();
+  const int before = barHeight();
+  restyle("menubar { padding-top: 9px; padding-bottom: 9px; }");
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return barHeight() >= before + 18 && w->Width() == 400 && w->Height() == 300; }, 20000))
+      << "the bar " << before << " then " << barHeight() << " high, the content " << w->Width() << " x " << w->Height();
+
+  // Sized from outside: the window keeps that size, and the content takes what the bar leaves.
+  const int taller = barHeight();
+  gtk_window_resize(GTK_WINDOW(window), 450, 350 + taller);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->Width() == 450 && w->Height() == 350; }, 20000))
+      << w->Width() << " x " << w->Height();
+  restyle("");
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return barHeight() == before && w->Height() == 350 + taller - before; }, 20000))
+      << "the bar " << barHeight() << " high, the content " << w->Width() << " x " << w->Height();
+  EXPECT_EQ(w->Width(), 450);
+  g_object_unref(sheet);
+  w->Close();
+}
+
 }  // namespace
