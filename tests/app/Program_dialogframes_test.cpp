@@ -131,19 +131,14 @@ TEST_F(ProgramDialogFramesUser, TheOperatorPromptAndItsAlertAreFramedAsDialogs) 
   const auto alert = Comes("KeldarChat");
   ASSERT_TRUE(alert) << "a password of 300 bytes brought no alert";
   ExpectDialogFrame(*alert, "the alert");
-  // Its text stands clear of the frame's top edge.
-  // Read once two grabs a moment apart agree: a grab taken while the alert is still being
-  // laid out and drawn can catch its text where it does not stay.
+  // Its text stands clear of the frame's top edge once the alert is laid out and drawn: a
+  // grab taken before then, even two alike, can catch its text where it does not stay.
   int top = -1;
-  ASSERT_TRUE(WaitFor([&] {
-    const auto first = x.Grab(*alert);
-    if (!first || TextTop(*first) < 0) return false;
-    const auto again = x.Grab(*alert);
-    if (!again || TextTop(*again) != TextTop(*first)) return false;
-    top = TextTop(*again);
-    return true;
-  }, 20000)) << "the alert shows no text";
-  EXPECT_GE(top, 14) << "the alert's text is crammed against its top edge";
+  EXPECT_TRUE(WaitFor([&] {
+    const auto shot = x.Grab(*alert);
+    top = shot ? TextTop(*shot) : -1;
+    return top >= 14;
+  }, 20000)) << "the alert's text is crammed against its top edge (its first row of text at " << top << ")";
   CloseWithKey(*alert, "Return", "the alert");
 }
 

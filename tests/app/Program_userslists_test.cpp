@@ -185,17 +185,25 @@ protected:
 
   // Ctrl+F then Ctrl+G, each one's lists answered: the window, showing the rooms.
   std::optional<kc_test::XObserver::WindowId> roomsShown() {
-    if (!FocusMainWindow()) return std::nullopt;
+    if (!FocusMainWindow()) {
+      ADD_FAILURE() << "the main window did not take the keyboard";
+      return std::nullopt;
+    }
     const std::string answers =
         UsersLists::Build("rLst", {{1, 0, 2, "Lobby"}, {7, 0, 0, "Attic"}, {9, 8, 1, "Vault"}}, false).ToString() +
         UsersLists::Build("uLst", {{kOwnId, 0, 1, "Me"}, {kVisitorId, 2, 1, "Visitor"}}, false).ToString();
     std::optional<kc_test::XObserver::WindowId> users;
     for (const char* key : {"f", "g"}) {
       const std::string asked = Requests();
-      if (!x.PressKey(key, true) || !WaitFor([&] { return Requests() == asked + "ru"; }, 15000)) return std::nullopt;
-      // The classic window takes the lists' counts for its title once answered.
-      if (!users && !WaitFor([&] { return (users = x.MappedWindowTitled(run.pid, "Users & Rooms")).has_value(); }, 20000))
+      if (!x.PressKey(key, true) || !WaitFor([&] { return Requests() == asked + "ru"; }, 15000)) {
+        ADD_FAILURE() << "Ctrl+" << key << ": the requests were \"" << asked << "\", then \"" << Requests() << "\"";
         return std::nullopt;
+      }
+      // The classic window takes the lists' counts for its title once answered.
+      if (!users && !WaitFor([&] { return (users = x.MappedWindowTitled(run.pid, "Users & Rooms")).has_value(); }, 20000)) {
+        ADD_FAILURE() << "no window titled \"Users & Rooms\"";
+        return std::nullopt;
+      }
       server.Send(answers);
     }
     return users;
