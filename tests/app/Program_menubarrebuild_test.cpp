@@ -39,19 +39,27 @@ protected:
     ASSERT_TRUE(menu) << "the new bar's File opened no menu";
     const auto plain = SteadyImage(x, *menu, {0, 0, 2000, 2000});
     ASSERT_TRUE(plain);
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(x.PressKey("Down"));
-    int top = -1, bottom = -1;
-    ASSERT_TRUE(WaitFor([&] {
+    // The rows lit, as drawn now; none while the menu is not drawn at its size.
+    auto litRows = [&](int& first, int& last) {
+      first = last = -1;
       const auto lit = x.Grab(*menu);
       if (!lit || lit->width != plain->width || lit->height != plain->height) return false;
-      top = bottom = -1;
       for (int y = 0; y < lit->height; ++y)
         if (lit->Differences(*plain, 0, y, lit->width, 1) > lit->width / 2) {
-          if (top < 0) top = y;
-          bottom = y;
+          if (first < 0) first = y;
+          last = y;
         }
-      return top >= 0;
-    }, 20000)) << "the keys lit no row";
+      return first >= 0;
+    };
+    // Each Down lights the next row below: waited for before the next key, so that the click
+    // lands on the row of the fourth and not on one the program had not moved past yet.
+    int top = -1, bottom = -1;
+    for (int i = 0; i < 4; ++i) {
+      const int above = top;
+      ASSERT_TRUE(x.PressKey("Down"));
+      ASSERT_TRUE(WaitFor([&] { return litRows(top, bottom) && top > above; }, 20000))
+          << "Down " << (i + 1) << " lit no row below the last";
+    }
     const size_t before = server.ReceivedSize();
     ASSERT_TRUE(pointer.Click(*menu, plain->width / 2, (top + bottom) / 2));
     ASSERT_TRUE(WaitFor([&] { return server.Received().find(kBye, before) != std::string::npos; }, 20000))
