@@ -134,11 +134,13 @@ struct WindowGlue {
     if (w != std::max<int64_t>(askedWidth, 1) || h != std::max<int64_t>(askedHeight, 1) + askedBar) return;
     barLater.Cancel();
     // Not from inside the layout that found it.
-    barLater = CallLater(0, [this] {
-      askedBar = menuHeight();
-      gtk_window_resize(GTK_WINDOW(window), int(std::max<int64_t>(askedWidth, 1)),
-                        int(std::max<int64_t>(askedHeight, 1)) + askedBar);
-    });
+    barLater = CallLater(0, [this] { askSize(menuHeight()); });
+  }
+  // The window asked for the content size last asked, under a bar of the given height.
+  void askSize(int bar) {
+    askedBar = bar;
+    gtk_window_resize(GTK_WINDOW(window), int(std::max<int64_t>(askedWidth, 1)),
+                      int(std::max<int64_t>(askedHeight, 1)) + bar);
   }
   static void onBarAllocated(GtkWidget*, GdkRectangle*, gpointer p) { static_cast<WindowGlue*>(p)->keepAskedContent(); }
 
@@ -556,9 +558,7 @@ void Window::Resize(int64_t width, int64_t height) {
     gtk_widget_queue_resize(host_->layout);
   }
   glue::FixedSetNaturalSize(host_->layout, int(width), int(height), false);
-  glue_->askedBar = glue_->menuHeight();
-  gtk_window_resize(GTK_WINDOW(glue_->window), int(std::max<int64_t>(width, 1)),
-                    int(std::max<int64_t>(height, 1)) + glue_->askedBar);
+  glue_->askSize(glue_->menuHeight());
   if (glue_->firstTurnCentred && !movedSince(glue_->window)) {
     unmarkPlaced(glue_->window);
     placeOnScreen(*this, glue_->window, width, height + glue_->menuHeight());
