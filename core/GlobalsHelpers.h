@@ -272,7 +272,9 @@ bool RevealinFinder(const fw::FolderItem& file);  // false when nothing could sh
 extern bool appIsQuitting;
 extern std::vector<int64_t> minimizeHidden;  // native handles hidden with the main window
 extern std::shared_ptr<ThemedDropdownOverlay> gActiveDropdown;
-extern std::unordered_map<int64_t, bool> mOwnedHandles;  // windows already owned by main
+// Windows already owned by main, by native handle, each with the window it was made for: a
+// handle freed with its window can come back for a new one, which is then owned anew.
+extern std::unordered_map<int64_t, std::weak_ptr<fw::Window>> mOwnedHandles;
 extern double suppressBgClickUntil;  // room background clicks ignored until this time
 extern bool bgMouseDownReceived;
 extern std::shared_ptr<ToolTip2> AuthorSpotTip;

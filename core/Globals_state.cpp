@@ -11,7 +11,7 @@ ApplicationData App;
 bool appIsQuitting = false;
 std::vector<int64_t> minimizeHidden;
 std::shared_ptr<ThemedDropdownOverlay> gActiveDropdown;
-std::unordered_map<int64_t, bool> mOwnedHandles;
+std::unordered_map<int64_t, std::weak_ptr<fw::Window>> mOwnedHandles;
 double suppressBgClickUntil = 0;
 bool bgMouseDownReceived = false;
 std::shared_ptr<ToolTip2> AuthorSpotTip;

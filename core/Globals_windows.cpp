@@ -19,8 +19,12 @@ void MakeOwnedByMain(const std::shared_ptr<fw::Window>& window) {
   std::shared_ptr<fw::Window> main = MainWindow ? MainWindow() : nullptr;
   if (!main) return;
   auto handle = static_cast<int64_t>(reinterpret_cast<intptr_t>(window->Handle()));
-  // Stored first, so that a window whose ownership fails is not tried again.
-  if (!mOwnedHandles.emplace(handle, true).second) return;
+  // Stored first, so that a window whose ownership fails is not tried again. The handle is
+  // the native window's address, which a window made after another one closed often takes
+  // over: only the very window the entry was made for counts as handled.
+  std::weak_ptr<fw::Window>& entry = mOwnedHandles[handle];
+  if (entry.lock() == window) return;
+  entry = window;
   window->SetOwner(main.get());
   // Owned windows are plain windows to the window manager, floating ones included.
   window->SetTypeHint(fw::Window::TypeHint::Normal);

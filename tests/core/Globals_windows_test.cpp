@@ -168,6 +168,18 @@ TEST_F(GlobalsWindows, OwnedByMainOncePerWindow) {
   EXPECT_FALSE(Globals::mOwnedHandles.count(handle(main)));
   EXPECT_FALSE(Globals::mOwnedHandles.count(handle(tip)));
 
+  // A native window at the address a closed window held is a window of its own: the entry
+  // that window left does not count for it.
+  auto reused = std::make_shared<fw::Window>(fw::Window::Kind::Document, 100, 100);
+  {
+    auto closed = std::make_shared<fw::Window>(fw::Window::Kind::Document, 100, 100);
+    Globals::mOwnedHandles[handle(reused)] = closed;
+  }
+  reused->Show();
+  Globals::RaiseAllChildrenAboveMain();
+  EXPECT_EQ(reused->Owner(), main.get());
+  EXPECT_EQ(Globals::mOwnedHandles[handle(reused)].lock(), reused);
+
   // A dialog that belongs to another window stays above that one.
   auto dialog = std::make_shared<fw::Window>(fw::Window::Kind::MovableModal, 100, 100);
   dialog->SetOwner(child.get());
@@ -175,5 +187,5 @@ TEST_F(GlobalsWindows, OwnedByMainOncePerWindow) {
   Globals::RaiseAllChildrenAboveMain();
   EXPECT_EQ(dialog->Owner(), child.get());
   EXPECT_FALSE(Globals::mOwnedHandles.count(handle(dialog)));
-  for (auto& w : {dialog, child, hidden, tip, main}) w->Close();
+  for (auto& w : {dialog, reused, child, hidden, tip, main}) w->Close();
 }
