@@ -21,8 +21,12 @@ void KeldarController::LOCALMSG(const std::string& text) {
   if (parentroom) parentroom->CHAT(nullptr, text, false, true);
 }
 
+// A script's lines share the tab's budget; past it they are counted and the count written as
+// one line, to the archive and the views alike.
 void KeldarController::LOGMSG(const std::string& text) {
-  if (parentroom) parentroom->logmsg(text, fw::Color::FromInteger(0));
+  if (!parentroom) return;
+  TheRoom* room = parentroom;
+  room->scriptLogLines.Write(text, [room](const std::string& line) { room->logmsg(line, fw::Color::FromInteger(0)); });
 }
 
 void KeldarController::GLOBALMSG(const std::string& text) {

@@ -49,6 +49,7 @@
 #include "room/session/TheRoomStateLogon.h"
 #include "room/session/TheRoomStateModeration.h"
 #include "room/session/TheRoomStateNavigation.h"
+#include "room/session/TheRoomStateOutputs.h"
 #include "room/session/TheRoomStatePaint.h"
 #include "room/session/TheRoomStatePresence.h"
 #include "room/session/TheRoomStateRoom.h"
@@ -84,6 +85,7 @@ class TheRoom : public KeldarSocket,
                 public TheRoomStateAuthoring,
                 public TheRoomStateMedia,
                 public TheRoomStateInput,
+                public TheRoomStateOutputs,
                 public TheRoomModel,
                 public WebPropRoom,
                 public DecorationRoom {

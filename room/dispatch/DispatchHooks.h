@@ -30,6 +30,8 @@ public:
   virtual void sendRegistration() {}
   virtual void AuthRequested() {}
   virtual void sendPong() {}
+  // The line a ping leaves in the chat log; the session writes it under a limit of its own.
+  virtual void PingLine(const std::string& text, fw::Color colour) { logmsg(text, colour); }
   virtual void ServerInfo(int64_t /*flags*/, const std::string& /*name*/) {}
   virtual void AuthoringButtonByOperator() {}
   // A base address of the server's media, ending in "/"; only http and https reach here.

@@ -8,8 +8,9 @@ void TheRoomDispatch::ryit(const fw::MemoryBlock&) { mHooks.sendRegistration(); 
 void TheRoomDispatch::auth(const fw::MemoryBlock&) { mHooks.AuthRequested(); }
 
 void TheRoomDispatch::ping(const fw::MemoryBlock&) {
+  // The pong always goes; a server pinging in a burst leaves a few lines and one for the rest.
   mHooks.sendPong();
-  mHooks.logmsg("Ping recieved! sent pong", fw::Color::RGB(255, 0, 0));
+  mHooks.PingLine("Ping recieved! sent pong", fw::Color::RGB(255, 0, 0));
 }
 
 void TheRoomDispatch::accepted(const fw::MemoryBlock&) {}

@@ -44,6 +44,10 @@ public:
   void sendRegistration() override { r.sendRegistration(0, 0); }
   void AuthRequested() override { r.AnswerCredentialsRequest(); }
   void sendPong() override { r.sendPong(); }
+  void PingLine(const std::string& text, fw::Color colour) override {
+    TheRoom* room = &r;
+    r.pingLines.Write(text, [room, colour](const std::string& line) { room->logmsg(line, colour); });
+  }
   void ServerInfo(int64_t flags, const std::string& name) override {
     r.serverflags = flags;
     r.serverHasEntryPasswords = (flags & 0x8000) != 0;
