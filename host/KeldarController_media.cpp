@@ -7,6 +7,7 @@
 #include "core/ScriptFilename.h"
 #include "host/HostHooks.h"
 #include "host/KeldarController.h"
+#include "host/ScriptMediaBudget.h"
 #include "platform/base/String.h"
 #include "platform/files/AtomicSave.h"
 #include "room/TheRoom.h"
@@ -65,6 +66,7 @@ void KeldarController::SaveMediaPicture(const std::string& label, const std::str
   if (!parentroom) return;
   fw::FolderItem file = HostHooks::Get().MediaFile(*parentroom, name, "Pictures");
   std::string failure = file ? std::string() : "no media folder";
+  if (failure.empty() && !ScriptMediaBudget::Admit(*parentroom, file, int64_t(data.size()), label)) return;
   if (failure.empty()) {
     try {
       fw::SaveAtomically(file, data);

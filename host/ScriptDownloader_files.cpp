@@ -8,6 +8,7 @@
 #include "host/HostHooks.h"
 #include "host/KeldarController.h"
 #include "host/RoomScriptDownloader.h"
+#include "host/ScriptMediaBudget.h"
 #include "platform/base/String.h"
 #include "platform/files/BinaryStream.h"
 #include "platform/files/SpecialFolder.h"
@@ -57,7 +58,8 @@ void ScriptDownloader::saveSound(const std::string& filename, const std::string&
   }
   if (!controller || !controller->parentroom) return;
   fw::FolderItem file = HostHooks::Get().MediaFile(*controller->parentroom, filename, "Sounds");
-  if (!file.IsNil()) WriteAll(file, data);
+  if (!file.IsNil() && ScriptMediaBudget::Admit(*controller->parentroom, file, int64_t(data.size()), "saveSound"))
+    WriteAll(file, data);
 }
 
 void RoomScriptDownloader::saveImage(const std::string& name, const std::string& data) {
