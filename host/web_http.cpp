@@ -4,6 +4,7 @@
 // (ScriptDownloader::GuardConnections). The answer reaches the spot that asked.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/Globals.h"
 #include "core/ScriptHosts.h"
@@ -17,6 +18,7 @@
 #include "net/NetLog.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
+#include "room/TheRoom.h"
 #include "script/engine/ZirnError.h"
 #include "script/engine/ZirnHostTokens.h"
 
@@ -111,9 +113,29 @@ Request Prepare(KeldarController* kc, const std::string& name, const char* keywo
   return r;
 }
 
-void Get(KeldarController* kc, const std::string& name, int64_t spot) {
+// Every script request, to the room's own media host as to any other, is charged to the
+// tab's budget; one past it ends in HTTPERROR at once, as one past the waiting bound does.
+bool Budgeted(KeldarController& kc, const Request& r, const char* keyword) {
+  TheRoom& room = *kc.parentroom;
+  if (room.scriptWebRequests.TryCharge()) {
+    room.scriptWebRefusing = false;
+    return true;
+  }
+  if (!std::exchange(room.scriptWebRefusing, true))
+    Globals::DebugLogCat(Globals::NET,
+                         std::string("[") + keyword + "] the room's scripts asked for more than " +
+                             std::to_string(int64_t(TheRoom::kWebRequestsPerMinute)) +
+                             " pages a minute: more get HTTPERROR at once",
+                         kGreen);
+  r.Tag();
+  r.loader->Refuse(r.address);
+  return false;
+}
+
+// `charged`: false only for a request the user made (an address dropped on the room).
+void Get(KeldarController* kc, const std::string& name, int64_t spot, bool charged = true) {
   const Request r = Prepare(kc, name, "HTTPGET", spot);
-  if (!r.loader) return;
+  if (!r.loader || (charged && !Budgeted(*kc, r, "HTTPGET"))) return;
   std::string shown = NetLog::Shown(r.address);
   if (fw::String::Trim(name).empty()) shown += "  <- the script asked for an EMPTY name";
   Globals::DebugLogCat(Globals::NET, "[HTTPGET] " + fw::String::Left(shown, 200), kGreen);
@@ -142,7 +164,7 @@ void HttpPost(ZirnExecutionContext& c) {
   const ZirnRef<ZirnToken> body = c.stack->pop()->dereference();
   const fw::Variant content = PostBody(body);
   const Request r = Prepare(Controller(c), name, "HTTPPOST", HotspotId(c));
-  if (!r.loader || content.IsNil()) return;
+  if (!r.loader || content.IsNil() || !Budgeted(*Controller(c), r, "HTTPPOST")) return;
   r.Tag();
   // A file in the body is one the user chose for this script (only SELECTFILE makes them).
   r.loader->Post(r.address, content, PostOrigin::Program);
@@ -162,6 +184,6 @@ void ScriptHttp::GetAsUserScript(TheRoom& room, const std::string& address) {
   KeldarController& kc = KeldarController::Of(room);
   const bool wasRoom = kc.isRoomScript();
   kc.setIsRoomScript(false);
-  Get(&kc, address, 0);
+  Get(&kc, address, 0, false);
   kc.setIsRoomScript(wasRoom);
 }

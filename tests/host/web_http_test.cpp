@@ -9,6 +9,7 @@
 
 #include "core/Declares.h"
 #include "core/Globals.h"
+#include "core/OutputBudget.h"
 #include "core/Pref.h"
 #include "host/HostHooks.h"
 #include "host/KeldarController.h"
@@ -50,6 +51,7 @@ protected:
     ASSERT_EQ(session.serverhttp, web->BaseURL() + "/media/");
   }
   void TearDown() override {
+    OutputBudget::clockMicros = &fw::Microseconds;
     session.Destroy();
     web.reset();
     fw::FileDialog::TestHook = nullptr;
@@ -328,13 +330,18 @@ TEST_F(WebHttp, PostBodiesAsFormsFilePartsAndRawText) {
 // Past the requests a room may have waiting, each further request hears HTTPERROR at once,
 // with one log line for the run of refusals; the waiting ones still go out.
 TEST_F(WebHttp, RequestsPastTheRoomsBoundHearHTTPERRORAtOnceWithOneLogLine) {
-  const int64_t bound = RoomScriptDownloader::kMaxWaiting, asked = bound + 100;
+  const int64_t bound = RoomScriptDownloader::kMaxWaiting, perMinute = int64_t(TheRoom::kWebRequestsBurst);
   spot(1, "");
   session.RETURNdoorINDEX(1)->script =
-      "ON SIGNAL { 0 I = { \"slow\" HTTPGET I ++ } { I " + std::to_string(asked) +
+      "ON SIGNAL { 0 I = { \"slow\" HTTPGET I ++ } { I " + std::to_string(perMinute) +
       " < } WHILE } ON HTTPERROR { E GLOBAL E 1 + E = { \"refused \" E ITOA & SAY } E 100 == IF }";
   const size_t before = web->RequestCount();
-  signal(1);
+  // The room's budget lets a burst through each minute: the waiting bound is met in five.
+  static double now = 0;
+  now += 1e13;
+  OutputBudget::clockMicros = [] { return now; };
+  ASSERT_EQ((bound + 100) % perMinute, 0);
+  for (int64_t asked = 0; asked < bound + 100; asked += perMinute, now += 60e6) signal(1);
   ASSERT_TRUE(said("refused 100"));
   const std::string ring = Globals::DumpCrashLog();
   const std::string line = "the room's scripts have " + std::to_string(bound) + " requests waiting";
