@@ -8,10 +8,16 @@
 #include "platform/data/Random.h"
 #include "platform/gui/Screen.h"
 #include "platform/loop/Loop.h"
+#include "script/commands/ScriptBeeps.h"
 #include "script/commands/ZirnBuiltinsTime.h"
 #include "script/commands/ZirnCommandFamilies.h"
 #include "script/commands/ZirnCommandFrame.h"
 #include "script/engine/ZirnUtil.h"
+
+OutputBudget& ScriptBeeps::Budget() {
+  static OutputBudget budget(kPerSecond, kBurst);
+  return budget;
+}
 
 namespace {
 
@@ -67,7 +73,9 @@ void UNIXTIMECommand::execute(ZirnExecutionContext& ctx) { ctx.stack->Push(ZirnU
 
 void PLATFORMCommand::execute(ZirnExecutionContext& ctx) { ctx.stack->Push(zirnMake<StringToken>("LIN", -1)); }
 void ZIRNVERSIONCommand::execute(ZirnExecutionContext& ctx) { ctx.stack->Push(ZirnUtil::integerResult(2)); }
-void BEEPCommand::execute(ZirnExecutionContext&) { fw::Beep(); }
+void BEEPCommand::execute(ZirnExecutionContext&) {
+  if (ScriptBeeps::Budget().TryCharge()) fw::Beep();
+}
 void DELAYCommand::execute(ZirnExecutionContext& ctx) { ctx.stack->popType(IntegerType); }
 
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
