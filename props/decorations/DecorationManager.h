@@ -13,6 +13,7 @@
 // - Decoding refuses a canvas over kMaxSide a side before any pixel memory is taken, and
 //   the frame decode keeps no more frames than WebPCodec::FrameLimit allows.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -143,7 +144,19 @@ int64_t ImportPNG(const std::string& name, const std::string& bytes);
 bool SaveCurrentlyWornToDisk();
 
 // ---- the web service (DecorationManager_web.cpp) ----
+// Asks the service for an id not stored. An id asked and still not stored is on its way or
+// failed: it is asked again only after kLookupMemoryMicros (the fetcher's one retry aside),
+// so a room wearing ids the service fails costs one look-up each, not one each use. The
+// memory holds the kLookupMemory ids asked last.
 void RequestRemoteFetch(int64_t id);
+inline constexpr double kLookupMemoryMicros = 5 * 60 * 1e6;
+inline constexpr size_t kLookupMemory = 256;
+struct AskedLookup {
+  int64_t id;
+  double at;     // microseconds on the output budgets' clock
+  bool retried;  // the fetcher's one retry went out
+};
+extern std::deque<AskedLookup> mAskedLookups;
 void RequestUpload(int64_t id);
 
 // Everything back to the start of a run: store, queues, timers, fetcher, uploader, clocks

@@ -334,6 +334,7 @@ void ResetForTests() {
   CancelAsyncDecode();
   mDecos.reset();
   mFetcher.reset();
+  mAskedLookups.clear();
   mInitialized = false;
   mUploader.reset();
   mAsyncW = mAsyncH = mAsyncStride = mAsyncPrevTs = mAsyncFrameLimit = 0;

@@ -1,6 +1,9 @@
 // The store's side of the decoration web service: a look-up for an id it does not hold,
 // and the upload of a decoration made here, both through the shown room's service.
+#include <algorithm>
+
 #include "core/Globals.h"
+#include "core/OutputBudget.h"
 #include "core/GlobalsHelpers.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
@@ -20,13 +23,31 @@ void log(const std::string& text, fw::Color c) {
 int64_t ticks() { return Ticks ? Ticks() : fw::Ticks(); }
 }  // namespace
 
+std::deque<AskedLookup> mAskedLookups;
+
 void RequestRemoteFetch(int64_t id) {
   if (id < 1) return;
   if (mDecos && mDecos->count(id)) return;
   auto link = ShownRoom ? ShownRoom() : nullptr;
   if (!link || !link->room) return;
+  const double now = OutputBudget::clockMicros();
+  std::erase_if(mAskedLookups, [now](const AskedLookup& a) { return now - a.at >= kLookupMemoryMicros || now < a.at; });
+  auto asked = std::find_if(mAskedLookups.begin(), mAskedLookups.end(), [id](const AskedLookup& a) { return a.id == id; });
+  if (asked != mAskedLookups.end()) {
+    // The fetcher marks the id it retries once before it asks again; only that ask goes out.
+    const bool retry = !asked->retried && mFetcher && mFetcher->parentroom.lock() == link && mFetcher->mRetriedIDs &&
+                       mFetcher->mRetriedIDs->count(id);
+    if (!retry) return;
+    asked->retried = true;
+  }
   if (!mFetcher || mFetcher->parentroom.lock() != link) mFetcher = std::make_shared<DecorationFetcher>(link);
   mFetcher->FetchDecoration(id);
+  // Only an id the fetcher took is remembered: one its full queue dropped may be asked again.
+  const bool taken = mFetcher->pendingID == id ||
+                     std::find(mFetcher->mQueue.begin(), mFetcher->mQueue.end(), id) != mFetcher->mQueue.end();
+  if (asked != mAskedLookups.end() || !taken) return;
+  if (mAskedLookups.size() >= kLookupMemory) mAskedLookups.pop_front();
+  mAskedLookups.push_back({id, now, false});
 }
 
 void RequestUpload(int64_t id) {
