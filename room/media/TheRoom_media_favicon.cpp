@@ -36,8 +36,15 @@ void TheRoom::RequestFavIconRefresh() {
 void TheRoom::MediaAddressArrived(const std::string& address) {
   const bool first = serverhttp.empty();
   serverhttp = address;
-  if (!servericon) RequestPicture("favicon.ico", false, "");
-  RequestFavIconRefresh();
+  // The favicon is asked for once per media address on a connection, and of a few
+  // addresses only: a server repeating its address would else be asked again each time.
+  if (first) faviconAskedFor.clear();
+  const bool asked = std::find(faviconAskedFor.begin(), faviconAskedFor.end(), address) != faviconAskedFor.end();
+  if (!asked && faviconAskedFor.size() < kFaviconAddresses) {
+    faviconAskedFor.push_back(address);
+    if (!servericon) RequestPicture("favicon.ico", false, "");
+    RequestFavIconRefresh();
+  }
   if (first && !serverhttp.empty()) requestDefaultRoomScript("");
 }
 
