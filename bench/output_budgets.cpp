@@ -1,0 +1,123 @@
+// What a spot whose ALARM re-arms itself and loops makes the program put out, each kind on
+// its own: the rate of media bytes written, chat log lines, web answers fetched and beeps,
+// per second of the benchmark's own time, beside the rate of firings. The budgets hold the
+// outputs to their burst and then to their rate however fast the firings come.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "bench/LoopbackServer.h"
+#include "core/Globals.h"
+#include "core/Pref.h"
+#include "host/HostHooks.h"
+#include "host/KeldarController.h"
+#include "host/ScriptHostInstall.h"
+#include "platform/gui/Screen.h"
+#include "platform/loop/Loop.h"
+#include "room/TheRoom.h"
+#include "room/chat/ChatHooks.h"
+#include "room/model/DoorInfo.h"
+#include "room/model/RoomModelHooks.h"
+#include "script/engine/ZirnManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Counted : HostHooks {
+  int64_t answers { 0 };
+  void StatusMsg(const std::string&) override { ++answers; }
+  fw::FolderItem MediaFile(TheRoom& room, const std::string& name, const std::string& kind) override {
+    return KeldarController::MediaFileFor(room, name, kind);
+  }
+};
+
+struct CountedLog : ChatHooks {
+  fs::path folder;
+  int64_t lines { 0 };
+  fw::FolderItem ChatLogsFolder() override { return fw::FolderItem(folder.string()); }
+  void AppendRealMessage(TheRoom&, const std::string&, fw::Color) override { ++lines; }
+};
+
+const std::string kMegabyteT = "T GLOBAL \"0123456789abcdef\" T = 0 K = { T T & T = K ++ } { K 16 < } WHILE ";
+
+struct Kind {
+  std::string setup;
+  std::string loop;
+};
+const Kind kKinds[] = {
+    {kMegabyteT, "N GLOBAL T GLOBAL 0 I = { \"m\" N ITOA & \".png\" & T IMAGETOMEDIA N ++ I ++ } { I 5 < } WHILE"},
+    {"", "0 I = { \"line \" I ITOA & LOGMSG I ++ } { I 9000 < } WHILE"},
+    {"", "0 I = { \"page\" HTTPGET I ++ } { I 300 < } WHILE"},
+    {"", "0 I = { BEEP I ++ } { I 1000 < } WHILE"},
+};
+const char* const kNames[] = {"media_bytes", "log_lines", "web_answers", "beeps"};
+
+int64_t MediaBytes(const fs::path& folder) {
+  int64_t n = 0;
+  if (fs::exists(folder))
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.is_regular_file()) n += int64_t(e.file_size());
+  return n;
+}
+
+void BM_ReArmingOutputs(benchmark::State& state) {
+  const Kind& kind = kKinds[state.range(0)];
+  const fs::path data = fs::temp_directory_path() / ("kc-bench-outputs-" + std::to_string(::getpid()));
+  fs::create_directories(data);
+  Globals::App.UserSupport = fw::FolderItem(data.string());
+  LoopbackServer chat("");
+  LoopbackServer web("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 4\r\n\r\npage");
+  auto hooks = std::make_shared<Counted>();
+  auto log = std::make_shared<CountedLog>();
+  log->folder = data / "logs";
+  InstallScriptHost();
+  HostHooks::Install(hooks);
+  ChatHooks::Install(log);
+  Pref::logtofile = true;
+  RoomModelHooks::Current().IsShownRoom = [](const TheRoomModel&) { return true; };
+  const int64_t beepsBefore = fw::BeepCount();
+  double firings = 0;
+  {
+    TheRoom room;
+    room.SetPort(chat.Port());
+    room.ConnectResolved("127.0.0.1");
+    fw::RunLoopUntil([&] { return room.IsConnected(); }, 10000);
+    room.serverhttp = web.URL("/media/");
+    room.servername = room.serverMedia = "Bench";
+    auto d = std::make_shared<DoorInfo>();
+    d->id = 1;
+    d->parentroom = &room;
+    d->roomGenerated = true;
+    d->script = "ON ENTER { " + kind.setup + " } ON ALARM { 0 1 SETALARM " + kind.loop + " } ON HTTPRECEIVED { 1 STATUSMSG }";
+    room.door.push_back(d);
+    KeldarController& kc = KeldarController::Of(room);
+    kc.triggerHotspotEvent(1, "ENTER");
+    kc.triggerHotspotEvent(1, "ALARM");
+    for (auto _ : state) {
+      if (kc.scriptManager && kc.scriptManager->alarmExecuter) kc.scriptManager->alarmExecuter->Event_Action();
+      fw::DoEvents(0);
+      ++firings;
+    }
+    if (kc.scriptManager) kc.scriptManager->clearAlarms();
+    fw::DoEvents(0);
+    const int64_t outputs[] = {MediaBytes(data / "Media" / "Bench" / "Pictures"), log->lines, hooks->answers,
+                               fw::BeepCount() - beepsBefore};
+    state.counters[kNames[state.range(0)]] = benchmark::Counter(double(outputs[state.range(0)]), benchmark::Counter::kIsRate);
+    state.counters["firings"] = benchmark::Counter(firings, benchmark::Counter::kIsRate);
+    room.Destroy();
+  }
+  RoomModelHooks::Current() = RoomModelHooks();
+  ChatHooks::Install(nullptr);
+  HostHooks::Install(nullptr);
+  UninstallScriptHost();
+  Globals::App.UserSupport = fw::FolderItem();
+  fs::remove_all(data);
+}
+BENCHMARK(BM_ReArmingOutputs)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
