@@ -79,4 +79,28 @@ TEST_F(ProgramChatBarWindows, TheComposerSendsALineTheTranslatorCannotTake) {
   CloseAndExpectCleanEnd();
 }
 
+// The arrow before the language picker stands at the right of its 20-pixel box (10, 12),
+// against the picker.
+TEST_F(ProgramChatBarWindows, TheComposersArrowStandsAtTheRightOfItsBox) {
+  ASSERT_TRUE(FocusMainWindow());
+  auto composer = OpenFromChatBarButton(1, "Translate outgoing message");
+  ASSERT_TRUE(composer) << "no composer came up from the chat bar's translate button";
+  constexpr int kLeft = 10, kTop = 12, kSide = 20;
+  int inkLeft = kSide, inkRight = -1;
+  std::optional<kc_test::XObserver::Image> shot;
+  ASSERT_TRUE(WaitFor([&] {
+    if (!(shot = SteadyImage(x, *composer, {kLeft, kTop, kLeft + kSide, kTop + kSide}))) return false;
+    // Ink: what differs from the box's corner, which the glyph never reaches.
+    const uint32_t ground = shot->At(kLeft, kTop);
+    inkLeft = kSide, inkRight = -1;
+    for (int y = kTop; y < kTop + kSide; ++y)
+      for (int dx = 0; dx < kSide; ++dx)
+        if (shot->At(kLeft + dx, y) != ground) inkLeft = std::min(inkLeft, dx), inkRight = std::max(inkRight, dx);
+    return inkRight >= 0;
+  }, 20000)) << "no arrow drawn";
+  EXPECT_GE(inkRight, kSide - 4) << "the arrow's ink ends " << kSide - 1 - inkRight << " px before the box's right edge";
+  EXPECT_GT(inkLeft, kSide - 1 - inkRight) << "more room right of the arrow than left of it: " << inkLeft << ".." << inkRight;
+  CloseAndExpectCleanEnd();
+}
+
 }  // namespace

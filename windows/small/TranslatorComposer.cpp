@@ -78,6 +78,7 @@ TranslatorComposer::TranslatorComposer() : fw::Window(Kind::Floating, Placement:
   lblLang = std::make_shared<fw::Label>();
   lblLang->SetBounds(10, 12, 20, 20);
   lblLang->SetTextSize(12);
+  lblLang->SetAlignment(fw::Label::Align::Right);
   lblLang->SetText("\xE2\x86\x92");
   AddControl(lblLang, "lblLang");
 
