@@ -60,6 +60,7 @@ AnimCacheManagerDialog::AnimCacheManagerDialog() : fw::Window(Kind::MovableModal
   cacheList->SetColumnCount(3);
   cacheList->SetColumnWidths("60%,20%,20%");
   cacheList->SetHasHeading(true);
+  cacheList->SetColumnsResizable(true);
   cacheList->SetSelectionType(fw::ListBox::Selection::Multiple);
   AddControl(cacheList, "cacheList");
   label(totalLabel, "totalLabel", 328, 20, true);

@@ -1,6 +1,8 @@
 // The animation cache manager in a real X display, over a real index and cache files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -11,7 +13,10 @@
 #include "platform/gui/ListBox.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/loop/Loop.h"
+#include "tests/support/DisplayClipboardLock.h"
+#include "tests/support/ListHeadingDrag.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/XObserver.h"
 #include "ui/ThemedButton.h"
 #include "windows/AnimCacheManagerDialog.h"
 
@@ -135,6 +140,29 @@ TEST_F(CacheManager, DeleteAllAsksFirstAndEscapeCloses) {
   fw::DoEvents(10);
   EXPECT_TRUE(dlg->IsClosed());
   EXPECT_NE(AnimCacheManagerDialog::Instance(), dlg);  // a fresh window next time
+}
+
+// The edge between two headings dragged by the pointer shares their width anew.
+TEST_F(CacheManager, ADragOnAHeadingEdgeResizesTheColumns) {
+  Index("A|1536|3\n");
+  Open();
+  kc_test::DisplayPointerLock pointerLock;
+  kc_test::XObserver x;
+  kc_test::XPointer pointer;
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    return (id = x.MappedWindowTitled(getpid(), "Animation Cache Manager")) && x.Grab(*id) &&
+           dlg->cacheList->ColumnWidth(0) > 300;
+  }, 10000));
+  const auto& list = *dlg->cacheList;
+  const int64_t keldar = list.ColumnWidth(0), size = list.ColumnWidth(1), files = list.ColumnWidth(2);
+  ASSERT_TRUE(x.Raise(*id));
+  ASSERT_TRUE(kc_test::DragHeadingEdge(pointer, *id, list, 0, -120));
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return list.ColumnWidth(0) == keldar - 120; }, 5000))
+      << "Keldar is " << list.ColumnWidth(0) << " wide, was " << keldar;
+  EXPECT_EQ(list.ColumnWidth(1), size + 120);
+  EXPECT_EQ(list.ColumnWidth(2), files);
+  EXPECT_EQ(list.SortedColumn(), -1) << "a drag on an edge sorts nothing";
 }
 
 }  // namespace

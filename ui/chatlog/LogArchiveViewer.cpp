@@ -73,6 +73,7 @@ LogArchiveViewer::LogArchiveViewer() : fw::Window(Kind::Floating, Placement::Par
   Listbox1->SetLocks(true, true, true, false);
   Listbox1->SetColumnCount(2);
   Listbox1->SetHasHeading(true);
+  Listbox1->SetColumnsResizable(true);
   Listbox1->SetHeading(0, Strings::servername());
   Listbox1->SetHeading(1, Strings::date());
   AddControl(Listbox1, "Listbox1");

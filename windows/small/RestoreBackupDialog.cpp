@@ -72,6 +72,7 @@ RestoreBackupDialog::RestoreBackupDialog() : fw::Window(Kind::MovableModal, Plac
   backupsList->SetColumnCount(3);
   backupsList->SetColumnWidths("55%,25%,20%");
   backupsList->SetHasHeading(true);
+  backupsList->SetColumnsResizable(true);
   backupsList->OnChange = [this](fw::ListBox&) { backupsList_Change(); };
   backupsList->OnDoubleClick = [this](fw::ListBox&) { backupsList_DoubleClick(); };
   AddControl(backupsList, "backupsList");

@@ -21,6 +21,7 @@
 #include "platform/web/HTMLViewer.h"
 #include "tests/platform/GuiTestSupport.h"
 #include "tests/support/DisplayClipboardLock.h"
+#include "tests/support/ListHeadingDrag.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/XObserver.h"
 #include "ui/Theme.h"
@@ -366,6 +367,29 @@ TEST_F(LogArchiveFolderTest, TypedLettersPickARowAndTheHeadingIsThemed) {
   EXPECT_TRUE(w->Listbox1->Event_HeaderBackgroundPaint(*g, 0));
   EXPECT_EQ(pic->RGBSurface()->Pixel(30, 5).ToInteger() & 0xFFFFFF, Theme::GetColor("bg_panel").ToInteger() & 0xFFFFFF);
   EXPECT_EQ(pic->RGBSurface()->Pixel(30, 19).ToInteger() & 0xFFFFFF, Theme::GetColor("border").ToInteger() & 0xFFFFFF);
+}
+
+// The user shares the date list's width anew by dragging the edge between its headings.
+TEST_F(LogArchiveFolderTest, ADragOnTheDateListsHeadingEdgeResizesItsColumns) {
+  kc_test::DisplayPointerLock pointerLock;
+  write(folder / "Alpha - 3-7-2024.html", "<html><body>log</body></html>");
+  auto w = LogArchiveViewer::Instance();
+  w->SetTitle("Archive columns test");
+  w->Move(40, 40);
+  kc_test::ShowAndSettle(*w);
+  kc_test::XObserver x;
+  kc_test::XPointer pointer;
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return bool(id = x.MappedWindowTitled(getpid(), "Archive columns test")); },
+                                    10000));
+  ASSERT_TRUE(x.Raise(*id));
+  const auto& dates = *w->Listbox1;
+  const int64_t server = dates.ColumnWidth(0), date = dates.ColumnWidth(1);
+  ASSERT_GT(server, 100);
+  ASSERT_TRUE(kc_test::DragHeadingEdge(pointer, *id, dates, 0, -80));
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return dates.ColumnWidth(0) == server - 80; }, 5000))
+      << "Server Name is " << dates.ColumnWidth(0) << " wide, was " << server;
+  EXPECT_EQ(dates.ColumnWidth(1), date + 80);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // over a temporary backups folder and the confirmed choice stored for the next start.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -12,7 +14,10 @@
 #include "platform/gui/ListBox.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/loop/Loop.h"
+#include "tests/support/DisplayClipboardLock.h"
+#include "tests/support/ListHeadingDrag.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/XObserver.h"
 #include "ui/ThemedButton.h"
 #include "windows/small/RestoreBackupDialog.h"
 
@@ -129,6 +134,26 @@ TEST_F(RestoreDialog, EscapeClosesAndAMissingFolderListsNothing) {
   EXPECT_TRUE(d->Event_KeyDown("\x1b"));
   EXPECT_TRUE(d->IsClosed());
   EXPECT_TRUE(Pref::pendingRestoreBackup.empty());
+}
+
+// The user widens the date column by dragging the edge after it in the heading row.
+TEST_F(RestoreDialog, ADragOnAHeadingEdgeResizesTheColumns) {
+  auto d = RestoreBackupDialog::Instance();
+  d->Show();
+  kc_test::DisplayPointerLock pointerLock;
+  kc_test::XObserver x;
+  kc_test::XPointer pointer;
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    return (id = x.MappedWindowTitled(getpid(), d->Title())) && x.Grab(*id) && d->backupsList->ColumnWidth(0) > 200;
+  }, 10000));
+  const auto& list = *d->backupsList;
+  const int64_t date = list.ColumnWidth(0), size = list.ColumnWidth(1);
+  ASSERT_TRUE(x.Raise(*id));
+  ASSERT_TRUE(kc_test::DragHeadingEdge(pointer, *id, list, 0, 60));
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return list.ColumnWidth(0) == date + 60; }, 5000))
+      << "Date is " << list.ColumnWidth(0) << " wide, was " << date;
+  EXPECT_EQ(list.ColumnWidth(1), size - 60);
 }
 
 }  // namespace
