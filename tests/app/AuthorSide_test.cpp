@@ -159,6 +159,9 @@ TEST_F(AuthorSideTest, TheSpotPageOpensFilledAndItsOkSendsTheEditedSpot) {
   ASSERT_TRUE(a) << "no authoring window";
   EXPECT_TRUE(RunLoopUntil([&] { return a->Width() == 300 && a->Height() == 413; }, 5000))
       << a->Width() << " x " << a->Height();
+  // Its size limits are that size: the user can make it neither wider nor taller.
+  EXPECT_EQ(std::vector<int64_t>({a->MinimumWidth(), a->MinimumHeight(), a->MaximumWidth(), a->MaximumHeight()}),
+            std::vector<int64_t>({300, 413, 300, 413}));
   EXPECT_EQ(a->doorname()->Text(), "Front");
   EXPECT_EQ(a->doorid()->Text(), "7");
   EXPECT_EQ(a->points()->Text(), "4");

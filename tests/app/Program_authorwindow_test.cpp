@@ -6,6 +6,7 @@
 #include "tests/app/ProgramMenus.h"
 #include "tests/app/ProgramRoomPlace.h"
 #include "tests/support/WindowManagerRun.h"
+#include "tests/support/XFrameHints.h"
 #include "tests/support/XPointer.h"
 
 namespace kc_app_test {
@@ -28,7 +29,8 @@ protected:
   RoomPlace place;
 };
 
-// The window opens on the spot page each time, mapped by the manager at the page's size.
+// The window opens on the spot page each time, mapped by the manager at the page's size,
+// which its size limits then hold: the frame can make it neither wider nor taller.
 // The spot opener hides the window it has just made and shows it again once filled: a
 // withdrawal sent while the manager is still taking the new window in can reach it after
 // it has mapped the window, and the manager then takes the window off the screen for good
@@ -63,6 +65,13 @@ TEST_F(ProgramAuthorWindowManaged, DoorInfoOpensTheAuthorWindowOnTheScreen) {
       return image && image->width == 300 && image->height == 413 && x.AllowedActions(*author).has_value() &&
              x.IsMapped(*author);
     }, 15000)) << "round " << round << ": the spot page is not shown at its size by the window manager";
+    std::optional<kc_test::SizeLimits> limits;
+    EXPECT_TRUE(WaitFor([&] {
+      return (limits = kc_test::SizeLimitsOf(*author)) && limits->minWidth == 300 && limits->maxWidth == 300 &&
+             limits->minHeight == 413 && limits->maxHeight == 413;
+    }, 10000)) << "round " << round << ": limits " << (limits ? limits->minWidth : 0) << " x "
+               << (limits ? limits->minHeight : 0) << " to " << (limits ? limits->maxWidth : 0) << " x "
+               << (limits ? limits->maxHeight : 0);
     EXPECT_EQ(x.WithdrawalsOf(*author), 0) << "round " << round << ": withdrawn while it came up";
     ASSERT_TRUE(x.SendDelete(*author));
     ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "Author"); }, 15000)) << "round " << round;

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace kc_test {
 
@@ -15,14 +16,25 @@ constexpr unsigned long kDecorAll = 1, kDecorTitle = 8, kDecorMinimise = 32, kDe
 bool offered(unsigned long bits, unsigned long bit, unsigned long all) { return (bits & all) ? !(bits & bit) : (bits & bit); }
 }  // namespace
 
-std::optional<FrameRequest> FrameRequestOf(unsigned long window) {
+namespace {
+// What read(display, out) makes of a window still on the display in DISPLAY; none when the
+// window is gone. Errors of a window going meanwhile are not fatal.
+template <typename T, typename Read>
+std::optional<T> readWindow(unsigned long window, Read read) {
   Display* d = XOpenDisplay(nullptr);
   if (!d) return std::nullopt;
   auto* previous = XSetErrorHandler(+[](Display*, XErrorEvent*) { return 0; });
-  std::optional<FrameRequest> out;
+  std::optional<T> out;
   XWindowAttributes attributes;
-  if (XGetWindowAttributes(d, window, &attributes)) {
-    out = FrameRequest {};
+  if (XGetWindowAttributes(d, window, &attributes)) read(d, out.emplace());
+  XSetErrorHandler(previous);
+  XCloseDisplay(d);
+  return out;
+}
+}  // namespace
+
+std::optional<FrameRequest> FrameRequestOf(unsigned long window) {
+  return readWindow<FrameRequest>(window, [window](Display* d, FrameRequest& out) {
     const Atom hints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
     Atom type = None;
     int format = 0;
@@ -33,22 +45,29 @@ std::optional<FrameRequest> FrameRequestOf(unsigned long window) {
         data && format == 32 && count >= 3) {
       const auto* v = reinterpret_cast<const unsigned long*>(data);
       if (v[0] & kHasFunctions) {
-        out->resize = offered(v[1], kFuncResize, kFuncAll);
-        out->minimise = offered(v[1], kFuncMinimise, kFuncAll);
-        out->maximise = offered(v[1], kFuncMaximise, kFuncAll);
-        out->close = offered(v[1], kFuncClose, kFuncAll);
+        out.resize = offered(v[1], kFuncResize, kFuncAll);
+        out.minimise = offered(v[1], kFuncMinimise, kFuncAll);
+        out.maximise = offered(v[1], kFuncMaximise, kFuncAll);
+        out.close = offered(v[1], kFuncClose, kFuncAll);
       }
       if (v[0] & kHasDecorations) {
-        out->titleBar = v[2] != 0 && offered(v[2], kDecorTitle, kDecorAll);
-        out->minimise = out->minimise && v[2] != 0 && offered(v[2], kDecorMinimise, kDecorAll);
-        out->maximise = out->maximise && v[2] != 0 && offered(v[2], kDecorMaximise, kDecorAll);
+        out.titleBar = v[2] != 0 && offered(v[2], kDecorTitle, kDecorAll);
+        out.minimise = out.minimise && v[2] != 0 && offered(v[2], kDecorMinimise, kDecorAll);
+        out.maximise = out.maximise && v[2] != 0 && offered(v[2], kDecorMaximise, kDecorAll);
       }
     }
     if (data) XFree(data);
-  }
-  XSetErrorHandler(previous);
-  XCloseDisplay(d);
-  return out;
+  });
+}
+
+std::optional<SizeLimits> SizeLimitsOf(unsigned long window) {
+  return readWindow<SizeLimits>(window, [window](Display* d, SizeLimits& out) {
+    XSizeHints hints {};
+    long given = 0;
+    if (!XGetWMNormalHints(d, window, &hints, &given)) return;
+    if (hints.flags & PMinSize) out.minWidth = hints.min_width, out.minHeight = hints.min_height;
+    if (hints.flags & PMaxSize) out.maxWidth = hints.max_width, out.maxHeight = hints.max_height;
+  });
 }
 
 std::string Described(const std::optional<FrameRequest>& request) {

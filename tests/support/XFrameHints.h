@@ -18,6 +18,15 @@ struct FrameRequest {
 // The request of the window on the display in DISPLAY; none when the window is gone. A
 // window that gives no hints asks for everything.
 std::optional<FrameRequest> FrameRequestOf(unsigned long window);
+// The size limits the window gives a window manager (WM_NORMAL_HINTS), which bound what a
+// person's drag on the frame can make of it; a limit the window does not give is 0 for a
+// minimum and -1 for a maximum.
+struct SizeLimits {
+  int minWidth { 0 }, minHeight { 0 }, maxWidth { -1 }, maxHeight { -1 };
+};
+// None when the window is gone.
+std::optional<SizeLimits> SizeLimitsOf(unsigned long window);
+
 // The request in words, for a failure's message ("title bar yes, close yes, minimise no,
 // ..."); "nothing: the window is gone" for none.
 std::string Described(const std::optional<FrameRequest>& request);

@@ -116,10 +116,13 @@ void author::ShowSpotInfo(TheRoom& room, const SpotInfoPage& page) {
     PagePanel1()->SetValue(2);
     picList()->SetFocus();
   } else {
-    // The spot page, with its size limits, also when the window was open on another page.
+    // The spot page also when the window was open on another page; a window already on it
+    // keeps its place.
     if (PagePanel1()->Value() != 0) PagePanel1()->SetValue(0);
-    else PagePanel1_Change();
     ResizeTo(page.width, page.height);
+    // The form is shown at this size and the user cannot change it.
+    SetMinimumSize(W(), H());
+    SetMaximumSize(W(), H());
   }
   Show();
 }
