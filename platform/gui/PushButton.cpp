@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+
 #include "platform/draw/Picture.h"
 #include "platform/gui/GuiGlue.h"
 #include "platform/gui/ControlSettings.h"
@@ -17,16 +19,16 @@ PushButton::PushButton() : PushButton(gtk_button_new_with_label("")) {}
 
 PushButton::PushButton(void* w) : Control(w) { g_signal_connect(w, "clicked", G_CALLBACK(onClicked), this); }
 
-std::string PushButton::Caption() const {
-  const char* l = gtk_button_get_label(GTK_BUTTON(widget()));
-  return l ? l : "";
-}
 void PushButton::SetCaption(const std::string& c) {
+  caption_ = c;
+  ShowCaption();
+}
+void PushButton::ShowCaption() {
   gtk_button_set_use_underline(GTK_BUTTON(widget()), FALSE);
   // An empty label beside an icon would still count as text, and text buttons take a wide
   // padding that leaves a small icon button no room inside.
   GtkButton* b = GTK_BUTTON(widget());
-  gtk_button_set_label(b, c.empty() && gtk_button_get_image(b) ? nullptr : c.c_str());
+  gtk_button_set_label(b, caption_.empty() && gtk_button_get_image(b) ? nullptr : caption_.c_str());
 }
 void PushButton::SetDefault(bool d) {
   default_ = d;
@@ -48,6 +50,36 @@ void PushButton::ApplySetting(const std::string& key, const std::string& value) 
   else Control::ApplySetting(key, value);
 }
 
+struct BevelButton::Glue {
+  // The toolkit clips a child to what it and its own children ask for, so a caption wider
+  // than the button would be drawn over its neighbours: everything is cut to the button.
+  static gboolean clip(GtkWidget* w, cairo_t* cr, gpointer) {
+    cairo_rectangle(cr, 0, 0, gtk_widget_get_allocated_width(w), gtk_widget_get_allocated_height(w));
+    cairo_clip(cr);
+    return FALSE;
+  }
+  // A caption with an icon is drawn over the icon's middle, wrapped to the button's width in
+  // at most two lines, in the button's own text colour, size and state.
+  static gboolean caption(GtkWidget* w, cairo_t* cr, gpointer p) {
+    Guarded([&] {
+      auto& b = *static_cast<BevelButton*>(p);
+      if (!b.icon_ || b.Caption().empty()) return;
+      const int width = gtk_widget_get_allocated_width(w), height = gtk_widget_get_allocated_height(w);
+      PangoLayout* layout = gtk_widget_create_pango_layout(w, b.Caption().c_str());
+      pango_layout_set_width(layout, std::max(width - 2, 1) * PANGO_SCALE);
+      pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+      pango_layout_set_height(layout, -2);
+      pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+      pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+      int lw = 0, lh = 0;
+      pango_layout_get_pixel_size(layout, &lw, &lh);
+      gtk_render_layout(gtk_widget_get_style_context(w), cr, 1, double(height - lh) / 2, layout);
+      g_object_unref(layout);
+    });
+    return FALSE;
+  }
+};
+
 // No label until a caption comes (see SetCaption): the window's first allocation comes
 // before its open handlers give the button its icon or text.
 BevelButton::BevelButton() : PushButton(gtk_button_new()) {
@@ -58,6 +90,19 @@ BevelButton::BevelButton() : PushButton(gtk_button_new()) {
   (void)textRule;
   gtk_style_context_add_class(gtk_widget_get_style_context(GTK_WIDGET(widget())), "kc-bevel");
   gtk_button_set_relief(GTK_BUTTON(widget()), GTK_RELIEF_NONE);
+  g_signal_connect(widget(), "draw", G_CALLBACK(Glue::clip), this);
+  g_signal_connect_after(widget(), "draw", G_CALLBACK(Glue::caption), this);
+}
+
+void BevelButton::ShowCaption() {
+  GtkButton* b = GTK_BUTTON(widget());
+  if (icon_ && !Caption().empty()) {
+    // The icon alone is the toolkit's; the caption is drawn over it (Glue::caption).
+    gtk_button_set_label(b, nullptr);
+    gtk_widget_queue_draw(GTK_WIDGET(b));
+  } else {
+    PushButton::ShowCaption();
+  }
 }
 
 void BevelButton::SetValue(bool v) {
@@ -84,7 +129,7 @@ void BevelButton::SetIcon(std::shared_ptr<Picture> icon) {
   }
   gtk_button_set_image(GTK_BUTTON(widget()), image);
   gtk_button_set_always_show_image(GTK_BUTTON(widget()), image != nullptr);
-  SetCaption(Caption());
+  ShowCaption();
 }
 
 }  // namespace fw

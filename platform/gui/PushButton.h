@@ -14,7 +14,7 @@ class PushButton : public Control {
 public:
   PushButton();
   const char* KindName() const override { return "PushButton"; }
-  std::string Caption() const;
+  std::string Caption() const { return caption_; }
   void SetCaption(const std::string& c);
   void SetDefault(bool d);
   void SetCancel(bool c);
@@ -29,12 +29,16 @@ public:
 protected:
   explicit PushButton(void* widget);
   void Attached() override;
+  // Puts the caption on the native button.
+  virtual void ShowCaption();
 
 private:
+  std::string caption_;
   bool default_ { false }, cancel_ { false };
 };
 
-// A flat button that may show a picture beside its caption.
+// A flat button that may show a picture with its caption: the caption over the picture's
+// middle in at most two lines. Nothing of it is drawn outside the button's bounds.
 // Its Value is a pressed-in look that the program sets; setting it reports no click.
 class BevelButton : public PushButton {
 public:
@@ -48,7 +52,11 @@ public:
   double CaptionSize() const { return captionSize_; }
   void SetCaptionSize(double points);
 
+protected:
+  void ShowCaption() override;
+
 private:
+  struct Glue;
   bool value_ { false };
   double captionSize_ { 0 };
   std::shared_ptr<Picture> icon_;

@@ -213,6 +213,27 @@ TEST_F(ProgramPropEditor20, EditFromTheBagWindowAndSaveFilesTheStrokeInTheOldPla
 
 // The menu bar's "Prop ID 5151" entry, reached with F10 and chosen with Return, puts the
 // prop's id on the clipboard as text.
+// The paintbrush's "Not Yet" stays on its own 32 × 32 button (44, 39): nothing is drawn
+// between the pencil's icon (24 pixels, in the middle of 10, 39) and the brush button.
+TEST_F(ProgramPropEditor20, TheBrushsCaptionStaysOffThePencil) {
+  auto bag = OpenBagFromMenu();
+  ASSERT_TRUE(bag) << "Window > Props did not open the bag window";
+  auto editor = EditFirstProp(*bag, "Prop Editor  -  Legacy 20bit");
+  ASSERT_TRUE(editor && MeasureBar(*editor)) << "no editor 567 × 411 under its menu bar";
+  const kc_app_test::Box palette {At(0, 39).first, At(0, 39).second, At(150, 71).first, At(150, 71).second};
+  const auto image = SteadyImage(x, *editor, palette);
+  ASSERT_TRUE(image) << "the tool palette kept changing";
+  // Each column from the icon's right edge to the brush button's left one colour between
+  // the pencil button's rounded corners.
+  for (int cx = 10 + 28; cx < 44; ++cx) {
+    int inked = 0;
+    const uint32_t top = image->At(At(cx, 39 + 8).first, At(cx, 39 + 8).second);
+    for (int cy = 39 + 8; cy < 39 + 24; ++cy) inked += image->At(At(cx, cy).first, At(cx, cy).second) != top;
+    EXPECT_EQ(inked, 0) << "ink in column " << cx;
+  }
+  CloseAndExpectCleanEnd();
+}
+
 TEST_F(ProgramPropEditor20, ThePropIdEntryOfTheMenuBarCopiesTheId) {
   kc_test::DisplayClipboardLock lock;
   fw::Clipboard::SetText("before");

@@ -64,6 +64,41 @@ TEST_F(EditorBag, ControlsFollowTheWindowSize) {
                     {"propname", 243, 481, 116, 22}, {"PushButton1", 467, 481, 80, 22}});
 }
 
+// The paintbrush's "Not Yet" is drawn within its own 32 × 32 button: the palette round it
+// looks the same with the caption and without it, and the caption shows on the button.
+TEST_F(EditorBag, TheBrushsCaptionStaysOnItsOwnButton) {
+  auto w = Open(AddProp(0x40), 0);
+  auto brush = w->ToolButton(2);
+  ASSERT_EQ(brush->Caption(), "Not Yet");
+  kc_test::XObserver x;
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitleStarting(getpid(), w->Title())).has_value(); }, 10000));
+  // The palette's band once two grabs a moment apart show it alike; bar: the menu bar above.
+  int bar = 0;
+  auto steady = [&] {
+    std::optional<kc_test::XObserver::Image> last, now;
+    kc_test::RunLoopUntil([&] {
+      fw::DoEvents(150);
+      now = x.Grab(*id);
+      bar = now ? now->height - int(w->Height()) : 0;
+      const bool same = now && last && now->Differences(*last, 0, bar + 30, 160, 80) == 0;
+      last = now;
+      return same;
+    }, 10000);
+    return now;
+  };
+  const auto with = steady();
+  ASSERT_TRUE(with);
+  brush->SetCaption("");
+  const auto without = steady();
+  ASSERT_TRUE(without);
+  const int top = bar + 39;
+  EXPECT_EQ(with->Differences(*without, 10, top, 32, 32), 0) << "the caption reaches the pencil";
+  EXPECT_EQ(with->Differences(*without, 0, bar + 30, 160, 80) - with->Differences(*without, 44, top, 32, 32), 0)
+      << "the caption reaches past its button";
+  EXPECT_GT(with->Differences(*without, 44, top, 32, 32), 20) << "no caption on the brush";
+}
+
 // The name field shows a new prop's whole default name: "KeldarChat Prop" is drawn as wide
 // as the name is in the field's font, its last letter not under the field's edge.
 TEST_F(EditorBag, TheNameFieldShowsTheWholeDefaultName) {
