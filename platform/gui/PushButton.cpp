@@ -13,11 +13,28 @@ namespace fw {
 
 namespace {
 void onClicked(GtkButton*, gpointer self) { Guarded([&] { static_cast<PushButton*>(self)->Event_Action(); }); }
+
+// The toolkit clips a child to what it and its own children ask for, so a caption wider
+// than the button would be drawn over its neighbours: everything is cut to the button.
+gboolean clipToButton(GtkWidget* w, cairo_t* cr, gpointer) {
+  cairo_rectangle(cr, 0, 0, gtk_widget_get_allocated_width(w), gtk_widget_get_allocated_height(w));
+  cairo_clip(cr);
+  return FALSE;
 }
+}  // namespace
 
 PushButton::PushButton() : PushButton(gtk_button_new_with_label("")) {}
 
-PushButton::PushButton(void* w) : Control(w) { g_signal_connect(w, "clicked", G_CALLBACK(onClicked), this); }
+PushButton::PushButton(void* w) : Control(w) {
+  // The desktop's padding of 16 pixels a side for text buttons leaves a narrow button
+  // ("<" in 28 pixels) no room for its caption.
+  static const bool textRule =
+      glue::AddScreenStyle("button.kc-button.text-button { padding-left: 4px; padding-right: 4px; }");
+  (void)textRule;
+  gtk_style_context_add_class(gtk_widget_get_style_context(GTK_WIDGET(w)), "kc-button");
+  g_signal_connect(w, "clicked", G_CALLBACK(onClicked), this);
+  g_signal_connect(w, "draw", G_CALLBACK(clipToButton), nullptr);
+}
 
 void PushButton::SetCaption(const std::string& c) {
   caption_ = c;
@@ -51,13 +68,6 @@ void PushButton::ApplySetting(const std::string& key, const std::string& value) 
 }
 
 struct BevelButton::Glue {
-  // The toolkit clips a child to what it and its own children ask for, so a caption wider
-  // than the button would be drawn over its neighbours: everything is cut to the button.
-  static gboolean clip(GtkWidget* w, cairo_t* cr, gpointer) {
-    cairo_rectangle(cr, 0, 0, gtk_widget_get_allocated_width(w), gtk_widget_get_allocated_height(w));
-    cairo_clip(cr);
-    return FALSE;
-  }
   // A caption with an icon is drawn over the icon's middle, wrapped to the button's width in
   // at most two lines, in the button's own text colour, size and state.
   static gboolean caption(GtkWidget* w, cairo_t* cr, gpointer p) {
@@ -83,14 +93,7 @@ struct BevelButton::Glue {
 // No label until a caption comes (see SetCaption): the window's first allocation comes
 // before its open handlers give the button its icon or text.
 BevelButton::BevelButton() : PushButton(gtk_button_new()) {
-  // A caption in a bevel button is a tool palette's word on its icon: the desktop's padding
-  // of 16 pixels a side for text buttons would not fit the 32-pixel button it sits in.
-  static const bool textRule =
-      glue::AddScreenStyle("button.kc-bevel.text-button { padding-left: 4px; padding-right: 4px; }");
-  (void)textRule;
-  gtk_style_context_add_class(gtk_widget_get_style_context(GTK_WIDGET(widget())), "kc-bevel");
   gtk_button_set_relief(GTK_BUTTON(widget()), GTK_RELIEF_NONE);
-  g_signal_connect(widget(), "draw", G_CALLBACK(Glue::clip), this);
   g_signal_connect_after(widget(), "draw", G_CALLBACK(Glue::caption), this);
 }
 

@@ -9,7 +9,8 @@ namespace fw {
 
 class Picture;
 
-// A push button; Default answers Return, Cancel answers Esc in its window.
+// A push button; Default answers Return, Cancel answers Esc in its window. Nothing of it
+// is drawn outside its bounds.
 class PushButton : public Control {
 public:
   PushButton();
@@ -38,7 +39,7 @@ private:
 };
 
 // A flat button that may show a picture with its caption: the caption over the picture's
-// middle in at most two lines. Nothing of it is drawn outside the button's bounds.
+// middle in at most two lines.
 // Its Value is a pressed-in look that the program sets; setting it reports no click.
 class BevelButton : public PushButton {
 public:

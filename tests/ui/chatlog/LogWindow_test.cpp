@@ -91,6 +91,30 @@ TEST_F(LogWindowTest, TheViewsSitUnderTheBandAndTheBandMovesAWindowWithoutTitleB
   EXPECT_FALSE(w->findField->Visible());
 }
 
+// The find bar's buttons show their captions: "<" and ">" in their 28 pixels, "x" in 42.
+TEST_F(LogWindowTest, TheFindBarsButtonsShowTheirCaptions) {
+  auto w = LogWindow::Instance();
+  w->CurrentLogAppend(room);
+  Pref::chatLogClassicMode = false;
+  w->ShowFind();
+  kc_test::XObserver x;
+  auto id = ShowOnDisplay(*w, x);
+  ASSERT_TRUE(id);
+  for (const fw::PushButton* b : {w->findPrev.get(), w->findNext.get(), w->findClose.get()}) {
+    SCOPED_TRACE(b->Caption());
+    // The middle of the button, clear of its frame, where the face shades from top to
+    // bottom only: a row of more than one colour is the caption's ink.
+    const int left = int(b->Left() + 6), top = int(b->Top() + 5), width = int(b->Width() - 12), height = int(b->Height() - 10);
+    EXPECT_TRUE(fw::RunLoopUntil([&] {
+      const auto image = x.Grab(*id);
+      if (!image) return false;
+      for (int y = top; y < top + height; ++y)
+        if (!image->Uniform(left, y, width, 1)) return true;
+      return false;
+    }, 10000)) << "no caption drawn";
+  }
+}
+
 struct TwoTabs : SessionHooks::Tabs {
   std::vector<TheRoom*> rooms;
   TheRoom* current = nullptr;
