@@ -30,6 +30,13 @@ public:
 
   virtual ~DoorInfo() = default;
 
+  // The corners all the spots of one room may hold together, whether its description
+  // brought them or its scripts added or reshaped them: each is kept, and drawn at every
+  // frame. A description whose spots keep lists of their own holds some 41,000 at most (its
+  // offsets are 16 bits); spots naming one list between them could hold hundreds of times
+  // that.
+  static constexpr int64_t kMaxRoomCorners = 262144;
+
   // ---- identity, location, shape
   int64_t id { 0 };
   std::string name;
@@ -229,8 +236,6 @@ public:
     ShapeReach reach;
   };
   DoorOutlineReach mMacDoorOutlineReach;
-  // SETSPOTPOINTS gave the spot its outline: it counts with the room's script outlines.
-  bool scriptShaped { false };
   // The even-odd spans [start, end) of the outline on a room row, left to right.
   void MacRowSpans(int64_t row, std::vector<int64_t>& starts, std::vector<int64_t>& ends) const;
   static void SpansInvert(std::vector<int64_t>& starts, std::vector<int64_t>& ends, int64_t lo, int64_t hi);
