@@ -20,11 +20,9 @@ using namespace HostFrame;
 // the program.
 constexpr int64_t kMaxTempSpots = 4096;
 constexpr int64_t kMaxOutlinePoints = 4096;
-// The corners a room's scripts may give its spots, summed over the spots they added and
-// those they reshaped: each corner is kept, and drawn at every frame. A few hundred spots
-// of tens of corners hold some ten thousand. A spot that goes gives its corners back.
-constexpr int64_t kMaxScriptCorners = 262144;
-// The corners of the room's outlines that count against that.
+// The corners of all the room's spots, its description's and its scripts' alike, which
+// ADDSPOT and SETSPOTPOINTS keep within DoorInfo::kMaxRoomCorners. A few hundred spots of
+// tens of corners hold some ten thousand. A spot that goes gives its corners back.
 int64_t ScriptCorners(const TheRoom& room);
 // Places and paddings scripts give are held within this, far past any room, so that the
 // sums the drawing and the hit test make of them stay integers.

@@ -54,8 +54,8 @@ void AddSpot(ZirnExecutionContext& c) {
     Log(Globals::ZIRN, "ADDSPOT refused: the room holds " + std::to_string(kMaxTempSpots) + " script spots");
     return PushInt(c, -1);
   }
-  if (ScriptCorners(room) + int64_t(points.size() / 2) > kMaxScriptCorners) {
-    Log(Globals::ZIRN, "ADDSPOT refused: the room's script outlines would pass " + std::to_string(kMaxScriptCorners) +
+  if (ScriptCorners(room) + int64_t(points.size() / 2) > DoorInfo::kMaxRoomCorners) {
+    Log(Globals::ZIRN, "ADDSPOT refused: the room's outlines would pass " + std::to_string(DoorInfo::kMaxRoomCorners) +
                            " corners");
     return PushInt(c, -1);
   }
@@ -138,7 +138,7 @@ const HostCommandRow kRows[] = {
 int64_t SpotFrame::ScriptCorners(const TheRoom& room) {
   int64_t n = 0;
   for (const auto& d : room.door)
-    if (d && (d->temp || d->scriptShaped)) n += int64_t(d->Points.size() / 2);
+    if (d) n += int64_t(d->Points.size() / 2);
   return n;
 }
 

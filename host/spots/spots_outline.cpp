@@ -17,17 +17,17 @@ void SetSpotPoints(ZirnExecutionContext& c) {
   std::shared_ptr<DoorInfo> spot = Spot(c, id);
   if (!spot || Authoring(c)) return;
   TheRoom* room = Room(c);
-  const int64_t counted = spot->temp || spot->scriptShaped ? int64_t(spot->Points.size() / 2) : 0;
-  if (room && ScriptCorners(*room) - counted + int64_t(points.size() / 2) > kMaxScriptCorners) {
-    Log(Globals::ZIRN, "SETSPOTPOINTS refused: the room's script outlines would pass " +
-                           std::to_string(kMaxScriptCorners) + " corners");
+  // The spot's own corners make room for the new ones.
+  const int64_t counted = int64_t(spot->Points.size() / 2);
+  if (room && ScriptCorners(*room) - counted + int64_t(points.size() / 2) > DoorInfo::kMaxRoomCorners) {
+    Log(Globals::ZIRN, "SETSPOTPOINTS refused: the room's outlines would pass " +
+                           std::to_string(DoorInfo::kMaxRoomCorners) + " corners");
     return;
   }
   const bool unchanged = spot->x == x && spot->y == y;
   spot->prepDraw(unchanged);
   spot->storeCopy();
   spot->Points = std::move(points);
-  spot->scriptShaped = true;
   spot->x = x;
   spot->y = y;
   spot->doorPrep();

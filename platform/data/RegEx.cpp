@@ -151,10 +151,13 @@ int countWork(pcre2_callout_block* b, void* data) {
 
 }  // namespace
 
+bool RegEx::isCompiled(bool counted) const {
+  return compiled_ && compiled_->pattern == SearchPattern && sameOptions(compiled_->options, Options) &&
+         compiled_->counted == counted;
+}
+
 RegEx::Compiled& RegEx::compiled(bool counted) {
-  if (compiled_ && compiled_->pattern == SearchPattern && sameOptions(compiled_->options, Options) &&
-      compiled_->counted == counted)
-    return *compiled_;
+  if (isCompiled(counted)) return *compiled_;
   uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF;
   if (!Options.CaseSensitive) flags |= PCRE2_CASELESS;
   if (Options.DotMatchAll) flags |= PCRE2_DOTALL;
@@ -182,7 +185,13 @@ bool RegEx::match(std::string_view subject, int64_t startByte, std::vector<RegEx
                   uint64_t* work) {
   uint64_t own = 0;
   if (!work && Options.WorkLimit) work = &own;
+  using Limit = RegExLimitException::Limit;
+  if (work && !isCompiled(true)) *work += kCompileWork * SearchPattern.size();
   Compiled& c = compiled(work != nullptr);
+  // A match can fail before any item is tried (a byte the subject lacks), so the compile
+  // alone may spend what was left.
+  if (work && Options.WorkLimit && *work > Options.WorkLimit)
+    throw RegExLimitException("work limit exceeded", PCRE2_ERROR_CALLOUT, Limit::Work);
   if (startByte < 0 || startByte > static_cast<int64_t>(subject.size())) return false;
   if ((Options.MatchLimit || Options.DepthLimit || work) && !c.context) {
     c.context = pcre2_match_context_create(nullptr);
@@ -201,7 +210,6 @@ bool RegEx::match(std::string_view subject, int64_t startByte, std::vector<RegEx
                              static_cast<PCRE2_SIZE>(startByte), 0, c.matchData, c.context);
   if (work) *work = tally.work;
   if (rc == PCRE2_ERROR_NOMATCH) return false;
-  using Limit = RegExLimitException::Limit;
   if (rc == PCRE2_ERROR_CALLOUT && work) throw RegExLimitException("work limit exceeded", rc, Limit::Work);
   if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
       rc == PCRE2_ERROR_JIT_STACKLIMIT)

@@ -103,10 +103,16 @@ public:
   // each byte of the subject it passed over, and before an item that must scan bytes before
   // it can fail (a counted repeat, a back reference) the least it scans. WorkLimit bounds
   // `work` with what it held before, so searches one after another can share one bound.
+  // A search that compiles its pattern (the first of an object, or after the pattern or the
+  // options changed) adds kCompileWork for each byte of the pattern first, rejected or not,
+  // and ends at the work limit before it matches once that is spent.
   // The counts are the same on every machine: a counted search takes no machine code. It
   // runs slower than a plain one, and its pattern compiles larger, so one near the
   // engine's size limit is rejected as too large.
   static constexpr uint64_t kItemWork = 32;  // about as long as passing over 32 bytes
+  // A byte compiled takes about as long as four items tried: a search that compiles a long
+  // pattern afresh and fails before its match does any work still costs that.
+  static constexpr uint64_t kCompileWork = 4 * kItemWork;
   std::optional<RegExMatch> Search(std::string_view subject, int64_t startByte, uint64_t& work);
   // The subject with the first match (every match with ReplaceAllMatches) replaced by
   // ReplacementPattern, filled as RegExMatch::Replace fills it.
@@ -116,6 +122,7 @@ public:
 
 private:
   struct Compiled;
+  bool isCompiled(bool counted) const;  // for the pattern and options as they stand
   Compiled& compiled(bool counted);
   // `work`, when given, is the count so far, which the search adds to (WorkLimit bounds it).
   bool match(std::string_view subject, int64_t startByte, std::vector<RegExMatch::Group>& groups, uint64_t* work);

@@ -10,7 +10,10 @@
 // Read() parses a whole message (header included) into a new description and never
 // touches a room, so a message that breaks off part-way leaves the room as it was. Every
 // read is bounds-checked: a count or offset pointing outside the message raises
-// fw::OutOfBoundsException. Write() lays out the body of an 'sRom' room save.
+// fw::OutOfBoundsException. The spots' corners are counted as they are read, each spot its
+// own even where spots name one list: a spot that would take them past what a room may
+// hold comes without corners, its other fields as they are. Write() lays out the body of
+// an 'sRom' room save.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +43,9 @@ public:
     std::vector<State> stateInfos;
     std::string name;    // server encoding
     std::string script;  // server encoding
+    // The corners the record named and the read left out: the room's spots held all they
+    // may (DoorInfo::kMaxRoomCorners) before this one. Never written.
+    int64_t cornersLeftOut = 0;
     bool operator==(const Spot&) const = default;
   };
   struct Picture {

@@ -1,9 +1,12 @@
 // Reading a room description. Counts are followed exactly as given; every read goes
 // through the block's bounds checks, so a count or offset that points outside the
 // message ends the read with OutOfBoundsException before anything reaches a room.
+#include <algorithm>
+
 #include "platform/base/Exceptions.h"
 #include "wire/KeldarCrypt.h"
 #include "room/dispatch/RoomDescription.h"
+#include "room/model/DoorInfo.h"
 
 namespace {
 
@@ -63,6 +66,7 @@ RoomDescription RoomDescription::Read(const fw::MemoryBlock& m) {
     pos = at(m.Int16Value(pos));
   }
 
+  int64_t corners = 0;  // of the spots read so far
   for (int64_t i = 0; i < f[5]; ++i) {
     const int64_t r = at(f[6]) + kSpotRecord * i;
     budget.take(kSpotRecord);
@@ -83,11 +87,16 @@ RoomDescription RoomDescription::Read(const fw::MemoryBlock& m) {
     s.name = m.PString(at(m.Int16Value(r + 42)));
     s.script = m.CString(at(m.Int16Value(r + 44)));
     budget.take(static_cast<int64_t>(s.script.size()));
-    for (int64_t k = 0; k < points; ++k) {
-      budget.take(4);
-      const int64_t p = pointList + 4 * k;
-      s.Points.push_back(m.Int16Value(p + 2));
-      s.Points.push_back(m.Int16Value(p));
+    if (points > 0 && corners + points > DoorInfo::kMaxRoomCorners) {
+      s.cornersLeftOut = points;
+    } else {
+      for (int64_t k = 0; k < points; ++k) {
+        budget.take(4);
+        const int64_t p = pointList + 4 * k;
+        s.Points.push_back(m.Int16Value(p + 2));
+        s.Points.push_back(m.Int16Value(p));
+      }
+      corners += std::max<int64_t>(points, 0);
     }
     for (int64_t k = 0; k < states; ++k) {
       budget.take(8);

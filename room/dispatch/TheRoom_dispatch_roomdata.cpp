@@ -160,6 +160,7 @@ void TheRoom::roomdataForDispatch(const RoomDescription& d, bool entering,
     RequestProp(&one);
   }
   Globals::StallMark("roomdata spots in (" + std::to_string(d.spots.size()) + ")");
+  int64_t cornerless = 0, cornersLeftOut = 0;
   for (const auto& s : d.spots) {
     auto spot = std::make_shared<DoorInfo>();
     spot->parentroom = this;
@@ -176,9 +177,14 @@ void TheRoom::roomdataForDispatch(const RoomDescription& d, bool entering,
     spot->script = RoomText::FromServer(s.script, enc);
     spot->Points = s.Points;
     door.push_back(spot);
-    // An outline of fewer than three points cannot be clicked or seen: tell the operator how to reach it.
+    if (s.cornersLeftOut > 0) {
+      ++cornerless;
+      cornersLeftOut += s.cornersLeftOut;
+    }
+    // An outline of fewer than three points cannot be clicked or seen: tell the operator how
+    // to reach it. The spots read without their corners have one line for them all, below.
     if (const int64_t points = (static_cast<int64_t>(s.Points.size()) - 1) / 2;
-        entering && (currentUserStatus & 1) != 0 && points < 3 && isAuthoring())
+        entering && (currentUserStatus & 1) != 0 && points < 3 && s.cornersLeftOut == 0 && isAuthoring())
       logmsg("INVISIBLE DOOR.\nNumber of Points: " + std::to_string(points) + "\nYou can type ~selectdoorid " +
                  std::to_string(s.id) + " to open this doors info.",
              fw::Color::RGB(0, 0, 255));
@@ -195,6 +201,12 @@ void TheRoom::roomdataForDispatch(const RoomDescription& d, bool entering,
       }
     }
   }
+  if (cornerless > 0)
+    Globals::DebugLogCat(Globals::HOT,
+                         "[ROOMDATA] " + std::to_string(cornerless) + " spots came without their " +
+                             std::to_string(cornersLeftOut) + " corners: a room's spots hold at most " +
+                             std::to_string(DoorInfo::kMaxRoomCorners),
+                         fw::Color::RGB(255, 0, 0));
   NewSpotArrived();
   ROOMINFOid = d.id;
   Globals::StallMark("roomdata pictures in (" + std::to_string(d.pictures.size()) + ")");

@@ -30,6 +30,13 @@ public:
 
   virtual ~DoorInfo() = default;
 
+  // The corners all the spots of one room may hold together, whether its description
+  // brought them or its scripts added or reshaped them: each is kept, and drawn at every
+  // frame. A description whose spots keep lists of their own holds some 41,000 at most (its
+  // offsets are 16 bits); spots naming one list between them could hold hundreds of times
+  // that.
+  static constexpr int64_t kMaxRoomCorners = 262144;
+
   // ---- identity, location, shape
   int64_t id { 0 };
   std::string name;
@@ -167,7 +174,14 @@ public:
   virtual void KeepCopyState(int64_t newState);
 
   // ---- geometry
+  // After any change of the corners, the place or the curve: the edges are derived again,
+  // and the shape takes a new version. Every writer of them calls it (Rotate too, but keeps
+  // the edges).
   virtual void doorPrep();
+  // Names the corners, place and curve as they stand: no two shapes of any spots share one
+  // (a copy of a spot shares its original's until either changes). What is kept of the
+  // outline is kept by it, never by a copy of the corners.
+  uint64_t ShapeVersion() const { return mShapeVersion; }
   virtual bool IsWithin(int64_t h, int64_t v) const;
   virtual void ReCenterDoor();
   // After the shape moved: the gradient is drawn afresh (RefreshMacGradient), the web
@@ -176,9 +190,9 @@ public:
   virtual void Rotate(double degrees);
 
   // The closed outline through the corners in room coordinates, curved by curve; nil
-  // under three corners. It is kept, and made again only once the corners, the place or
-  // the curve differ from what it was made of: a frame draws it without building it, and
-  // records it by its identity.
+  // under three corners. It is kept, and made again only once the shape has a new version
+  // (doorPrep): a frame draws it without building it or comparing the corners, and records
+  // it by its identity.
   virtual std::shared_ptr<const fw::GraphicsPath> MacShapePath() const;
   // What drawing that path reaches of a box (left, top, right, bottom, room coordinates):
   // the pixels its edges span within the box grown by a pixel, as a fill crosses them, and
@@ -217,15 +231,11 @@ public:
   // What that pass last counted of the spot's outline in the room, and what it counted it
   // of: a frame counts an unchanged outline without walking it.
   struct DoorOutlineReach {
-    std::vector<int64_t> points;
-    int64_t x = 0, y = 0;
-    float curve = 0;
+    uint64_t shape = 0;  // the ShapeVersion counted
     double room[4] = { 0, 0, 0, -1 };  // left, top, right, bottom; none yet
     ShapeReach reach;
   };
   DoorOutlineReach mMacDoorOutlineReach;
-  // SETSPOTPOINTS gave the spot its outline: it counts with the room's script outlines.
-  bool scriptShaped { false };
   // The even-odd spans [start, end) of the outline on a room row, left to right.
   void MacRowSpans(int64_t row, std::vector<int64_t>& starts, std::vector<int64_t>& ends) const;
   static void SpansInvert(std::vector<int64_t>& starts, std::vector<int64_t>& ends, int64_t lo, int64_t hi);
@@ -287,14 +297,17 @@ public:
 
 private:
   TheRoomModel& room() const;  // parentroom, or NilObjectException
+  static uint64_t NextShapeVersion();
+  // The one place the shape takes a new version: doorPrep, and Rotate, which keeps the
+  // edges, come through here.
+  void ShapeChanged();
+  uint64_t mShapeVersion { NextShapeVersion() };
 
   // The outline path last made, what it was made of, and its reach of the box and pen last
   // asked.
   struct ShapeCache {
     std::shared_ptr<const fw::GraphicsPath> path;
-    std::vector<int64_t> points;
-    int64_t x = 0, y = 0;
-    float curve = 0;
+    uint64_t shape = 0;  // the ShapeVersion it was made of
     double asked[5] = { 0, 0, 0, 0, -1 };  // box and pen; no pen yet
     ShapeReach reach;
   };

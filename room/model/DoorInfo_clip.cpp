@@ -16,7 +16,7 @@ std::shared_ptr<const fw::GraphicsPath> DoorInfo::MacShapePath() const {
     return nullptr;
   }
   ShapeCache& c = mMacShape;
-  if (c.path && c.x == x && c.y == y && c.curve == curve && c.points == Points) return c.path;
+  if (c.path && c.shape == mShapeVersion) return c.path;
   auto px = [&](int64_t k) { return double(x + Points[size_t(2 * (((k % n) + n) % n) + 1)]); };
   auto py = [&](int64_t k) { return double(y + Points[size_t(2 * (((k % n) + n) % n) + 2)]); };
   auto path = std::make_shared<fw::GraphicsPath>();
@@ -31,10 +31,7 @@ std::shared_ptr<const fw::GraphicsPath> DoorInfo::MacShapePath() const {
                     px(k + 1) - j * (px(k + 2) - px(k)), py(k + 1) - j * (py(k + 2) - py(k)), px(k + 1), py(k + 1));
   }
   c = ShapeCache {};
-  c.points = Points;
-  c.x = x;
-  c.y = y;
-  c.curve = curve;
+  c.shape = mShapeVersion;
   c.path = path;
   return c.path;
 }
@@ -225,10 +222,8 @@ bool DoorInfo::MacDrawClipped(fw::Graphics& gr, const std::shared_ptr<fw::Pictur
   uint64_t key = 1469598103934665603ull;
   auto mix = [&](int64_t v) { key = (key ^ uint64_t(v)) * 1099511628211ull; };
   auto mixSpot = [&](const DoorInfo& d) {
-    mix(d.x);
-    mix(d.y);
+    mix(int64_t(d.ShapeVersion()));
     mix(d.Clip);
-    for (auto p : d.Points) mix(p);
   };
   for (int64_t v : { left, top, width, height, rowFrom, rowTo, colFrom, colTo }) mix(v);
   mixSpot(*this);

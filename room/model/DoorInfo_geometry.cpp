@@ -4,7 +4,15 @@
 #include "room/model/DoorInfo.h"
 #include "room/model/RoomModelHooks.h"
 
+uint64_t DoorInfo::NextShapeVersion() {
+  static uint64_t last = 0;  // the loop's thread only, as every spot
+  return ++last;
+}
+
+void DoorInfo::ShapeChanged() { mShapeVersion = NextShapeVersion(); }
+
 void DoorInfo::doorPrep() {
+  ShapeChanged();
   // The path object of the drawing binding stays empty on this platform; only the edges
   // are derived.
   int64_t last = int64_t(Points.size()) - 1;
@@ -89,5 +97,7 @@ void DoorInfo::Rotate(double degrees) {
     Points[size_t(2 * i - 1)] = Corner(cx + std::cos(a) * r);
     Points[size_t(2 * i)] = Corner(cy + std::sin(a) * r);
   }
+  // The edges stay: turns one after another keep their pivot.
+  ShapeChanged();
 }
 

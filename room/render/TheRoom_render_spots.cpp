@@ -265,13 +265,11 @@ bool Curved(const DoorInfo& d) { return d.curve > 0 && (int64_t(d.Points.size())
 
 // What the pass draws of a spot's point list, counted within the room as the layers count
 // a spot's fill and frame: its lines as a frame of pen 1 and its shade as a fill. Counted
-// again only once the corners, the place, the curve or the room differ.
+// again only once the shape's version or the room differ.
 const DoorInfo::ShapeReach& OutlineReach(const TheRoom& r, DoorInfo& d, const fw::Graphics::Rect& room) {
   DoorInfo::DoorOutlineReach& kept = d.mMacDoorOutlineReach;
   const double box[4] = { room.x, room.y, room.x + room.width, room.y + room.height };
-  if (std::equal(box, box + 4, kept.room) && kept.x == d.x && kept.y == d.y && kept.curve == d.curve &&
-      kept.points == d.Points)
-    return kept.reach;
+  if (std::equal(box, box + 4, kept.room) && kept.shape == d.ShapeVersion()) return kept.reach;
   const std::vector<int64_t> pts = r.DoorShapePointsMac(&d);
   DoorInfo::ReachCounter counter(box[0], box[1], box[2], box[3], 1);
   const size_t n = pts.size() / 2;
@@ -279,8 +277,7 @@ const DoorInfo::ShapeReach& OutlineReach(const TheRoom& r, DoorInfo& d, const fw
     counter.MoveTo(double(pts[0]), double(pts[1]));
     OutlineLines(n, Curved(d), [&](size_t, size_t b) { counter.LineTo(double(pts[2 * b]), double(pts[2 * b + 1])); });
   }
-  kept.points = d.Points;
-  kept.x = d.x, kept.y = d.y, kept.curve = d.curve;
+  kept.shape = d.ShapeVersion();
   std::copy(box, box + 4, kept.room);
   kept.reach = counter.Result();
   return kept.reach;

@@ -20,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   std::erase_if(room.strokes, [](const RoomDescription::Stroke& s) { return s.rawData.empty(); });
+  // What the read left out of a spot is a note of that read: the spot is written as it came.
+  for (auto& s : room.spots) s.cornersLeftOut = 0;
   const std::string written = room.Write(little);
   // Offsets are 16-bit: only a room that fits them comes back whole.
   if (written.size() > 52 + 32767) return 0;

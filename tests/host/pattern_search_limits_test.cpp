@@ -63,3 +63,24 @@ TEST_F(PatternSearchLimits, SearchesThatTryEveryStartPositionEndAtTheStepLimit) 
   EXPECT_TRUE(atStepLimit);
   EXPECT_GE(passes, 33320) << "as many passes as before searches were charged their work";
 }
+
+// Each search compiles its pattern afresh, and is charged the compile by the pattern's
+// length: a loop over a pattern of 8 or 16 KiB (the largest of their items that compile)
+// whose match fails before it does any work (the text lacks the pattern's last letter)
+// meets the step limit after no more passes than a run's steps buy compiles of it, a step a
+// byte (some 23,800 passes uncharged).
+TEST_F(PatternSearchLimits, EachSearchIsChargedTheCompileOfItsPattern) {
+  const Loop loops[] = {
+      {"REGEXP over 8 KiB", "x*", 8192, "y", "\"x\" S REGEXP"},
+      {"GREPSTR over 8 KiB", "x*", 8192, "y", "\"x\" S GREPSTR"},
+      {"REGEXP over 16 KiB", "x{9}", 16384, "y", "\"x\" S REGEXP"},
+      {"GREPSTR over 16 KiB", "x{9}", 16384, "y", "\"x\" S GREPSTR"},
+  };
+  for (const Loop& loop : loops) {
+    bool atStepLimit = false;
+    const int64_t passes = Passes(loop, atStepLimit);
+    EXPECT_TRUE(atStepLimit) << loop.kind;
+    EXPECT_GE(passes, 1) << loop.kind;
+    EXPECT_LE(passes, ZirnManager::kMaxSteps / (loop.length + 1)) << loop.kind;
+  }
+}

@@ -16,6 +16,7 @@
 #include "room/model/DoorStateInfo.h"
 #include "room/model/PictureInfo.h"
 #include "room/model/UserInfo.h"
+#include "tests/room/SharedCornersRoom.h"
 #include "tests/support/CrashRing.h"
 #include "tests/support/TestEnv.h"
 
@@ -135,28 +136,74 @@ std::string SerratedSquare() {
   return out + " ]";
 }
 
-// The spots a room's scripts add or reshape share a budget of corners: past it ADDSPOT pushes
-// -1 and SETSPOTPOINTS leaves the spot as it was, a description's spot too; a spot that goes,
-// and the room left, give their corners back, and a spot may be reshaped within its own.
-TEST_F(SpotCommands, ScriptOutlinesShareTheRoomsBudgetOfCorners) {
+// Every spot of the room, its description's as its scripts', shares one budget of corners:
+// past it ADDSPOT pushes -1 and SETSPOTPOINTS leaves the spot as it was; a spot reshaped
+// gives its own corners for the new ones; a spot that goes, and the room left, give their
+// corners back.
+TEST_F(SpotCommands, AllTheRoomsOutlinesShareOneBudgetOfCorners) {
   const std::string outline = SerratedSquare();
-  roomRun(outline + " A = 0 K = { A K 5 * K ADDSPOT POP K ++ } { K 64 < } WHILE");
-  ASSERT_EQ(room->door.size(), 66u) << errorText();
-  const std::vector<int64_t> described = spot(1).Points;
-  EXPECT_EQ(roomRun("[0 0 1 0 1 1] 0 0 ADDSPOT ITOA SAY [0 0 5 0 5 5] 7 7 1 SETSPOTPOINTS"), "talk -1");
-  EXPECT_EQ(spot(1).Points, described);
-  EXPECT_EQ(spot(1).x, 100);
-  EXPECT_EQ(room->door.size(), 66u);
-  EXPECT_NE(ring().find("ADDSPOT refused: the room's script outlines would pass 262144 corners"), std::string::npos);
-  EXPECT_NE(ring().find("SETSPOTPOINTS refused: the room's script outlines would pass 262144 corners"), std::string::npos);
+  // The description's two squares hold 8: the 64th spot of 4,096 is one too many.
+  EXPECT_EQ(roomRun(outline + " A = 0 K = { A K 5 * K ADDSPOT POP K ++ } { K 63 < } WHILE A 0 0 ADDSPOT ITOA SAY"),
+            "talk -1");
+  ASSERT_EQ(room->door.size(), 65u) << errorText();
+  EXPECT_NE(ring().find("ADDSPOT refused: the room's outlines would pass 262144 corners"), std::string::npos);
+  // 258,056 held: the described square 2 may take 4,092 corners for its 4, not 4,094.
+  const std::vector<int64_t> described = spot(2).Points;
+  roomRun("8188 ARRAY 7 7 2 SETSPOTPOINTS");
+  EXPECT_EQ(spot(2).Points, described);
+  EXPECT_EQ(spot(2).x, 0);
+  EXPECT_NE(ring().find("SETSPOTPOINTS refused: the room's outlines would pass 262144 corners"), std::string::npos);
+  roomRun("8184 ARRAY 7 7 2 SETSPOTPOINTS");
+  EXPECT_EQ(spot(2).Points.size(), 8185u) << errorText();
+  EXPECT_EQ(roomRun("[0 0 1 0 1 1] 0 0 ADDSPOT ITOA SAY"), "talk -1") << "all 262,144 held";
 
   roomRun(outline + " 9 9 20000 SETSPOTPOINTS");
   EXPECT_EQ(spot(20000).x, 9) << "reshaped within its own corners";
-  EXPECT_EQ(roomRun("20063 REMOVESPOT [0 0 5 0 5 5] 7 7 1 SETSPOTPOINTS [0 0 1 0 1 1] 0 0 ADDSPOT ITOA SAY"),
-            "talk 20063");
+  EXPECT_EQ(roomRun("20062 REMOVESPOT [0 0 5 0 5 5] 7 7 1 SETSPOTPOINTS [0 0 1 0 1 1] 0 0 ADDSPOT ITOA SAY"),
+            "talk 20062");
   EXPECT_EQ(spot(1).Points, (std::vector<int64_t> { 0, 0, 0, 5, 0, 5, 5 }));
   enter(lobby());
   EXPECT_EQ(roomRun(outline + " 0 0 ADDSPOT ITOA SAY"), "talk 20000") << "a new room";
+}
+
+// A 'room' message whose 240 spots name one list of 32,767 corners, as the dispatcher takes
+// it: the first eight spots hold their corners (262,136), the rest come without and one line
+// says so, where each would have had its "INVISIBLE DOOR" line; a last spot of two corners
+// still fits, and has its line. The scripts then count every spot's corners against the
+// room's.
+TEST_F(SpotCommands, ADescriptionsSpotsHoldNoMoreCornersThanTheRoomMay) {
+  std::string message = SharedCornersRoom("room", 7, 240, 32767);
+  fw::MemoryBlock m = fw::MemoryBlock::FromString(message);
+  m.SetLittleEndian(false);
+  const int64_t table = RoomDescription::kVariableStart + m.Int16Value(32);
+  m.SetInt16Value(table + RoomDescription::kSpotRecord * 239 + 24, 2);
+  RoomViewState::Shared().authoring = RoomViewState::Shared().operatorOn = true;
+  RoomModelHooks::Current().IsShownRoom = [](const TheRoomModel&) { return true; };
+  room->currentUserStatus = 1;  // the operator, authoring, sees invisible spots named
+  room->DispatchPacket(m.Int32Value(0), m);
+  RoomViewState::Shared().authoring = false;
+  ASSERT_EQ(room->door.size(), 240u);
+  int64_t held = 0, withCorners = 0;
+  for (const auto& d : room->door) {
+    held += int64_t(d->Points.size() / 2);
+    withCorners += d->Points.size() > 1;
+  }
+  EXPECT_EQ(held, 8 * 32767 + 2);
+  EXPECT_EQ(withCorners, 9);
+  EXPECT_EQ(spot(200).name, "Spot200") << "a spot without corners keeps its other fields";
+  EXPECT_NE(ring().find("[ROOMDATA] 231 spots came without their 7569177 corners: a room's spots hold at most 262144"),
+            std::string::npos);
+  size_t invisible = 0;
+  for (size_t at = ring().find("INVISIBLE DOOR"); at != std::string::npos; at = ring().find("INVISIBLE DOOR", at + 1))
+    ++invisible;
+  EXPECT_EQ(invisible, 1u) << "only the spot of two corners";
+
+  // 262,138 held: 6 corners more may come, and a description's spot reshaped gives its own.
+  EXPECT_EQ(roomRun("[0 0 1 0 1 1 0 1 1 1 0 2 2 2] 0 0 ADDSPOT ITOA SAY"), "talk -1");
+  EXPECT_EQ(roomRun("[0 0 1 0 1 1 0 1 1 1 0 2] 0 0 ADDSPOT ITOA SAY"), "talk 20000");
+  roomRun("[0 0 9 0 9 9] 5 5 1 SETSPOTPOINTS " + SerratedSquare() + " 5 5 100 SETSPOTPOINTS");
+  EXPECT_EQ(spot(1).Points.size(), 7u);
+  EXPECT_EQ(spot(100).Points.size(), 8193u) << "into the corners spot 1 gave back";
 }
 
 TEST_F(SpotCommands, SetSpotScriptTakesNamesOf2To30BytesAndWinsOverTheSpotsScript) {

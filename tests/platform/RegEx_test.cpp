@@ -149,9 +149,59 @@ TEST(RegEx, CountedSearchesCountTheWorkOfEveryStartPosition) {
   re.SearchPattern = "b";
   uint64_t work = 0;
   EXPECT_TRUE(re.Search("ab", 0, work).has_value());
-  EXPECT_LE(work, 4 * RegEx::kItemWork);
+  EXPECT_LE(work, RegEx::kCompileWork + 4 * RegEx::kItemWork);
   re.Options.WorkLimit = work + 1;
   EXPECT_THROW(re.Search("ab", 0, work), fw::RegExLimitException);
+}
+
+// Compiling is counted by the pattern's length, once for each compile: a long pattern whose
+// match fails before any item is tried (the subject lacks its last letter) costs that, a
+// bound below it stops the search before it matches, and a pattern the engine rejects is
+// charged as far and raises the engine's own text.
+TEST(RegEx, ACountedSearchCountsTheCompileOfItsPattern) {
+  std::string pattern;
+  while (pattern.size() < 8192) pattern += "x*";
+  pattern += "y";
+  const uint64_t compile = RegEx::kCompileWork * pattern.size();
+  RegEx re;
+  re.SearchPattern = pattern;
+  uint64_t work = 0;
+  EXPECT_FALSE(re.Search("x", 0, work).has_value());
+  EXPECT_GE(work, compile);
+  EXPECT_LT(work, compile + 64 * RegEx::kItemWork) << "the match itself does little";
+  const uint64_t first = work;
+  re.Search("x", 0, work);
+  EXPECT_LT(work - first, compile) << "compiled once";
+
+  RegEx bounded;
+  bounded.SearchPattern = pattern;
+  bounded.Options.WorkLimit = compile / 2;
+  work = 0;
+  try {
+    bounded.Search("x", 0, work);
+    ADD_FAILURE() << "no stop at the bound";
+  } catch (const fw::RegExLimitException& e) {
+    EXPECT_TRUE(e.AtWorkLimit());
+  }
+  EXPECT_GE(work, compile);
+
+  RegEx rejected, plain;
+  rejected.SearchPattern = plain.SearchPattern = "(" + pattern;
+  work = 0;
+  std::string counted, uncounted;
+  try {
+    rejected.Search("x", 0, work);
+  } catch (const fw::RegExException& e) {
+    counted = e.Message();
+  }
+  try {
+    plain.Search("x");
+  } catch (const fw::RegExException& e) {
+    uncounted = e.Message();
+  }
+  EXPECT_EQ(counted, uncounted);
+  EXPECT_EQ(counted.rfind("missing closing parenthesis", 0), 0u) << counted;
+  EXPECT_GE(work, compile);
 }
 
 // Counting changes no result: the same groups and replacements as the plain search.

@@ -2,6 +2,8 @@
 
 #include "platform/base/Exceptions.h"
 #include "room/dispatch/RoomDescription.h"
+#include "room/model/DoorInfo.h"
+#include "tests/room/SharedCornersRoom.h"
 
 namespace {
 
@@ -138,6 +140,36 @@ TEST(RoomDescription, BrokenMessagesRaiseOutOfBounds) {
   }
   for (size_t cut : { size_t(0), size_t(11), size_t(40), good.size() - 1 }) {
     EXPECT_THROW(RoomDescription::Read(Block(good.substr(0, cut), false)), fw::OutOfBoundsException) << cut;
+  }
+}
+
+// Spots that name one list count its corners each: those that come once the room's spots
+// hold all the corners they may are read without theirs, the rest of them as it stands.
+TEST(RoomDescription, SpotsPastTheRoomsCornersComeWithoutThem) {
+  const struct {
+    int64_t spots, corners, withCorners;
+  } cases[] = {
+      {240, 32767, 8},  // 8 lists make 262,136 corners
+      {64, 4096, 64},   // exactly what a room may hold
+      {65, 4096, 64},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.spots) + " x " + std::to_string(c.corners));
+    const RoomDescription d = RoomDescription::Read(Block(kc_test::SharedCornersRoom("room", 7, c.spots, c.corners), false));
+    ASSERT_EQ(int64_t(d.spots.size()), c.spots);
+    int64_t held = 0, withCorners = 0;
+    for (const auto& s : d.spots) {
+      const int64_t corners = int64_t(s.Points.size() - 1) / 2;
+      held += corners;
+      withCorners += corners > 0;
+      EXPECT_EQ(s.cornersLeftOut, corners > 0 ? 0 : c.corners) << s.id;
+    }
+    EXPECT_EQ(withCorners, c.withCorners);
+    EXPECT_LE(held, DoorInfo::kMaxRoomCorners);
+    const RoomDescription::Spot& last = d.spots.back();
+    EXPECT_EQ(last.id, c.spots) << "the other fields as they are";
+    EXPECT_EQ(last.x, 20 + 2 * c.spots);
+    EXPECT_EQ(last.name, "Spot" + std::to_string(c.spots));
   }
 }
 

@@ -138,7 +138,8 @@ TEST_F(PaintTest, AClippedPictureOfMillionsOfRowsKeepsOnlyTheRoomsRows) {
 }
 
 // The outline path is made once and kept while the corners, the place and the curve stay;
-// any change of them, in place or not, makes a new one, and a path handed out stays as it was.
+// any change of them, in place or not, makes a new one once the writer has the spot's edges
+// derived again (doorPrep), and a path handed out stays as it was.
 TEST_F(PaintTest, TheOutlinePathIsKeptTillItsCornersPlaceOrCurveChange) {
   auto spot = Square(room.get(), 10, 20, 30, 0);
   auto end = [](const fw::GraphicsPath& p) { return std::pair(p.Segments()[1].x1, p.Segments()[1].y1); };
@@ -158,6 +159,7 @@ TEST_F(PaintTest, TheOutlinePathIsKeptTillItsCornersPlaceOrCurveChange) {
   for (const auto& c : cases) {
     const auto before = end(*last);
     c.change(*spot);
+    spot->doorPrep();
     const auto now = spot->MacShapePath();
     EXPECT_NE(now, last) << c.what;
     EXPECT_EQ(end(*now), std::pair(c.endX, c.endY)) << c.what;
@@ -166,8 +168,10 @@ TEST_F(PaintTest, TheOutlinePathIsKeptTillItsCornersPlaceOrCurveChange) {
     last = now;
   }
   spot->curve = 1;
+  spot->doorPrep();
   EXPECT_EQ(spot->MacShapePath()->Segments()[1].kind, fw::GraphicsPath::Kind::Curve) << "the curve";
   spot->Points.resize(5);
+  spot->doorPrep();
   EXPECT_FALSE(spot->MacShapePath()) << "two corners: no path";
 }
 
