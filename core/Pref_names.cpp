@@ -25,8 +25,9 @@ void nametext(const std::string& name) {
 std::string nametextLoadSave() {
   std::string packed;
   for (const std::string& name : nametextAry) {
-    // A name cut inside a character would come back as a different name.
-    std::string piece = StringUtils::makePstring(CutUTF8(name, 255));
+    // A name too long for one piece is cut so that its piece still fits the field, and
+    // at a character's edge, so that it comes back as the name's beginning.
+    std::string piece = StringUtils::makePstring(name.size() < kMaxPacked ? name : CutUTF8(name, kMaxPacked - 1));
     if (packed.size() + piece.size() > kMaxPacked) break;
     packed += piece;
   }

@@ -84,8 +84,9 @@ int64_t Main::RestoreTabSession() {
     if (it != roomarray.end())
       if (auto strip = CustomTabPanelTabs1()) strip->caption(it - roomarray.begin(), f->caption);
     ChangeTabStatus(room, 4);
-    room.logmsg(f->caption + " (" + f->host + ":" + std::to_string(f->port) + ") - " + Strings::reconnect(),
-                fw::Color::RGB(128, 128, 128));
+    // The views only: a tab not yet connected opens no archive file.
+    room.logmsgViewsOnly(f->caption + " (" + f->host + ":" + std::to_string(f->port) + ") - " + Strings::reconnect(),
+                         fw::Color::RGB(128, 128, 128));
     ++count;
   }
   if (count > 0 && !roomarray.empty()) {

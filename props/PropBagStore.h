@@ -94,6 +94,9 @@ bool PropBagWrite(const std::string& record, int64_t id, uint32_t crc, int64_t f
 std::optional<std::string> ReadBagBlock(int64_t index);
 // The whole record, checked against the data file; nothing when it cannot be read.
 std::optional<std::string> ReadBagRecord(int64_t index);
+// The same, where a data file that fails on read or ends inside the record throws
+// fw::IOException; nothing only when the index holds no entry for it.
+std::optional<std::string> ReadBagRecordOrFail(int64_t index);
 int64_t BagFindProp(int64_t id, uint32_t crc);
 void SetFlag(int64_t& flags, int64_t mask, bool value);
 void BagSaveAfterEdit(int64_t id, uint32_t crc);

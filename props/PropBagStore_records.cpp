@@ -10,6 +10,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
 #include "platform/data/Compression.h"
+#include "platform/files/FileError.h"
 #include "props/PropBag.h"
 #include "props/PropM.h"
 #include "wire/KeldarSocketHooks.h"
@@ -174,16 +175,26 @@ void FlushTimer::Event_Action() {
   SetRunMode(Mode::Off);
 }
 
-std::optional<std::string> ReadBagRecord(int64_t index) {
+std::optional<std::string> ReadBagRecordOrFail(int64_t index) {
   if (index < 0 || index >= int64_t(PBlen.size())) return std::nullopt;
   const int64_t l = PBlen[size_t(index)], s = PBstart[size_t(index)];
-  if (l < 8 || l > kMaxRecordBytes || !PropBagStream || PropBagStream->IsClosed()) return std::nullopt;
+  if (l < 8 || l > kMaxRecordBytes || s < 0 || !PropBagStream || PropBagStream->IsClosed()) return std::nullopt;
+  // The index holds the record: a data file that ends inside it fails like one that cannot
+  // be read.
+  const auto endsEarly = [&] {
+    return fw::IOException("The prop bag's data file ends inside the record of index " + std::to_string(index),
+                           fw::FileError::kOther);
+  };
+  if (PropBagStream->Length() < s + l) throw endsEarly();
+  PropBagStream->SetPosition(s);
+  std::string r = PropBagStream->Read(l);
+  if (int64_t(r.size()) != l) throw endsEarly();
+  return r;
+}
+
+std::optional<std::string> ReadBagRecord(int64_t index) {
   try {
-    if (s < 0 || PropBagStream->Length() < s + l) return std::nullopt;
-    PropBagStream->SetPosition(s);
-    std::string r = PropBagStream->Read(l);
-    if (int64_t(r.size()) != l) return std::nullopt;
-    return r;
+    return ReadBagRecordOrFail(index);
   } catch (const fw::IOException&) {
     return std::nullopt;
   }

@@ -326,6 +326,8 @@ public:
   void logmsg(const std::string& text, fw::Color colour) override;
   virtual void logmsg(const std::string& text, fw::Color colour, bool bold);
   virtual void logmsgNoHTMLMirror(const std::string& text, fw::Color colour);
+  // A line for the two views only: no archive, no crash ring, no notices.
+  void logmsgViewsOnly(const std::string& text, fw::Color colour);
   virtual void LogtoFileClose();
   // One archived line of the day's file for this server and tab slot.
   void LogToFile(const std::string& name, uint8_t colourClass, fw::Color colour, const std::string& text,

@@ -11,6 +11,7 @@
 #include "graphics/MyPicture.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
+#include "platform/base/TextEncoding.h"
 #include "platform/files/AtomicSave.h"
 #include "platform/draw/Picture.h"
 #include "platform/draw/WebP.h"
@@ -78,8 +79,13 @@ std::string trimmed(const std::string& s) {
   return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
-// A line feed in a name or uploader would shift the sidecar's lines.
-std::string oneLine(std::string s) {
+// A sidecar's line as written: a line feed in a name or uploader would shift the lines, and
+// the text from outside is cut, at a character's edge, so that the file stays within what
+// the scan reads back.
+constexpr size_t kSidecarFieldCap = 1024;
+static_assert(3 * kSidecarFieldCap + 64 < size_t(kSidecarCap), "five lines fit the sidecar's cap");
+std::string sidecarLine(std::string_view text) {
+  std::string s = fw::CutUTF8(text, kSidecarFieldCap);
   for (char& c : s)
     if (c == '\n' || c == '\r') c = ' ';
   return s;
@@ -239,8 +245,8 @@ void SaveLocal(int64_t id, const std::string& crc, const std::string& name, cons
     return;
   }
   const double micros = Micros ? Micros() : fw::Microseconds();
-  const std::string text = crc + "\n" + word + "\n" + oneLine(name) + "\n" + std::to_string(int64_t(micros) / 1000000) +
-                           "\n" + oneLine(uploader);
+  const std::string text = sidecarLine(crc) + "\n" + word + "\n" + sidecarLine(name) + "\n" +
+                           std::to_string(int64_t(micros) / 1000000) + "\n" + sidecarLine(uploader);
   try {
     fw::SaveAtomically(folder.Child(std::to_string(id) + ".dat"), text);
   } catch (const fw::IOException& e) {

@@ -824,13 +824,16 @@
     var tab = inside(t, function (n) { return n.classList.contains('tab'); });
     if (tab) { hideMenus(); window.showTab(tab, tab.getAttribute('data-filter')); return; }
     if (inside(t, function (n) { return n.classList.contains('hamburger'); })) { window.toggleMenu(e); return; }
-    if (inside(t, function (n) { return n.classList.contains('findbtn'); })) { window.toggleFind(); return; }
-    if (inside(t, function (n) { return n.id === 'jumpBtn'; })) { window.jumpToBottom(); return; }
     if (inside(t, function (n) { return n.id === 'ctxmenu' || n.id === 'textctxmenu'; })) return;
-    var id = t && t.id;
-    if (id === 'findprev') window.findPrev();
-    else if (id === 'findnext') window.findNext();
-    else if (id === 'findclose') window.closeFind();
+    // A button does its own work first; the click then closes the menus like any other.
+    if (inside(t, function (n) { return n.classList.contains('findbtn'); })) window.toggleFind();
+    else if (inside(t, function (n) { return n.id === 'jumpBtn'; })) window.jumpToBottom();
+    else {
+      var id = t && t.id;
+      if (id === 'findprev') window.findPrev();
+      else if (id === 'findnext') window.findNext();
+      else if (id === 'findclose') window.closeFind();
+    }
     hideMenus();
   });
 

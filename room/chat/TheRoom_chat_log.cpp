@@ -80,6 +80,12 @@ void TheRoom::logmsgNoHTMLMirror(const std::string& text, fw::Color colour) {
     chat.ClassicLogmsg(*this, text, ShownColour(colour, chat.ClassicLogBackground(*this)), false);
 }
 
+void TheRoom::logmsgViewsOnly(const std::string& text, fw::Color colour) {
+  auto& chat = ChatHooks::Get();
+  if (chat.HasClassicLog(*this)) chat.ClassicLogmsg(*this, text, colour, false);
+  chat.AppendRealMessage(*this, text, colour);
+}
+
 void TheRoom::logLine(const std::string& text, uint32_t colour) { logmsg(text, RGB(colour)); }
 
 std::string TheRoom::LogSafeMediaName() {
@@ -146,13 +152,6 @@ void TheRoom::LogtoFileClose() {
 
 namespace {
 
-// The notices about the archive itself go to the two views only, never into the archive.
-void ArchiveNotice(TheRoom& room, const std::string& text, fw::Color colour) {
-  auto& chat = ChatHooks::Get();
-  if (chat.HasClassicLog(room)) chat.ClassicLogmsg(room, text, colour, false);
-  chat.AppendRealMessage(room, text, colour);
-}
-
 std::string LineFor(const std::string& prefix, const std::string& name, uint8_t colourClass, fw::Color colour,
                     const std::string& text, bool whisper) {
   std::string line = prefix;
@@ -193,6 +192,7 @@ void TheRoom::LogToFile(const std::string& name, uint8_t colourClass, fw::Color 
     }
     EnsureLogSlot();
     if (logSlot < 1) return;
+    // The notices about the archive itself go to the views, never into the archive.
     int64_t i = logSlot;
     for (int attempts = 0; attempts < 8; ++attempts) {
       const fw::FolderItem file = folder.Child(LogFileName(i, now));
@@ -200,11 +200,11 @@ void TheRoom::LogToFile(const std::string& name, uint8_t colourClass, fw::Color 
       try {
         if (file.Exists()) {
           logstream = fw::BinaryStream::Open(file, true);
-          ArchiveNotice(*this, Strings::continuingchatlogtofile() + ": " + file.Name(), RGB(kBlue));
+          logmsgViewsOnly(Strings::continuingchatlogtofile() + ": " + file.Name(), RGB(kBlue));
           logstream->SetPosition(logstream->Length());
         } else {
           auto created = fw::BinaryStream::Create(file, false);
-          ArchiveNotice(*this, Strings::creatingchatlog() + ": " + file.Name(), RGB(kBlue));
+          logmsgViewsOnly(Strings::creatingchatlog() + ": " + file.Name(), RGB(kBlue));
           created->Write(Globals::LogToFileCSS(servername, now.LongDate()));
           created->Flush();
           logstream = created;
@@ -218,7 +218,7 @@ void TheRoom::LogToFile(const std::string& name, uint8_t colourClass, fw::Color 
     }
     logstreamDayLogStarted = day;
     if (!logstream) {
-      ArchiveNotice(*this, Strings::logfileinuse(), fw::Color());
+      logmsgViewsOnly(Strings::logfileinuse(), fw::Color());
       return;
     }
     logSlot = i;

@@ -108,8 +108,10 @@ bool TheRoom::DecodeOffLoop(const fw::FolderItem& file, bool background, bool fr
           const std::string bytes = MediaFolders::FileBytes(fw::FolderItem(path));
           // The room's form too (its mask is a pass over every pixel): a new picture only.
           if (!bytes.empty()) *result = MyPicture::New(fw::Picture::FromData(bytes), GdiPlus::Format32bppPARGB);
-        } catch (const fw::RuntimeException&) {
-          result->reset();  // loaded as a picture that does not decode
+        } catch (...) {
+          // Any failure, out of memory too, is a picture that does not decode: the arrival
+          // is still decided and its share of the budget given back.
+          result->reset();
         }
       },
       [this, life, key, result] {

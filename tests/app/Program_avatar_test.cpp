@@ -48,6 +48,17 @@ protected:
       if (!std::filesystem::exists(bag / file)) std::ofstream(bag / file, std::ios::binary);
     LoggedOnProgram::SetUp();
   }
+  // Window > Avatar Macros: the sixth menu, its eleventh item, until the window maps.
+  std::optional<kc_test::XObserver::WindowId> OpenMacros() {
+    std::optional<kc_test::XObserver::WindowId> list;
+    if (!x.FocusSteadily(*window)) return list;
+    x.PressKey("F10");
+    for (int i = 0; i < 5; ++i) x.PressKey("Right");
+    for (int i = 0; i < 11; ++i) x.PressKey("Down");
+    x.PressKey("Return");
+    WaitFor([&] { return (list = x.MappedWindowTitled(run.pid, "Avatar Macros")).has_value(); }, 20000);
+    return list;
+  }
   std::vector<std::string> Talk() const {
     std::vector<std::string> out;
     for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140))
@@ -120,15 +131,8 @@ TEST_F(ProgramAvatarMacros, TheWindowMenuOpensTheMacrosAndSaveStoresTheWornOutfi
     return false;
   }, 20000)) << "the macro was not put on";
 
-  // Window > Avatar Macros: the sixth menu, its eleventh item.
-  ASSERT_TRUE(x.FocusSteadily(*window));
-  x.PressKey("F10");
-  for (int i = 0; i < 5; ++i) x.PressKey("Right");
-  for (int i = 0; i < 11; ++i) x.PressKey("Down");
-  x.PressKey("Return");
-  std::optional<kc_test::XObserver::WindowId> list;
-  ASSERT_TRUE(WaitFor([&] { return (list = x.MappedWindowTitled(run.pid, "Avatar Macros")).has_value(); }, 20000))
-      << "no macros window";
+  const auto list = OpenMacros();
+  ASSERT_TRUE(list) << "no macros window";
   // Row 0 (below the 20-pixel header) shows the outfit: the blue prop over the red one,
   // both at (87 + 10, 87) in the cell.
   std::optional<kc_test::XObserver::Image> shot;
@@ -175,6 +179,61 @@ TEST_F(ProgramAvatarMacros, TheWindowMenuOpensTheMacrosAndSaveStoresTheWornOutfi
       if (m.type == "usrD") return true;
     return false;
   }, 20000)) << "Return did not put the macro on";
+  CloseAndExpectCleanEnd();
+}
+
+// Slot 0 wears a red prop, then one whose record the props file comes to end inside while
+// the program runs, then a green one, all at the same place. The row shows the red one and
+// stops at the failed read: the green one is not drawn over it, and the failure is in the
+// crash ring.
+class ProgramAvatarBrokenBag : public ProgramAvatar {
+protected:
+  void SetUp() override {
+    namespace bf = kc_test::bagfiles;
+    bf::Prop red("red", 404, 0, 220, 20, 20), green("green", 606, 0, 20, 200, 20), cut("cut", 505, 0, 20, 20, 220);
+    red.dx = green.dx = cut.dx = 10;
+    cutAt = bf::WriteBag(Bag(), {red, green, cut}, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2}}})[2] + 100;
+    std::string slot(42, '\0');
+    slot.replace(0, 12, bf::BE32(404) + bf::BE32(505) + bf::BE32(606));
+    slot[36] = 2, slot[37] = 3;
+    bf::Put(Bag() / "macro", slot);
+    LoggedOnProgram::SetUp();
+  }
+  std::filesystem::path Bag() const { return run.profile / "data" / "KeldarChat" / "PropBag.bundle"; }
+  // Whether the props file holds every record its index lists (the start-up's own writes
+  // have reached the disk).
+  bool BagOnDisk() const {
+    const std::string index = kc_test::bagfiles::Read(Bag() / "KeldarChat.pids");
+    uint64_t end = 0;
+    const auto be32 = [&](size_t at) {
+      uint32_t v = 0;
+      for (int i = 0; i < 4; ++i) v = v << 8 | uint8_t(index[at + size_t(i)]);
+      return v;
+    };
+    for (size_t at = 0; at + 16 <= index.size(); at += 16) end = std::max<uint64_t>(end, uint64_t(be32(at + 8)) + be32(at + 12));
+    return index.size() > 3 * 16 && std::filesystem::file_size(Bag() / "KeldarChat.props") == end;
+  }
+  uint32_t cutAt = 0;
+};
+
+TEST_F(ProgramAvatarBrokenBag, AMacroRowStopsWhereThePropsFileFailsOnRead) {
+  ASSERT_TRUE(FocusMainWindow());
+  ASSERT_TRUE(WaitFor([&] { return BagOnDisk(); }, 20000)) << "the bag's records never reached the disk";
+  std::filesystem::resize_file(Bag() / "KeldarChat.props", cutAt);  // inside the second prop's picture
+  const auto list = OpenMacros();
+  ASSERT_TRUE(list) << "no macros window";
+  const std::string line = "[BAG] macros CellTextPaint IO 131 row=0";
+  const auto ring = [&] { return ReadText(run.SessionLog().parent_path() / "crashring.log"); };
+  EXPECT_TRUE(WaitFor([&] { return ring().find(line) != std::string::npos; }, 20000))
+      << "the failed read is not in the crash ring";
+  std::optional<kc_test::XObserver::Image> shot;
+  uint32_t shown = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    if (!(shot = x.Grab(*list)) || shot->width < 200 || shot->height < 200) return false;
+    const int top = shot->height - 442 + 20;
+    return top >= 0 && ((shown = shot->At(87 + 10 + 22, top + 87 + 22)) == 0xDC1414u || shown == 0x14C814u);
+  }, 20000)) << "row 0 shows neither prop";
+  EXPECT_EQ(shown, 0xDC1414u) << "the prop after the failed read is drawn";
   CloseAndExpectCleanEnd();
 }
 

@@ -3,7 +3,10 @@
 // when both are in, and saves both again when it is closed.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/Pref.h"
 #include "tests/app/ProgramRun.h"
@@ -87,6 +90,32 @@ TEST(ProgramTabs, SavedTabsAreReopenedAndDialledOneAtATime) {
     EXPECT_EQ(Pref::savedTabs[0].rfind("Testbed\tkeldar://first.invalid:", 0), 0u) << Pref::savedTabs[0];
     EXPECT_EQ(Pref::savedTabs[1].rfind("Other\tkeldar://second.invalid:", 0), 0u) << Pref::savedTabs[1];
   });
+}
+
+// Reopened without connecting, a saved tab writes its note to the views only: the day's
+// chat log folder gets no file for a server the run never reached.
+TEST(ProgramTabs, AReopenedTabNeverConnectedWritesNoChatLogFile) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  ProgramRun run("programtablogs");
+  WithProfilePrefs(run, [&] {
+    Pref::rememberTabs = true;
+    Pref::autoConnectTabs = false;
+    Pref::savedTabs = {"Testbed\tkeldar://first.invalid:9/1", "Other\tkeldar://second.invalid:9/0"};
+    Pref::LoadSavePrefs(false);
+  });
+  ASSERT_TRUE(run.Start({}));
+  const bool started = run.WaitForStartUpEnd(30000);
+  const std::string session = ReadText(run.SessionLog());
+  kill(run.pid, SIGTERM);
+  if (!run.WaitForExit(10000)) run.Kill();
+  ASSERT_TRUE(started) << session;
+  const std::string ring = ReadText(run.SessionLog().parent_path() / "crashring.log");
+  ASSERT_NE(ring.find("[TABS] reopened 2 tab(s)"), std::string::npos) << ring;
+  const std::filesystem::path logs = run.profile / "home" / "KeldarChat" / "Chat Logs";
+  std::vector<std::string> files;
+  if (std::filesystem::exists(logs))
+    for (const auto& f : std::filesystem::directory_iterator(logs)) files.push_back(f.path().filename().string());
+  for (const auto& f : files) EXPECT_FALSE(f.starts_with("Other")) << "a chat log file for the second tab: " << f;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "room/media/RoomMediaHooks.h"
 #include "room/model/PictureInfo.h"
 #include "tests/room/media/MediaTestKit.h"
+#include "tests/support/FailingAllocations.h"
 #include "tests/support/HttpTestServer.h"
 
 namespace kc_test {
@@ -100,6 +101,23 @@ protected:
     tab.door.clear();
     if (!background) AddSpotPicture(tab, name);
   }
+  // Both tabs wait for the picture as their background, from the server at base.
+  void BothWant(const std::string& base, const std::string& name) {
+    for (const auto& tab : {first, second}) {
+      tab->serverhttp = base + "/m/";
+      Wants(*tab, name, true);
+    }
+  }
+  // Runs before and after the queue hands an arrived file on.
+  void AroundArrival(std::function<void()> before, std::function<void()> after) {
+    HTTPFileManager& q = Queue();
+    q.OnReceivedFile = [before, after, real = q.OnReceivedFile](const fw::FolderItem& f, const std::string& url,
+                                                                const std::string& type, const std::string& subtype) {
+      before();
+      real(f, url, type, subtype);
+      after();
+    };
+  }
   static int64_t ShownWidth(const TheRoom& tab, bool background) {
     if (background) return tab.CurrentBG ? tab.CurrentBG->Width() : 0;
     return !tab.PICTURES.empty() && tab.PICTURES.front()->image ? tab.PICTURES.front()->image->Width() : 0;
@@ -161,22 +179,15 @@ TEST_F(MainDownloadsArrivalTest, AnArrivalIsReportedToOperatorsOnceItsPictureIsD
 TEST_F(MainDownloadsArrivalTest, ATabClosedWhileItDecodesStillLetsTheArrivalBeDecided) {
   const std::string bytes = PngBytes(2048, 1024, true);
   HttpTestServer http([&](const HttpRequest&) { return HttpReply::Full(200, bytes, {"Content-Type: image/png"}); });
-  for (const auto& tab : {first, second}) {
-    tab->serverhttp = http.BaseURL() + "/m/";
-    Wants(*tab, "wide.png", true);
-  }
+  BothWant(http.BaseURL(), "wide.png");
   const fw::FolderItem file((data_ / "Media" / "Srv" / "Pictures" / "wide.png").string());
-  HTTPFileManager& q = Queue();
   std::weak_ptr<TheRoom> closed = first;
-  auto real = q.OnReceivedFile;
-  q.OnReceivedFile = [&, real](const fw::FolderItem& f, const std::string& url, const std::string& type,
-                               const std::string& subtype) {
-    real(f, url, type, subtype);
+  AroundArrival([] {}, [&] {
     ASSERT_TRUE(first->DecodingOffLoop(file, true));
     ASSERT_EQ(w->roomarray.front(), first);
     w->ROOMremove(0);
     first.reset();
-  };
+  });
   second->RequestPicture("wide.png", true, "");
   const std::string corrupt = "Corrupt file wide.png\nType: image/png";
   ASSERT_TRUE(RunLoopUntil([&] {
@@ -184,6 +195,37 @@ TEST_F(MainDownloadsArrivalTest, ATabClosedWhileItDecodesStillLetsTheArrivalBeDe
   }, 20000));
   EXPECT_TRUE(closed.expired()) << "the closed tab's room is gone with its decode";
   EXPECT_EQ(log->Count(*second, corrupt), 1);
+}
+
+// A decode beside the loop that runs out of memory is a picture that does not decode: the
+// arrival is decided as corrupt in each tab, the file dropped, and each tab's share of the
+// picture budget given back.
+TEST_F(MainDownloadsArrivalTest, ADecodeThatRunsOutOfMemoryIsDecidedAsCorrupt) {
+  const std::string bytes = PngBytes(2048, 1024, false);
+  HttpTestServer http([&](const HttpRequest&) { return HttpReply::Full(200, bytes, {"Content-Type: image/png"}); });
+  BothWant(http.BaseURL(), "big.png");
+  const int64_t firstBefore = first->RoomPixelsInUse(false), secondBefore = second->RoomPixelsInUse(false);
+  const fw::FolderItem file((data_ / "Media" / "Srv" / "Pictures" / "big.png").string());
+  std::optional<FailingAllocations> failing;
+  AroundArrival([&] { failing.emplace(bytes.size()); },  // the file cannot be read whole beside the loop
+                [&] {
+                  EXPECT_TRUE(first->DecodingOffLoop(file, true) && second->DecodingOffLoop(file, true));
+                  EXPECT_EQ(first->RoomPixelsInUse(false), firstBefore + 2048 * 1024) << "the decode holds its share";
+                });
+  first->RequestPicture("big.png", true, "");
+  const std::string corrupt = "Corrupt file big.png\nType: image/png";
+  const bool decided = RunLoopUntil([&] {
+    return log->Count(*first, corrupt) > 0 && log->Count(*second, corrupt) > 0 && !first->DecodingOffLoop(file, true) &&
+           !second->DecodingOffLoop(file, true) && !file.Exists();
+  }, 20000);
+  failing.reset();
+  ASSERT_TRUE(decided) << "the arrival was never decided";
+  for (const auto& tab : {first, second}) {
+    EXPECT_EQ(log->Count(*tab, corrupt), 1);
+    EXPECT_NE(ShownWidth(*tab, true), 2048);
+  }
+  EXPECT_EQ(first->RoomPixelsInUse(false), firstBefore);
+  EXPECT_EQ(second->RoomPixelsInUse(false), secondBefore);
 }
 
 TEST_F(MainDownloadsTest, AMissingPictureIsTriedUnderItsOtherNamesThenOverTheChatConnection) {

@@ -72,6 +72,43 @@ TEST_F(TabsTest, SavedTabsComeBackThroughThePreferencesRecord) {
   EXPECT_EQ(Lines("[TABS] reopened ").back(), "[TABS] reopened 2 tab(s)");
 }
 
+// A reopened tab is not connected yet: its note goes to both views and nothing to the day's
+// archive, which stays unopened.
+TEST_F(TabsTest, AReopenedTabsNoteGoesToBothViewsAndOpensNoArchive) {
+  struct Views : LineRecorder {
+    std::filesystem::path folder;
+    std::vector<std::pair<TheRoom*, std::string>> classic, html;
+    fw::FolderItem ChatLogsFolder() override { return fw::FolderItem(folder.string()); }
+    bool HasClassicLog(TheRoom&) override { return true; }
+    void ClassicLogmsg(TheRoom& r, const std::string& text, fw::Color, bool) override { classic.push_back({&r, text}); }
+    void AppendRealMessage(TheRoom& r, const std::string& text, fw::Color colour) override {
+      html.push_back({&r, text});
+      LineRecorder::AppendRealMessage(r, text, colour);
+    }
+  };
+  auto views = std::make_shared<Views>();
+  views->folder = FreshFolder("tablogs") / "Chat Logs";
+  recorder_ = views;
+  ChatHooks::Install(views);
+  Pref::rememberTabs = true;
+  Pref::logtofile = true;
+  Pref::savedTabs = {"Alpha\tkeldar://alpha.example:9999/1", "Beta\tkeldar://beta.example:7777/2"};
+  ASSERT_EQ(w->RestoreTabSession(), 2);
+  ASSERT_EQ(w->roomarray.size(), 2u);
+  TheRoom* second = w->roomarray[1].get();
+  const auto of = [&](const std::vector<std::pair<TheRoom*, std::string>>& lines) {
+    std::vector<std::string> out;
+    for (const auto& [room, text] : lines)
+      if (room == second) out.push_back(text);
+    return out;
+  };
+  const std::vector<std::string> note {"Beta (beta.example:7777) - Reconnect"};
+  EXPECT_EQ(of(views->classic), note);
+  EXPECT_EQ(of(views->html), note);
+  EXPECT_FALSE(std::filesystem::exists(views->folder)) << "an archive was opened for a tab never connected";
+  EXPECT_EQ(second->logstream, nullptr);
+}
+
 TEST_F(TabsTest, AtMostFiftyTabsAreSavedAndReopened) {
   Pref::rememberTabs = true;
   Addressed(w->currentroom, "h0.example", 9998);

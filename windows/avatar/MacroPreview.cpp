@@ -56,9 +56,10 @@ void drawWhole(fw::Graphics& g, MyPicture& p, int64_t x, int64_t y) {
     g.DrawPicture(*pic, double(x), double(y), double(pic->Width()), double(pic->Height()));
 }
 
-// One prop at its offsets; nothing when the record does not hold what it claims.
+// One prop at its offsets; nothing when the record does not hold what it claims. A props
+// file that fails on read ends the row's paint there.
 void drawProp(fw::Graphics& g, int64_t i) {
-  const auto record = PropM::ReadBagRecord(i);
+  const auto record = PropM::ReadBagRecordOrFail(i);
   if (!record || record->size() < 44) return;
   const std::string& r = *record;
   const int64_t flags = uint16_t(be16(r, 42));

@@ -176,6 +176,26 @@ TEST_F(DecorationCommandsTest, AnOfferFromTheServerIsSavedAndWornOnceItHasArrive
   EXPECT_EQ(t.room->pendingOfferDecoExpiresAt, 0);
 }
 
+// An offered decoration whose name runs to 10 KiB is saved with its name cut: the next
+// start still reads its checksum, name and uploader, and knows it as no local one.
+TEST_F(DecorationCommandsTest, AnAcceptedOfferWithAVeryLongNameComesBackAfterARestart) {
+  Tab& t = WithAnn(false);
+  DecorationManager::EnsureInit();
+  t.server->Send(Message(T("blow"), "offe6" + std::string(1, '\0'), 40, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return t.room->pendingOfferDecoID == 6; }, 20000));
+  const std::string name(10240, 'n');
+  DecorationManager::CacheInMemory(6, "crc6", name, "", decotest::Png(20, 10));
+  Expect(t, "~acceptdeco", {"blow"}, {{"Decoration from Ann saved.", kGreen}});
+  DecorationManager::ResetForTests();
+  DecorationManager::Init();
+  const auto back = DecorationManager::GetByID(6);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->CRC, "crc6");
+  EXPECT_EQ(back->Name, name.substr(0, 1024));
+  EXPECT_EQ(back->Uploader, "Ann");
+  EXPECT_FALSE(back->isLocal);
+}
+
 TEST_F(DecorationCommandsTest, DecoWindowOpensThePicker) {
   InstallDecorations();
   Tab& t = LogOn(false);

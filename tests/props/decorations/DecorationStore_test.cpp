@@ -196,6 +196,37 @@ TEST(DecorationStore, ASaveWritesBothFilesAndAFailedOneKeepsTheOld) {
   EXPECT_EQ(DM::GetByID(5), before);
 }
 
+// A name or uploader from outside, however long, is saved cut at a character's edge: the
+// next run still reads the sidecar and knows the decoration as the service's.
+TEST(DecorationStore, ALongNameOrUploaderIsSavedCutAndReadBack) {
+  const auto repeat = [](const std::string& s, size_t bytes) {
+    std::string out;
+    while (out.size() < bytes) out += s;
+    return out;
+  };
+  const std::string crc = "900150983cd24fb0d6963f7d28e17f72";
+  struct Case {
+    std::string name, uploader;
+    size_t nameBack, uploaderBack;  // the bytes each keeps
+  } cases[] = {
+      {std::string(10240, 'n'), "ann", 1024, 3},
+      {"a" + repeat("\xC3\xA9", 10240), repeat("\xE2\x82\xAC", 10240), 1023, 1023},
+  };
+  for (const auto& c : cases) {
+    Store store;
+    DM::SaveLocal(7, crc, c.name, c.uploader, Png(8, 8), "png");
+    ASSERT_TRUE(store.Has("7.dat"));
+    DM::ResetForTests();
+    DM::Init();
+    auto back = DM::GetByID(7);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->CRC, crc);
+    EXPECT_EQ(back->Name, c.name.substr(0, c.nameBack));
+    EXPECT_EQ(back->Uploader, c.uploader.substr(0, c.uploaderBack));
+    EXPECT_FALSE(back->isLocal);
+  }
+}
+
 TEST(DecorationStore, DeletingTheWornDecorationTakesItOff) {
   Store store;
   decotest::FakeRoom room;

@@ -397,6 +397,58 @@ TEST_F(HtmlLogPageTest, APointerClickOnTheButtonOpensTheOptionsMenu) {
   EXPECT_EQ(Eval(shown), "\"block\"");
 }
 
+// The find and jump buttons do their own work and then close both menus, as any click
+// outside the menus does: each menu opened, then the button clicked with the pointer.
+TEST_F(HtmlLogPageTest, TheFindAndJumpButtonsCloseBothMenusAfterTheirOwnWork) {
+  kc_test::DisplayPointerLock pointerLock;
+  Open();
+  for (int i = 1; i <= 80; ++i) Line(*room, "line " + std::to_string(i));
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> w;
+  fw::RunLoopUntil([&] { return bool(w = x.MappedWindowTitled(getpid(), "Chat Log")); }, 20000);
+  ASSERT_TRUE(w);
+  const auto centre = [&](const std::string& selector, int& cx, int& cy) {
+    const std::string at = Eval("(function(){var r=document.querySelector('" + selector + "').getBoundingClientRect();"
+                                "return [Math.round(r.left+r.width/2), Math.round(r.top+r.height/2)];})()");
+    return std::sscanf(at.c_str(), "[%d,%d]", &cx, &cy) == 2;
+  };
+  const std::string menus = "[document.getElementById('ctxmenu').style.display,"
+                            "document.getElementById('textctxmenu').style.display]";
+  const std::string below = "document.documentElement.scrollHeight - scrollY - innerHeight";
+  struct Case {
+    const char* button;
+    const char* before;  // brings the button on screen
+    const char* done;    // true once the button has done its work
+  } cases[] = {
+      {".findbtn", "0", "document.getElementById('findbar').className === 'show'"},
+      {".findbtn", "0", "document.getElementById('findbar').className === ''"},
+      {"#jumpBtn", "window.scrollTo(0, 0); 0", "document.documentElement.scrollHeight - scrollY - innerHeight === 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " after " + c.before);
+    Eval(c.before);
+    WaitUntil([&] { return Eval("document.querySelector('" + std::string(c.button) + "').offsetWidth > 0") == "true"; });
+    ASSERT_TRUE(x.RightClick(*w, 40, 200));
+    WaitUntil([&] { return Eval("document.getElementById('textctxmenu').style.display") == "\"block\""; });
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(centre(".hamburger", cx, cy));
+    ASSERT_TRUE(x.Click(*w, cx, cy));
+    WaitUntil([&] { return Eval(menus) == "[\"block\",\"block\"]"; });
+    ASSERT_EQ(Eval(menus), "[\"block\",\"block\"]");
+    ASSERT_TRUE(centre(c.button, cx, cy));
+    ASSERT_EQ(Eval("!!document.elementFromPoint(" + std::to_string(cx) + "," + std::to_string(cy) + ").closest('" +
+                   c.button + "')"),
+              "true")
+        << "no menu covers the button";
+    ASSERT_TRUE(x.Click(*w, cx, cy));
+    WaitUntil([&] { return Eval(c.done) == "true"; });
+    EXPECT_EQ(Eval(c.done), "true");
+    EXPECT_EQ(Eval(menus), "[\"none\",\"none\"]");
+  }
+  EXPECT_EQ(Eval(below), "0");
+}
+
 TEST_F(HtmlLogPageTest, TheEditMenuWorksOnThePagesSelection) {
   Open();
   Line(*room, "first words");

@@ -1,0 +1,53 @@
+#pragma once
+// Memory running out beside the loop, for the tests of work done on a worker thread. This
+// header replaces the test program's operator new and delete (include it in one file of a
+// test program only): while a FailingAllocations lives, every allocation of at least its
+// size made on another thread than the one that made it fails with std::bad_alloc. Outside
+// one, allocations are malloc and free.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <thread>
+
+namespace kc_test {
+
+namespace failing_allocations {
+inline std::atomic<size_t> from {0};
+inline std::atomic<std::thread::id> owner {};
+inline void* Allocate(size_t n) noexcept {
+  const size_t limit = from.load(std::memory_order_acquire);
+  if (limit && n >= limit && std::this_thread::get_id() != owner.load(std::memory_order_relaxed)) return nullptr;
+  return std::malloc(n ? n : 1);
+}
+}  // namespace failing_allocations
+
+class FailingAllocations {
+public:
+  explicit FailingAllocations(size_t bytes) {
+    failing_allocations::owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    failing_allocations::from.store(bytes, std::memory_order_release);
+  }
+  ~FailingAllocations() { failing_allocations::from.store(0, std::memory_order_release); }
+  FailingAllocations(const FailingAllocations&) = delete;
+  FailingAllocations& operator=(const FailingAllocations&) = delete;
+};
+
+}  // namespace kc_test
+
+void* operator new(size_t n) {
+  if (void* p = kc_test::failing_allocations::Allocate(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](size_t n) {
+  if (void* p = kc_test::failing_allocations::Allocate(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(size_t n, const std::nothrow_t&) noexcept { return kc_test::failing_allocations::Allocate(n); }
+void* operator new[](size_t n, const std::nothrow_t&) noexcept { return kc_test::failing_allocations::Allocate(n); }
+// Out of line: a free inlined after a new reads to the compiler as a mismatched pair.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
