@@ -108,7 +108,20 @@ void HTTP11Socket::_parseHeaders(const std::string& head) {
       (*pageHeaders)[Trim(line.substr(0, colon))] = Trim(line.substr(colon + 1));
     }
     const HTTPHeaders& h = *pageHeaders;
-    if (httpStatusCode == 301 || httpStatusCode == 302) {
+    // The URL connection follows no redirect itself, so that the rules of _Redirect hold
+    // for every one; what it would have followed on its own is followed here, except for a
+    // request carrying the server's token, which follows 301 and 302 only.
+    const bool followedAsTheConnection = mSecureConn && !requestHeaders.count("X-Keldar-Token") &&
+                                         (httpStatusCode == 303 || httpStatusCode == 307 || httpStatusCode == 308) &&
+                                         !Header(h, "Location").empty();
+    if (httpStatusCode == 301 || httpStatusCode == 302 || followedAsTheConnection) {
+      if (httpStatusCode == 303 && method != "HEAD") {
+        // "See other": the answer is fetched, and what was posted is not sent again.
+        method = "GET";
+        postContent.clear();
+        postContentType.clear();
+        postContentEncoding.clear();
+      }
       _Redirect(Header(h, "Location"));
       return;
     }

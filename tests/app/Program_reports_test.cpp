@@ -44,7 +44,10 @@ protected:
   std::atomic<bool> release { false };
   std::atomic<int> status { 200 };
   // The reply waits until the test has seen the pending file.
-  kc_test::HttpTestServer support {[this](const kc_test::HttpRequest&) {
+  std::atomic<bool> moved { false };  // the service answers its old address with a 307
+  kc_test::HttpTestServer support {[this](const kc_test::HttpRequest& request) {
+                                     if (moved && request.path == "/support/submitreport.php")
+                                       return kc_test::HttpReply::Full(307, "", {"Location: /support/v2/submitreport.php"});
                                      kc_test::HttpReply r = kc_test::HttpReply::Full(status, "{\"ok\":true}");
                                      // The head goes at once, the body once the test lets it.
                                      const std::string whole = r.chunks.front();
@@ -101,6 +104,23 @@ TEST_F(ProgramReports, AReportTheServiceFailsIsKeptAndSentAgainAtTheNextStart) {
   EXPECT_EQ(support.Requests()[1].body, kept);
   EXPECT_EQ(pendingFiles().size(), 1u);
   run.Kill();
+}
+
+// A service that has moved its address answers with a temporary redirect: the report is
+// posted again, body and all, at the new address, and its 200 deletes the file.
+TEST_F(ProgramReports, AReportIsPostedWhereTheServiceRedirectsIt) {
+  moved = true;
+  release = true;
+  ASSERT_TRUE(FocusMainWindow());
+  sendReport("It moved");
+  ASSERT_TRUE(support.WaitForRequests(2, 30000)) << "the report did not follow the redirect";
+  const auto requests = support.Requests();
+  EXPECT_EQ(requests[1].path, "/support/v2/submitreport.php");
+  EXPECT_EQ(requests[1].method, "POST");
+  EXPECT_EQ(requests[1].body, requests[0].body);
+  EXPECT_NE(requests[1].body.find("\"summary\":\"It moved\""), std::string::npos) << requests[1].body;
+  EXPECT_TRUE(WaitFor([&] { return pendingFiles().empty(); }, 20000)) << "the accepted report's file stays";
+  CloseAndExpectCleanEnd();
 }
 
 // A failure nothing catches, with crash reporting on: the crash dialog comes up, and its

@@ -101,6 +101,48 @@ TEST_F(HTTPSecurePathTest, OwnerlessSecureSocketIsReleasedAfterItsPage) {
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return watch.expired(); }, 20000));
 }
 
+// The URL connection is told to follow nothing itself; the redirects it would have
+// followed are followed by the socket, a 303 as a GET without the posted body. A request
+// carrying the server's token gets the 307 itself.
+TEST_F(HTTPSecurePathTest, SeeOtherAndTemporaryAndPermanentRedirectsAreFollowed) {
+  HttpTestServer server([](const HttpRequest& r) {
+    if (r.path.rfind("/from/", 0) == 0)
+      return HttpReply::Full(std::stoi(r.path.substr(6)), "moved", {"Location: /to"});
+    return HttpReply::Full(200, "arrived " + r.method + " " + r.body);
+  }, true);
+  struct Case {
+    int status;
+    const char* method;
+    bool token;
+    std::string content;  // of the page the socket delivers
+    int64_t final;
+  };
+  const Case cases[] = {
+      {303, "GET", false, "arrived GET ", 200},   {307, "GET", false, "arrived GET ", 200},
+      {308, "GET", false, "arrived GET ", 200},   {307, "POST", false, "arrived POST a=1", 200},
+      {308, "POST", false, "arrived POST a=1", 200}, {303, "POST", false, "arrived GET ", 200},
+      {307, "GET", true, "moved", 307},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.status) + " " + c.method + (c.token ? " with the token" : ""));
+    const size_t before = server.RequestCount();
+    auto sock = std::make_shared<Recorder>();
+    if (c.token) sock->SetRequestHeader("X-Keldar-Token", "secret");
+    const std::string url = server.BaseURL() + "/from/" + std::to_string(c.status);
+    if (std::string(c.method) == "POST") {
+      sock->SetPostContent("a=1", "application/x-www-form-urlencoded");
+      sock->Post(url);
+    } else {
+      sock->Get(url);
+    }
+    ASSERT_TRUE(sock->Wait());
+    EXPECT_EQ(sock->status, c.final);
+    EXPECT_EQ(sock->content, c.content);
+    EXPECT_EQ(sock->finals, 1);
+    EXPECT_EQ(server.RequestCount(), before + (c.final == 200 ? 2u : 1u));
+  }
+}
+
 namespace {
 // Lets socket events nest: each arrival of head bytes handles the socket's data event again.
 struct Nester : Recorder {
