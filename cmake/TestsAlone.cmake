@@ -40,6 +40,7 @@ set(KC_TESTS_ALONE
     tests/app/Program_windowframes_test.cpp
     tests/app/Program_windowmenus_test.cpp
     tests/app/RoomArrivalSide_test.cpp
+    tests/app/TranslationSide_test.cpp
     tests/app/WebPageEvents_test.cpp
     tests/app/chatcommands/TranslationCommands_test.cpp
     tests/core/GdiPlusRect_test.cpp
