@@ -45,7 +45,10 @@ void HTTP11Socket::_Redirect(const std::string& where) {
   } else {
     std::string origin = scheme + "://" + hostAddress;
     if (httpPort != defaultPort) origin += ":" + std::to_string(httpPort);
-    if (!where.empty() && where[0] == '/') {
+    if (where.empty()) {
+      // No location to go by: the host's root, not the page that redirected (a loop).
+      target = origin + "/";
+    } else if (where[0] == '/') {
       target = origin + where;
     } else {
       // Relative to the directory of the current path, as a browser resolves it.
@@ -69,5 +72,10 @@ void HTTP11Socket::_Redirect(const std::string& where) {
     requestHeaders.erase("Proxy-Authorization");
     requestHeaders.erase("Userkey");
   }
+  // A plain request sent on within its own host keeps the address it was asked by: its
+  // owner knows the answer by that address.
+  const bool keepAddress = !Secure() && !IsHTTPurl(where) && where.rfind("//", 0) != 0;
+  const std::string asked = processingURL;
   _executeRequest(target);
+  if (keepAddress && !mResponseTerminated && processingURL == target) processingURL = asked;
 }

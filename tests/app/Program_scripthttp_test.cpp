@@ -2,6 +2,8 @@
 // address on entry and says what it got; its request of an address on a private network
 // is refused before any connection, the script hears HTTPERROR and the crash ring keeps
 // the refusal, as it does for a picture the script would add from there.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "tests/app/ProgramRoomKit.h"
@@ -60,6 +62,32 @@ TEST(ProgramScriptHttp, ASpotFetchesFromTheMediaHostAndIsRefusedAPrivateAddress)
   size_t greetings = 0;
   for (const auto& r : web.Requests()) greetings += r.path == "/media/greeting.txt";
   EXPECT_EQ(greetings, 1u);
+  run.Kill();
+}
+
+// A fetch the server sends on within its own host, here without saying where to, goes to
+// the host's root, and its answer reaches the spot that asked by the address it asked for.
+TEST(ProgramScriptHttp, ARedirectWithoutLocationFetchesTheRootForTheSpotThatAsked) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::HttpTestServer web([](const kc_test::HttpRequest& r) {
+    if (r.path == "/media/a/b") return kc_test::HttpReply::Full(302, "");
+    if (r.path == "/") return kc_test::HttpReply::Full(200, "from the root", {"Content-Type: text/plain"});
+    return kc_test::HttpReply::Full(404, "");
+  });
+  const std::string script = "ON ENTER { \"" + web.BaseURL() + "/media/a/b\" HTTPGET }\n"
+                             "ON HTTPRECEIVED { CONTENTS SAY }\n"
+                             "ON HTTPERROR { \"failed: \" ERRORMSG & SAY }";
+  kc_test::ScriptedServer server;
+  ProgramRun run {"scripthttpredirect"};
+  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId, Message(T("HTTP"), web.BaseURL() + "/media/" + '\0', 0, false) +
+                                               kc_app_test::GardenWithSpot("Board", script) +
+                                               Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
+  EXPECT_TRUE(WaitFor([&] { return server.Received().find("from the root") != std::string::npos; }, 30000))
+      << server.Received() << ReadText(run.SessionLog().parent_path() / "crashring.log");
+  std::vector<std::string> paths;
+  for (const auto& r : web.Requests()) paths.push_back(r.path);
+  EXPECT_NE(std::find(paths.begin(), paths.end(), "/"), paths.end());
+  EXPECT_EQ(std::find(paths.begin(), paths.end(), "/media/a/"), paths.end());
   run.Kill();
 }
 

@@ -229,6 +229,8 @@ TEST(HTTP11SocketTest, RedirectChainFollowsRelativeLocationsAndStopsAtTheLimit) 
     if (r.path == "/d/next") return HttpReply::Full(301, "", {"Location: /e/last"});        // from the root
     if (r.path == "/e/last") return HttpReply::Full(302, "", {"Location: ../final?q=1"});
     if (r.path == "/e/../final?q=1" || r.path == "/final?q=1") return HttpReply::Full(200, "arrived");
+    if (r.path == "/d/bare") return HttpReply::Full(302, "");  // no Location at all
+    if (r.path == "/") return HttpReply::Full(200, "the root");
     return HttpReply::Full(302, "", {"Location: " + r.path});  // a loop
   });
   auto sock = std::make_shared<Recorder>();
@@ -238,7 +240,8 @@ TEST(HTTP11SocketTest, RedirectChainFollowsRelativeLocationsAndStopsAtTheLimit) 
   EXPECT_EQ(sock->content, "arrived");
   std::vector<std::string> expected { "connected", "connected", "connected", "connected", "headers 200", "page 200" };
   EXPECT_EQ(sock->log, expected);
-  EXPECT_NE(sock->url.find("final"), std::string::npos);  // the final address, made absolute
+  // Sent on within its own host, a plain request is reported under the address it was asked by.
+  EXPECT_EQ(sock->url, server.BaseURL() + "/d/start");
   auto reqs = server.Requests();
   ASSERT_EQ(reqs.size(), 4u);
   EXPECT_TRUE(reqs[0].HasHeader("X-Keldar-Token"));
@@ -249,6 +252,14 @@ TEST(HTTP11SocketTest, RedirectChainFollowsRelativeLocationsAndStopsAtTheLimit) 
   ASSERT_TRUE(looping->Wait());
   EXPECT_EQ(looping->error, 2);
   EXPECT_EQ(server.RequestCount(), 4u + 21u);  // the 20th redirect is followed, the 21st is not
+
+  // A redirect without a location goes to the host's root.
+  auto bare = std::make_shared<Recorder>();
+  bare->Get(server.BaseURL() + "/d/bare");
+  ASSERT_TRUE(bare->Wait());
+  EXPECT_EQ(bare->content, "the root");
+  EXPECT_EQ(bare->url, server.BaseURL() + "/d/bare");
+  EXPECT_EQ(server.Requests().back().path, "/");
 }
 
 TEST(HTTP11SocketTest, RedirectsKeepCredentialsOnTheirHostAndNeverLeaveTLS) {
@@ -270,6 +281,7 @@ TEST(HTTP11SocketTest, RedirectsKeepCredentialsOnTheirHostAndNeverLeaveTLS) {
   away->Post(plain.BaseURL() + "/away");
   ASSERT_TRUE(away->Wait());
   EXPECT_EQ(away->content, "other host");
+  EXPECT_EQ(away->url, other.BaseURL() + "/x");  // an absolute location: the address finally fetched
   EXPECT_TRUE(plain.Requests().at(0).HasHeader("Authorization"));
   auto redirected = other.Requests().at(0);
   EXPECT_FALSE(redirected.HasHeader("Authorization"));
