@@ -125,10 +125,10 @@ TEST_F(SpotCommands, ScriptSpotsAndOutlinesHaveLimits) {
 
 // A 24-pixel square whose edges are serrated 3 pixels deep by 4,096 corners, as a script's
 // array, relative to its top-left corner.
-std::string SerratedSquare() {
-  constexpr int kSide = 24, kDepth = 3, kCorners = 4096;
+std::string SerratedSquare(int corners = 4096) {
+  constexpr int kSide = 24, kDepth = 3;
   std::string out = "[";
-  for (int t = 0; t < kCorners; ++t) {
+  for (int t = 0; t < corners; ++t) {
     const int p = (t % 1024) * kSide / 1024, o = (t % 2) * kDepth;
     const int corner[4][2] = { { p, -o }, { kSide + o, p }, { kSide - p, kSide + o }, { -o, kSide - p } };
     out += " " + std::to_string(corner[t / 1024][0]) + " " + std::to_string(corner[t / 1024][1]);
@@ -644,7 +644,8 @@ TEST_F(SpotPixels, APathGradientGivesTheCornersTheListsColoursInTurn) {
 TEST_F(SpotPixels, OutlinesPastTheFramesDrawingBudgetAreDrawnWithoutFillAndFrame) {
   auto black = [] { return Black(640, 480); };
   room->SetBackground(black());
-  const std::string outline = SerratedSquare() + " A = ";
+  // 64 squares of 4,094 beside the description's 8 corners fill the room's budget of corners.
+  const std::string outline = SerratedSquare(4094) + " A = ";
   const std::string style = " D = -65536 -16711936 3 D SETSPOTSTYLE ";
   auto named = [&] {
     for (auto& d : room->door)
@@ -729,7 +730,11 @@ TEST_F(SpotPixels, OutlinesPastTheFramesDrawingBudgetAreDrawnWithoutFillAndFrame
   // screen after them show as many fills and frames as before.
   enter(lobby());
   room->SetBackground(black());
-  roomRun(outline + "0 K = { A -3000 K 8 * + 10 ADDSPOT" + style + "K ++ } { K 32 < } WHILE " +
+  // The description's spots as in the first room, so they spend as much of the budget.
+  spot(2).x = spot(2).y = 20;
+  spot(2).doorPrep();
+  const std::string described = "-65536 -16711936 3 1 SETSPOTSTYLE -16776961 -1 1 2 SETSPOTSTYLE 125 2 SETSPOTCURVE ";
+  roomRun(described + outline + "0 K = { A -3000 K 8 * + 10 ADDSPOT" + style + "K ++ } { K 32 < } WHILE " +
           "0 K = { A " + kPlaced + style + "K ++ } { K 32 < } WHILE");
   ASSERT_EQ(room->door.size(), 66u) << errorText();
   named();
@@ -749,7 +754,8 @@ TEST_F(SpotPixels, OutlinesPastTheOutlinePassBudgetAreLeftOutOfShowDoorsAndAutho
   Pref::dooroutlinecolor = fw::Color::RGB(255, 255, 0);
   RoomViewState& view = RoomViewState::Shared();
   view.showDoors = true;
-  const std::string passages = SerratedSquare() + " A = 0 K = { A " + kPlaced + " D = 0 0 1 D SETSPOTOPTIONS K ++ } ";
+  // 64 squares of 4,094 beside the description's 8 corners fill the room's budget of corners.
+  const std::string passages = SerratedSquare(4094) + " A = 0 K = { A " + kPlaced + " D = 0 0 1 D SETSPOTOPTIONS K ++ } ";
   // Which of the serrated squares show anything.
   auto outlined = [&](const fw::Picture& f, int count) {
     std::vector<bool> shown;
