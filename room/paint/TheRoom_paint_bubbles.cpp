@@ -239,8 +239,7 @@ void TheRoom::SetHideBubbles(bool hide) {
   if (!hide) return;
   DetachBubbles();
   if (mBubbleAnimator) mBubbleAnimator->SetRunMode(fw::Timer::Mode::Off);
-  ClearPaintRects();
-  PAINTROOM();
+  PAINTROOMAtMostOncePerPeriod();
 }
 
 void TheRoom::DetachBubbles() {
