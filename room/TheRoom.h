@@ -182,7 +182,8 @@ public:
   // The chat server is always looked up afresh.
   bool IsChatServerSocket() const override { return true; }
   void Event_PacketReceived(int64_t type, fw::MemoryBlock data) override;
-  // The end of one read: its bubbles are laid out and the logs take its lines at once.
+  // The end of one read: its bubbles are laid out, the logs take its lines at once, and a
+  // whole-room repaint its messages asked for is painted.
   void Event_MessagesHandled() override;
   void FlushChatBatch();
 
@@ -387,6 +388,7 @@ public:
   // message, a script or another user may ask for once per input takes this, so a burst of
   // them in one read or one run costs a frame a period, not a frame each.
   void PAINTROOMAtMostOncePerPeriod() override;
+  bool mWholePaintAfterRead { false };  // asked for by a message of the read under way
   void ClearPaintRects() override;
   virtual void RepaintWhole();
   // Paints, then has the room canvas draw at once; runs no other event.

@@ -181,7 +181,13 @@ void TheRoom::LayOutBubble(const PendingBubble& p) {
   StartPaintFlushTimer();
 }
 
-void TheRoom::Event_MessagesHandled() { FlushChatBatch(); }
+void TheRoom::Event_MessagesHandled() {
+  FlushChatBatch();
+  if (mWholePaintAfterRead && !mDestroyed) {
+    mWholePaintAfterRead = false;
+    PAINTnowAtMostOncePerPeriod();
+  }
+}
 
 void TheRoom::FlushChatBatch() {
   auto waiting = std::move(mPendingBubbles);

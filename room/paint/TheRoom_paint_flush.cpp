@@ -79,6 +79,12 @@ void TheRoom::PAINTnowAtMostOncePerPeriod() {
 void TheRoom::PAINTROOMAtMostOncePerPeriod() {
   ClearPaintRects();
   paintrect(0, 0, bgWidth(*this), bgHeight(*this), false);
+  // The messages of one read are handed over in one turn: they are one burst, painted once
+  // the read is done (Event_MessagesHandled), by the same rule.
+  if (ReceivingMessages()) {
+    mWholePaintAfterRead = true;
+    return;
+  }
   PAINTnowAtMostOncePerPeriod();
 }
 
