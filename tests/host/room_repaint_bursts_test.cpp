@@ -15,6 +15,7 @@
 #include "room/media/MediaFolders.h"
 #include "room/model/DrawInfo.h"
 #include "room/model/UserInfo.h"
+#include "room/paint/Bubbles.h"
 #include "tests/support/TestEnv.h"
 #include "tests/wire/WireMessages.h"
 
@@ -234,6 +235,34 @@ TEST_F(RoomRepaintBursts, ABurstPaintsAFrameAPeriodAndEndsAsTheInputsOneAtATime)
     room->Destroy();
     other->Destroy();
   }
+}
+
+// Bubbles said in one read by occupants standing apart are shown together, live alike and
+// end together: their expiries ask for a repaint each, and the room paints a frame a flush
+// period. However the machine spreads the expiries, far fewer frames than bubbles.
+TEST_F(RoomRepaintBursts, BubblesEndingTogetherPaintAFrameAPeriod) {
+  Pref::speechBubbleSpeed = 1;  // the shortest life
+  Enter(*room);
+  room->SetBackground(fw::Picture::New(2000, 2000, 32));
+  constexpr int kBubbles = 100;
+  std::string speakers, lines;
+  for (int k = 0; k < kBubbles; ++k) {
+    const int64_t id = 100 + k;
+    speakers += Msg("nprs", Occupant(id, 100 + 190 * (k % 10), 100 + 190 * (k / 10)), id);
+    lines += Msg("talk", "hi" + std::string(1, '\0'), id);
+  }
+  room->ReceiveBytes(speakers);
+  room->ReceiveBytes(lines);
+  ASSERT_EQ(std::count_if(room->bubble.begin(), room->bubble.end(), [](const auto& b) { return b->Enabled(); }),
+            kBubbles)
+      << "the bubbles are not all shown";
+  Flushed(*room);
+  now += 1e6;
+  Globals::mPaintBenchPaintRoomCount = 0;
+  ASSERT_TRUE(RunLoopUntil([&] { return room->bubble.empty(); }, 60000)) << "the bubbles did not end";
+  Flushed(*room);
+  EXPECT_GE(Globals::mPaintBenchPaintRoomCount, 1);
+  EXPECT_LT(Globals::mPaintBenchPaintRoomCount, kBubbles / 4);
 }
 
 }  // namespace repaint_bursts
