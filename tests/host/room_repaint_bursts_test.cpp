@@ -265,4 +265,19 @@ TEST_F(RoomRepaintBursts, BubblesEndingTogetherPaintAFrameAPeriod) {
   EXPECT_LT(Globals::mPaintBenchPaintRoomCount, kBubbles / 4);
 }
 
+// A frame skipped because the room is not the one shown took no time: the room shown right
+// after paints its next change at once.
+TEST_F(RoomRepaintBursts, AFrameSkippedForAHiddenRoomHoldsNoneBack) {
+  Enter(*room);
+  bool shown = false;
+  RoomModelHooks::Current().IsShownRoom = [&shown](const TheRoomModel&) { return shown; };
+  now += 1e6;
+  Globals::mPaintBenchPaintRoomCount = 0;
+  KeldarController::Of(*room).executeScript("HIDEAVATARS", false);
+  EXPECT_EQ(Globals::mPaintBenchPaintRoomCount, 1) << "the hidden room's frame, skipped";
+  shown = true;
+  KeldarController::Of(*room).executeScript("SHOWAVATARS", false);
+  EXPECT_EQ(Globals::mPaintBenchPaintRoomCount, 2) << "the shown room waited for the flush";
+}
+
 }  // namespace repaint_bursts
