@@ -33,6 +33,9 @@ public:
   virtual bool IsShown() = 0;
   // Repaints the whole room at once (the main window's UpdateEnvironment).
   virtual void RepaintWhole() = 0;
+  // The same for a frame a script steps to, which a loop may repeat: at once after a quiet
+  // moment, else with the room's next flush.
+  virtual void RepaintWholeAtMostOncePerPeriod() { RepaintWhole(); }
   // Starts the room's paint flush timer, which paints the marked rectangles.
   virtual void StartPaintFlushTimer() = 0;
   // The room's edit mode pauses its background animation.

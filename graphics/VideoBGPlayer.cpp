@@ -283,11 +283,12 @@ void VideoBGPlayer::Event_Action() {
   Repaint();
 }
 
-void VideoBGPlayer::Repaint() {
+void VideoBGPlayer::Repaint(bool stepped) {
   auto side = mRoom.side.lock();
   if (!side || !side->IsShown()) return;
   if (mIsBg) {
-    side->RepaintWhole();
+    if (stepped) side->RepaintWholeAtMostOncePerPeriod();
+    else side->RepaintWhole();
   } else {
     UpdateDoorDisplay();
     side->StartPaintFlushTimer();
@@ -401,7 +402,7 @@ void VideoBGPlayer::StepOne() {
   TryPullFrameNow();
   mPaused = paused;
   mClockStartUs = 0;
-  Repaint();
+  Repaint(true);
 }
 
 void VideoBGPlayer::SetFrame(int64_t frame) {
@@ -415,7 +416,7 @@ void VideoBGPlayer::SetFrame(int64_t frame) {
   TryPullFrameNow();
   mPaused = paused;
   mClockStartUs = 0;
-  Repaint();
+  Repaint(true);
 }
 
 int64_t VideoBGPlayer::CurrentFrame() const {

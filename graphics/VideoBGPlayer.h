@@ -114,7 +114,8 @@ protected:
   bool Shown();
   void FireLastFrame();
   void LastFrameWhenStopped();
-  void Repaint();
+  // stepped: a frame a script asked for, which a loop may repeat, rather than the clock's.
+  void Repaint(bool stepped = false);
   void StartAudioPlayback();
   void StopAudioPlayback();
 

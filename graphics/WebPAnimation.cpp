@@ -178,7 +178,7 @@ void WebPAnimation::show() {
     return;
   }
   BlitFrame();
-  if (auto room = parentroom.lock(); room && room->IsShown()) room->RepaintWhole();
+  if (auto room = parentroom.lock(); room && room->IsShown()) room->RepaintWholeAtMostOncePerPeriod();
 }
 
 void WebPAnimation::StepFrame() {

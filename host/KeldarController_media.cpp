@@ -82,5 +82,5 @@ void KeldarController::SaveMediaPicture(const std::string& label, const std::str
   const std::vector<TheRoom*> rooms = tabsShowingRoom(*parentroom);
   for (TheRoom* room : rooms) forgetPicture(*room, file.Name());
   for (TheRoom* room : rooms) room->LoadDoorPic(file, true);
-  if (parentroom) parentroom->PAINTnow();
+  if (parentroom) parentroom->PAINTROOMAtMostOncePerPeriod();
 }

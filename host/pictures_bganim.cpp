@@ -34,15 +34,16 @@ Players players(ZirnExecutionContext& ctx) {
   return p;
 }
 
-// The GIF's frame selected and, in the room the main window shows, the room repainted;
-// its timer and pause request stay as they are. A frame the stepwise decode has not reached
-// leaves the one shown, as the player's own ticks do, rather than decode the file whole.
+// The GIF's frame selected and, in the room the main window shows, the room repainted as
+// often as a frame may be (a loop may step it at every pass); its timer and pause request
+// stay as they are. A frame the stepwise decode has not reached leaves the one shown, as the
+// player's own ticks do, rather than decode the file whole.
 void showGifFrame(ZirnExecutionContext& ctx, GifAnimation& gif, int64_t frame) {
   gif.currentFrame = frame;
   if (gif.currentPic) gif.currentPic->SelectFrame(frame);
   TheRoom* room = Room(ctx);
-  const auto& hooks = RoomModelHooks::Current();
-  if (room && hooks.IsShownRoom && hooks.IsShownRoom(*room) && hooks.UpdateEnvironment) hooks.UpdateEnvironment();
+  const auto& shown = RoomModelHooks::Current().IsShownRoom;
+  if (room && (!shown || shown(*room))) room->PAINTROOMAtMostOncePerPeriod();
 }
 
 int64_t lastGifFrame(const GifAnimation& gif) { return int64_t(gif.FrameDelays.size()) - 1; }

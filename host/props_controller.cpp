@@ -185,15 +185,13 @@ void KeldarController::SAVEAVATAR() {
 void KeldarController::HIDEAVATARS() {
   if (!parentroom) return;
   parentroom->hideUsers = true;
-  parentroom->ClearPaintRects();
-  parentroom->PAINTROOM();
+  parentroom->PAINTROOMAtMostOncePerPeriod();
 }
 
 void KeldarController::SHOWAVATARS() {
   if (!parentroom) return;
   parentroom->hideUsers = false;
-  parentroom->ClearPaintRects();
-  parentroom->PAINTROOM();
+  parentroom->PAINTROOMAtMostOncePerPeriod();
 }
 
 // The change runs COLORCHANGE inside it; the colour is stored first, so a handler that sets
@@ -216,5 +214,5 @@ void KeldarController::SETFACE(int64_t face) {
 
 void KeldarController::SETDECO(int64_t decorationId) {
   if (!parentroom) return;
-  parentroom->DecoWear(decorationId < 0 ? 0 : decorationId);
+  parentroom->DecoWearFromScript(decorationId < 0 ? 0 : decorationId);
 }

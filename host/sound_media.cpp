@@ -77,7 +77,7 @@ void SpotMedia(ZirnExecutionContext& ctx, SpotAction action) {
     }
     if (action == SpotAction::Restart) webp->SetFrame(0);
     webp->RequestResume();
-    if (action == SpotAction::Restart) room->PAINTnow();
+    if (action == SpotAction::Restart) room->PAINTROOMAtMostOncePerPeriod();
     return;
   }
   if (auto gif = media.GifPlayer(*room, record->image.get())) {
@@ -90,7 +90,7 @@ void SpotMedia(ZirnExecutionContext& ctx, SpotAction action) {
       gif->updateGifDisplay();
     }
     gif->RequestResume();
-    if (action == SpotAction::Restart) room->PAINTnow();
+    if (action == SpotAction::Restart) room->PAINTROOMAtMostOncePerPeriod();
   }
 }
 

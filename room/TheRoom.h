@@ -153,12 +153,16 @@ public:
   int64_t DecoUserDecoration(int64_t userId) const override;
   void DecoRepaintUser(int64_t userId) override;
   void DecoRepaintNow() override;
+  void DecoRepaintAtMostOncePerPeriod() override;
   int64_t DecoLastDecoID() const override { return lastDecoID; }
   void DecoBroadcast() override { broadcastDecoToRoom(); }
   std::string DecoOwnName() const override;
   // The one way the user puts a decoration on (0 takes it off): the preference, the room's
   // last id, the own user, the others told, a look-up when the store lacks it, a repaint.
   void DecoWear(int64_t id) override;
+  // The same for a script's SETDECO, which a loop may repeat: the room is painted by
+  // PAINTROOMAtMostOncePerPeriod.
+  void DecoWearFromScript(int64_t id);
   std::shared_ptr<DecorationGetter>& DecoGetter() override { return DG; }
   // What the decoration store's fetcher, getter and uploader hold of the room; cleared by Destroy.
   std::shared_ptr<DecorationLink> mDecoLink { std::make_shared<DecorationLink>(DecorationLink { this }) };
@@ -178,7 +182,8 @@ public:
   // The chat server is always looked up afresh.
   bool IsChatServerSocket() const override { return true; }
   void Event_PacketReceived(int64_t type, fw::MemoryBlock data) override;
-  // The end of one read: its bubbles are laid out and the logs take its lines at once.
+  // The end of one read: its bubbles are laid out, the logs take its lines at once, and a
+  // whole-room repaint its messages asked for is painted.
   void Event_MessagesHandled() override;
   void FlushChatBatch();
 
@@ -379,6 +384,11 @@ public:
   // was last painted a flush period ago or more, else by the flush (what waits is marked).
   void PAINTnowAtMostOncePerPeriod();
   void PAINTROOM() override;
+  // The whole room marked, then painted as PAINTnowAtMostOncePerPeriod paints: what a
+  // message, a script or another user may ask for once per input takes this, so a burst of
+  // them in one read or one run costs a frame a period, not a frame each.
+  void PAINTROOMAtMostOncePerPeriod() override;
+  bool mWholePaintAfterRead { false };  // asked for by a message of the read under way
   void ClearPaintRects() override;
   virtual void RepaintWhole();
   // Paints, then has the room canvas draw at once; runs no other event.

@@ -26,12 +26,28 @@ void TheRoom::DecoRepaintNow() {
   if (!mDestroyed) forceRoomRepaintNow();
 }
 
-void TheRoom::DecoWear(int64_t id) {
+void TheRoom::DecoRepaintAtMostOncePerPeriod() {
+  if (!mDestroyed) PAINTROOMAtMostOncePerPeriod();
+}
+
+namespace {
+// The steps of a decoration put on, the repaint aside.
+void putOn(TheRoom& room, int64_t id) {
   if (id < 0) id = 0;
   Pref::currentDecorationID = id;
-  lastDecoID = id;
-  if (currentUser) currentUser->currentDecorationID = id;
-  broadcastDecoToRoom();
+  room.lastDecoID = id;
+  if (room.currentUser) room.currentUser->currentDecorationID = id;
+  room.broadcastDecoToRoom();
   if (id >= 1 && !DecorationManager::GetByID(id)) DecorationManager::RequestRemoteFetch(id);
+}
+}  // namespace
+
+void TheRoom::DecoWear(int64_t id) {
+  putOn(*this, id);
   DecoRepaintNow();
+}
+
+void TheRoom::DecoWearFromScript(int64_t id) {
+  putOn(*this, id);
+  DecoRepaintAtMostOncePerPeriod();
 }

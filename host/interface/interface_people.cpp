@@ -23,8 +23,7 @@ void Smileys(ZirnExecutionContext& c, bool hide) {
   TheRoom* r = Room(c);
   if (!r) return;
   r->hideSmileys = hide;
-  r->ClearPaintRects();
-  r->PAINTROOM();
+  r->PAINTROOMAtMostOncePerPeriod();
 }
 
 // Never stops the script: whatever fails is a line in the debug log.

@@ -73,7 +73,7 @@ void SetSpotClip(ZirnExecutionContext& c) {
   std::shared_ptr<DoorInfo> spot = Spot(c, id);
   if (!spot) return;
   spot->Clip = int8_t(uint8_t(uint64_t(clip) & 0xFF));
-  if (TheRoom* r = Room(c)) r->PAINTROOM();
+  if (TheRoom* r = Room(c)) r->PAINTROOMAtMostOncePerPeriod();
 }
 
 // The spot's box for the paint flush timer, when its room is the one shown.

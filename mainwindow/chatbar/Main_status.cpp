@@ -66,7 +66,9 @@ void Main::SetStatusBand(std::string text, int64_t kind) {
   mBandColor = colour;
   mBandAlpha = opacity;
   if (kind == 0 && !text.empty()) restart();
-  if (currentroom) currentroom->RepaintWhole();
+  // A script may set the band at every pass of a loop: the room shows it as often as a
+  // frame may be painted.
+  if (currentroom) currentroom->PAINTROOMAtMostOncePerPeriod();
 }
 
 void Main::StatusBandExpire() {

@@ -47,7 +47,7 @@ void DecorationGetter::Event_ReceivedPage(const std::string& content, const std:
   }
   DecorationManager::CacheInMemory(meta.id, meta.crc, meta.name, meta.uploader, content);
   log("cached in memory id=" + std::to_string(meta.id) + " bytes=" + std::to_string(content.size()), kGreen);
-  if (link->room == DecorationManager::ShownDecorationRoom()) link->room->DecoRepaintNow();
+  if (link->room == DecorationManager::ShownDecorationRoom()) link->room->DecoRepaintAtMostOncePerPeriod();
 }
 
 void DecorationGetter::Event_Error(const fw::FolderItem&, const std::string& url, const std::string&, int64_t status,

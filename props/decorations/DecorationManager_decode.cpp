@@ -126,7 +126,7 @@ void decodeOnePending() {
   deco->isAnimated = animated;
   deco->framesDecoded = !animated;
   if (animated) StartAnimTimerIfNeeded();
-  if (DecorationRoom* room = ShownDecorationRoom()) room->DecoRepaintNow();
+  if (DecorationRoom* room = ShownDecorationRoom()) room->DecoRepaintAtMostOncePerPeriod();
   if (RefreshOpenPickers) RefreshOpenPickers();
 }
 

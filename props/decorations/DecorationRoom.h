@@ -32,6 +32,9 @@ public:
   virtual void DecoRepaintUser(int64_t userId) = 0;
   // Paints the whole room now, without running the loop.
   virtual void DecoRepaintNow() = 0;
+  // The same for what a server's answers bring, one after another: at once after a quiet
+  // moment, else with the room's next flush.
+  virtual void DecoRepaintAtMostOncePerPeriod() { DecoRepaintNow(); }
   virtual int64_t DecoLastDecoID() const = 0;
   // Tells the room's other users the decoration the user wears.
   virtual void DecoBroadcast() = 0;

@@ -309,17 +309,11 @@ void TheRoom::roomsetForDispatch(const RoomDescription& d) {
                          "[ROOMSET] background kept: " + ROOMINFObgname + "; ROOMREADY only for new or changed spots:" +
                              ready,
                          fw::Color::RGB(0, 136, 0));
-    if (shown) {
-      PAINTrects.assign(1, 0);
-      PAINTROOM();
-    }
+    if (shown) PAINTROOMAtMostOncePerPeriod();
     return;
   }
   // A new background: loading it tells the whole room it is ready.
   DropBackgroundAnimations(backgroundAnimation, backgroundWebPAnimation);
   mBgLoadedFor.clear();
-  if (!RequestPicture(ROOMINFObgname, true, customBGurl) && shown) {
-    PAINTrects.assign(1, 0);
-    PAINTROOM();
-  }
+  if (!RequestPicture(ROOMINFObgname, true, customBGurl) && shown) PAINTROOMAtMostOncePerPeriod();
 }

@@ -106,6 +106,8 @@ public:
   void RoomSet(const RoomDescription& room) override { r.roomsetForDispatch(room); }
 
   void EndOfRoom() override {
+    const bool entering = r.mEntryHold || r.transfering;
+    r.mEntryHold = false;
     r.authInProgress = false;
     if (r.autoOpPending) {
       r.autoOpPending = false;
@@ -123,9 +125,18 @@ public:
     r.updateLater = r.roomloading = r.transfering = false;
     PerfLog::RoomEnd(&r);
     const bool shown = SessionHooks::Get<SessionHooks::Tabs>().IsCurrentRoom(r);
-    if (!r.RequestPicture(r.ROOMINFObgname, true, r.customBGurl) && shown) {
-      r.PAINTrects.resize(1);
-      r.PAINTROOM();
+    if (entering) {
+      if (!r.RequestPicture(r.ROOMINFObgname, true, r.customBGurl) && shown) {
+        r.PAINTrects.resize(1);
+        r.PAINTROOM();
+      }
+    } else {
+      // An end of room repeated with no entry under way: the server may send it again and
+      // again, so the background it shows already is not read again and the frame is
+      // painted as often as a frame may be.
+      const bool loaded = r.CurrentBG && r.mBgLoadedFor == r.ROOMINFObgfullname;
+      if ((loaded || !r.RequestPicture(r.ROOMINFObgname, true, r.customBGurl)) && shown)
+        r.PAINTROOMAtMostOncePerPeriod();
     }
     // A pointer resting over the new room gets its cursor and door hint without a move.
     int64_t x = 0, y = 0;
@@ -205,12 +216,14 @@ public:
       if (!r.SignOnAnyRoomHere()) PlayInternalSound("SignOn");
     }
     r.SignOnSoundArrived(user.id);
+    const size_t before = r.user.size();
     r.ReceiveNewUser(message);
-    // The newcomer was dressed without marking anything: draw it now. While an entry is
-    // under way the frame is held back, and the end of the room paints it with the rest.
-    if (!r.user.empty()) {
+    // The newcomer was dressed without marking anything: draw it. While an entry is under
+    // way the frame is held back, and the end of the room paints it with the rest. An
+    // arrival that added nobody (the room full, the record short) has nothing to show.
+    if (r.user.size() > before) {
       r.user.back()->PrepDrawEntity();
-      r.PAINTROOM();
+      r.PAINTROOMAtMostOncePerPeriod();
     }
     r.usercount();
     if (user.id == r.currentUserId) {
@@ -277,7 +290,10 @@ public:
     SessionHooks::Get<SessionHooks::Sounds>().PlayInternalSound(name);
   }
   int64_t ROOMINFOid() override { return r.ROOMINFOid; }
-  void BeginEntryHold() override { r.BeginEntryHold(); }
+  void BeginEntryHold() override {
+    r.mEntryHold = true;  // a room description came: its end paints the new room at once
+    r.BeginEntryHold();
+  }
   void setdoorstate(int64_t roomId, int64_t spotId, int64_t state, bool quiet, bool keepCopy) override {
     r.setdoorstate(roomId, spotId, state, quiet, keepCopy);
   }

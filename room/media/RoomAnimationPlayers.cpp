@@ -49,6 +49,7 @@ public:
   void RepaintWhole() override {
     if (auto& repaint = RoomModelHooks::Current().UpdateEnvironment) repaint();
   }
+  void RepaintWholeAtMostOncePerPeriod() override { room_.PAINTROOMAtMostOncePerPeriod(); }
   void StartPaintFlushTimer() override { room_.StartPaintFlushTimer(); }
   const fw::Picture* identity() const { return identity_.get(); }
   bool EditModePaused() override { return room_.editModePaused; }

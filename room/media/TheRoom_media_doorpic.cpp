@@ -138,7 +138,7 @@ void TheRoom::LoadDoorPic(const fw::FolderItem& file, bool repaint) {
       }
       if (repaint) spot->PictureDrawprep(record, false);
     }
-    if (repaint) PAINTnow();
+    if (repaint) PAINTROOMAtMostOncePerPeriod();
   }
   Globals::StallMark("LoadDoorPic " + name + " out");
 }

@@ -133,7 +133,7 @@ void PictureInfo::RemovePicture(DoorInfo& spot, int64_t index, bool repaint) {
     if (it != list.end()) list.erase(it);
     if (auto& h = RoomModelHooks::Current().RemoveAnimationsShowing; h && record->image) h(room, record->image);
   }
-  if (repaint) room.PAINTnow();
+  if (repaint) room.PAINTROOMAtMostOncePerPeriod();
 }
 
 std::shared_ptr<fw::Picture> PictureInfo::AlphaNativePic() {

@@ -244,6 +244,7 @@ public:
   virtual void StartSlidePaintTimer() {}
   virtual void PAINTnow() {}
   virtual void PAINTROOM() {}
+  virtual void PAINTROOMAtMostOncePerPeriod() {}  // the whole room, for a change input may repeat
   virtual void ClearPaintRects() {}  // drops the waiting rectangles
   virtual void BUBBLEpopUserBubbles(UserInfo&) {}
   void triggerEvents(const std::string& event);

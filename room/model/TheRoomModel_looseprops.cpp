@@ -51,7 +51,7 @@ void TheRoomModel::LOOSEpropDELETE(int64_t index) {
     loosepropscrc.resize(1);
     loosepropsx.resize(1);
     loosepropsy.resize(1);
-    PAINTnow();
+    PAINTROOMAtMostOncePerPeriod();
     return;
   }
   if (index < 0 || index + 1 > last) return;

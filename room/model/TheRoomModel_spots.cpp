@@ -51,7 +51,7 @@ void TheRoomModel::setdoorstate(int64_t roomId, int64_t spotId, int64_t newState
     if (auto& h = RoomModelHooks::Current().triggerHotspotEvent) h(*this, *spot, "STATECHANGE");
   }
   showStatePicture(*this, *spot, true);
-  PAINTnow();
+  PAINTROOMAtMostOncePerPeriod();
 }
 
 void TheRoomModel::spotmove(int64_t roomId, int64_t spotId, int64_t nx, int64_t ny, bool keepCopy) {
@@ -69,7 +69,7 @@ void TheRoomModel::spotmove(int64_t roomId, int64_t spotId, int64_t nx, int64_t 
   spot->doorPrep();
   spot->prepDraw(false);
   spot->moveWebViewer();
-  PAINTnow();
+  PAINTROOMAtMostOncePerPeriod();
 }
 
 void TheRoomModel::setpicloc(int64_t roomId, int64_t spotId, int64_t stateIndex, int64_t py, int64_t px,

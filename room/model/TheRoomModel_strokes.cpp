@@ -7,8 +7,7 @@ void TheRoomModel::drawCMD(const fw::MemoryBlock& message) {
   if (command == 3) {
     bool had = !draw.empty();
     draw.clear();
-    ClearPaintRects();
-    if (had) PAINTROOM();
+    if (had) PAINTROOMAtMostOncePerPeriod();
     return;
   }
   if (command == 4) {

@@ -151,7 +151,7 @@ void TheRoomModel::ROOMUserLeft(const std::shared_ptr<UserInfo>& who, bool signe
     if (currentUser == keep) currentUser.reset();
     autoLayerUser();
   }
-  PAINTROOM();
+  PAINTROOMAtMostOncePerPeriod();
   PropM::CacheRemovePropThrottled();
 }
 

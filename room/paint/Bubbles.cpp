@@ -99,7 +99,7 @@ void Bubbles::Event_Action() {
     r.bubble.erase(self);
   }
   r.BubbleAdmissionPass();
-  r.PAINTnow();
+  r.PAINTROOMAtMostOncePerPeriod();
 }
 
 void Bubbles::Create() { BubbleMac(); }

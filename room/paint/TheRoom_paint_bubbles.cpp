@@ -181,7 +181,13 @@ void TheRoom::LayOutBubble(const PendingBubble& p) {
   StartPaintFlushTimer();
 }
 
-void TheRoom::Event_MessagesHandled() { FlushChatBatch(); }
+void TheRoom::Event_MessagesHandled() {
+  FlushChatBatch();
+  if (mWholePaintAfterRead && !mDestroyed) {
+    mWholePaintAfterRead = false;
+    PAINTnowAtMostOncePerPeriod();
+  }
+}
 
 void TheRoom::FlushChatBatch() {
   auto waiting = std::move(mPendingBubbles);
@@ -239,8 +245,7 @@ void TheRoom::SetHideBubbles(bool hide) {
   if (!hide) return;
   DetachBubbles();
   if (mBubbleAnimator) mBubbleAnimator->SetRunMode(fw::Timer::Mode::Off);
-  ClearPaintRects();
-  PAINTROOM();
+  PAINTROOMAtMostOncePerPeriod();
 }
 
 void TheRoom::DetachBubbles() {

@@ -76,6 +76,18 @@ void TheRoom::PAINTnowAtMostOncePerPeriod() {
   else PAINTROOM();
 }
 
+void TheRoom::PAINTROOMAtMostOncePerPeriod() {
+  ClearPaintRects();
+  paintrect(0, 0, bgWidth(*this), bgHeight(*this), false);
+  // The messages of one read are handed over in one turn: they are one burst, painted once
+  // the read is done (Event_MessagesHandled), by the same rule.
+  if (ReceivingMessages()) {
+    mWholePaintAfterRead = true;
+    return;
+  }
+  PAINTnowAtMostOncePerPeriod();
+}
+
 void TheRoom::PAINTROOM() {
   if (Globals::mPaintBenchActive) {
     Globals::mPaintBenchPaintRoomCount++;
@@ -87,19 +99,25 @@ void TheRoom::PAINTROOM() {
   SyncDoorAnimations();
   ClearPaintRects();
   const double t0 = fw::Microseconds();
-  mLastPaintStartUs = Now();
   const bool outer = PerfLog::PaintEnter();
   Globals::StallMark("PAINTROOM in");
+  // Only a frame that was drawn counts for the rule above: one skipped for a hidden,
+  // loading or entering room took no time and must not hold back the next.
   struct Leave {
     TheRoom& room;
     bool outer;
     double t0;
+    double start;
+    double rebuiltBefore;
     ~Leave() {
-      room.mLastPaintEndUs = room.Now();
+      if (room.lastFullRebuildUs != rebuiltBefore) {
+        room.mLastPaintStartUs = start;
+        room.mLastPaintEndUs = room.Now();
+      }
       PerfLog::PaintLeave(outer, fw::Microseconds() - t0);
       Globals::StallMark("PAINTROOM out");
     }
-  } leave { *this, outer, t0 };
+  } leave { *this, outer, t0, Now(), lastFullRebuildUs };
   PAINTROOMmac();
 }
 

@@ -2,6 +2,7 @@
 // GIF and WebP pictures are files made here and loaded by the room's own media code.
 #include <algorithm>
 
+#include "core/GlobalsHelpers.h"
 #include "graphics/AnimatedPictures.h"
 #include "graphics/GifAnimation.h"
 #include "graphics/MyPicture.h"
@@ -41,7 +42,6 @@ std::string WebPFrames(int count) {
 class PictureAnimation : public HostTest {
 protected:
   MediaFolderScope media {"picture-anim"};
-  int repaints = 0;
   bool shown = true;
 
   void SetUp() override {
@@ -51,10 +51,23 @@ protected:
     InstallRoomMedia();
     InstallDesktopPresence();  // the script side of the spot players, as the program installs it
     RoomModelHooks::Current().IsShownRoom = [this](const TheRoomModel&) { return shown; };
-    RoomModelHooks::Current().UpdateEnvironment = [this] { ++repaints; };
     room->serverMedia = "Srv";
   }
+  // Runs the script, then waits for the room's flush: what the room said, and the frames
+  // painted in between in frames.
+  int64_t frames = 0;
+  std::string framesAfterFlush(const std::string& script) {
+    EXPECT_TRUE(RunLoopUntil([&] { return room->PAINTrects.size() <= 1; })) << "an earlier flush did not come";
+    Globals::mPaintBenchActive = true;
+    Globals::mPaintBenchPaintRoomCount = 0;
+    const std::string said = runScript(script);
+    EXPECT_TRUE(RunLoopUntil([&] { return room->PAINTrects.size() <= 1; })) << "no flush came";
+    frames = Globals::mPaintBenchPaintRoomCount;
+    Globals::mPaintBenchActive = false;
+    return said;
+  }
   void TearDown() override {
+    Globals::mPaintBenchActive = false;
     room->StopAllRoomMedia();
     ScriptMediaHooks::Install(nullptr);
     AnimatedPictures::Uninstall();
@@ -268,9 +281,8 @@ TEST_F(BackgroundAnimation, GifAndWebPBackgroundsPauseStepAndShowFrames) {
         {"RESUMEBGANIM BGANIMSTATE ITOA SAY", "talk 2", false},
     };
     for (const Case& c : cases) {
-      repaints = 0;
-      EXPECT_EQ(runScript(c.script), c.said) << c.script << "\n" << errorText();
-      EXPECT_EQ(repaints > 0, c.repaints) << c.script;
+      EXPECT_EQ(framesAfterFlush(c.script), c.said) << c.script << "\n" << errorText();
+      EXPECT_EQ(frames > 0, c.repaints) << c.script;
     }
     // With room animations off, resuming and stepping change nothing.
     Pref::roomAnimDisabled = true;
@@ -279,9 +291,8 @@ TEST_F(BackgroundAnimation, GifAndWebPBackgroundsPauseStepAndShowFrames) {
     Pref::roomAnimDisabled = false;
     // A background tab changes its players and asks the main window for no repaint.
     shown = false;
-    repaints = 0;
-    EXPECT_EQ(runScript("STEPBGANIM 0 SETBGFRAME STEPBGANIM GETBGFRAME ITOA SAY"), "talk 1");
-    EXPECT_EQ(repaints, 0);
+    EXPECT_EQ(framesAfterFlush("STEPBGANIM 0 SETBGFRAME STEPBGANIM GETBGFRAME ITOA SAY"), "talk 1");
+    EXPECT_EQ(frames, 0);
     shown = true;
     room->StopAllRoomMedia();
     room->backgroundAnimation.reset();

@@ -870,7 +870,9 @@ TEST_F(SpotPixels, AClipSpotCutsAHoleInTheOthersPicture) {
   roomRun("[0 0 10 0 10 10 0 10] 30 30 ADDSPOT POP");
   EXPECT_EQ(At(drawn(), 35, 35), 0xFF0000FFu);
   runScript("2 20000 SETSPOTCLIP");  // any script may
-  const fw::Picture& f = *room->bufferDbl;  // the command painted the room
+  // The frame just drawn holds the command's repaint back to the flush.
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return room->PAINTrects.size() <= 1; })) << "no flush came";
+  const fw::Picture& f = *room->bufferDbl;
   EXPECT_EQ(At(f, 35, 35), 0xFF000000u) << "the hole";
   EXPECT_EQ(At(f, 25, 35), 0xFF0000FFu);
   EXPECT_EQ(At(f, 45, 35), 0xFF0000FFu);

@@ -13,7 +13,8 @@ namespace {
 
 struct CountingRoom : TheRoom {
   int repaints { 0 };
-  void RepaintWhole() override { ++repaints; }
+  void RepaintWhole() override { ++repaints; }  // the band's expiry
+  void PAINTROOMAtMostOncePerPeriod() override { ++repaints; }  // a band set, by a script or not
 };
 
 class StatusTest : public MainWindowTest {

@@ -83,7 +83,7 @@ TEST_F(PictureTest, RemovingTheLastUserDropsTheRecordAndItsPlayers) {
   PictureInfo::RemovePicture(*d, 0, true);
   EXPECT_TRUE(room.PICTURES.empty());
   EXPECT_EQ(dropped, (std::vector<std::shared_ptr<fw::Picture>> { p->image }));
-  EXPECT_EQ(calls.back(), "PAINTnow");
+  EXPECT_EQ(calls.back(), "PAINTROOMAtMostOncePerPeriod");
 }
 
 TEST_F(PictureTest, CopyAndPasteRenumberIntoTheTargetRoom) {

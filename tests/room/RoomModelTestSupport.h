@@ -46,6 +46,7 @@ public:
   void StartPaintFlushTimer() override { paintCall("flush"); }
   void PAINTnow() override { paintCall("PAINTnow"); }
   void PAINTROOM() override { paintCall("PAINTROOM"); }
+  void PAINTROOMAtMostOncePerPeriod() override { paintCall("PAINTROOMAtMostOncePerPeriod"); }
   void ClearPaintRects() override { paintCall("clearrects"); }
   void BUBBLEpopUserBubbles(UserInfo& u) override { paintCall("bubbles " + u.name); }
   void paintCall(const std::string& c) {

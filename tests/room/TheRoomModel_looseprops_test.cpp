@@ -43,7 +43,7 @@ TEST_F(LoosePropsTest, AddedMovedAndDeletedByServerIndex) {
   room.LOOSEpropDELETE(-1);
   EXPECT_TRUE(ids().empty());
   EXPECT_TRUE(events.empty());
-  EXPECT_EQ(calls.back(), "PAINTnow");
+  EXPECT_EQ(calls.back(), "PAINTROOMAtMostOncePerPeriod");
   calls.clear();
   room.LOOSEpropDELETE(-1);
   EXPECT_TRUE(calls.empty());

@@ -136,7 +136,7 @@ TEST_F(SpotsTest, StateChangesFireOnceAndOnlyForTheCurrentRoom) {
   EXPECT_EQ(d->state, 1);
   EXPECT_EQ(d->copy->state, 1);
   EXPECT_EQ(lastStates, (std::vector<int64_t> { 0 }));
-  EXPECT_EQ(calls.back(), "PAINTnow");
+  EXPECT_EQ(calls.back(), "PAINTROOMAtMostOncePerPeriod");
 
   hooks.staleRun = [](TheRoomModel&) { return true; };
   EXPECT_FALSE(room.RETURNdoorINDEX(2));
@@ -225,5 +225,5 @@ TEST_F(SpotsTest, EntryHoldHasNoEffect) {
   room.ROOMINFOid = 1;
   auto d = square(1, 0, 0);
   room.setdoorstate(1, 1, 2, false, false);  // painted as it comes
-  EXPECT_EQ(calls.back(), "PAINTnow");
+  EXPECT_EQ(calls.back(), "PAINTROOMAtMostOncePerPeriod");
 }

@@ -97,7 +97,7 @@ TEST_F(StrokesTest, TextsAndEllipses) {
 TEST_F(StrokesTest, ClearAllAndDeleteLast) {
   room.drawCMD(Block(drawMessage(4, "")));  // nothing to delete
   room.drawCMD(Block(drawMessage(3, "")));
-  EXPECT_EQ(calls, (std::vector<std::string> { "clearrects" }));
+  EXPECT_TRUE(calls.empty()) << "a clear of no strokes repaints nothing";
   room.drawCMD(Block(drawMessage(0, polygon(2, { { 1, 1 }, { 9, 9 } }, 1, false))));
   room.drawCMD(Block(drawMessage(0, polygon(2, { { 1, 1 }, { 1, 1 } }, 1, false))));
   rects.clear();
@@ -108,7 +108,7 @@ TEST_F(StrokesTest, ClearAllAndDeleteLast) {
   calls.clear();
   room.drawCMD(Block(drawMessage(3, "")));
   EXPECT_TRUE(room.draw.empty());
-  EXPECT_EQ(calls, (std::vector<std::string> { "clearrects", "PAINTROOM" }));
+  EXPECT_EQ(calls, (std::vector<std::string> { "PAINTROOMAtMostOncePerPeriod" }));
 }
 
 // The oldest strokes give way to the count or to the bytes the strokes hold, whichever comes
