@@ -205,8 +205,8 @@ TEST_F(ScriptOutputBudgetWire, TheNewestStatesOfABurstReachTheServer) {
     RoomModelHooks::Current().IsShownRoom = [&](const TheRoomModel& m) { return &m == &session; };
     const std::string script =
         "ON ALARM { N GLOBAL 0 1 SETALARM 0 I = { N N 2 SETLOC N 2 SETSPOTSTATE N N 3 SETPICLOC N 99 SETSPOTSTATE "
-        "N 13 % SETFACE N 100 % 10 + N 50 % 10 + SETPOS { [5] SETDECO } { [6] SETDECO } N 2 % IFELSE N ++ I ++ } "
-        "{ I 3000 < } WHILE }";
+        "N 13 % SETFACE N 16 % SETCOLOR N 100 % 10 + N 50 % 10 + SETPOS NAKED "
+        "{ [5] SETDECO 2 LOCK } { [6] SETDECO 2 UNLOCK } N 2 % IFELSE N ++ I ++ } { I 3000 < } WHILE }";
     enter(session, server, little, {script, "", ""});
     // What the program sent of itself on entry (Bob is told the decoration) is not the script's.
     const size_t before = received(session, server, little).size();
@@ -219,7 +219,8 @@ TEST_F(ScriptOutputBudgetWire, TheNewestStatesOfABurstReachTheServer) {
       return all;
     };
     received(session, server, little);
-    EXPECT_EQ(sent().size(), size_t(Budget::kScriptMessageBurst)) << "the clock held: the burst goes, the rest waits";
+    const size_t burst = size_t(Budget::kScriptMessageBurst);
+    EXPECT_EQ(sent().size(), burst) << "the clock held: the burst goes, the rest waits";
 
     BudgetClock() += 1e6;
     const int last = 3 * 3000 - 1;
@@ -229,27 +230,35 @@ TEST_F(ScriptOutputBudgetWire, TheNewestStatesOfABurstReachTheServer) {
       return loc && Short(loc->body, 4, little) == last;
     })) << "the last spot move of the burst";
     const std::vector<Framed> all = sent();
-    ASSERT_EQ(all.size(), size_t(Budget::kScriptMessageBurst) + 6) << "one newest value for each kind and target";
-    const std::vector<Framed> tail(all.end() - 6, all.end());
-    EXPECT_EQ(tail[0].type, "coLs");
-    EXPECT_EQ(tail[0].body, Shorts(little, {kRoom, 2, last, last}));
-    EXPECT_EQ(tail[1].type, "sSta");
-    EXPECT_EQ(tail[1].body, Shorts(little, {kRoom, 2, last}));
-    EXPECT_EQ(tail[2].type, "pLoc");
-    EXPECT_EQ(tail[2].body, Shorts(little, {kRoom, 3, last, last}));
-    EXPECT_EQ(tail[3].type, "usrF");
-    EXPECT_EQ(tail[3].body, Shorts(little, {last % 13}));
+    // Spot 2's place, state and lock both ways, spot 3's picture, the face, colour, place,
+    // props and decoration: the newest of each, and none for spot 99.
+    ASSERT_EQ(all.size(), burst + 10) << "one newest value for each kind and target";
+    const std::vector<Framed> tail(all.begin() + std::ptrdiff_t(burst), all.end());
+    auto newest = [&](const std::string& type) {
+      const Framed* m = Last(tail, type);
+      return m ? m->body : "none";
+    };
+    EXPECT_EQ(newest("coLs"), Shorts(little, {kRoom, 2, last, last}));
+    EXPECT_EQ(newest("sSta"), Shorts(little, {kRoom, 2, last}));
+    EXPECT_EQ(newest("pLoc"), Shorts(little, {kRoom, 3, last, last}));
+    EXPECT_EQ(newest("usrF"), Shorts(little, {last % 13}));
     EXPECT_EQ(session.currentUser->face, last % 13);
-    EXPECT_EQ(tail[4].type, "uLoc");
-    EXPECT_EQ(tail[4].body, Shorts(little, {last % 50 + 10, last % 100 + 10}));
+    EXPECT_EQ(newest("usrC"), Shorts(little, {last % 16}));
+    EXPECT_EQ(newest("uLoc"), Shorts(little, {last % 50 + 10, last % 100 + 10}));
     EXPECT_EQ(session.currentUser->x, last % 100 + 10);
-    EXPECT_EQ(tail[5].type, "blow");
-    EXPECT_EQ(tail[5].body.substr(tail[5].body.size() - 2), std::to_string(session.lastDecoID) + '\0');
+    EXPECT_EQ(newest("usrP"), std::string(4, '\0'));
+    EXPECT_EQ(newest("blow").substr(newest("blow").size() - 2), std::to_string(session.lastDecoID) + '\0');
+    EXPECT_EQ(newest("lock"), Shorts(little, {kRoom, 2}));
+    EXPECT_EQ(newest("unlo"), Shorts(little, {kRoom, 2}));
+    // The lock goes with decoration 5: whichever came last in the run comes last here.
+    const auto lockAt = std::find_if(tail.begin(), tail.end(), [](const Framed& m) { return m.type == "lock"; });
+    const auto unlockAt = std::find_if(tail.begin(), tail.end(), [](const Framed& m) { return m.type == "unlo"; });
+    EXPECT_EQ(lockAt > unlockAt, session.lastDecoID == 5);
 
     // The held values went; the next run has what they left of the second's budget.
     fire(session, 1);
     received(session, server, little);
-    EXPECT_EQ(sent().size(), all.size() + size_t(Budget::kScriptMessagesPerSecond) - 6);
+    EXPECT_EQ(sent().size(), all.size() + size_t(Budget::kScriptMessagesPerSecond) - 10);
     session.Destroy();
   }
 }
