@@ -49,8 +49,9 @@ foreach(src IN LISTS bench_srcs)
     # It resizes the same picture with gdk-pixbuf beside IMAGERESIZE.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
-  if(name STREQUAL "strokeflood" OR name STREQUAL "hostile_corners" OR name STREQUAL "arrivals")
-    # They drive a room through the scripted chat server of the tests.
+  if(name STREQUAL "strokeflood" OR name STREQUAL "hostile_corners" OR name STREQUAL "arrivals"
+     OR name STREQUAL "script_output")
+    # They drive a room (or run a room's scripts) through the scripted chat server of the tests.
     target_sources(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/ScriptedServer.cpp)
   endif()
   add_custom_command(TARGET bench POST_BUILD COMMAND bench_${name} VERBATIM)

@@ -49,6 +49,12 @@ public:
     inner_->SignedOn(room);
     room.runscriptSIGNON();
   }
+  // A box sets its script's call stack aside while it waits, so the user's own actions
+  // then are not the script's.
+  bool ScriptSending(TheRoom& room) override {
+    const auto& kc = room.KeldarControl;
+    return kc && kc->scriptManager && !kc->scriptManager->callStack.empty();
+  }
 
   std::shared_ptr<SessionHooks::Room> inner_;
 };

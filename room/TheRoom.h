@@ -57,6 +57,7 @@
 #include "props/decorations/DecorationRoom.h"
 #include "room/model/TheRoomModel.h"
 #include "room/session/TheRoomStateServer.h"
+#include "room/session/TheRoomStateServerOutput.h"
 #include "room/session/TheRoomStateTokens.h"
 #include "room/media/TheRoomStateMedia.h"
 #include "room/input/TheRoomStateInput.h"
@@ -79,6 +80,7 @@ class TheRoom : public KeldarSocket,
                 public TheRoomStateModeration,
                 public TheRoomStateRoom,
                 public TheRoomStateNavigation,
+                public TheRoomStateServerOutput,
                 public TheRoomStatePaint,
                 public TheRoomStateChat,
                 public TheRoomStateEmbeds,
@@ -227,6 +229,15 @@ public:
   void sendXtlk(const std::string& text, int64_t reference) override;
   bool TakeOwnTalkEcho();
   std::vector<double> mOwnTalkSentUs;
+
+  // ---- what scripts send, held to a budget over time (TheRoom_server_output.cpp) ----
+  // A script of this tab is running a command now (not one waiting at a box).
+  bool ScriptSending();
+  bool Event_Sending(const std::string& message, bool afterLogon) override;
+  // The held values the budget allows now go out; the timer is armed for the rest.
+  void SendHeldStates();
+  // Held values dropped and the timer stopped (a new connection, a disconnect, the end).
+  void ForgetHeldStates();
 
   // ---- props the server may fetch from the bag (TheRoom_bag.cpp) ----
   // Only props this session has shown (worn or put down in a room) are served when the

@@ -6,7 +6,8 @@
 // Two ways out: most builders go through SENDTOSERVER, which drops a message until the
 // session is fully logged on; the log-on messages and a few others call Write themselves
 // and go out whenever the socket is connected. Write hides the platform socket's own, so
-// every write made through the session passes the packet log.
+// every write made through the session passes the packet log. Both ask Event_Sending
+// first: there the session holds what its scripts send to a budget.
 //
 // Edges:
 // - A PacketReceived handler runs inside the data event, one message at a time; it may
@@ -122,6 +123,9 @@ public:
   void SENDTOSERVER(const std::string& message);
   // Writes the bytes as they are, in one call, and logs them when logpackets is on.
   void Write(const std::string& message);
+  // A message Event_Sending held back goes out now, the way it would have gone then: after
+  // the log-on (dropped while not fully logged on) or at once.
+  void SendHeld(const std::string& message, bool afterLogon);
   // Also drops what is buffered for framing.
   void Close();
 
@@ -147,6 +151,13 @@ public:
   virtual void Event_ProtocolError(const std::string& why);
   // After the messages of one read, unless a handler destroyed the socket.
   virtual void Event_MessagesHandled() {}
+  // Every message on its way out through SENDTOSERVER (afterLogon) or Write: false holds it
+  // back, to be dropped or sent later through SendHeld.
+  virtual bool Event_Sending(const std::string& message, bool afterLogon) {
+    (void)message;
+    (void)afterLogon;
+    return true;
+  }
 
   // A message type from its four characters, the first in the most significant byte.
   static constexpr uint32_t Type(const char (&four)[5]) {
@@ -178,6 +189,8 @@ private:
   void sendShort(uint32_t type, int64_t value, bool direct);
   void sendShortPair(uint32_t type, int64_t first, int64_t second, bool direct);
   void sendLengthPrefixed(uint32_t type, const std::string& bytes);
+  void sendLoggedOn(const std::string& message);
+  void writeOut(const std::string& message);  // the unsent bound, the write and the packet log
   std::string prepareChatText(const std::string& text, bool keepBreaks) const;
   std::string prepareUserName(const std::string& name) const;
   void protocolError(const std::string& what);

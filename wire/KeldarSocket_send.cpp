@@ -16,13 +16,27 @@ fw::MemoryBlock KeldarSocket::NewMessage(uint32_t type, int64_t bodyLength, int6
 }
 
 void KeldarSocket::SENDTOSERVER(const std::string& message) {
-  if (!fullyloggedin) return;
-  Event_DataSent();
-  Write(message);
-  lastOutboundTicks = fw::Ticks();
+  if (fullyloggedin && Event_Sending(message, true)) sendLoggedOn(message);
 }
 
 void KeldarSocket::Write(const std::string& message) {
+  if (Event_Sending(message, false)) writeOut(message);
+}
+
+void KeldarSocket::SendHeld(const std::string& message, bool afterLogon) {
+  if (!afterLogon)
+    writeOut(message);
+  else if (fullyloggedin)
+    sendLoggedOn(message);
+}
+
+void KeldarSocket::sendLoggedOn(const std::string& message) {
+  Event_DataSent();
+  writeOut(message);
+  lastOutboundTicks = fw::Ticks();
+}
+
+void KeldarSocket::writeOut(const std::string& message) {
   // A server that stops reading while a room's scripts go on talking would have every
   // message kept here, without end: past the bound new ones are dropped until it has read
   // enough, with a line when that starts and one when it ends.

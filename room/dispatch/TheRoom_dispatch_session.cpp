@@ -423,14 +423,17 @@ bool IsServerCommand(const std::string& text) { return !text.empty() && (text[0]
 
 }  // namespace
 
+// Only a line that went out has an echo to wait for.
 void TheRoom::sendTalk(int64_t reference, const std::string& text) {
-  if (!IsServerCommand(text)) mOwnTalkSentUs.push_back(fw::Microseconds());
+  const int64_t heldBack = mScriptHeldBack;
   KeldarSocket::sendTalk(reference, text);
+  if (!IsServerCommand(text) && heldBack == mScriptHeldBack) mOwnTalkSentUs.push_back(fw::Microseconds());
 }
 
 void TheRoom::sendXtlk(const std::string& text, int64_t reference) {
-  if (!IsServerCommand(text)) mOwnTalkSentUs.push_back(fw::Microseconds());
+  const int64_t heldBack = mScriptHeldBack;
   KeldarSocket::sendXtlk(text, reference);
+  if (!IsServerCommand(text) && heldBack == mScriptHeldBack) mOwnTalkSentUs.push_back(fw::Microseconds());
 }
 
 bool TheRoom::TakeOwnTalkEcho() {

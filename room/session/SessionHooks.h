@@ -103,6 +103,9 @@ struct Room {
   virtual void TearDown(TheRoom& room) { (void)room; }
   // The log-on completed: sign-on scripts.
   virtual void SignedOn(TheRoom& room) { (void)room; }
+  // A script of the room is running a command now (a script waiting at a box is not): what
+  // it sends is held to the scripts' budget.
+  virtual bool ScriptSending(TheRoom& room) { (void)room; return false; }
 };
 
 struct Sounds {

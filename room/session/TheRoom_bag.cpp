@@ -2,6 +2,7 @@
 // when this session has worn it or put it down in a room, so the server cannot harvest
 // the rest of the bag.
 #include <algorithm>
+#include <utility>
 
 #include "core/Globals.h"
 #include "room/TheRoom.h"
@@ -25,5 +26,17 @@ void TheRoom::sendBagProp(int64_t propId, uint32_t checksum) {
                          fw::Color::RGB(200, 0, 0));
     return;
   }
+  // Each answer uploads the whole prop, up to megabytes: a server asking for the same one
+  // again and again gets it once in a while.
+  PropAnswer& answer = mPropAnswers[propId];
+  if (!answer.budget.TryCharge()) {
+    if (!std::exchange(answer.refusing, true))
+      Globals::DebugLogCat(Globals::NET,
+                           "[BAG] the server asked again for prop " + std::to_string(propId) + " within " +
+                               std::to_string(int64_t(kPropAnswerSeconds)) + " s: not sent again",
+                           fw::Color::RGB(200, 0, 0));
+    return;
+  }
+  answer.refusing = false;
   KeldarSocket::sendBagProp(propId, checksum);
 }

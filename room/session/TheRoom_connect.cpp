@@ -75,6 +75,12 @@ void TheRoom::resetForConnection() {
   mRejPrivReady = false;
   serverhttp.clear();
   mShownPropIds.clear();
+  // A new connection starts with the scripts' whole budget and asks of no earlier one.
+  ForgetHeldStates();
+  mScriptMessages.Refill();
+  mScriptBytes.Refill();
+  mScriptOutputShort = false;
+  mPropAnswers.clear();
 }
 
 void TheRoom::Event_ServerConnected() {

@@ -17,6 +17,7 @@ void TheRoom::disconnect() {
   if (IsConnected() && fullyloggedin) sayGoodbye();
   Globals::CloseHelpTag();
   stopWatchdogs();
+  ForgetHeldStates();
   if (mOperatorAnswerWatch) mOperatorAnswerWatch->SetRunMode(fw::Timer::Mode::Off);
   auto& tabs = SessionHooks::Get<SessionHooks::Tabs>();
   const bool shown = tabs.IsCurrentRoom(*this);
@@ -62,6 +63,7 @@ void TheRoom::Destroy() {
   mDestroyed = true;
   StopAutoReconnect();
   stopWatchdogs();
+  ForgetHeldStates();
   Close();
 
   // Delayed calls of this session never run now.

@@ -168,9 +168,10 @@ TEST_F(ProgramScriptLimits, PathGradientsOfHostileOutlinesArePaintedBesideTheLoo
 }
 
 // A server that stops reading while its room's alarms say a kilobyte two thousand times
-// a run, again and again: the program keeps at most a bound of what it could not send, says
-// so in its log, and dropping the rest keeps its memory where it was; once the server reads
-// again the log says so, what a script says reaches it and pings are answered.
+// a run, again and again, and while it pings on: the scripts get only their budget out, and
+// the answers to the pings pile up; the program keeps at most a bound of what it could not
+// send, says so in its log, and dropping the rest keeps its memory where it was; once the
+// server reads again the log says so, what a script says reaches it and pings are answered.
 TEST_F(ProgramScriptLimits, AServerThatStopsReadingIsNotKeptEverythingSaid) {
   const std::string log = run.SessionLog().parent_path() / "crashring.log";
   const std::string dropped = "messages to it are dropped until it reads";
@@ -179,13 +180,18 @@ TEST_F(ProgramScriptLimits, AServerThatStopsReadingIsNotKeptEverythingSaid) {
   EnterRoom(42, "Hollow",
             {"ON ENTER { 1 2 SETALARM }\nON ALARM { \"0123456789abcdef\" S = 0 I = { S S & S = I ++ } { I 6 < } WHILE "
              "0 K = { S SAY K ++ } { K 2000 < } WHILE 1 2 SETALARM }"});
-  ASSERT_TRUE(WaitFor([&] { return ReadText(log).find(dropped) != std::string::npos; }, 120000))
-      << "nothing was dropped";
-  // Half a gigabyte said by then, or more, had the program kept it all.
+  std::string pings;
+  for (int i = 0; i < 65536; ++i) pings += Message(T("ping"), "", 0, false);
+  ASSERT_TRUE(WaitFor([&] {
+    if (server.ScriptDone()) server.Send(pings);
+    return ReadText(log).find(dropped) != std::string::npos;
+  }, 120000)) << "nothing was dropped";
+  // What the program keeps unsent stays within the bound.
   if (kc_test::kResidentSizeMeaningful) { EXPECT_LT(PeakResidentKiB(run.pid) - before, 256 << 10); }
   server.SetReadChunk(64 << 10);
   ASSERT_TRUE(WaitFor([&] { return ReadText(log).find("the server reads again") != std::string::npos; }, 120000));
-  EnterRoom(43, "Glade", {"ON ENTER { \"back again\" SAY }"});  // the alarms go with the room
+  // The alarms go with the room; the scripts' budget, spent by them, is whole again after 3 s.
+  EnterRoom(43, "Glade", {"ON ENTER { 240 ME SETALARM }\nON ALARM { \"back again\" SAY }"});
   EXPECT_TRUE(SaidLine("back again", 120000)) << "what is said does not reach the server again";
   EXPECT_TRUE(PingAnswered());
   CloseAndExpectCleanEnd();

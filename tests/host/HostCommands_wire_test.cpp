@@ -16,14 +16,6 @@ namespace {
 
 constexpr int32_t kOwn = 5, kBob = 9, kRoom = 86;
 
-// Bytes of 16-bit fields in the connection's order.
-std::string Shorts(bool little, std::initializer_list<int64_t> values) {
-  fw::MemoryBlock b(int64_t(values.size()) * 2);
-  b.SetLittleEndian(little);
-  int64_t at = 0;
-  for (int64_t v : values) b.SetInt16Value(at, int16_t(v)), at += 2;
-  return b.ToString();
-}
 std::string Text(const std::string& s) { return s + '\0'; }
 
 std::string RoomMessage(bool little) {

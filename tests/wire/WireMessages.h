@@ -2,6 +2,7 @@
 // Chat-server messages as a test server sends them: type, body length, reference, body, in
 // the byte order the test chooses.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,15 @@ inline fw::MemoryBlock block(const std::string& bytes, bool little) {
   fw::MemoryBlock m = fw::MemoryBlock::FromString(bytes);
   m.SetLittleEndian(little);
   return m;
+}
+
+// Bytes of 16-bit fields in the connection's order, as the fixed-layout messages carry them.
+inline std::string Shorts(bool little, std::initializer_list<int64_t> values) {
+  fw::MemoryBlock b(int64_t(values.size()) * 2);
+  b.SetLittleEndian(little);
+  int64_t at = 0;
+  for (int64_t v : values) b.SetInt16Value(at, int16_t(v)), at += 2;
+  return b.ToString();
 }
 
 // A user record of the room's user list ('rprs', 'nprs'), big-endian: the id and the name.
