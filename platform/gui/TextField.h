@@ -12,6 +12,7 @@ namespace fw {
 class TextField : public Control {
 public:
   TextField();
+  ~TextField() override;
   const char* KindName() const override { return "TextField"; }
   // A field too narrow for the theme's side padding keeps only a little of it, as does one
   // made narrow-padded: its text laid out for fields padded a few pixels a side shows whole.
@@ -53,7 +54,9 @@ public:
   void SetTextColor(Color c);
   // Misspelt words underlined as they are typed, corrections in the right-click menu; off
   // until turned on. The dictionary is the user's language's, else English (US), else any
-  // installed one; with none installed nothing is marked.
+  // installed one; with none installed nothing is marked. Finding and loading it takes a
+  // while, so it is done once the field is first shown, when the loop is next free; what
+  // was typed or set before is checked then.
   bool SpellCheck() const { return spellCheck_; }
   void SetSpellCheck(bool on);
   void ApplySetting(const std::string& key, const std::string& value) override;
@@ -73,6 +76,11 @@ public:
 
 private:
   void restyle();
+  // The checker made, once shown: put on when the field still wants it.
+  void spellWhenShown();
+  void startSpellCheck();
+  unsigned spellLater_ { 0 };  // the pending idle call that makes the checker
+  bool spellHooked_ { false };  // the field's map is heard
   std::optional<Color> back_, text_;
   double size_ { 0 };
   std::string mask_;

@@ -5,8 +5,10 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/gui/TextField.h"
+#include "platform/loop/Loop.h"
 
 namespace fw::spell {
 
@@ -38,27 +40,64 @@ const GspellLanguage* chosenLanguage() {
   const std::string code = spell::PickLanguage(names, installed);
   return code.empty() ? nullptr : gspell_language_lookup(code.c_str());
 }
+
+GspellEntryBuffer* spellBuffer(void* entry) {
+  return gspell_entry_buffer_get_from_gtk_entry_buffer(gtk_entry_get_buffer(GTK_ENTRY(entry)));
+}
 }  // namespace
 
+// Listing the dictionaries loads every provider the desktop has, and the chosen one is read
+// from disk: neither belongs before the window is first on the screen. A field turned on
+// keeps its mark at once and gets its checker when the loop is next free after it is first
+// shown; what was typed or set before is checked then.
 void TextField::SetSpellCheck(bool on) {
   const bool was = spellCheck_;
   spellCheck_ = on;
   if (on == was) return;
-  auto* entry = GTK_ENTRY(widget());
   if (!on) {
-    gspell_entry_set_inline_spell_checking(gspell_entry_get_from_gtk_entry(entry), FALSE);
+    if (spellLater_) g_source_remove(std::exchange(spellLater_, 0u));
+    if (gspell_entry_buffer_get_spell_checker(spellBuffer(widget())))
+      gspell_entry_set_inline_spell_checking(gspell_entry_get_from_gtk_entry(GTK_ENTRY(widget())), FALSE);
     return;
   }
-  // Without a dictionary the checker would take every word for right: leave the field plain.
-  const GspellLanguage* language = chosenLanguage();
-  if (!language) return;
-  GspellEntryBuffer* buffer = gspell_entry_buffer_get_from_gtk_entry_buffer(gtk_entry_get_buffer(entry));
+  if (gspell_entry_buffer_get_spell_checker(spellBuffer(widget()))) {
+    startSpellCheck();
+    return;
+  }
+  if (!spellHooked_) {
+    spellHooked_ = true;
+    g_signal_connect_after(widget(), "map", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+      static_cast<TextField*>(self)->spellWhenShown();
+    }), this);
+  }
+  if (gtk_widget_get_mapped(GTK_WIDGET(widget()))) spellWhenShown();
+}
+
+void TextField::spellWhenShown() {
+  if (!spellCheck_ || spellLater_ || gspell_entry_buffer_get_spell_checker(spellBuffer(widget()))) return;
+  spellLater_ = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, +[](gpointer self) -> gboolean {
+    auto* field = static_cast<TextField*>(self);
+    field->spellLater_ = 0;
+    Guarded([&] { if (field->spellCheck_) field->startSpellCheck(); });
+    return G_SOURCE_REMOVE;
+  }, this, nullptr);
+}
+
+void TextField::startSpellCheck() {
+  GspellEntryBuffer* buffer = spellBuffer(widget());
   if (!gspell_entry_buffer_get_spell_checker(buffer)) {
+    // Without a dictionary the checker would take every word for right: leave the field plain.
+    const GspellLanguage* language = chosenLanguage();
+    if (!language) return;
     GspellChecker* checker = gspell_checker_new(language);
     gspell_entry_buffer_set_spell_checker(buffer, checker);
     g_object_unref(checker);
   }
-  gspell_entry_set_inline_spell_checking(gspell_entry_get_from_gtk_entry(entry), TRUE);
+  gspell_entry_set_inline_spell_checking(gspell_entry_get_from_gtk_entry(GTK_ENTRY(widget())), TRUE);
+}
+
+TextField::~TextField() {
+  if (spellLater_) g_source_remove(spellLater_);
 }
 
 }  // namespace fw

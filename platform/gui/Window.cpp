@@ -69,6 +69,10 @@ struct WindowGlue {
   // A bar restyled after the window was sized (a style sheet added once the window is open)
   // would otherwise give its difference to the content, or take it.
   int askedBar { -1 };
+  // The last place the program asked for: the left, the content's top, and the menu bar's
+  // height it counted on (none before the first move). The frame went to askedTop less that.
+  int64_t askedLeft { 0 }, askedTop { 0 };
+  int movedBar { -1 };
   CallLaterHandle barLater;
   // Taken off the screen by the display (a window manager that withdrew it, or iconified
   // it) while the toolkit still counts it as mapped; cleared when it is mapped again.
@@ -122,25 +126,57 @@ struct WindowGlue {
     return h;
   }
 
-  // The window still stands at the size last asked, counted with a bar of another height
-  // than it now has: asked again, so that the content keeps the size asked. A window the user
-  // or the window manager has sized since is left as it is.
+  // The window still stands at the place or the size last asked, counted with a bar of
+  // another height than it now has: asked again, so that the content keeps its top and its
+  // size, and what is read back of the window is what was put on it. A window the user or the
+  // window manager has moved or sized since is left as it is.
   void keepAskedContent() {
-    if (askedBar < 0 || !menuWidget) return;
+    if (!menuWidget) return;
     const int bar = menuHeight();
-    if (bar == askedBar) return;
-    int w = 0, h = 0;
-    gtk_window_get_size(GTK_WINDOW(window), &w, &h);
-    if (w != std::max<int64_t>(askedWidth, 1) || h != std::max<int64_t>(askedHeight, 1) + askedBar) return;
+    const bool size = askedBar >= 0 && bar != askedBar && standsAtAskedSize();
+    const bool place = movedBar >= 0 && bar != movedBar && standsAtAskedPlace();
+    if (!size && !place) return;
     barLater.Cancel();
     // Not from inside the layout that found it.
-    barLater = CallLater(0, [this] { askSize(menuHeight()); });
+    barLater = CallLater(0, [this, size, place] {
+      if (place) askPlace(menuHeight());
+      if (size) askSize(menuHeight());
+    });
+  }
+  bool standsAtAskedSize() const {
+    int w = 0, h = 0;
+    gtk_window_get_size(GTK_WINDOW(window), &w, &h);
+    return w == std::max<int64_t>(askedWidth, 1) && h == std::max<int64_t>(askedHeight, 1) + askedBar;
+  }
+  bool standsAtAskedPlace() const {
+    int x = 0, y = 0;
+    gtk_window_get_position(GTK_WINDOW(window), &x, &y);
+    return x == askedLeft && y == askedTop - movedBar;
   }
   // The window asked for the content size last asked, under a bar of the given height.
   void askSize(int bar) {
     askedBar = bar;
     gtk_window_resize(GTK_WINDOW(window), int(std::max<int64_t>(askedWidth, 1)),
                       int(std::max<int64_t>(askedHeight, 1)) + bar);
+  }
+  // The window asked for the place last asked, its content's top under a bar of that height.
+  // A shown window is moved at once, outside the toolkit's count of the changes it awaits
+  // an answer to: the display's answer is read in before a size is asked after it, or the
+  // toolkit takes it for the size's answer and, without a window manager, asks that size
+  // again, which the display then leaves unanswered and the window is never laid out anew.
+  // A window already standing there is not asked at all.
+  void askPlace(int bar) {
+    movedBar = bar;
+    const int x = int(askedLeft), y = int(askedTop - bar);
+    if (!gtk_widget_get_mapped(window)) {
+      gtk_window_move(GTK_WINDOW(window), x, y);
+      return;
+    }
+    int nowX = 0, nowY = 0;
+    gtk_window_get_position(GTK_WINDOW(window), &nowX, &nowY);
+    if (nowX == x && nowY == y) return;
+    gtk_window_move(GTK_WINDOW(window), x, y);
+    gdk_display_sync(gtk_widget_get_display(window));
   }
   static void onBarAllocated(GtkWidget*, GdkRectangle*, gpointer p) { static_cast<WindowGlue*>(p)->keepAskedContent(); }
 
@@ -429,7 +465,9 @@ int64_t Window::MouseY() const {
 void Window::Move(int64_t left, int64_t top) {
   markPlaced(glue_->window);
   markMoved(glue_->window, true);
-  gtk_window_move(GTK_WINDOW(glue_->window), int(left), int(top - glue_->menuHeight()));
+  glue_->askedLeft = left;
+  glue_->askedTop = top;
+  glue_->askPlace(glue_->menuHeight());
 }
 
 namespace {

@@ -4,14 +4,23 @@
 // splash picture's size, as it takes any room's.)
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/Pref.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/TestFiles.h"
+#include "tests/support/WindowManagerRun.h"
 
 namespace kc_app_test {
 namespace {
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const Rect&) const = default;
+};
+std::string Describe(const Rect& r) { return std::to_string(r.w) + "x" + std::to_string(r.h); }
+std::string Place(const Rect& r) { return std::to_string(r.x) + "," + std::to_string(r.y) + " " + Describe(r); }
 
 class ProgramMainWindowSize : public LoggedOnProgram {
 protected:
@@ -22,16 +31,11 @@ protected:
     });
   }
 
-  struct Rect {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool operator==(const Rect&) const = default;
-  };
   Rect Geometry() {
     Rect r;
     x.ScreenRect(*window, r.x, r.y, r.w, r.h);
     return r;
   }
-  static std::string Describe(const Rect& r) { return std::to_string(r.w) + "x" + std::to_string(r.h); }
 
   // The File menu's item that many selectable rows down, chosen with the keyboard.
   void ChooseFromFile(int down) {
@@ -97,10 +101,93 @@ TEST_F(ProgramMainWindowStoredSize, TheSizeStoredComesBackAsItWas) {
   WithProfilePrefs(run, [] {
     Pref::LoadSavePrefs(true);
     ASSERT_GE(Pref::KelwinXY.size(), 4u);
-    EXPECT_EQ(Pref::KelwinXY[2], 560) << "the height stored at the close";
-    EXPECT_EQ(Pref::KelwinXY[3], 820) << "the width stored at the close";
+    EXPECT_EQ(Pref::KelwinXY, (Pref::Place {90, 120, 560, 820})) << "top, left, height and width stored at the close";
   });
 }
+
+// The same over restarts, as the user closes and starts the program day after day, without a
+// window manager and under one: the window comes back where it stood, at the size it had, and
+// what each close stores is what was stored before. The menu bar takes its own look only once
+// the window is open, after the stored place and size are put on it.
+class ProgramMainWindowRestarts : public ::testing::TestWithParam<bool> {
+protected:
+  static constexpr int kSessions = 3;
+  const Pref::Place stored {90, 120, 560, 820};  // top, left, height, width
+
+  void SetUp() override {
+    if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+    ASSERT_TRUE(x.Ok()) << "no X display";
+    if (GetParam()) {
+      wm.emplace();
+      ASSERT_EQ(wm->Failure(), "");
+    }
+    WithProfilePrefs(run, [&] {
+      Pref::SetMenuChecked("ViewSnapWindowtoRoomSize", false);
+      Pref::KelwinXY = stored;
+      Pref::LoadSavePrefs(false);
+    });
+  }
+
+  // One session: started, its main window found at rest, closed with the title bar's close.
+  // Where its main window stood; none when it never showed.
+  std::optional<Rect> Session(const std::optional<Rect>& expected) {
+    run.exitStatus.reset();
+    if (!run.Start({"keldar://testbed.invalid:9/1"})) return std::nullopt;
+    std::optional<kc_test::XObserver::WindowId> main;
+    WaitFor([&] { return (main = x.MappedWindowTitleStarting(run.pid, "KeldarChat v5")).has_value(); }, 20000);
+    if (!main) return std::nullopt;
+    run.WaitForStartUpEnd(20000);
+    if (wm) x.FocusSteadily(*main);
+    Rect r;
+    auto at = [&] { return x.ScreenRect(*main, r.x, r.y, r.w, r.h); };
+    // The first session stands where its own width and its content's bottom edge say (the
+    // menu bar and a window manager's frame above it are not known here); the later ones
+    // where the first stood.
+    WaitFor([&] {
+      if (!at()) return false;
+      if (expected) return r == *expected;
+      return r.w == stored[3] && (wm || (r.x == stored[1] && r.y + r.h == stored[0] + stored[2]));
+    }, 20000);
+    // Laid out and drawn at that size: a close that came before would store the size the
+    // program has not yet taken.
+    SteadyImage(x, *main, {0, 0, r.w, r.h});
+    at();
+    EXPECT_TRUE(x.SendDelete(*main));
+    EXPECT_TRUE(run.WaitForExit(20000)) << "the program did not end within 20 s of the close";
+    return r;
+  }
+
+  kc_test::XObserver x;
+  std::optional<kc_test::WindowManagerRun> wm;
+  ProgramRun run { "mainwindowrestarts" };
+};
+
+TEST_P(ProgramMainWindowRestarts, ThePlaceAndSizeStoredComeBackTheSameAfterEachRestart) {
+  std::optional<Rect> first;
+  for (int session = 1; session <= kSessions; ++session) {
+    SCOPED_TRACE("session " + std::to_string(session));
+    const auto shown = Session(first);
+    ASSERT_TRUE(shown) << "no main window";
+    if (first) {
+      EXPECT_EQ(*shown, *first) << "at " << Place(*shown) << ", the first session's at " << Place(*first);
+    } else {
+      EXPECT_EQ(shown->w, stored[3]);
+      if (!wm) {
+        EXPECT_EQ(shown->x, stored[1]);
+        EXPECT_EQ(shown->y + shown->h, stored[0] + stored[2]) << "the content's bottom edge";
+        EXPECT_GT(shown->h, stored[2]) << "the menu bar above the content";
+      }
+      first = shown;
+    }
+    WithProfilePrefs(run, [&] {
+      Pref::LoadSavePrefs(true);
+      EXPECT_EQ(Pref::KelwinXY, stored) << "top, left, height and width stored at the close";
+    });
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, ProgramMainWindowRestarts, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "UnderOpenbox" : "WithoutWindowManager"; });
 
 }  // namespace
 }  // namespace kc_app_test

@@ -90,5 +90,24 @@ TEST_F(MainSpellTest, AMisspeltWordTypedIntoTheChatFieldIsUnderlined) {
   x.ParkPointer();
 }
 
+// The chat field's dictionary comes once the window is on the screen and the loop is free;
+// what the user typed into the field before is underlined when it comes.
+TEST_F(MainSpellTest, WordsTypedIntoTheChatFieldBeforeTheCheckerCameAreUnderlinedWhenItComes) {
+  auto fresh = std::make_shared<class Main>();
+  fresh->Show();
+  auto field = fresh->TextField2();
+  ASSERT_TRUE(field);
+  EXPECT_TRUE(field->SpellCheck());
+  field->SetFocus();
+  const std::string typed = "the helo is round ";
+  TypeNow(*fresh, typed);
+  ASSERT_EQ(field->Text(), typed);
+  EXPECT_EQ(MarkedWords(*field), std::vector<std::string> {}) << "no checker before the loop was free";
+  EXPECT_TRUE(RunLoopUntil([&] { return !MarkedWords(*field).empty(); }));
+  EXPECT_EQ(MarkedWords(*field), (std::vector<std::string> {"helo"}));
+  fresh->forgetting = true;
+  fresh->Close();
+}
+
 }  // namespace
 }  // namespace kc_test

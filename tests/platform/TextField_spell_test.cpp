@@ -61,6 +61,59 @@ TEST_F(GuiTest, MisspeltWordsTypedIntoASpellCheckedFieldAreMarked) {
   w->Close();
 }
 
+// The dictionary is found and loaded once the field is on the screen and the loop is free:
+// the words typed before are marked when it comes.
+TEST_F(GuiTest, WordsTypedBeforeTheCheckerCameAreMarkedWhenItComes) {
+  EnglishDesktop english;
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 420, 50);
+  auto field = std::make_shared<fw::TextField>();
+  field->SetBounds(10, 10, 400, 26);
+  field->ApplySetting("SpellCheck", "true");
+  w->AddControl(field, "field");
+  EXPECT_TRUE(field->SpellCheck()) << "marked as checked at once";
+  w->Show();
+  field->SetFocus();
+  const std::string typed = "the helo wrold ";
+  kc_test::TypeNow(*w, typed);
+  ASSERT_EQ(field->Text(), typed);
+  EXPECT_EQ(kc_test::MarkedWords(*field), std::vector<std::string> {}) << "no checker before the loop was free";
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return kc_test::MarkedWords(*field).size() == 2; }));
+  EXPECT_EQ(kc_test::MarkedWords(*field), (std::vector<std::string> {"helo", "wrold"}));
+  w->Close();
+}
+
+// A field whose checking is turned off before its checker came stays plain, whether it was
+// turned off before the window showed or after, before the loop was free; a field beside it
+// that kept checking shows that the checkers came.
+TEST_F(GuiTest, AFieldTurnedOffBeforeItsCheckerCameStaysPlain) {
+  EnglishDesktop english;
+  for (const bool offOnceShown : {false, true}) {
+    SCOPED_TRACE(offOnceShown ? "turned off once shown" : "turned off before the show");
+    auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 420, 90);
+    auto kept = std::make_shared<fw::TextField>(), off = std::make_shared<fw::TextField>();
+    kept->SetBounds(10, 10, 400, 26);
+    off->SetBounds(10, 50, 400, 26);
+    kept->SetSpellCheck(true);
+    off->SetSpellCheck(true);
+    w->AddControl(kept, "kept");
+    w->AddControl(off, "off");
+    if (!offOnceShown) off->SetSpellCheck(false);
+    w->Show();
+    if (offOnceShown) off->SetSpellCheck(false);
+    EXPECT_FALSE(off->SpellCheck());
+    kc_test::ShowAndSettle(*w);
+    const std::string typed = "the helo wrold ";
+    for (auto* f : {kept.get(), off.get()}) {
+      f->SetFocus();
+      kc_test::TypeNow(*w, typed);
+      ASSERT_EQ(f->Text(), typed);
+    }
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return kc_test::MarkedWords(*kept).size() == 2; }));
+    EXPECT_EQ(kc_test::MarkedWords(*off), std::vector<std::string> {});
+    w->Close();
+  }
+}
+
 TEST(TextFieldSpell, TheDictionaryIsTheUsersLanguageElseEnglishElseAnyInstalled) {
   struct Case {
     std::vector<std::string> locale, installed;

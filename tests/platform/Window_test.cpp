@@ -549,10 +549,11 @@ TEST_F(GuiTest, MaximumSizeIsTheContentsLimit) {
   }
 }
 
-// A window the program sized keeps its content at that size when its menu bar is restyled
-// later (as by a style sheet added once the window is open); a window sized since from
-// outside (by the user, through the window manager) keeps the size it was given.
-TEST_F(GuiTest, TheContentKeepsTheSizeAskedWhenTheMenuBarIsRestyled) {
+// A window the program placed and sized keeps its content at that place and size when its
+// menu bar is restyled later (as by a style sheet added once the window is open); a window
+// moved and sized since from outside (by the user, through the window manager) keeps the
+// place and size it was given.
+TEST_F(GuiTest, TheContentKeepsThePlaceAndSizeAskedWhenTheMenuBarIsRestyled) {
   auto bar = fw::MenuItem::Create("Bar");
   bar->Append(fw::MenuItem::Create("FileMenu", "File"));
   auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 120);
@@ -572,23 +573,30 @@ TEST_F(GuiTest, TheContentKeepsTheSizeAskedWhenTheMenuBarIsRestyled) {
                                  GTK_STYLE_PROVIDER_PRIORITY_USER);
   auto restyle = [&](const char* css) { gtk_css_provider_load_from_data(sheet, css, -1, nullptr); };
 
+  w->Move(120, 150);
   w->Resize(400, 300);
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->Width() == 400 && w->Height() == 300; }, 20000))
-      << w->Width() << " x " << w->Height();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->Width() == 400 && w->Height() == 300 && w->Top() == 150; }, 20000))
+      << w->Width() << " x " << w->Height() << " at " << w->Left() << ", " << w->Top();
   const int before = barHeight();
   restyle("menubar { padding-top: 9px; padding-bottom: 9px; }");
-  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return barHeight() >= before + 18 && w->Width() == 400 && w->Height() == 300; }, 20000))
-      << "the bar " << before << " then " << barHeight() << " high, the content " << w->Width() << " x " << w->Height();
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] {
+    return barHeight() >= before + 18 && w->Width() == 400 && w->Height() == 300 && w->Left() == 120 && w->Top() == 150;
+  }, 20000)) << "the bar " << before << " then " << barHeight() << " high, the content " << w->Width() << " x "
+             << w->Height() << " at " << w->Left() << ", " << w->Top();
 
-  // Sized from outside: the window keeps that size, and the content takes what the bar leaves.
+  // Moved and sized from outside: the window keeps that place and size, and the content takes
+  // what the bar leaves.
   const int taller = barHeight();
+  gtk_window_move(GTK_WINDOW(window), 200, 100);
   gtk_window_resize(GTK_WINDOW(window), 450, 350 + taller);
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->Width() == 450 && w->Height() == 350; }, 20000))
-      << w->Width() << " x " << w->Height();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->Width() == 450 && w->Height() == 350 && w->Left() == 200; }, 20000))
+      << w->Width() << " x " << w->Height() << " at " << w->Left() << ", " << w->Top();
   restyle("");
   EXPECT_TRUE(kc_test::RunLoopUntil([&] { return barHeight() == before && w->Height() == 350 + taller - before; }, 20000))
       << "the bar " << barHeight() << " high, the content " << w->Width() << " x " << w->Height();
   EXPECT_EQ(w->Width(), 450);
+  EXPECT_EQ(w->Left(), 200);
+  EXPECT_EQ(w->Top(), 100 + before) << "the frame stays, the content's top follows the bar";
   g_object_unref(sheet);
   w->Close();
 }

@@ -53,4 +53,18 @@ Span DrawnSpan(const fw::TextField& field, size_t from, size_t to) {
   return {wx + PANGO_PIXELS(a.x), wx + PANGO_PIXELS(b.x)};
 }
 
+void TypeNow(fw::Window& window, const std::string& text) {
+  GdkWindow* own = gtk_widget_get_window(static_cast<GtkWidget*>(window.Handle()));
+  for (char c : text) {
+    GdkEvent* e = gdk_event_new(GDK_KEY_PRESS);
+    e->key.window = GDK_WINDOW(g_object_ref(own));
+    e->key.send_event = TRUE;
+    e->key.time = GDK_CURRENT_TIME;
+    e->key.keyval = c == ' ' ? GDK_KEY_space : gdk_unicode_to_keyval(guint32(c));
+    gdk_event_set_device(e, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(e);
+    gdk_event_free(e);
+  }
+}
+
 }  // namespace kc_test

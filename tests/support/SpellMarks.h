@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gui/TextField.h"
+#include "platform/gui/Window.h"
 
 namespace kc_test {
 
@@ -23,5 +24,9 @@ struct Box {
 // in the pixels of its top-level window.
 Box FieldInWindow(const fw::TextField& field);
 Span DrawnSpan(const fw::TextField& field, size_t from, size_t to);
+
+// Types the letters and spaces into the window's focused control at once, as the toolkit
+// hands key presses over, without letting the loop run in between.
+void TypeNow(fw::Window& window, const std::string& text);
 
 }  // namespace kc_test
