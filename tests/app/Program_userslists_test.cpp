@@ -25,6 +25,15 @@ class ProgramUsersLists : public LoggedOnProgram {
 protected:
   ProgramUsersLists() : LoggedOnProgram("userslists") {}
 
+  // The log-on asks for both lists itself, user list first; its pair can reach the server
+  // after the main window names the lobby, so a test counts its own requests only after it.
+  void SetUp() override {
+    LoggedOnProgram::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    ASSERT_TRUE(WaitFor([&] { return Requests().size() >= 2; }, 20000)) << "requests: " << Requests();
+    ASSERT_EQ(Requests(), "ur") << "the log-on's own requests";
+  }
+
   std::vector<kc_test::Framed> Sent(const std::string& type) {
     std::vector<kc_test::Framed> out;
     for (auto& m : kc_test::SplitMessages(server.Received(), false, 140))
@@ -183,8 +192,11 @@ class ProgramUsersListsOperator : public ProgramUsersLists {
 protected:
   ProgramUsersListsOperator() { ownStatus = 0x2001; }
 
-  // Ctrl+F then Ctrl+G, each one's lists answered: the window, showing the rooms.
-  std::optional<kc_test::XObserver::WindowId> roomsShown() {
+  // Ctrl+F then Ctrl+G, each one's lists answered: the window, showing the rooms. Ctrl+G
+  // asks again only once Ctrl+F's answers are in (a window awaiting answers asks for
+  // nothing more), so it waits for them to be shown: the classic window by its title, the
+  // other by its user rows.
+  std::optional<kc_test::XObserver::WindowId> roomsShown(bool classic = false) {
     if (!FocusMainWindow()) {
       ADD_FAILURE() << "the main window did not take the keyboard";
       return std::nullopt;
@@ -204,7 +216,26 @@ protected:
         ADD_FAILURE() << "no window titled \"Users & Rooms\"";
         return std::nullopt;
       }
+      if (*key == 'g') {
+        server.Send(answers);
+        break;
+      }
+      std::optional<kc_test::XObserver::Image> empty;
+      if (!WaitFor([&] { return (empty = x.Grab(*users)).has_value(); }, 10000)) {
+        ADD_FAILURE() << "the window could not be read";
+        return std::nullopt;
+      }
       server.Send(answers);
+      const int top = empty->height - (classic ? 340 : 380);
+      const bool shown = WaitFor([&] {
+        if (classic) return x.Title(*users).rfind("Users: ", 0) == 0;
+        auto now = x.Grab(*users);
+        return now && now->Differences(*empty, 0, top + 84, 340, 48) > 100;
+      }, 15000);
+      if (!shown) {
+        ADD_FAILURE() << "Ctrl+F's answers were not shown";
+        return std::nullopt;
+      }
     }
     return users;
   }
@@ -240,7 +271,7 @@ TEST_F(ProgramUsersListsOperator, TheRoomRowMenuDuplicates) {
 TEST_F(ProgramUsersListsOperator, TheClassicRoomRowMenuDuplicates) {
   chooseClassicKind();
   if (HasFatalFailure()) return;
-  const auto users = roomsShown();
+  const auto users = roomsShown(true);
   ASSERT_TRUE(users) << "no classic users window with its rooms";
   auto image = x.Grab(*users);
   ASSERT_TRUE(image);
