@@ -14,15 +14,14 @@
 #include "platform/loop/Loop.h"
 #include "room/TheRoom.h"
 #include "room/chat/ChatHooks.h"
+#include "bench/ScriptedSession.h"
 #include "tests/support/ScriptedServer.h"
 
 namespace {
 
-std::string Big16(int64_t v) { return { char(uint16_t(v) >> 8), char(uint16_t(v) & 0xFF) }; }
-std::string Big32(uint32_t v) { return { char(v >> 24), char(v >> 16), char(v >> 8), char(v) }; }
-std::string Message(const char (&type)[5], const std::string& body, uint32_t reference = 0) {
-  return std::string(type, 4) + Big32(uint32_t(body.size())) + Big32(reference) + body;
-}
+using kc_bench::Big16;
+using kc_bench::Big32;
+using kc_bench::Message;
 // An arrival of the user at a place of its own, named after it.
 std::string Arrival(uint32_t id) {
   std::string record(124, '\0');
@@ -46,14 +45,7 @@ void BM_ArrivalsAnsweredByAPing(benchmark::State& state) {
   for (auto _ : state) {
     kc_test::ScriptedServer server;
     TheRoom room;
-    room.servername = "Bench";
-    room.SetBackground(kc_bench::Solid(640, 480, fw::Color::RGB(90, 120, 150)));
-    server.Send(Message("tiyr", ""));
-    room.SetAddress("127.0.0.1");
-    room.SetPort(server.Port());
-    room.Connect();
-    server.Send(Message("uSta", std::string(2, '\0'), 5) + Message("nprs", std::string(124, '\0'), 5));
-    if (!fw::RunLoopUntil([&] { return room.fullyloggedin; }, 20000)) {
+    if (!kc_bench::LogOn(server, room)) {
       state.SkipWithError("the room did not log on");
       break;
     }

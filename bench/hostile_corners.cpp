@@ -22,15 +22,14 @@
 #include "room/model/DoorInfo.h"
 #include "room/model/RoomModelHooks.h"
 #include "tests/room/SharedCornersRoom.h"
+#include "bench/ScriptedSession.h"
 #include "tests/support/ScriptedServer.h"
 
 namespace {
 
-std::string Big16(int64_t v) { return { char(uint16_t(v) >> 8), char(uint16_t(v) & 0xFF) }; }
-std::string Big32(uint32_t v) { return { char(v >> 24), char(v >> 16), char(v >> 8), char(v) }; }
-std::string Message(const char (&type)[5], const std::string& body, uint32_t reference = 0) {
-  return std::string(type, 4) + Big32(uint32_t(body.size())) + Big32(reference) + body;
-}
+using kc_bench::Big16;
+using kc_bench::Big32;
+using kc_bench::Message;
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 size_t Count(const std::string& received, const std::string& what) {
   size_t n = 0;
@@ -52,14 +51,7 @@ void BM_SpotsSharingHugeListsPingAnswers(benchmark::State& state) {
   for (auto _ : state) {
     kc_test::ScriptedServer server;
     TheRoom room;
-    room.servername = "Bench";
-    room.SetBackground(kc_bench::Solid(640, 480, fw::Color::RGB(90, 120, 150)));
-    server.Send(Message("tiyr", ""));
-    room.SetAddress("127.0.0.1");
-    room.SetPort(server.Port());
-    room.Connect();
-    server.Send(Message("uSta", std::string(2, '\0'), 5) + Message("nprs", std::string(124, '\0'), 5));
-    if (!fw::RunLoopUntil([&] { return room.fullyloggedin; }, 20000)) {
+    if (!kc_bench::LogOn(server, room)) {
       state.SkipWithError("the room did not log on");
       break;
     }

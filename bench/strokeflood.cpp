@@ -18,17 +18,16 @@
 #include "platform/loop/Loop.h"
 #include "room/TheRoom.h"
 #include "room/chat/ChatHooks.h"
+#include "bench/ScriptedSession.h"
 #include "tests/support/ScriptedServer.h"
 
 namespace {
 
 constexpr int64_t kPingEvery = 100;
 
-std::string Big16(int64_t v) { return { char(uint16_t(v) >> 8), char(uint16_t(v) & 0xFF) }; }
-std::string Big32(uint32_t v) { return { char(v >> 24), char(v >> 16), char(v >> 8), char(v) }; }
-std::string Message(const char (&type)[5], const std::string& body, uint32_t reference = 0) {
-  return std::string(type, 4) + Big32(uint32_t(body.size())) + Big32(reference) + body;
-}
+using kc_bench::Big16;
+using kc_bench::Big32;
+using kc_bench::Message;
 // A 'draw' line of pen 2 from (x, y) through that many corners, each a step down and right.
 std::string Stroke(int64_t x, int64_t y, int64_t corners) {
   std::string record = Big16(2) + Big16(corners - 1) + std::string(6, '\0') + Big16(y) + Big16(x);
@@ -61,14 +60,7 @@ void BM_StrokeFloodPingAnswers(benchmark::State& state) {
   for (auto _ : state) {
     kc_test::ScriptedServer server;
     TheRoom room;
-    room.servername = "Bench";
-    room.SetBackground(kc_bench::Solid(640, 480, fw::Color::RGB(90, 120, 150)));
-    server.Send(Message("tiyr", ""));
-    room.SetAddress("127.0.0.1");
-    room.SetPort(server.Port());
-    room.Connect();
-    server.Send(Message("uSta", std::string(2, '\0'), 5) + Message("nprs", std::string(124, '\0'), 5));
-    if (!fw::RunLoopUntil([&] { return room.fullyloggedin; }, 20000)) {
+    if (!kc_bench::LogOn(server, room)) {
       state.SkipWithError("the room did not log on");
       break;
     }
