@@ -38,15 +38,23 @@ int64_t RangeControl::PageStep() const { return int64_t(gtk_adjustment_get_page_
 void RangeControl::SetMinimum(int64_t v) {
   gtk_adjustment_set_lower(A(adjustment()), double(v));
   if (Maximum() < v) SetMaximum(v);
+  holdValue();
   rangeChanged();
 }
 void RangeControl::SetMaximum(int64_t v) {
   auto* a = A(adjustment());
   gtk_adjustment_set_upper(a, double(v) + gtk_adjustment_get_page_size(a));
+  holdValue();
   rangeChanged();
 }
 void RangeControl::SetValue(int64_t v) {
   gtk_adjustment_set_value(A(adjustment()), double(std::clamp(v, Minimum(), std::max(Minimum(), Maximum()))));
+}
+// GTK moves the value into a narrowed range only at the next setting of it: a scroll bar
+// whose range shrank would stand past its end until then.
+void RangeControl::holdValue() {
+  const int64_t v = Value();
+  if (v < Minimum() || v > std::max(Minimum(), Maximum())) SetValue(v);
 }
 void RangeControl::SetLineStep(int64_t v) { gtk_adjustment_set_step_increment(A(adjustment()), double(v)); }
 void RangeControl::SetPageStep(int64_t v) { gtk_adjustment_set_page_increment(A(adjustment()), double(v)); }

@@ -1,6 +1,7 @@
 #pragma once
 // A slider and a scroll bar share their range model: Minimum, Maximum, Value, LineStep,
-// PageStep. ValueChanged is raised on every change of Value, by the user or the program.
+// PageStep. ValueChanged is raised on every change of Value, by the user or the program,
+// also when a narrowed range moves it.
 #include <cstdint>
 #include <functional>
 
@@ -29,6 +30,7 @@ protected:
   explicit RangeControl(void* widget);
   void* adjustment() const;
   virtual void rangeChanged() {}
+  void holdValue();  // back within the range after it changed
   int64_t last_ { 0 };
 };
 

@@ -51,6 +51,29 @@ void OpenInGarden(kc_test::XObserver& x, ProgramRun& run, kc_test::ScriptedServe
   ASSERT_TRUE(picker) << "the picker did not open";
 }
 
+// A solid 80 x 24 decoration stored in the run's decorations folder, hoursOld hours old
+// (the grid puts the newest first); its file.
+fs::path StoreSolid(const ProgramRun& run, uint32_t rgb, int hoursOld) {
+  const fs::path folder = run.profile / "data" / "KeldarChat" / "decorations";
+  fs::create_directories(folder);
+  const std::string png = SolidPng(80, 24, rgb);
+  const fs::path file = folder / (std::to_string(DecorationIdOf(png)) + ".png");
+  kc_app_test::WriteText(file, png);
+  fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(hoursOld));
+  return file;
+}
+
+// A right-click on the picker's point, then the menu's last item, "Delete from my computer".
+void DeleteFromCellMenu(kc_test::XObserver& x, kc_test::XPointer& pointer, kc_test::XObserver::WindowId picker, int px,
+                        int py) {
+  const auto menu = kc_app_test::RightClickMenu(x, pointer, picker, px, py);
+  ASSERT_TRUE(menu) << "a right-click on the cell opened no menu";
+  int mx = 0, my = 0, mw = 0, mh = 0;
+  ASSERT_TRUE(WaitFor([&] { return x.ScreenRect(*menu, mx, my, mw, mh) && mh > 40; }, 15000));
+  ASSERT_TRUE(pointer.Click(*menu, mw / 2, mh - 16));
+  x.ParkPointer();
+}
+
 TEST(ProgramDecoPicker, TheBagWearsACellAndNoneTakesItOff) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
   kc_test::XObserver x;
@@ -131,35 +154,78 @@ TEST(ProgramDecoPicker, TheBagWearsACellAndNoneTakesItOff) {
   });
 }
 
+// The program's picker driven by the pointer as a person's mouse drives it.
+struct ProgramDecoPickerPointer : testing::Test {
+  kc_test::XObserver x;
+  kc_test::XPointer pointer;
+  void SetUp() override {
+    if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+    ASSERT_TRUE(x.Ok()) << "no X display";
+    ASSERT_TRUE(pointer.Ok()) << "the display has no XTest";
+    x.ParkPointer();
+  }
+};
+
 // A cell's own menu, raised by a right-click: its last item, "Delete from my computer", by a
 // click: the decoration's picture leaves the disk at once, and no question comes up.
-TEST(ProgramDecoPicker, DeleteFromACellsMenuRemovesItsFile) {
-  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
-  kc_test::XObserver x;
-  ASSERT_TRUE(x.Ok()) << "no X display";
-  kc_test::XPointer pointer;
-  ASSERT_TRUE(pointer.Ok()) << "the display has no XTest";
-  x.ParkPointer();
+TEST_F(ProgramDecoPickerPointer, DeleteFromACellsMenuRemovesItsFile) {
   ProgramRun run {"decomenu"};
-  const fs::path folder = run.profile / "data" / "KeldarChat" / "decorations";
-  fs::create_directories(folder);
-  const std::string orange = SolidPng(80, 24, 0xFF8800);
-  const fs::path file = folder / (std::to_string(DecorationIdOf(orange)) + ".png");
-  kc_app_test::WriteText(file, orange);
+  const fs::path file = StoreSolid(run, 0xFF8800, 1);
   kc_test::ScriptedServer server;
   std::optional<kc_test::XObserver::WindowId> main, picker;
   OpenInGarden(x, run, server, main, picker);
   if (HasFatalFailure()) return;
-  const auto menu = kc_app_test::RightClickMenu(x, pointer, *picker, 8 + 8 + 40, 8 + 8 + 20);
-  ASSERT_TRUE(menu) << "a right-click on the cell opened no menu";
-  int mx = 0, my = 0, mw = 0, mh = 0;
-  ASSERT_TRUE(WaitFor([&] { return x.ScreenRect(*menu, mx, my, mw, mh) && mh > 40; }, 15000));
-  ASSERT_TRUE(pointer.Click(*menu, mw / 2, mh - 16));
-  x.ParkPointer();
+  DeleteFromCellMenu(x, pointer, *picker, 8 + 8 + 40, 8 + 8 + 20);
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(WaitFor([&] { return !fs::exists(file); }, 20000)) << "the decoration's picture stays";
   for (auto w : x.WindowsOf(run.pid))
     EXPECT_FALSE(x.IsMapped(w) && w != *main && w != *picker && x.Title(w) != "Chat Log")
         << "the delete asked something: " << x.Title(w);
+  ASSERT_TRUE(x.SendDelete(*main));
+  ASSERT_TRUE(run.WaitForExit(20000));
+}
+
+// Thirteen decorations fill seven rows, the grid scrolled by the wheel to its end; deleting
+// the last one from its menu leaves six rows, and the grid stands at the end of its shorter
+// range: the row above takes the place the deleted one had, with no empty band below it.
+TEST_F(ProgramDecoPickerPointer, AfterADeleteShortensTheGridItStaysScrolledWithinIt) {
+  ProgramRun run {"decoscroll"};
+  // Cell i, newest first, in a colour of its own.
+  auto colour = [](int i) { return uint32_t(0x101010 * (i + 1)) ^ 0x00C000; };
+  fs::path last;
+  for (int i = 0; i < 13; ++i) last = StoreSolid(run, colour(i), i + 1);
+  // A room without the own avatar: no name tag in the cells, whose decorations then stay
+  // within them (a band 18 high across the middle).
+  kc_test::ScriptedServer server;
+  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId, kc_app_test::GardenWithSpot("Gate", "")));
+  std::optional<kc_test::XObserver::WindowId> main;
+  ASSERT_TRUE(WaitFor([&] { return (main = x.MappedWindowTitleStarting(run.pid, "Testbed - ")).has_value(); }, 20000))
+      << ReadText(run.SessionLog());
+  ASSERT_TRUE(x.FocusSteadily(*main));
+  const auto picker = kc_app_test::OpenDecorationBag(x, run, *main);
+  ASSERT_TRUE(picker) << "the picker did not open";
+
+  // The canvas (at 8, 8, 438 high) holds 547 pixels of rows of 77: only at the end of its
+  // range (109) does the band of the last row's cell 12 cross canvas y 395.
+  const int px = 8 + 40, py = 8 + 395;
+  auto shows = [&](uint32_t rgb) {
+    auto image = x.Grab(*picker);
+    return image && image->At(px, py) == rgb;
+  };
+  // The wheel turned toward the user (button 5) scrolls toward the end.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        pointer.Click(*picker, 170, 200, 5);
+        return WaitFor([&] { return shows(colour(12)); }, 300);
+      },
+      20000))
+      << "the wheel did not scroll the grid to its end";
+
+  DeleteFromCellMenu(x, pointer, *picker, px, py);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitFor([&] { return !fs::exists(last); }, 20000)) << "the decoration's picture stays";
+  // Six rows, 470 pixels, a range of 32: row 5 (cells 10 and 11) now stands where row 6 stood.
+  EXPECT_TRUE(WaitFor([&] { return shows(colour(10)); }, 20000)) << "the grid stands past the end of its range";
   ASSERT_TRUE(x.SendDelete(*main));
   ASSERT_TRUE(run.WaitForExit(20000));
 }

@@ -78,8 +78,10 @@ DecorationWindow::DecorationWindow() : fw::Window(Kind::Floating, Placement::Par
     v.OnMouseMove = [this](fw::Canvas&, int64_t x, int64_t y) { Canvas1_MouseMove(x, y); };
     v.OnMouseExit = [this](fw::Canvas&) { Canvas1_MouseExit(); };
     v.OnDoubleClick = [this](fw::Canvas&, int64_t x, int64_t y) { Canvas1_DoubleClick(x, y); };
+    // The grid's delta is positive toward its top; the framework's is positive for the wheel
+    // turned toward the user, which scrolls every list toward its bottom.
     v.OnMouseWheel = [this](fw::Canvas&, int64_t x, int64_t y, int64_t dx, int64_t dy) {
-      return Canvas1_MouseWheel(x, y, dx, dy);
+      return Canvas1_MouseWheel(x, y, dx, -dy);
     };
   };
   fw::ControlSpec scroll {"ScrollBar1", "ScrollBar", 348, 8, 16, 438,
