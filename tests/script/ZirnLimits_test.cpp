@@ -69,7 +69,7 @@ TEST(ZirnLimits, MemoryPastTheManagersBudgetEndsTheRunAsAScriptError) {
 // A search counts the backtracking it took as steps: a loop of searches that backtrack long
 // is ended by the step limit after a few of them, as many on every machine (uncharged, some
 // 70,000 searches of a second each), while searches that take little are charged nothing
-// beyond their own step.
+// beyond their own step and the compile of their short pattern (a step a byte).
 TEST(ZirnLimits, SearchesCountTheirBacktrackingAsSteps) {
   const struct {
     const char* search;
@@ -77,8 +77,8 @@ TEST(ZirnLimits, SearchesCountTheirBacktrackingAsSteps) {
   } cases[] = {
       {"\"aaaaaaaaaaaaaaaX\" \"^(a+)+$\" GREPSTR", 3, 40},
       {"\"aaaaaaaaaaaaaaaX\" \"^(a+)+$\" REGEXP", 3, 40},
-      {"\"key=value\" \"(.*)=(.*)\" GREPSTR", 40000, 500000},
-      {"\"key=value\" \"(.*)=(.*)\" REGEXP", 40000, 500000},
+      {"\"key=value\" \"(.*)=(.*)\" GREPSTR", 20000, 500000},
+      {"\"key=value\" \"(.*)=(.*)\" REGEXP", 20000, 500000},
   };
   for (const auto& c : cases) {
     LogCapture log;
