@@ -3,12 +3,16 @@
 #include "host/HostCommandFrame.h"
 
 #include <limits>
+#include <optional>
 
 #include "room/model/DoorInfo.h"
 #include "room/model/DoorStateInfo.h"
 #include "room/model/PictureInfo.h"
 #include "room/model/RoomModelHooks.h"
+#include "room/media/MediaFolders.h"
+#include "room/media/PictureProbe.h"
 #include "host/HostHooks.h"
+#include "script/engine/ZirnMemory.h"
 
 using namespace HostFrame;
 
@@ -48,6 +52,15 @@ void LoadPicture(TheRoom& room, PictureInfo& pic) {
   }
 }
 
+// A large picture decodes off the loop and comes in later; till then its size is the one its
+// header gives, which is the size the decode yields.
+std::optional<PictureProbe::Size> PendingSize(TheRoom& room, const PictureInfo& pic) {
+  const fw::FolderItem file(pic.f);
+  if (pic.image || pic.f.empty() || !room.DecodingOffLoop(file, false)) return std::nullopt;
+  const std::string head = MediaFolders::FileBytes(file, PictureProbe::kHeadBytes);
+  ZirnMemory::addReading(head.size());
+  return PictureProbe::Dimensions(head);
+}
 
 const HostCommandRow kRows[] = {
     {"GETSPOTLOCCommand", [](ZirnExecutionContext& c) {
@@ -71,8 +84,12 @@ const HostCommandRow kRows[] = {
        if (d && state < 0) state = d->state;
        auto pic = d ? r->RETURNdoorpicINDEX(*d, state) : nullptr;
        if (pic && !pic->loaded && !pic->f.empty()) LoadPicture(*r, *pic);
-       const bool has = pic && pic->image;
-       PushPair(c, has ? pic->image->Width() : 0, has ? pic->image->Height() : 0);
+       if (pic && pic->image) {
+         PushPair(c, pic->image->Width(), pic->image->Height());
+         return;
+       }
+       const auto pending = pic ? PendingSize(*r, *pic) : std::nullopt;
+       PushPair(c, pending ? pending->width : 0, pending ? pending->height : 0);
      }},
     // x y spotid SETLOCLOCAL
     {"SETLOCLOCALCommand", [](ZirnExecutionContext& c) {

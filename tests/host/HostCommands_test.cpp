@@ -10,6 +10,8 @@
 #include "room/model/DoorStateInfo.h"
 #include "room/model/PictureInfo.h"
 #include "room/model/RoomViewState.h"
+#include "room/media/RoomMediaInstall.h"
+#include "room/media/RoomMediaHooks.h"
 #include "room/model/UserInfo.h"
 #include "room/session/SessionHooks.h"
 #include "tests/support/CrashRing.h"
@@ -462,6 +464,26 @@ TEST_F(HostCommands, PictureSizeLoadsTheShownPictureOnce) {
   EXPECT_EQ(said(Two("-1 3 GETPICDIMENSIONS")), "0,0") << "a started load is not started again";
   EXPECT_EQ(said(Two("5 1 GETPICDIMENSIONS")), "0,0");
   EXPECT_EQ(said(Two("-1 42 GETPICDIMENSIONS")), "0,0");
+}
+
+// A picture large enough to decode off the loop, as room media loads it.
+TEST_F(HostCommands, PictureSizeOfALargePictureIsItsRealSizeWhileItDecodes) {
+  InstallRoomMedia();
+  const std::string path = (FreshFolder("host-picsize-large") / "big.png").string();
+  const std::string png = fw::Picture::New(1100, 1000, 32)->ToData(fw::Picture::FormatPNG).ToString();
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(png.data(), 1, png.size(), f);
+  std::fclose(f);
+  auto big = std::make_shared<PictureInfo>();
+  big->id = 4;  // the door's current state (1) shows picture 4
+  big->name = "big.png";
+  big->f = path;
+  room->PICTURES.push_back(big);
+  EXPECT_EQ(said(Two("-1 1 GETPICDIMENSIONS")), "1100,1000");
+  EXPECT_EQ(said(Two("-1 1 GETPICDIMENSIONS")), "1100,1000") << "asked again before the picture is in";
+  EXPECT_TRUE(RunLoopUntil([&] { return big->image != nullptr; })) << "the picture never came in";
+  EXPECT_EQ(said(Two("-1 1 GETPICDIMENSIONS")), "1100,1000");
+  RoomMediaHooks::Current() = RoomMediaHooks();
 }
 
 TEST_F(HostCommands, MouseAndMacrosActForTheShownTabsUser) {
