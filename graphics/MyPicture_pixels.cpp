@@ -7,6 +7,18 @@
 
 using namespace picture_words;
 
+namespace {
+// The mask the pixels' opacity is read from: the framework picture's own, else the stored
+// one when it matches the picture's size; none when the pixel words carry it.
+std::shared_ptr<fw::Picture> opacityMask(MyPicture& p) {
+  if (auto own = FrameworkMask(*p.mNativePic)) return own;
+  if (p.mNativeMask && p.mNativeMask->Width() == p.mNativePic->Width() &&
+      p.mNativeMask->Height() == p.mNativePic->Height())
+    return p.mNativeMask;
+  return nullptr;
+}
+}  // namespace
+
 void MyPicture::StartRGBSurface(int32_t lockMode) {
   GdiPlusRect whole(0, 0, Width, Height);
   LockBits(&whole, lockMode, GdiPlus::Format32bppARGB, &bmd);
@@ -25,14 +37,8 @@ std::shared_ptr<MyColor> MyPicture::Pixel(int64_t x, int64_t y) {
   if (mNativePic && x >= 0 && y >= 0 && x < mNativePic->Width() && y < mNativePic->Height()) {
     int64_t w = mNativePic->Width(), i = y * w + x;
     uint32_t word = mNativePic->Pixels()[i];
-    uint32_t alpha;
-    if (auto own = FrameworkMask(*mNativePic)) {
-      alpha = 255 - MaskLevel(own->Pixels()[i]);
-    } else if (mNativeMask && mNativeMask->Width() == w && mNativeMask->Height() == mNativePic->Height()) {
-      alpha = 255 - MaskLevel(mNativeMask->Pixels()[i]);
-    } else {
-      alpha = word >> 24;
-    }
+    auto mask = opacityMask(*this);
+    uint32_t alpha = mask ? 255 - MaskLevel(mask->Pixels()[i]) : word >> 24;
     acolor->SetValue(alpha << 24 | (word & 0xFFFFFFu));
   }
   // Outside the native picture the view would answer; it holds nothing here, so the
@@ -45,13 +51,8 @@ std::vector<uint32_t> MyPicture::PixelValues(int64_t width, int64_t height) {
   if (!mNativePic) return out;
   int64_t nw = mNativePic->Width(), nh = mNativePic->Height();
   const uint32_t* px = mNativePic->Pixels();
-  const uint32_t* levels = nullptr;
-  std::shared_ptr<fw::Picture> own = FrameworkMask(*mNativePic);
-  if (own) {
-    levels = own->Pixels();
-  } else if (mNativeMask && mNativeMask->Width() == nw && mNativeMask->Height() == nh) {
-    levels = mNativeMask->Pixels();
-  }
+  std::shared_ptr<fw::Picture> mask = opacityMask(*this);
+  const uint32_t* levels = mask ? mask->Pixels() : nullptr;
   for (int64_t y = 0; y < std::min(height, nh); ++y)
     for (int64_t x = 0; x < std::min(width, nw); ++x) {
       int64_t i = y * nw + x;
@@ -73,6 +74,10 @@ void MyPicture::writeNative(int64_t x, int64_t y, fw::Color c) {
 void MyPicture::SetPixel(int64_t x, int64_t y, const MyColor& c) {
   if (mNativePic && x >= 0 && y >= 0 && x < mNativePic->Width() && y < mNativePic->Height()) {
     writeNative(x, y, fw::Color::RGB(c.Red, c.Green, c.Blue, 255 - c.Alpha));
+    // A picture whose opacity is read from a mask takes the new opacity there too, or the
+    // pixel would keep reading (and showing) the old one.
+    if (auto mask = opacityMask(*this))
+      mask->PixelsForWriting(x, y, 1, 1)[y * mNativePic->Width() + x] = MaskWord(255u - c.Alpha);
     return;
   }
   GdiPlusBitmap::SetPixel(x, y, &c);

@@ -54,3 +54,24 @@ TEST_F(Palette, KeldarPaletteReducesAPicture) {
   EXPECT_EQ(proptest::At(*p, 1, 0), 0x00123456u);
   EXPECT_EQ(proptest::At(*p, 2, 0), 0xFF777777u);
 }
+
+// The prop editor's pictures keep their opacity in a mask beside the pixels: the
+// reduction makes a half-clear pixel opaque there as well, and a clear one stays clear.
+TEST_F(Palette, KeldarPaletteReducesAMaskedPicture) {
+  PropM::KeldarClutOpen();
+  auto p = MyPicture::New(3, 1);
+  uint32_t* w = p->mNativePic->PixelsForWriting();
+  w[0] = 0x80FF0000u;
+  w[1] = 0x00123456u;
+  w[2] = 0xFF7A7A7Au;
+  auto mask = fw::Picture::New(3, 1);
+  uint32_t* levels = mask->PixelsForOverwrite();
+  levels[0] = 0xFF7F7F7Fu;  // half clear
+  levels[1] = 0xFFFFFFFFu;  // clear
+  levels[2] = 0xFF000000u;  // opaque
+  p->mNativeMask = mask;
+  PropM::KeldarPalette(*p);
+  EXPECT_EQ(proptest::At(*p, 0, 0), 0xFFFF0000u);
+  EXPECT_EQ(proptest::At(*p, 1, 0) >> 24, 0u);
+  EXPECT_EQ(proptest::At(*p, 2, 0), 0xFF777777u);
+}
