@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "net/HTTP11Socket.h"
 #include "tests/net/HTTPRecorder.h"
@@ -127,6 +129,14 @@ TEST(HTTP11SocketDownload, LongDownloadsReconnectEveryFourMebibytes) {
     HttpReply reply;
     for (size_t at = 0; at < whole.chunks[0].size(); at += 512 * 1024) reply.chunks.push_back(whole.chunks[0].substr(at, 512 * 1024));
     reply.delayMs = 2;
+    // The first answer waits after 4.5 MiB until the client has asked again: a reader held
+    // off the loop long enough to take in the whole body at once would otherwise finish it
+    // before its 4 MiB came up.
+    if (from == 0)
+      reply.beforeChunk = [&server](size_t index) {
+        for (int i = 0; index == 9 && i < 3000 && server.RequestCount() < 2; ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      };
     return reply;
   });
   auto folder = kc_test::FreshFolder("long");
