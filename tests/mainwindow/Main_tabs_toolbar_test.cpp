@@ -2,10 +2,14 @@
 // its own), and props dropped on Prop Bag and Prop Trash.
 #include "core/Strings.h"
 #include "mainwindow/MainWindowServices.h"
+#include "platform/gui/ListBox.h"
 #include "room/model/PropDragRecord.h"
 #include "tests/mainwindow/MainTabsFixture.h"
 #include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
+#include "ui/ThemedButton.h"
+#include "ui/toolbar/CustomizeToolbarWin.h"
 
 #include <unistd.h>
 
@@ -181,6 +185,43 @@ TEST_F(TabsTest, TheToolbarTakesTheWindowsBackgroundColourAsItOpens) {
     EXPECT_EQ(bar->BackgroundColor.ToInteger(), (window ? *window : own).ToInteger());
     EXPECT_GT(bar->ItemCount(), 0) << "and its buttons";
   }
+}
+
+// A row of the customisation window's toolbar list dragged to a new place: once the drag has
+// ended, the toolbar and its stored list hold the list's new order.
+TEST_F(TabsTest, ARowDraggedInTheCustomisationWindowReordersTheToolbarAndItsFile) {
+  DisplayPointerLock pointerLock;
+  auto item = w->MenuBar()->Find("ViewCustomizeToolbar");
+  ASSERT_TRUE(item && w->HandleMenu(*item));
+  auto win = CustomizeToolbarWin::IfOpen();
+  ASSERT_TRUE(win);
+  XObserver x;
+  XPointer pointer;
+  ASSERT_TRUE(pointer.Ok()) << "the display has no XTest";
+  std::optional<XObserver::WindowId> id;
+  ASSERT_TRUE(RunLoopUntil([&] { return bool(id = x.MappedWindowTitled(getpid(), "Customize Toolbar")); }, 10000));
+  ASSERT_TRUE(x.Raise(*id));
+  const fw::ListBox& list = *win->current;
+  ASSERT_EQ(list.CellValueAt(0, 0), Strings::goback());
+  // Go Back, the first row, taken below the third (the first separator).
+  const int cx = int(list.Left() + 60), rowH = int(list.RowHeight());
+  ASSERT_TRUE(pointer.Drag(*id, cx, int(list.Top()) + rowH / 2, cx, int(list.Top()) + 3 * rowH));
+  ASSERT_TRUE(RunLoopUntil([&] { return list.CellValueAt(2, 0) == Strings::goback(); }, 5000))
+      << "the drag moved no row: row 2 is " << list.CellValueAt(2, 0);
+  fw::DoEvents(30);
+  EXPECT_TRUE(win->moveup->Enabled()) << "Move Up for the moved row, now the third";
+  EXPECT_TRUE(win->movedown->Enabled());
+  const auto bar = w->MainToolbar1();
+  ASSERT_GE(bar->buttons.size(), 3u);
+  EXPECT_EQ((std::vector<std::string> {bar->buttons[0]->name, bar->buttons[1]->name, bar->buttons[2]->name}),
+            (std::vector<std::string> {Strings::goforward(), "-", Strings::goback()}));
+  std::ifstream in(Globals::PrefsFolderForApp().Child("Tool Bar2").NativePath(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::vector<std::string> ids;
+  for (size_t at = 0; at < bytes.size() && ids.size() < 3; at += 1 + size_t(uint8_t(bytes[at])))
+    ids.push_back(bytes.substr(at + 1, size_t(uint8_t(bytes[at]))));
+  EXPECT_EQ(ids, (std::vector<std::string> {"forward", "-", "back"})) << "the stored toolbar";
+  win->Close();
 }
 
 }  // namespace

@@ -98,9 +98,18 @@ CustomizeToolbarWin::CustomizeToolbarWin(std::shared_ptr<Owner> owner)
 
   available->OnChange = [this](fw::ListBox&) { available_Change(); };
   current->OnChange = [this](fw::ListBox&) { current_Change(); };
+  // The list moves the rows only after it reports the reorder, and it raises its mouse-up
+  // once they stand in their new place: the toolbar is rebuilt from the list then, and the
+  // move buttons follow the selected row to its new place.
   current->OnDragReorderRows = [this](fw::ListBox&, int64_t, int64_t) {
-    UpdateMainToolbar();
+    reordered_ = true;
     return false;
+  };
+  current->OnMouseUp = [this](fw::ListBox&, int64_t, int64_t) {
+    if (!reordered_) return;
+    reordered_ = false;
+    current_Change();
+    UpdateMainToolbar();
   };
   current->OnDropObject = [this](fw::Control&, fw::DragItem&, int64_t) { UpdateMainToolbar(); };
   add->OnAction = [this](ThemedButton&) { add_Action(); };

@@ -60,4 +60,5 @@ private:
   static std::shared_ptr<fw::Picture> rowPicture(const std::shared_ptr<class MyPicture>& icon);
   std::shared_ptr<Owner> owner_;
   bool smallReady_ { false };
+  bool reordered_ { false };  // a drag inside `current` ended; its rows move before the mouse-up
 };
