@@ -15,13 +15,24 @@
 #include "props/PropNameLoader.h"
 #include "room/TheRoom.h"
 #include "room/chat/ChatHooks.h"
+#include "script/engine/ZirnMemory.h"
 
 namespace {
 
 constexpr size_t kMaxWorn = 9;
 
-// The bag entry named so (the last of that name), -1 when none or names are off.
-int64_t BagIndexOfName(const std::string& name) { return PropM::FindPropName(name); }
+// The bag entry named so (the last of that name), -1 when none or names are off. The lookup
+// folds the case of every name from the last down to the match, and is charged so: a loop of
+// lookups in a large bag would else hold the program for a minute within the step limit.
+int64_t BagIndexOfName(const std::string& name) {
+  const int64_t index = PropM::FindPropName(name);
+  if (Pref::disableZirnPropNames) return index;
+  const auto& names = PropM::PBCachePropNames;
+  size_t bytes = name.size();
+  for (size_t i = index < 0 ? 0 : size_t(index); i < names.size(); ++i) bytes += names[i].size();
+  ZirnMemory::addReading(bytes, ZirnMemory::kCaseFolding);
+  return index;
+}
 int64_t BagId(int64_t index) {
   PropBag& bag = PropM::Bag();
   return index >= 0 && index < bag.RecordCount() ? bag.RecordID(index) : 0;

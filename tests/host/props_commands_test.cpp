@@ -13,6 +13,7 @@
 #include "props/PropBag.h"
 #include "props/PropCache.h"
 #include "props/PropNameLoader.h"
+#include "script/engine/ZirnManager.h"
 
 using namespace kc_test;
 
@@ -178,6 +179,39 @@ TEST_F(PropsTest, WornPropQueriesAnswerForTheOwnAvatar) {
   }
   Pref::disableZirnPropNames = true;
   EXPECT_EQ(run("\"hat\" HASPROP SAY"), "talk 0");
+}
+
+// A room's script looking prop names up in a loop, in a bag of 2,000 names: each lookup is
+// charged the names it folds, so the step limit ends a loop that misses after a few hundred
+// passes (uncharged, it ran its half million steps for twenty seconds); a name found at the
+// last entry stays cheap.
+TEST_F(PropsTest, NameLookupsInALoopAreChargedTheNamesTheyFold) {
+  PropM::PBCachePropNames.clear();
+  for (int i = 0; i < 2000; ++i) PropM::PBCachePropNames.push_back("a prop of the bag, number " + std::to_string(i));
+  PropM::PBCachePropNames.push_back("hat");
+  struct Case {
+    const char* pass;
+    int64_t atLeast, atMost;
+  } cases[] = {
+      {"\"none\" HASPROP", 1, 1000},
+      {"\"none\" DONPROP 0", 1, 1000},
+      {"[\"none\"] PROPISANIMATED", 1, 1000},
+      {"\"none\" 1 2 ADDLOOSEPROP 0", 1, 1000},
+      {"\"hat\" HASPROP", 20000, INT64_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pass);
+    room->door.clear();
+    addSpot(5, std::string("ON ENTER { I GLOBAL 0 I = { ") + c.pass + " POP I ++ } { 1 } WHILE }");
+    room->triggerEvents("ENTER");
+    EXPECT_GT(kc().scriptManager->stepsOfLastRun, ZirnManager::kMaxSteps);
+    EXPECT_EQ(errors(), "");
+    const std::string said = run("I GLOBAL I ITOA SAY");
+    ASSERT_EQ(said.rfind("talk ", 0), 0u) << said;
+    const int64_t passes = std::stoll(said.substr(5));
+    EXPECT_GE(passes, c.atLeast);
+    EXPECT_LE(passes, c.atMost) << "passes " << passes;
+  }
 }
 
 TEST_F(PropsTest, WithoutAnOwnUserOnlyNakedAndSetpropsSend) {
