@@ -191,6 +191,11 @@ TEST_F(TabsTest, TheToolbarTakesTheWindowsBackgroundColourAsItOpens) {
 // ended, the toolbar and its stored list hold the list's new order.
 TEST_F(TabsTest, ARowDraggedInTheCustomisationWindowReordersTheToolbarAndItsFile) {
   DisplayPointerLock pointerLock;
+  // The stored list goes with the test: the windows of the tests after it open with the
+  // default set.
+  struct ForgetStoredToolbar {
+    ~ForgetStoredToolbar() { Globals::PrefsFolderForApp().Child("Tool Bar2").Delete(); }
+  } forget;
   auto item = w->MenuBar()->Find("ViewCustomizeToolbar");
   ASSERT_TRUE(item && w->HandleMenu(*item));
   auto win = CustomizeToolbarWin::IfOpen();
