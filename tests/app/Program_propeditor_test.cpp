@@ -312,11 +312,14 @@ TEST_F(ProgramPropEditor20, ShiftDragDrawsAStraightLineOfThePenWidthAndAntiAlias
     const auto before = x.Grab(*editor);
     keys.HoldKey(0xffe1, true);
     Drag(*editor, from, to);
-    keys.HoldKey(0xffe1, false);
-    return before && WaitFor([&] {
+    // Shift stays down until the line is drawn: the editor reads the key's state as it takes
+    // the drag, which a loaded machine does well after the drag was sent.
+    const bool drawn = before && WaitFor([&] {
       auto img = x.Grab(*editor);
       return img && img->At(to.first, to.second) != before->At(to.first, to.second);
     }, 10000);
+    keys.HoldKey(0xffe1, false);
+    return drawn;
   };
   ASSERT_TRUE(line(Pixel(10, 30), Pixel(30, 30))) << "no line on the canvas";
   // The slanted line is drawn only once the Anti-Alias box shows its tick: a loaded machine
