@@ -8,13 +8,14 @@
 #include "platform/loop/Loop.h"
 #include "room/TheRoom.h"
 #include "tests/support/ScriptedServer.h"
+#include "tests/wire/WireMessages.h"
 
 namespace kc_bench {
 
-inline std::string Big16(int64_t v) { return { char(uint16_t(v) >> 8), char(uint16_t(v) & 0xFF) }; }
+inline std::string Big16(int64_t v) { return kc_test::Shorts(false, { v }); }
 inline std::string Big32(uint32_t v) { return { char(v >> 24), char(v >> 16), char(v >> 8), char(v) }; }
 inline std::string Message(const char (&type)[5], const std::string& body, uint32_t reference = 0) {
-  return std::string(type, 4) + Big32(uint32_t(body.size())) + Big32(reference) + body;
+  return kc_test::Message(KeldarSocket::Type(type), body, int32_t(reference), false);
 }
 
 // Connects the room to the server and logs it on as user 5 over a plain 640 x 480 room;

@@ -4,7 +4,7 @@
 
 #include <unistd.h>
 
-#include <cstdio>
+#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -26,6 +26,19 @@ protected:
   void Line(TheRoom& r, const std::string& text) { r.logmsg(text, fw::Color::RGB(0, 0, 255)); }
   void Say(std::shared_ptr<UserInfo> who, const std::string& text, bool whisper = false) {
     room->CHAT(who, text, whisper, false);
+  }
+  // The middle of the page's first element the selector finds, in the view's pixels; the
+  // page answers "[x,y]".
+  bool Centre(const std::string& selector, int& cx, int& cy) {
+    const std::string at = Eval("(function(){var r=document.querySelector('" + selector + "').getBoundingClientRect();"
+                                "return [Math.round(r.left+r.width/2), Math.round(r.top+r.height/2)];})()");
+    const char* p = at.data();
+    const char* end = at.data() + at.size();
+    if (p == end || *p++ != '[') return false;
+    auto x = std::from_chars(p, end, cx);
+    if (x.ec != std::errc() || x.ptr == end || *x.ptr != ',') return false;
+    auto y = std::from_chars(x.ptr + 1, end, cy);
+    return y.ec == std::errc() && y.ptr != end && *y.ptr == ']';
   }
   // Waits until the page's command for the room has come back through the navigation.
   template <class F>
@@ -386,10 +399,8 @@ TEST_F(HtmlLogPageTest, APointerClickOnTheButtonOpensTheOptionsMenu) {
   fw::RunLoopUntil([&] { return bool(w = x.MappedWindowTitled(getpid(), "Chat Log")); }, 20000);
   ASSERT_TRUE(w);
   fw::DoEvents(300);
-  const std::string where = Eval("(function(){var r=document.querySelector('.hamburger').getBoundingClientRect();"
-                                 "return [Math.round(r.left+r.width/2), Math.round(r.top+r.height/2)];})()");
   int cx = 0, cy = 0;
-  ASSERT_EQ(std::sscanf(where.c_str(), "[%d,%d]", &cx, &cy), 2) << where;
+  ASSERT_TRUE(Centre(".hamburger", cx, cy));
   ASSERT_TRUE(x.Click(*w, cx, cy));
   // The click goes through the display and the page's own process: give it time to land.
   const std::string shown = "document.getElementById('ctxmenu').style.display";
@@ -408,11 +419,6 @@ TEST_F(HtmlLogPageTest, TheFindAndJumpButtonsCloseBothMenusAfterTheirOwnWork) {
   std::optional<kc_test::XObserver::WindowId> w;
   fw::RunLoopUntil([&] { return bool(w = x.MappedWindowTitled(getpid(), "Chat Log")); }, 20000);
   ASSERT_TRUE(w);
-  const auto centre = [&](const std::string& selector, int& cx, int& cy) {
-    const std::string at = Eval("(function(){var r=document.querySelector('" + selector + "').getBoundingClientRect();"
-                                "return [Math.round(r.left+r.width/2), Math.round(r.top+r.height/2)];})()");
-    return std::sscanf(at.c_str(), "[%d,%d]", &cx, &cy) == 2;
-  };
   const std::string menus = "[document.getElementById('ctxmenu').style.display,"
                             "document.getElementById('textctxmenu').style.display]";
   const std::string below = "document.documentElement.scrollHeight - scrollY - innerHeight";
@@ -432,11 +438,11 @@ TEST_F(HtmlLogPageTest, TheFindAndJumpButtonsCloseBothMenusAfterTheirOwnWork) {
     ASSERT_TRUE(x.RightClick(*w, 40, 200));
     WaitUntil([&] { return Eval("document.getElementById('textctxmenu').style.display") == "\"block\""; });
     int cx = 0, cy = 0;
-    ASSERT_TRUE(centre(".hamburger", cx, cy));
+    ASSERT_TRUE(Centre(".hamburger", cx, cy));
     ASSERT_TRUE(x.Click(*w, cx, cy));
     WaitUntil([&] { return Eval(menus) == "[\"block\",\"block\"]"; });
     ASSERT_EQ(Eval(menus), "[\"block\",\"block\"]");
-    ASSERT_TRUE(centre(c.button, cx, cy));
+    ASSERT_TRUE(Centre(c.button, cx, cy));
     ASSERT_EQ(Eval("!!document.elementFromPoint(" + std::to_string(cx) + "," + std::to_string(cy) + ").closest('" +
                    c.button + "')"),
               "true")
