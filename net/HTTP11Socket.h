@@ -113,8 +113,9 @@ public:
   static std::vector<double> sSecureDroppedAt;
   static bool sSecureReapArmed;
   static int64_t sSecureInEvent;
-  // location -> the user's answer; in memory for the run, never stored.
-  static std::map<std::string, std::shared_ptr<HTTPAuth>> authentications;
+  // location -> the user's answer, host and path compared without regard to letter case;
+  // in memory for the run, never stored.
+  static std::map<std::string, std::shared_ptr<HTTPAuth>, HeaderNameLess> authentications;
   static int64_t mReadDepth, mReadDepthMax;
   static std::string mReadDepthUnder;
   static bool mReadDepthAborting;

@@ -15,7 +15,7 @@ std::vector<std::shared_ptr<fw::URLConnection>> HTTP11Socket::sSecureDropped;
 std::vector<double> HTTP11Socket::sSecureDroppedAt;
 bool HTTP11Socket::sSecureReapArmed = false;
 int64_t HTTP11Socket::sSecureInEvent = 0;
-std::map<std::string, std::shared_ptr<HTTPAuth>> HTTP11Socket::authentications;
+std::map<std::string, std::shared_ptr<HTTPAuth>, HeaderNameLess> HTTP11Socket::authentications;
 int64_t HTTP11Socket::mReadDepth = 0;
 int64_t HTTP11Socket::mReadDepthMax = 0;
 std::string HTTP11Socket::mReadDepthUnder;

@@ -300,6 +300,28 @@ TEST_F(LogonDialogsTest, AnHttpChallengeOpensTheLogInWindowAndItsAnswerIsSent) {
   HTTP11Socket::authentications.clear();
 }
 
+// An answer given for a folder of a host serves it again whatever the letter case in which
+// a later address writes the host and the folder: the window does not ask a second time.
+TEST_F(LogonDialogsTest, AnHttpAnswerServesItsFolderWhateverTheLetterCaseOfTheAddress) {
+  HTTP11Socket::authentications.clear();
+  kc_test::HttpTestServer server([](const kc_test::HttpRequest& r) {
+    if (r.Header("Authorization").rfind("Digest username=\"ann\"", 0) == 0) return kc_test::HttpReply::Full(200, "in");
+    return AskForLogIn(r);
+  });
+  int windows = 0;
+  const auto answer = [&](HTTPAuthWindow& w) {
+    ++windows;
+    w.username()->SetText("ann");
+    w.password()->SetText("pw");
+    w.PushButton2()->Push();
+  };
+  const std::string port = std::to_string(server.Port());
+  EXPECT_EQ(StatusOfPage("http://localhost:" + port + "/staff/a.html", answer), 200);
+  EXPECT_EQ(StatusOfPage("http://LOCALHOST:" + port + "/Staff/b.html", answer), 200);
+  EXPECT_EQ(windows, 1);
+  HTTP11Socket::authentications.clear();
+}
+
 // The log-in window's message can be selected with the pointer, to be copied, while the
 // user name field keeps the keyboard.
 TEST_F(LogonDialogsTest, TheLogInWindowsMessageIsSelectedByADragAndTheNameFieldKeepsTheKeys) {
