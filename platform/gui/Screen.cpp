@@ -57,13 +57,23 @@ int64_t ScreenCount() {
   return gdk_display_get_n_monitors(gdk_display_get_default());
 }
 
+int64_t DisplayMonitorOf(int64_t index, int64_t count, int64_t primary) {
+  if (primary < 0 || primary >= count) primary = 0;
+  if (index <= 0 || index >= count) return primary;
+  return index <= primary ? index - 1 : index;
+}
+
 Screen ScreenAt(int64_t index) {
   if (const auto& listed = listedScreens())
     return index >= 0 && index < int64_t(listed->size()) ? (*listed)[size_t(index)] : listed->front();
   glue::EnsureGui();
   GdkDisplay* d = gdk_display_get_default();
-  GdkMonitor* m = index >= 0 && index < gdk_display_get_n_monitors(d) ? gdk_display_get_monitor(d, int(index)) : nullptr;
-  if (!m) m = gdk_display_get_primary_monitor(d);
+  const int count = gdk_display_get_n_monitors(d);
+  int primary = -1;
+  if (GdkMonitor* p = gdk_display_get_primary_monitor(d))
+    for (int i = 0; i < count && primary < 0; ++i)
+      if (gdk_display_get_monitor(d, i) == p) primary = i;
+  GdkMonitor* m = gdk_display_get_monitor(d, int(DisplayMonitorOf(index, count, primary)));
   if (!m) m = gdk_display_get_monitor(d, 0);
   Screen s;
   if (!m) return s;

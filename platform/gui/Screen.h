@@ -1,6 +1,7 @@
 #pragma once
 // The screens (monitors) of the desktop: their full areas and the areas left for windows
-// (without panels and docks), in desktop coordinates. Screen 0 is the main one.
+// (without panels and docks), in desktop coordinates. Screen 0 is the main one, the
+// desktop's primary monitor.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ struct Screen {
 
 int64_t ScreenCount();
 Screen ScreenAt(int64_t index);  // out of range gives the main screen
+// The display's monitor that screen `index` is, of `count` with the desktop's primary one at
+// `primary` (negative when it names none): screen 0 is the primary monitor, the others
+// follow in the display's order.
+int64_t DisplayMonitorOf(int64_t index, int64_t count, int64_t primary);
 // The screen whose full area holds the point; the main screen when none does.
 Screen ScreenHolding(int64_t x, int64_t y);
 // Screens that stand in for the display's, so that a desktop of several screens can be had
