@@ -129,7 +129,7 @@ void RoomScriptDownloader::executeHTTPRECEIVED(int64_t spot, bool stale) {
 }
 
 void RoomScriptDownloader::ErrorEvent(const std::string& url) {
-  const Tag t = take(url);
+  const Tag t = take(AskedAddressOf(url));
   if (IsStale(t.visit)) {
     NoteStale(t.spot, "HTTPERROR");
     return;
@@ -179,7 +179,8 @@ void RoomScriptDownloader::runReceived(int64_t spot, bool stale) {
 void RoomScriptDownloader::ReceivedPageEvent(const std::string& content, const std::string& url,
                                              const std::string& fileName, const std::string& type,
                                              const std::string& subtype) {
-  const Tag t = take(url);
+  // A redirected answer comes under its final address; its spot is found by the one asked.
+  const Tag t = take(AskedAddressOf(url));
   const bool stale = IsStale(t.visit);
   if (stale) NoteStale(t.spot, fileName);
   if (!controller || !controller->parentroom) return;

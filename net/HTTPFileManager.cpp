@@ -1,6 +1,8 @@
 // Placing jobs on the pools, looking them up, and stopping everything.
 #include "net/HTTPFileManager.h"
 
+#include <utility>
+
 #include "net/HTTPfileSoc.h"
 #include "net/HTTPpostSoc.h"
 #include "net/TransferPool.h"
@@ -127,9 +129,12 @@ void HTTPFileManager::HandleDataReceived(std::string_view data, HTTP11Socket& so
 }
 
 void HTTPFileManager::HandleError(const fw::FolderItem& file, const std::string& url, const std::string& message,
-                                  int64_t status, int64_t code, const HTTPHeaders* headers) {
+                                  int64_t status, int64_t code, const HTTPHeaders* headers,
+                                  const std::string& askedAs) {
+  std::string outer = std::exchange(mAnswerAskedAs, askedAs);
   Event_Error(file, url, message, status, code, headers);
   if (OnError) OnError(file, url, message, status, code, headers);
+  mAnswerAskedAs = std::move(outer);
 }
 
 void HTTPFileManager::HandlePostProgress(const std::string& url, int64_t sent, uint64_t left) {
@@ -158,7 +163,10 @@ void HTTPFileManager::HandleReceivedHeaders(const HTTPHeaders& headers, const st
 
 void HTTPFileManager::HandleReceivedPage(const std::string& content, const std::string& url,
                                          const std::string& fileType, const std::string& mimeType,
-                                         const std::string& fileName, const HTTPHeaders& headers) {
+                                         const std::string& fileName, const HTTPHeaders& headers,
+                                         const std::string& askedAs) {
+  std::string outer = std::exchange(mAnswerAskedAs, askedAs);
   Event_ReceivedPage(content, url, fileType, mimeType, fileName, headers);
   if (OnReceivedPage) OnReceivedPage(content, url, fileType, mimeType, fileName, headers);
+  mAnswerAskedAs = std::move(outer);
 }

@@ -70,8 +70,11 @@ public:
   // ---- called by the sockets; each raises the event of the same name ----
   virtual void HandleConnected(const fw::FolderItem& file, const std::string& url);
   virtual void HandleDataReceived(std::string_view data, HTTP11Socket& socket);
+  // askedAs: the address the request was asked under, where the answer comes under the
+  // final address of a redirect; AskedAddressOf gives it while the events run.
   virtual void HandleError(const fw::FolderItem& file, const std::string& url, const std::string& message,
-                           int64_t status, int64_t code, const HTTPHeaders* headers);
+                           int64_t status, int64_t code, const HTTPHeaders* headers,
+                           const std::string& askedAs = {});
   virtual void HandlePostProgress(const std::string& url, int64_t sent, uint64_t left);
   virtual void HandleProgress(const fw::FolderItem& file, const std::string& url, uint8_t percent,
                               uint64_t received, uint64_t total);
@@ -80,7 +83,13 @@ public:
   virtual void HandleReceivedHeaders(const HTTPHeaders& headers, const std::string& fileType,
                                      const std::string& mimeType, const std::string& fileName, const std::string& url);
   virtual void HandleReceivedPage(const std::string& content, const std::string& url, const std::string& fileType,
-                                  const std::string& mimeType, const std::string& fileName, const HTTPHeaders& headers);
+                                  const std::string& mimeType, const std::string& fileName, const HTTPHeaders& headers,
+                                  const std::string& askedAs = {});
+  // The address that the answer whose events now run under `url` was asked under; `url`
+  // itself outside those events.
+  const std::string& AskedAddressOf(const std::string& url) const {
+    return mAnswerAskedAs.empty() ? url : mAnswerAskedAs;
+  }
 
   // ---- run-time handlers, raised after the Event_ methods ----
   std::function<void(const fw::FolderItem& file, const std::string& url)> OnConnected;
@@ -114,6 +123,7 @@ protected:
   virtual void Event_ShutDown() {}
 
 private:
+  std::string mAnswerAskedAs;
   void Download(const fw::FolderItem& file, const std::string& url);
   void stopAll();
 };

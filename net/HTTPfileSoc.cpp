@@ -86,12 +86,13 @@ void HTTPfileSoc::DoError(fw::FolderItem file, std::string url, int64_t status, 
   auto keep = shared_from_this();
   HTTPFileManager* em = HTTPem;
   std::string message = TransferText::ErrorMessage(url, status, code, em->pageSizeLimit, true);
+  const std::string asked = currentUrl;
   Reset();  // closes the body stream before its file goes
   if (!file.IsNil()) {
     fw::FolderItem part = PartFile(file);
     if (part.Exists()) part.Delete();
   }
-  em->HandleError(file, url, message, status, code, headers ? &*headers : nullptr);
+  em->HandleError(file, url, message, status, code, headers ? &*headers : nullptr, asked);
   NextFile();
 }
 
@@ -183,11 +184,11 @@ void HTTPfileSoc::Event_PageReceived(const std::string& url, int64_t status, con
     DoError({}, url, status, kShortBody, headers);
     return;
   }
-  std::string mime = filemime, type = filetype, name = filename;
+  std::string mime = filemime, type = filetype, name = filename, asked = currentUrl;
   HTTPFileManager* em = HTTPem;
   Reset();
   NextFile();
-  em->HandleReceivedPage(content, url, type, mime, name, headers);
+  em->HandleReceivedPage(content, url, type, mime, name, headers, asked);
 }
 
 void HTTPfileSoc::Event_HTTPError(int64_t code) {

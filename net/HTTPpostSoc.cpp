@@ -91,8 +91,9 @@ void HTTPpostSoc::DoError(std::string url, int64_t status, int64_t code, std::op
   auto keep = shared_from_this();
   HTTPFileManager* em = HTTPem;
   std::string message = TransferText::ErrorMessage(url, status, code, em->pageSizeLimit, false);
+  const std::string asked = currentUrl;
   Reset();
-  em->HandleError({}, url, message, status, code, headers ? &*headers : nullptr);
+  em->HandleError({}, url, message, status, code, headers ? &*headers : nullptr, asked);
   NextFile();
 }
 
@@ -148,11 +149,11 @@ void HTTPpostSoc::Event_PageReceived(const std::string& url, int64_t status, con
     DoError(url, status, kShortBody, headers);
     return;
   }
-  std::string type = filetype, mime = filemime, name = filename;
+  std::string type = filetype, mime = filemime, name = filename, asked = currentUrl;
   HTTPFileManager* em = HTTPem;
   Reset();
   NextFile();
-  em->HandleReceivedPage(content, url, type, mime, name, headers);
+  em->HandleReceivedPage(content, url, type, mime, name, headers, asked);
 }
 
 void HTTPpostSoc::Event_HTTPError(int64_t code) {

@@ -91,4 +91,27 @@ TEST(ProgramScriptHttp, ARedirectWithoutLocationFetchesTheRootForTheSpotThatAske
   run.Kill();
 }
 
+// A fetch sent on to a full address is answered to the spot that asked, whose address is not
+// the one the answer comes under; the room's count of waiting requests goes down with it.
+TEST(ProgramScriptHttp, AnAnswerRedirectedToAFullAddressReachesTheSpotThatAsked) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::HttpTestServer web([](const kc_test::HttpRequest& r) {
+    if (r.path == "/media/moved.txt")
+      return kc_test::HttpReply::Full(302, "", {"Location: http://" + r.Header("Host") + "/media/here.txt"});
+    if (r.path == "/media/here.txt") return kc_test::HttpReply::Full(200, "found it here", {"Content-Type: text/plain"});
+    return kc_test::HttpReply::Full(404, "");
+  });
+  const std::string script = "ON ENTER { \"" + web.BaseURL() + "/media/moved.txt\" HTTPGET }\n"
+                             "ON HTTPRECEIVED { \"heard: \" CONTENTS & SAY }\n"
+                             "ON HTTPERROR { \"failed: \" ERRORMSG & SAY }";
+  kc_test::ScriptedServer server;
+  ProgramRun run {"scripthttpmoved"};
+  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId, Message(T("HTTP"), web.BaseURL() + "/media/" + '\0', 0, false) +
+                                               kc_app_test::GardenWithSpot("Board", script) +
+                                               Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
+  EXPECT_TRUE(WaitFor([&] { return server.Received().find("heard: found it here") != std::string::npos; }, 30000))
+      << server.Received() << ReadText(run.SessionLog().parent_path() / "crashring.log");
+  run.Kill();
+}
+
 }  // namespace
