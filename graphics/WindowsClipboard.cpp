@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "graphics/MyPicture.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/String.h"
 #include "platform/draw/Picture.h"
 #include "platform/files/FolderItem.h"
 #include "platform/gui/Clipboard.h"
@@ -36,9 +37,8 @@ bool pastableFile(const fw::FolderItem& file) {
 }
 
 std::shared_ptr<MyPicture> fromLine(std::string_view raw) {
-  size_t a = raw.find_first_not_of(" \t\r\n"), b = raw.find_last_not_of(" \t\r\n");
-  if (a == std::string_view::npos) return nullptr;
-  std::string line(raw.substr(a, b - a + 1));
+  // Every kind of white space, as a path copied from a document or a page may carry.
+  const std::string line = fw::String::Trim(raw);
   fw::FolderItem file;
   try {
     if (line.rfind("file://", 0) == 0) {

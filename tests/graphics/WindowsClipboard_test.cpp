@@ -76,6 +76,7 @@ TEST_F(ClipboardPaste, RawPngAndFileRoutes) {
       {"a copied JPEG", {{"x-special/gnome-copied-files", "copy\nfile://" + jpegPath.string()}}, 6},
       {"a text file before a picture", {{"text/uri-list", "file://" + textPath.string() + "\r\nfile://" + pngPath.string()}}, 7},
       {"an absolute path as text", {{"UTF8_STRING", "  " + pngPath.string() + "  "}}, 7},
+      {"a path between a form feed and no-break spaces", {{"UTF8_STRING", "\f" + pngPath.string() + "\u00A0\u00A0"}}, 7},
       {"a folder's path", {{"UTF8_STRING", dir.string()}}, 0},
       {"a relative path", {{"UTF8_STRING", "pic.png"}}, 0},
       {"a device", {{"UTF8_STRING", "/dev/zero"}}, 0},
