@@ -36,6 +36,60 @@ TEST_F(RoomInputTest, APressOnADoorWalksAndGoesThroughUnlessItForbidsTheWalk) {
   }
 }
 
+// A press on a door that is shut or locked, on a passage going nowhere and on a dead bolt:
+// only an open door leaves, a locked one says so, and a bolt asks the server to turn its
+// door's lock without touching the door itself.
+TEST_F(RoomInputTest, APressOnAShutDoorOrABoltGoesNowhereAndABoltAsksForTheLock) {
+  struct Case {
+    const char* name;
+    int64_t type, dest, state;
+    int64_t doorState;  // the bolt's door, -1 for none
+    const char* asks;   // the one message beside the walk, or none
+    bool saysLocked;
+  } cases[] = {
+      {"passage to nowhere", DoorInfo::kPassage, 0, 0, -1, nullptr, false},
+      {"open shutable door", DoorInfo::kShutable, 5, 0, -1, "navR", false},
+      {"locked lockable door", DoorInfo::kLockable, 5, 1, -1, nullptr, true},
+      {"bolt of an open door", DoorInfo::kDeadBolt, 8, 0, 0, "lock", false},
+      {"bolt of a locked door", DoorInfo::kDeadBolt, 8, 0, 1, "unlo", false},
+      {"bolt of no door", DoorInfo::kDeadBolt, 8, 0, -1, nullptr, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    session->door.clear();
+    session->navInProgress = false;
+    room->lines.clear();
+    auto d = addSpot(7, 400, 150, 40, c.type, c.dest);
+    d->state = c.state;
+    std::shared_ptr<DoorInfo> bolted;
+    if (c.doorState >= 0) {
+      bolted = addSpot(8, 100, 400, 20, DoorInfo::kLockable, 3);
+      bolted->state = c.doorState;
+    }
+    mark = server.Received().size();
+    session->bgmousedown(410, 160);
+    session->bgmouseup(410, 160);
+    // The room list request goes out after whatever the press sent: what came before it is all.
+    session->netSendRoomListRequest();
+    const std::vector<Sent> all = sent("rLst");
+    std::vector<std::string> types;
+    for (const auto& s : all) {
+      if (s.type == "rLst") break;
+      if (s.type != "navR" && s.type != "lock" && s.type != "unlo") continue;
+      types.push_back(s.type);
+      EXPECT_EQ(s.s16(0), s.type == "navR" ? 5 : 1) << "the room";
+      if (s.type != "navR") {
+        EXPECT_EQ(s.s16(2), 8) << "the bolt's door";
+      }
+    }
+    EXPECT_EQ(types, c.asks ? std::vector<std::string> {c.asks} : std::vector<std::string> {});
+    EXPECT_EQ(logged("Sorry, the Door is locked."), c.saysLocked);
+    if (bolted) {
+      EXPECT_EQ(bolted->state, c.doorState) << "the lock turns when the server answers";
+    }
+  }
+}
+
 TEST_F(RoomInputTest, TheTopLayerWinsAndAmongEqualLayersTheLaterSpot) {
   auto low = addSpot(1, 200, 200, 50, 0, 0, 5);
   auto high = addSpot(2, 200, 200, 50, 0, 0, 2);
