@@ -32,7 +32,10 @@ public:
   virtual void sendPong() {}
   // The line a ping leaves in the chat log; the session writes it under a limit of its own.
   virtual void PingLine(const std::string& text, fw::Color colour) { logmsg(text, colour); }
-  virtual void ServerInfo(int64_t /*flags*/, const std::string& /*name*/) {}
+  // 'sinf' in two steps: the flags are kept before the name is read, so a name field cut
+  // short leaves them.
+  virtual void ServerFlags(int64_t /*flags*/) {}
+  virtual void ServerInfo(const std::string& /*name*/) {}
   virtual void AuthoringButtonByOperator() {}
   // A base address of the server's media, ending in "/"; only http and https reach here.
   virtual void MediaAddress(const std::string& /*address*/) {}
@@ -57,7 +60,9 @@ public:
   virtual void UserMove(int64_t /*id*/, int64_t /*x*/, int64_t /*y*/) {}
   virtual void UserLeft(int64_t /*id*/) {}
   virtual void UserName(int64_t /*id*/, const std::string& /*name*/) {}
-  virtual void UserStatus(int64_t /*id*/, int64_t /*flags*/) {}
+  // 'uSta' in two steps: the own id is taken before the status flags are read.
+  virtual void OwnUserId(int64_t /*id*/) {}
+  virtual void UserStatus(int64_t /*flags*/) {}
 
   struct Arrival {
     int64_t id = 0, x = 0, y = 0, face = 0, color = 0;

@@ -16,8 +16,8 @@ void TheRoomDispatch::ping(const fw::MemoryBlock&) {
 void TheRoomDispatch::accepted(const fw::MemoryBlock&) {}
 
 void TheRoomDispatch::sinf(const fw::MemoryBlock& m) {
-  const int64_t flags = m.Int32Value(12);
-  mHooks.ServerInfo(flags, m.PString(16));
+  mHooks.ServerFlags(m.Int32Value(12));
+  mHooks.ServerInfo(m.PString(16));
 }
 
 void TheRoomDispatch::sInf(const fw::MemoryBlock&) { mHooks.AuthoringButtonByOperator(); }

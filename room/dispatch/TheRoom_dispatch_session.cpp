@@ -48,12 +48,14 @@ public:
     TheRoom* room = &r;
     r.pingLines.Write(text, [room, colour](const std::string& line) { room->logmsg(line, colour); });
   }
-  void ServerInfo(int64_t flags, const std::string& name) override {
+  void ServerFlags(int64_t flags) override {
     r.serverflags = flags;
     r.serverHasEntryPasswords = (flags & 0x8000) != 0;
     r.serverHasPropRanks = (flags & 0x10000) != 0;
     r.serverHasBigRoomData = (flags & 0x20000) != 0;
     r.serverHasClientCheck = (flags & 0x40000) != 0;
+  }
+  void ServerInfo(const std::string& name) override {
     r.servername = serverText(name);
     // One folder name: no "/" or control byte can reach the media folder's path.
     r.serverMedia = StringUtils::filterMediaName(r.servername);
@@ -143,8 +145,8 @@ public:
     if (shown && RoomInputHooks::Current().RoomPointer(x, y)) r.BGmousemove(x, y);
   }
 
-  void UserStatus(int64_t id, int64_t flags) override {
-    r.currentUserId = id;
+  void OwnUserId(int64_t id) override { r.currentUserId = id; }
+  void UserStatus(int64_t flags) override {
     const bool answersRequest = r.pwSent;
     if (r.pwSent || (flags & 0x2000) != 0) r.currentUserStatus = flags;
     if ((r.currentUserStatus & 1) != 0) r.pwSent = false;

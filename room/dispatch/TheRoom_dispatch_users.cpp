@@ -60,8 +60,8 @@ void TheRoomDispatch::eprs(const fw::MemoryBlock& m) { mHooks.UserLeft(m.Int32Va
 void TheRoomDispatch::usrN(const fw::MemoryBlock& m) { mHooks.UserName(m.Int32Value(8), m.PString(12)); }
 
 void TheRoomDispatch::uSta(const fw::MemoryBlock& m) {
-  const int64_t id = m.Int32Value(8);
-  mHooks.UserStatus(id, m.Int16Value(12));
+  mHooks.OwnUserId(m.Int32Value(8));
+  mHooks.UserStatus(m.Int16Value(12));
 }
 
 void TheRoomDispatch::nprs(const fw::MemoryBlock& m) {

@@ -97,7 +97,8 @@ public:
   void sendRegistration() override { add("regi"); }
   void AuthRequested() override { add("auth"); }
   void sendPong() override { add("pong"); }
-  void ServerInfo(int64_t flags, const std::string& name) override { add("sinf " + std::to_string(flags) + " " + name); }
+  void ServerFlags(int64_t flags) override { add("sinf " + std::to_string(flags)); }
+  void ServerInfo(const std::string& name) override { add("server " + name); }
   void AuthoringButtonByOperator() override { add("sInf"); }
   void MediaAddress(const std::string& a) override { add("http " + a); }
   void NavigationError(int64_t c) override { add("sErr " + std::to_string(c)); }
@@ -124,7 +125,8 @@ public:
   }
   void UserLeft(int64_t id) override { add("left " + std::to_string(id)); }
   void UserName(int64_t id, const std::string& n) override { add("name " + std::to_string(id) + " " + n); }
-  void UserStatus(int64_t id, int64_t f) override { add("status " + std::to_string(id) + " " + std::to_string(f)); }
+  void OwnUserId(int64_t id) override { add("id " + std::to_string(id)); }
+  void UserStatus(int64_t f) override { add("status " + std::to_string(f)); }
   static std::string arrival(const Arrival& a) {
     return std::to_string(a.id) + "@" + std::to_string(a.x) + "," + std::to_string(a.y) + " f" +
            std::to_string(a.face) + " c" + std::to_string(a.color) + " [" + Ids(a.props) + "] " + a.name;

@@ -8,8 +8,8 @@ TEST(TheRoomDispatchConnection, Messages) {
   const Case cases[] = {
     { "ping answers pong", "ping", 0, {}, "pong | log Ping recieved! sent pong" },
     { "auth", "auth", 0, {}, "auth" },
-    { "server info", "sinf", 0, [](Body& b) { b.i32(0x18000).pstr("My Server. "); }, "sinf 98304 My Server. " },
-    { "server info without name", "sinf", 0, [](Body& b) { b.i32(1); }, "" },
+    { "server info", "sinf", 0, [](Body& b) { b.i32(0x18000).pstr("My Server. "); }, "sinf 98304 | server My Server. " },
+    { "server info without name keeps its flags", "sinf", 0, [](Body& b) { b.i32(1); }, "sinf 1" },
     { "media address gets its slash", "HTTP", 0, [](Body& b) { b.cstr("http://media.example/m"); },
       "http http://media.example/m/" },
     { "secure media address", "HTTP", 0, [](Body& b) { b.cstr("HTTPS://m.example/"); }, "http HTTPS://m.example/" },

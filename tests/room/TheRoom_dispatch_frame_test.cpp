@@ -37,7 +37,7 @@ TEST(TheRoomDispatchFrame, TypesMatchExactlyWithCaseAndTrailingBlank) {
   Send(d, Message("sinf", 0, Body(false).i32(1).pstr("S").bytes(), false));
   Send(d, Message("sInf", 0, "", false));
   d.PacketReceivedImpl(TheRoomDispatch::Type("bye_"), Message("bye_", 1, "", false));
-  EXPECT_EQ(r.joined(), "sinf 1 S | sInf | log Unhandled protocol: bye_");
+  EXPECT_EQ(r.joined(), "sinf 1 | server S | sInf | log Unhandled protocol: bye_");
 }
 
 TEST(TheRoomDispatchFrame, HandshakeBlockAndTrace) {

@@ -42,6 +42,20 @@ TEST_F(DispatchSessionTest, ServerInfoAndStatus) {
   }
 }
 
+// A field cut short ends the message where it is read: what came before it stays.
+TEST_F(DispatchSessionTest, AServerInfoCutBeforeItsNameKeepsItsFlagsAndAStatusCutShortItsId) {
+  send("sinf", 0, Body(false).i32(0).pstr("Testbed").bytes());
+  send("sinf", 0, Body(false).i32(0x30000).bytes());
+  EXPECT_EQ(session.serverflags, 0x30000);  // the rest of the message, 0x4000 with it, never ran
+  EXPECT_TRUE(session.serverHasPropRanks);
+  EXPECT_TRUE(session.serverHasBigRoomData);
+  EXPECT_EQ(session.servername, "Testbed");
+  session.currentUserStatus = 1;
+  send("uSta", 4242);
+  EXPECT_EQ(session.currentUserId, 4242);
+  EXPECT_EQ(session.currentUserStatus, 1);
+}
+
 // A user who signed on and arrives within 15 seconds is heard once: by the dispatcher, or
 // by the wait that sign-on sounds for any room began; later, nothing plays.
 TEST_F(DispatchSessionTest, SignOnSoundPlaysOnceForAnArrivalSoonAfterTheSignOn) {
