@@ -65,6 +65,25 @@ TEST(ProgramScriptHttp, ASpotFetchesFromTheMediaHostAndIsRefusedAPrivateAddress)
   run.Kill();
 }
 
+// Starts the program in a room whose spot fetches `path` of the web server on entry and says
+// what it heard; true once the chat server has the spot's words holding `heard`.
+bool ASpotsFetchIsHeard(const kc_test::HttpTestServer& web, const std::string& path, const std::string& heard,
+                        const std::string& runName) {
+  const std::string script = "ON ENTER { \"" + web.BaseURL() + path + "\" HTTPGET }\n"
+                             "ON HTTPRECEIVED { \"heard: \" CONTENTS & SAY }\n"
+                             "ON HTTPERROR { \"failed: \" ERRORMSG & SAY }";
+  kc_test::ScriptedServer server;
+  ProgramRun run {runName};
+  if (!kc_app_test::StartInGarden(server, run, kOwnId, Message(T("HTTP"), web.BaseURL() + "/media/" + '\0', 0, false) +
+                                        kc_app_test::GardenWithSpot("Board", script) +
+                                        Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)))
+    return false;
+  const bool ok = WaitFor([&] { return server.Received().find("heard: " + heard) != std::string::npos; }, 30000);
+  EXPECT_TRUE(ok) << server.Received() << ReadText(run.SessionLog().parent_path() / "crashring.log");
+  run.Kill();
+  return ok;
+}
+
 // A fetch the server sends on within its own host, here without saying where to, goes to
 // the host's root, and its answer reaches the spot that asked by the address it asked for.
 TEST(ProgramScriptHttp, ARedirectWithoutLocationFetchesTheRootForTheSpotThatAsked) {
@@ -74,25 +93,15 @@ TEST(ProgramScriptHttp, ARedirectWithoutLocationFetchesTheRootForTheSpotThatAske
     if (r.path == "/") return kc_test::HttpReply::Full(200, "from the root", {"Content-Type: text/plain"});
     return kc_test::HttpReply::Full(404, "");
   });
-  const std::string script = "ON ENTER { \"" + web.BaseURL() + "/media/a/b\" HTTPGET }\n"
-                             "ON HTTPRECEIVED { CONTENTS SAY }\n"
-                             "ON HTTPERROR { \"failed: \" ERRORMSG & SAY }";
-  kc_test::ScriptedServer server;
-  ProgramRun run {"scripthttpredirect"};
-  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId, Message(T("HTTP"), web.BaseURL() + "/media/" + '\0', 0, false) +
-                                               kc_app_test::GardenWithSpot("Board", script) +
-                                               Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
-  EXPECT_TRUE(WaitFor([&] { return server.Received().find("from the root") != std::string::npos; }, 30000))
-      << server.Received() << ReadText(run.SessionLog().parent_path() / "crashring.log");
+  ASSERT_TRUE(ASpotsFetchIsHeard(web, "/media/a/b", "from the root", "scripthttpredirect"));
   std::vector<std::string> paths;
   for (const auto& r : web.Requests()) paths.push_back(r.path);
   EXPECT_NE(std::find(paths.begin(), paths.end(), "/"), paths.end());
   EXPECT_EQ(std::find(paths.begin(), paths.end(), "/media/a/"), paths.end());
-  run.Kill();
 }
 
-// A fetch sent on to a full address is answered to the spot that asked, whose address is not
-// the one the answer comes under; the room's count of waiting requests goes down with it.
+// A fetch sent on to a full address is answered to the spot that asked, though the answer
+// comes under another address than the one asked.
 TEST(ProgramScriptHttp, AnAnswerRedirectedToAFullAddressReachesTheSpotThatAsked) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
   kc_test::HttpTestServer web([](const kc_test::HttpRequest& r) {
@@ -101,17 +110,7 @@ TEST(ProgramScriptHttp, AnAnswerRedirectedToAFullAddressReachesTheSpotThatAsked)
     if (r.path == "/media/here.txt") return kc_test::HttpReply::Full(200, "found it here", {"Content-Type: text/plain"});
     return kc_test::HttpReply::Full(404, "");
   });
-  const std::string script = "ON ENTER { \"" + web.BaseURL() + "/media/moved.txt\" HTTPGET }\n"
-                             "ON HTTPRECEIVED { \"heard: \" CONTENTS & SAY }\n"
-                             "ON HTTPERROR { \"failed: \" ERRORMSG & SAY }";
-  kc_test::ScriptedServer server;
-  ProgramRun run {"scripthttpmoved"};
-  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId, Message(T("HTTP"), web.BaseURL() + "/media/" + '\0', 0, false) +
-                                               kc_app_test::GardenWithSpot("Board", script) +
-                                               Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
-  EXPECT_TRUE(WaitFor([&] { return server.Received().find("heard: found it here") != std::string::npos; }, 30000))
-      << server.Received() << ReadText(run.SessionLog().parent_path() / "crashring.log");
-  run.Kill();
+  EXPECT_TRUE(ASpotsFetchIsHeard(web, "/media/moved.txt", "found it here", "scripthttpmoved"));
 }
 
 }  // namespace
