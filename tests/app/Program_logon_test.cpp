@@ -1,7 +1,10 @@
 // The running program's connect and log-on dialogs: Ctrl+O opens "New Connection", a second
 // server's address (mapped to loopback by the profile's name list), a room and New Tab
 // dial it in a new tab; its log-on request opens the dialog titled with it, and the typed
-// name and password reach that server alone, enciphered in one 'autr'.
+// name and password reach that server alone, enciphered in one 'autr'. A connection lost
+// after its log-on, with an interval chosen for the automatic reconnect, is dialled again on
+// its own into the room it was in, and the chat log says so at each step.
+#include "core/Pref.h"
 #include "core/StringUtils.h"
 #include "tests/app/ProgramLogon.h"
 #include "wire/KeldarCrypt.h"
@@ -54,6 +57,57 @@ TEST_F(ProgramLogonDialogs, NewConnectionDialsASecondServerWhoseLogOnRequestIsAn
   EXPECT_EQ(second.Received().find("s3cret"), std::string::npos) << "never in the clear";
   EXPECT_EQ(server.Received().find("autr", firstHad), std::string::npos) << "the first server got nothing";
   EXPECT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, address).has_value(); }, 10000));
+}
+
+class ProgramAutoReconnect : public LoggedOnProgram {
+protected:
+  ProgramAutoReconnect() : LoggedOnProgram("autoreconnect") {}
+  void SetUp() override {
+    WithProfilePrefs(run, [] {
+      Pref::autoReconnectMinutes = 1;  // File > Auto-reconnect > Every minute
+      Pref::LoadSavePrefs(false);
+    });
+    LoggedOnProgram::SetUp();
+  }
+  // The room's chat lines as the program's crash ring on disk keeps them.
+  std::string Ring() const { return ReadText(run.SessionLog().parent_path() / "crashring.log"); }
+  bool WaitForLine(const std::string& text, std::string& ring, int ms) {
+    return WaitFor([&] { return (ring = Ring()).find("[ROOM] " + text) != std::string::npos; }, ms);
+  }
+};
+
+TEST_F(ProgramAutoReconnect, ALostConnectionIsDialledAgainIntoItsRoomAndSaysWhenItIsBack) {
+  server.Send(BareRoomMessage(7, "Hall") + Message(T("endr"), "", 0, false));
+  ASSERT_TRUE(WaitFor([&] { return x.MappedWindowTitleStarting(run.pid, "Testbed - Hall").has_value(); }, 20000))
+      << "the move to the second room never showed";
+  server.NextConnection();  // the connection ends; what follows is for the next one
+
+  std::string ring;
+  const std::string wait = "Connection lost. Trying again in 10 s (try 1 of 5). Ctrl+Shift+R tries now.";
+  ASSERT_TRUE(WaitForLine(wait, ring, 20000)) << "no wait line for the lost connection\n" << ring;
+  EXPECT_LT(ring.find("[ROOM] Connection was closed."), ring.find("[ROOM] " + wait));
+
+  // The first try comes 10 seconds later, to the server and room the tab was in, as a
+  // fresh log-on.
+  server.Send(kc_test::Opening(false));
+  server.WaitForReceived(140);
+  server.Send(Message(T("uSta"), Big16(0), kOwnId, false) +
+              Message(T("sinf"), Big32(0) + static_cast<char>(7) + "Testbed", 0, false) + BareRoomMessage(7, "Hall") +
+              Message(T("nprs"), Occupant(kOwnId, 650, 420, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+  ASSERT_TRUE(WaitFor([&] { return server.Accepted() >= 2 && server.ReceivedSize() >= 140; }, 60000)) << "the lost tab was not dialled again\n"
+                                                                             << Ring();
+  const std::string logon = server.Received();
+  EXPECT_EQ(logon.substr(0, 4), "regi");
+  EXPECT_EQ(logon.substr(108, 2), Big16(7)) << "the log-on asks for the room the tab was in";
+  EXPECT_EQ(logon.substr(124, 4), Big32(337)) << "a new connection, not the retry of an unfinished log-on";
+
+  ASSERT_TRUE(WaitForLine("Reconnected.", ring, 20000)) << "no success line\n" << ring;
+  const size_t trying = ring.find("[ROOM] Reconnecting (try 1 of 5)...");
+  ASSERT_NE(trying, std::string::npos) << ring;
+  EXPECT_LT(ring.find("[ROOM] " + wait), trying);
+  EXPECT_LT(trying, ring.find("[ROOM] Reconnected."));
+  EXPECT_EQ(ring.find("(try 2 of 5)"), std::string::npos) << "one try was enough\n" << ring;
+  CloseAndExpectCleanEnd();
 }
 
 }  // namespace

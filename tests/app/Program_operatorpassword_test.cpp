@@ -1,9 +1,12 @@
 // The running program offers to keep an operator password that the server has just
 // accepted: "~op" typed in the chat field, the server's grant brings the question, Return
 // says yes, and at the end of the run the "Operator" file holds the server's name with the
-// password as the request carried it, enciphered, never as typed.
+// password as the request carried it, enciphered, never as typed. A password kept for the
+// server goes out by itself once the server has said its name, with the starred name after it.
 #include <gtest/gtest.h>
 
+#include "core/Pref.h"
+#include "core/StringUtils.h"
 #include "tests/app/ProgramLogon.h"
 #include "wire/KeldarCrypt.h"
 
@@ -68,6 +71,49 @@ TEST_F(ProgramOperatorPassword, APasswordTheServerDoesNotGrantIsToldInTheLog) {
       << "nothing told that the password brought no rights\n" << ReadText(run.SessionLog());
   ASSERT_TRUE(x.SendDelete(*window));
   ASSERT_TRUE(run.WaitForExit(20000));
+}
+
+class ProgramAutoOperator : public LoggedOnProgram {
+protected:
+  ProgramAutoOperator() : LoggedOnProgram("autooperator") { KeldarCrypt::InitializeEncryption(); }
+  void SetUp() override {
+    kept = KeldarCrypt::EncryptString(StringUtils::str2block("opsecret", true));
+    WithProfilePrefs(run, [this] {
+      Pref::autoop = Pref::autostar = true;
+      Pref::autooplist = {"TESTBED"};  // the server's name in any letter case
+      Pref::autooplistPass = {kept};
+      Pref::LoadSavePrefs(false);
+    });
+    LoggedOnProgram::SetUp();
+  }
+  std::string kept;  // the stored password, enciphered as the program keeps it
+};
+
+TEST_F(ProgramAutoOperator, TheKeptPasswordAndTheStarredNameGoOutOnceTheServerIsNamed) {
+  std::vector<kc_test::Framed> sent;
+  auto of = [&](const std::string& type) {
+    std::vector<std::string> bodies;
+    for (const auto& m : sent)
+      if (m.type == type) bodies.push_back(m.body);
+    return bodies;
+  };
+  ASSERT_TRUE(WaitFor([&] {
+    sent = kc_test::SplitMessages(server.Received(), false, 140);
+    return !of("usrN").empty();
+  }, 20000)) << "no rename reached the server";
+  const std::string logon = server.Received().substr(0, 140);
+  const std::string ownName = logon.substr(21, uint8_t(logon[20]));
+  ASSERT_EQ(of("susr").size(), 1u);
+  EXPECT_EQ(of("susr")[0], std::string(1, char(kept.size())) + kept);
+  ASSERT_EQ(of("usrN").size(), 1u);
+  EXPECT_EQ(of("usrN")[0], std::string(1, char(ownName.size() + 1)) + "*" + ownName);
+  size_t request = 0, rename = 0;
+  for (size_t i = 0; i < sent.size(); ++i) {
+    if (sent[i].type == "susr") request = i;
+    if (sent[i].type == "usrN") rename = i;
+  }
+  EXPECT_LT(request, rename) << "the password goes before the rename";
+  CloseAndExpectCleanEnd();
 }
 
 }  // namespace
