@@ -139,6 +139,31 @@ protected:
     if (covers(nx, by) || !x.Move(bag, nx, by)) return false;
     return WaitFor([&] { return x.ScreenRect(bag, bx, by, bw, bh) && !covers(bx, by); }, 10000);
   }
+  // File > Export > Current Avatar from the keyboard, the path typed into its save dialog;
+  // returns once the dialog has gone.
+  void ExportAvatarTo(const fs::path& file) {
+    ASSERT_TRUE(x.FocusSteadily(*window));
+    // File menu: upward from its end Quit, Reload Cyborg, Save Avatar, then Export, whose
+    // first item is the current avatar.
+    ASSERT_TRUE(x.PressKey("F10"));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(x.PressKey("Up"));
+    ASSERT_TRUE(x.PressKey("Right"));
+    ASSERT_TRUE(x.PressKey("Return"));
+    const char* title = "Export as PNG";
+    std::optional<kc_test::XObserver::WindowId> chooser;
+    ASSERT_TRUE(WaitFor([&] { return (chooser = x.MappedWindowTitled(run.pid, title)).has_value(); }, 60000))
+        << "no save dialog came up";
+    ASSERT_TRUE(x.FocusSteadily(*chooser));
+    // The name field holds the proposed name, selected: the typed path replaces it.
+    ASSERT_TRUE(x.PressKey("a", true));
+    ASSERT_TRUE(x.TypeText(file.string()));
+    auto chooserGone = [&] { return !x.MappedWindowTitled(run.pid, title).has_value(); };
+    for (int tries = 0; tries < 10 && !chooserGone(); ++tries) {
+      ASSERT_TRUE(x.PressKey("Return"));
+      WaitFor(chooserGone, 2000);
+    }
+    ASSERT_TRUE(chooserGone()) << "the dialog did not take the typed path";
+  }
   fs::path bagFolder;
 };
 
@@ -186,34 +211,31 @@ TEST_F(ProgramBag, TheExportedAvatarIsThePictureOfTheWornProps) {
   ASSERT_TRUE(x.Click(*bag, Cell(1).first, Cell(1).second));
   ASSERT_TRUE(x.Click(*bag, Cell(1).first, Cell(1).second));
   ASSERT_TRUE(WaitFor([&] { return LastDress() == std::vector<int32_t> {kProps[1].id}; }, 15000)) << "the green prop is not worn";
-  ASSERT_TRUE(x.FocusSteadily(*window));
-  // File menu from the keyboard: upward from its end Quit, Reload Cyborg, Save Avatar, then
-  // Export, whose first item is the current avatar.
-  ASSERT_TRUE(x.PressKey("F10"));
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(x.PressKey("Up"));
-  ASSERT_TRUE(x.PressKey("Right"));
-  ASSERT_TRUE(x.PressKey("Return"));
-  const char* title = "Export as PNG";
-  std::optional<kc_test::XObserver::WindowId> chooser;
-  ASSERT_TRUE(WaitFor([&] { return (chooser = x.MappedWindowTitled(run.pid, title)).has_value(); }, 60000))
-      << "no save dialog came up";
-  ASSERT_TRUE(x.FocusSteadily(*chooser));
-  // The name field holds the proposed name, selected: the typed path replaces it.
   const fs::path file = run.profile / "avatar.png";
-  ASSERT_TRUE(x.PressKey("a", true));
-  ASSERT_TRUE(x.TypeText(file.string()));
-  auto chooserGone = [&] { return !x.MappedWindowTitled(run.pid, title).has_value(); };
-  for (int tries = 0; tries < 10 && !chooserGone(); ++tries) {
-    ASSERT_TRUE(x.PressKey("Return"));
-    WaitFor(chooserGone, 2000);
-  }
-  ASSERT_TRUE(chooserGone()) << "the dialog did not take the typed path";
+  ASSERT_NO_FATAL_FAILURE(ExportAvatarTo(file));
   ASSERT_TRUE(WaitFor([&] { return fs::exists(file); }, 15000)) << "no picture was written";
   std::shared_ptr<fw::Picture> picture;
   ASSERT_TRUE(WaitFor([&] { return (picture = fw::Picture::FromData(bf::Read(file))) != nullptr; }, 15000));
   EXPECT_EQ(picture->Width(), 44);
   EXPECT_EQ(picture->Height(), 44);
   EXPECT_TRUE(near(picture->RGBSurface()->Pixel(22, 22).ToARGB(), kProps[1].r, kProps[1].g, kProps[1].b));
+  CloseAndExpectCleanEnd();
+}
+
+// An export to a place that takes no file writes nothing and says nothing: the next export
+// goes on as usual, and no error window came up between them.
+TEST_F(ProgramBag, AnExportThatCannotBeWrittenIsDroppedSilently) {
+  WaitForStartUpToSettle();
+  const fs::path refused = "/proc/avatar.png";  // no one, not even root, makes a file there
+  ASSERT_NO_FATAL_FAILURE(ExportAvatarTo(refused));
+  EXPECT_FALSE(fs::exists(refused));
+  const fs::path file = run.profile / "after.png";
+  ASSERT_NO_FATAL_FAILURE(ExportAvatarTo(file));
+  EXPECT_TRUE(WaitFor([&] { return fs::exists(file); }, 15000)) << "the export after it wrote nothing";
+  EXPECT_FALSE(x.MappedWindowTitled(run.pid, "KeldarChat hit an unexpected error").has_value());
+  const fs::path ring = run.profile / "data" / "KeldarChat" / "logs" / "crashring.log";
+  EXPECT_EQ(fs::exists(ring) ? bf::Read(ring).find("[CRASH]") : std::string::npos, std::string::npos)
+      << "the refused export was taken for a crash";
   CloseAndExpectCleanEnd();
 }
 

@@ -1,14 +1,11 @@
 // Room scripts of a room the scripted server describes, in a real session with the script
 // host installed as the program installs it: the entry, chat and select handlers reach the
 // server with the right bytes in both byte orders, and a room change leaves only once.
-#include "tests/room/TheRoomFixture.h"
+#include "tests/host/ScriptSessionTest.h"
 
-#include "host/HostHooks.h"
 #include "host/KeldarController.h"
-#include "host/ScriptHostInstall.h"
 #include "room/dispatch/RoomDescription.h"
 #include "room/model/DoorInfo.h"
-#include "room/model/RoomModelHooks.h"
 
 using namespace kc_test;
 
@@ -54,27 +51,10 @@ std::string RoomMessage(bool little) {
   return m.ToString();
 }
 
-class HostCommandsWire : public SessionTest {
+class HostCommandsWire : public ScriptSessionTest {
 protected:
-  void SetUp() override {
-    SessionTest::SetUp();
-    RoomModelHooks::Current() = RoomModelHooks();
-    HostHooks::Install(std::make_shared<HostHooks>());
-    InstallScriptHost();
-  }
-  void TearDown() override {
-    UninstallScriptHost();
-    HostHooks::Install(nullptr);
-    RoomModelHooks::Current() = RoomModelHooks();
-    SessionTest::TearDown();
-  }
   static bool has(ScriptedServer& server, const std::string& bytes) {
     return RunLoopUntil([&] { return server.Received().find(bytes) != std::string::npos; }, 10000);
-  }
-  static int count(const std::string& all, const std::string& bytes) {
-    int n = 0;
-    for (size_t at = all.find(bytes); at != std::string::npos; at = all.find(bytes, at + 1)) ++n;
-    return n;
   }
 };
 

@@ -1,33 +1,18 @@
 // The script host in a real session on the scripted server: the user's script answers a
 // chat line and greets at sign-on, and a spot's script answers a signal, all through the
 // hooks InstallScriptHost puts in place.
-#include "tests/room/TheRoomFixture.h"
+#include "tests/host/ScriptSessionTest.h"
 
-#include "host/HostHooks.h"
 #include "host/KeldarController.h"
-#include "host/ScriptHostInstall.h"
 #include "room/model/DoorInfo.h"
-#include "room/model/RoomModelHooks.h"
 
 using namespace kc_test;
 
 namespace {
 std::string Big32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
 
-class ScriptHostWire : public SessionTest {
+class ScriptHostWire : public ScriptSessionTest {
 protected:
-  void SetUp() override {
-    SessionTest::SetUp();
-    RoomModelHooks::Current() = RoomModelHooks();
-    HostHooks::Install(std::make_shared<HostHooks>());
-    InstallScriptHost();
-  }
-  void TearDown() override {
-    UninstallScriptHost();
-    HostHooks::Install(nullptr);
-    RoomModelHooks::Current() = RoomModelHooks();
-    SessionTest::TearDown();
-  }
   bool received(ScriptedServer& server, const std::string& text) {
     return RunLoopUntil([&] { return server.Received().find(text) != std::string::npos; }, 10000);
   }

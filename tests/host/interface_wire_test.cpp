@@ -1,11 +1,8 @@
 // SETUSERNAME and SIGNALMSG at a scripted server, in both byte orders: what goes out, what
 // is cut, and what is refused.
-#include "tests/room/TheRoomFixture.h"
+#include "tests/host/ScriptSessionTest.h"
 
-#include "host/HostHooks.h"
 #include "host/KeldarController.h"
-#include "host/ScriptHostInstall.h"
-#include "room/model/RoomModelHooks.h"
 
 using namespace kc_test;
 
@@ -20,26 +17,7 @@ std::string Int32(bool little, int64_t v) {
   return b.ToString();
 }
 
-class InterfaceWire : public SessionTest {
-protected:
-  void SetUp() override {
-    SessionTest::SetUp();
-    RoomModelHooks::Current() = RoomModelHooks();
-    HostHooks::Install(std::make_shared<HostHooks>());
-    InstallScriptHost();
-  }
-  void TearDown() override {
-    UninstallScriptHost();
-    HostHooks::Install(nullptr);
-    RoomModelHooks::Current() = RoomModelHooks();
-    SessionTest::TearDown();
-  }
-  static int count(const std::string& all, const std::string& bytes) {
-    int n = 0;
-    for (size_t at = all.find(bytes); at != std::string::npos; at = all.find(bytes, at + 1)) ++n;
-    return n;
-  }
-};
+class InterfaceWire : public ScriptSessionTest {};
 
 TEST_F(InterfaceWire, UserNamesAndSignalsReachTheServerAsTheyMust) {
   for (bool little : {false, true}) {

@@ -1,32 +1,23 @@
 // Script drawing in a real session on the scripted server, in both byte orders: each
 // drawing command's 'draw' message as the server reads it, with the pen's values in it.
-#include "tests/room/TheRoomFixture.h"
+#include "tests/host/ScriptSessionTest.h"
 
-#include "host/HostHooks.h"
 #include "host/KeldarController.h"
 #include "host/KeldarZirnModule.h"
-#include "host/ScriptHostInstall.h"
-#include "room/model/RoomModelHooks.h"
 
 using namespace kc_test;
 
 namespace {
 
-class PenWire : public SessionTest {
+class PenWire : public ScriptSessionTest {
 protected:
   void SetUp() override {
-    SessionTest::SetUp();
-    RoomModelHooks::Current() = RoomModelHooks();
-    HostHooks::Install(std::make_shared<HostHooks>());
-    InstallScriptHost();
+    ScriptSessionTest::SetUp();
     KeldarZirnModule::ResetPen();
   }
   void TearDown() override {
-    UninstallScriptHost();
-    HostHooks::Install(nullptr);
-    RoomModelHooks::Current() = RoomModelHooks();
     KeldarZirnModule::ResetPen();
-    SessionTest::TearDown();
+    ScriptSessionTest::TearDown();
   }
   // The 'draw' messages the server received from offset `from` on, each a block in the
   // connection's byte order.

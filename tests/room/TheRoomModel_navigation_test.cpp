@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 
 #include "platform/draw/Graphics.h"
 #include "platform/draw/RGBSurface.h"
@@ -90,4 +91,9 @@ TEST_F(NavigationTest, TheAvatarExportIsCroppedToTheProps) {
   std::filesystem::remove(path);
   EXPECT_FALSE(room.exportavatar());
   EXPECT_FALSE(std::filesystem::exists(path));
+  // A place that cannot be written: nothing is written and nothing raised to the user.
+  const auto plain = path.parent_path() / "plain";
+  std::ofstream(plain) << "a file, not a folder";
+  hooks.SavePngDialog = [&](const std::string&) { return (plain / "me.png").string(); };
+  EXPECT_NO_THROW(EXPECT_FALSE(room.exportavatar()));
 }
