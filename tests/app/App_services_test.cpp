@@ -80,6 +80,8 @@ TEST_F(ServicesTest, TheUpdateCheckRunsFromTheLoopAndWritesToTheShownRoom) {
   EXPECT_TRUE(main->lines.empty());  // not inside the call
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !main->lines.empty(); }, 10000));
   EXPECT_EQ(main->lines.front().first, Strings::checkingnewversion());
+  // The check ends here, refused, so that its answer does not reach a later test's hooks.
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return main->lines.back().first == Strings::versioncheck_skipped(); }, 10000));
   // The other hooks the program installs.
   EXPECT_TRUE(dynamic_cast<AppDialogs*>(&SessionHooks::Get<SessionHooks::Dialogs>()));
   Pref::proprequestdelay = 250;
