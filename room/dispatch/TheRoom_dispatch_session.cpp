@@ -404,7 +404,9 @@ public:
     std::string text = Strings::decoOfferReceived();
     for (size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + u->name.size()))
       text.replace(at, 2, u->name);
-    CHAT(0, text, false);
+    // The program's own line, already UTF-8: not read in the server's encoding, and not a
+    // server message for the room's scripts to rewrite or hide.
+    r.CHAT(nullptr, text, false, true);
   }
   void sendBlow(const std::string& receiver, int64_t subTag, const std::string& payload) override {
     r.sendBlow(0, false, r.currentUserId, receiver, subTag, payload);
