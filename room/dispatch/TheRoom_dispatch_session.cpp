@@ -346,6 +346,7 @@ public:
     if (arrived && (dropRank != oldDrop || freezeRank != oldFreeze) && RoomViewState::Shared().roomInfoOpen)
       arrived(r, oldDrop, oldFreeze);
   }
+  void PropDropRank(int64_t dropRank) override { r.roomPropDropRank = dropRank; }
   bool UserInRoom(int64_t id) override { return r.getUser(id) != nullptr; }
   void UserDecoration(int64_t id, int64_t decorationId) override {
     auto u = r.getUser(id);

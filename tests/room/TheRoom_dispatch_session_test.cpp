@@ -174,6 +174,17 @@ TEST_F(DispatchSessionTest, EndOfRoomResetsRanksLoadingAndTheSelectedSpot) {
   EXPECT_EQ(RoomViewState::Shared().authoringSpot, -1) << "an index of the last room's spots";
 }
 
+// The drop rank comes before the freeze rank: a message that ends between them keeps it.
+TEST_F(DispatchSessionTest, ARanksMessageCutBeforeItsFreezeRankStoresItsDropRank) {
+  for (const std::string& tail : {std::string(), std::string(1, '\x01')}) {
+    session.roomPropDropRank = 0;
+    session.roomPropFreezeRank = 2;
+    send("rPrk", 0, Body(false).i32(0).i16(3).bytes() + tail);  // 18 and 19 bytes
+    EXPECT_EQ(session.roomPropDropRank, 3);
+    EXPECT_EQ(session.roomPropFreezeRank, 2);
+  }
+}
+
 TEST_F(DispatchSessionTest, OwnRoomTalkAfterAWhisperIsShownNotTakenForARefusal) {
   session.currentUserId = 7;
   session.mWhisperSentCount = 1;
