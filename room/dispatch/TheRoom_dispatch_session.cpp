@@ -318,14 +318,15 @@ public:
   void drawCMD(const fw::MemoryBlock& message) override { r.drawCMD(message); }
   void RoomList(const fw::MemoryBlock& message) override {
     r.RoomlistDATA = message;
-    auto& arrived = RoomModelHooks::Current().AuthorRoomListArrived;
-    if (arrived && RoomViewState::Shared().spotInfoOpen) arrived(r);
+    // A background tab only keeps its list; the windows show the shown tab's.
+    if (!SessionHooks::Get<SessionHooks::Tabs>().IsCurrentRoom(r)) return;
     ChatHooks::Get().RoomsArrived(r);
     // A door hovered before the list came showed "Click to enter" alone; now it can name
     // its room without waiting for the pointer to move.
-    if (auto& hint = RoomModelHooks::Current().SetStatusHint;
-        hint && r.highlitedoor && SessionHooks::Get<SessionHooks::Tabs>().IsCurrentRoom(r))
+    if (auto& hint = RoomModelHooks::Current().SetStatusHint; hint && r.highlitedoor)
       hint(r, r.ReturnRoomName(r.highlitedoor));
+    auto& arrived = RoomModelHooks::Current().AuthorRoomListArrived;
+    if (arrived && RoomViewState::Shared().spotInfoOpen) arrived(r);
   }
   void FileData(const fw::MemoryBlock& message) override { r.FileData(message); }
   void FileNotFound(const std::string& name) override { r.FileNotFound(name); }
