@@ -120,6 +120,8 @@ public:
   virtual void LOOSEpropMOVE(int64_t /*y*/, int64_t /*x*/, int64_t /*entry*/) {}
   virtual void LOOSEpropDELETE(int64_t /*index*/) {}
   virtual void PropRanks(int64_t /*dropRank*/, int64_t /*freezeRank*/) {}
+  // The drop rank of a ranks message that ends before its freeze rank.
+  virtual void PropDropRank(int64_t /*dropRank*/) {}
   virtual void sendBagProp(int64_t /*id*/, uint32_t /*crc*/) {}
 
   // ---- server control (json) ----

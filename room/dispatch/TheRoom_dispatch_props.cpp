@@ -36,6 +36,8 @@ void TheRoomDispatch::dPrp(const fw::MemoryBlock& m) { mHooks.LOOSEpropDELETE(m.
 
 void TheRoomDispatch::rPrk(const fw::MemoryBlock& m) {
   const int64_t drop = m.Int16Value(16);
+  // A message cut off before the freeze rank still leaves its drop rank stored.
+  if (m.Size() < 20) mHooks.PropDropRank(drop);
   const int64_t freeze = m.Int16Value(18);
   mHooks.PropRanks(drop, freeze);
 }

@@ -318,14 +318,15 @@ public:
   void drawCMD(const fw::MemoryBlock& message) override { r.drawCMD(message); }
   void RoomList(const fw::MemoryBlock& message) override {
     r.RoomlistDATA = message;
-    auto& arrived = RoomModelHooks::Current().AuthorRoomListArrived;
-    if (arrived && RoomViewState::Shared().spotInfoOpen) arrived(r);
+    // A background tab only keeps its list; the windows show the shown tab's.
+    if (!SessionHooks::Get<SessionHooks::Tabs>().IsCurrentRoom(r)) return;
     ChatHooks::Get().RoomsArrived(r);
     // A door hovered before the list came showed "Click to enter" alone; now it can name
     // its room without waiting for the pointer to move.
-    if (auto& hint = RoomModelHooks::Current().SetStatusHint;
-        hint && r.highlitedoor && SessionHooks::Get<SessionHooks::Tabs>().IsCurrentRoom(r))
+    if (auto& hint = RoomModelHooks::Current().SetStatusHint; hint && r.highlitedoor)
       hint(r, r.ReturnRoomName(r.highlitedoor));
+    auto& arrived = RoomModelHooks::Current().AuthorRoomListArrived;
+    if (arrived && RoomViewState::Shared().spotInfoOpen) arrived(r);
   }
   void FileData(const fw::MemoryBlock& message) override { r.FileData(message); }
   void FileNotFound(const std::string& name) override { r.FileNotFound(name); }
@@ -346,6 +347,7 @@ public:
     if (arrived && (dropRank != oldDrop || freezeRank != oldFreeze) && RoomViewState::Shared().roomInfoOpen)
       arrived(r, oldDrop, oldFreeze);
   }
+  void PropDropRank(int64_t dropRank) override { r.roomPropDropRank = dropRank; }
   bool UserInRoom(int64_t id) override { return r.getUser(id) != nullptr; }
   void UserDecoration(int64_t id, int64_t decorationId) override {
     auto u = r.getUser(id);
@@ -404,7 +406,9 @@ public:
     std::string text = Strings::decoOfferReceived();
     for (size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + u->name.size()))
       text.replace(at, 2, u->name);
-    CHAT(0, text, false);
+    // The program's own line, already UTF-8: not read in the server's encoding, and not a
+    // server message for the room's scripts to rewrite or hide.
+    r.CHAT(nullptr, text, false, true);
   }
   void sendBlow(const std::string& receiver, int64_t subTag, const std::string& payload) override {
     r.sendBlow(0, false, r.currentUserId, receiver, subTag, payload);

@@ -1,5 +1,6 @@
 // Users in the room: face, colour, props, position, name and leaving; the own status;
 // arrivals, the room's user list, sign-on and sign-off, the server's user list.
+#include "platform/base/Exceptions.h"
 #include "room/dispatch/TheRoomDispatch.h"
 #include "room/model/TheRoomModel.h"
 
@@ -72,12 +73,15 @@ void TheRoomDispatch::nprs(const fw::MemoryBlock& m) {
 void TheRoomDispatch::rprs(const fw::MemoryBlock& m) {
   const int64_t count = m.Int32Value(8);
   std::vector<DispatchHooks::Arrival> users;
-  // Read whole before the room's users are replaced: a short list changes nothing.
-  for (int64_t i = 0; i < count; ++i) {
+  for (int64_t i = 0; i < count && 12 + 124 * (i + 1) <= m.Size(); ++i) {
     const int64_t at = 12 + 124 * i;
     users.push_back(ReadArrival(m, at, m.Int32Value(at)));
   }
+  // The room's users are replaced by the records the list holds, even when it ends early:
+  // the last room's users must not stay on in this one.
   mHooks.RoomUsers(users, m);
+  if (count > static_cast<int64_t>(users.size()))
+    throw fw::OutOfBoundsException("the user list ends inside record " + std::to_string(users.size() + 1));
 }
 
 // The server's count comes last; a sign-off without it is still a sign-off.

@@ -599,6 +599,34 @@ TEST_F(AuthorSideTest, ServerNewsRefillsOrClosesTheWindow) {
   EXPECT_FALSE(RoomViewState::Shared().spotInfoOpen);
 }
 
+// A room list that a background tab's server sends is that tab's alone: the window that
+// edits the shown room's spot neither refills its destinations nor asks its server again.
+TEST_F(AuthorSideTest, ABackgroundTabsRoomListLeavesTheWindowAlone) {
+  auto background = AddTab();
+  w->ROOMchange(0);
+  ASSERT_NE(w->currentroom, background);
+  Enter(0x10000, 0);
+  const size_t from = server.ReceivedSize();
+  room->opendoorinfo(0, false, false);
+  auto a = Window();
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(RunLoopUntil([&] { return !Sent(from, "rLst").empty() && !Sent(from, "uLst").empty(); }, 10000));
+  const size_t asked = server.ReceivedSize();
+
+  fw::MemoryBlock list = fw::MemoryBlock::FromString(
+      Message(T("rLst"), Big32(12) + std::string(4, '\0') + char(6) + "Garden" + std::string(2, '\0'), 1, false));
+  list.SetLittleEndian(false);
+  background->DispatchPacket(list.Int32Value(0), list);
+  EXPECT_TRUE(background->RoomlistDATA);
+  // The ping's answer comes after anything the list made the shown tab send.
+  server.Send(Message(T("ping"), "", 0, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return !Sent(asked, "pong").empty(); }, 10000));
+  EXPECT_TRUE(Sent(asked, "rLst").empty());
+  EXPECT_TRUE(Sent(asked, "uLst").empty());
+  EXPECT_EQ(a->roomlist()->RowCount(), 0);
+  a->Close();
+}
+
 // With the server reading nothing and more unsent than the connection keeps, a save of
 // either page, or of a layer move or a turn, cannot go out: the room's log says so in red,
 // and the window closes as ever.

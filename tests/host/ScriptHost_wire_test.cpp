@@ -49,3 +49,29 @@ TEST_F(ScriptHostWire, TheUsersScriptAndASpotScriptAnswerOverTheWire) {
   session.Destroy();
   EXPECT_EQ(kc.parentroom, nullptr) << "the tear-down reached the host";
 }
+
+// A peer's decoration offer is the program's own line, not the server's: the room's
+// SERVERMSG handler, which hears (and may rewrite) what the server says, is not run for it.
+TEST_F(ScriptHostWire, ADecorationOfferIsShownWithoutReachingTheRoomsServerMessageHandler) {
+  ScriptedServer server;
+  TheRoom session;
+  tabs->rooms = {&session};
+  connect(session, server, false);
+  letIn(session, server, false, 5);
+  auto spot = std::make_shared<DoorInfo>();
+  spot->id = 4;
+  spot->parentroom = &session;
+  spot->script = "ON SERVERMSG { \"heard \" CHATSTR & SAY } ON SIGNAL { \"signal seen\" SAY }";
+  session.door.push_back(spot);
+
+  server.Send(Message(T("nprs"), UserRecord(false, 9, "Bob"), 9, false) +
+              Message(T("blow"), Big32(0x6F666665) + "44" + '\0', 9, false) +
+              Message(T("talk"), std::string("Welcome") + '\0', 0, false) +
+              Message(T("zrns"), Big32(5) + "x" + '\0', 9, false));
+  ASSERT_TRUE(received(server, "signal seen"));
+  EXPECT_TRUE(logged("*** Bob has offered you their nick decoration. Type ~acceptdeco to save it."));
+  EXPECT_NE(server.Received().find("heard Welcome"), std::string::npos) << "the server's own line is heard";
+  EXPECT_EQ(server.Received().find("heard Bob"), std::string::npos);
+  EXPECT_EQ(session.pendingOfferDecoID, 44);
+  session.Destroy();
+}

@@ -136,6 +136,16 @@ std::string Arrival(bool little, int64_t id, int64_t x, int64_t y, int64_t face,
   return b.bytes();
 }
 
+// A room's user list that ends before its count still replaces the last room's users.
+TEST_F(DispatchSessionTest, AUserListCutShortLeavesTheUsersItHolds) {
+  send("rprs", 2, Arrival(false, 1, 10, 20, 3, "Ann") + Arrival(false, 2, 30, 40, 4, "Bob"));
+  session.transfering = false;
+  send("rprs", 3, Arrival(false, 3, 50, 60, 0, "Cy") + Arrival(false, 4, 70, 80, 0, "Di").substr(0, 100));
+  ASSERT_EQ(session.user.size(), 1u);
+  EXPECT_EQ(session.user[0]->name, "Cy");
+  EXPECT_TRUE(session.transfering);
+}
+
 TEST_F(DispatchSessionTest, UsersAndLoosePropsReachTheRoomModel) {
   for (bool little : { false, true }) {
     send("rprs", 2, Arrival(little, 1, 10, 20, 3, "Ann") + Arrival(little, 2, 30, 40, 4, "Bob"), little);
@@ -172,6 +182,17 @@ TEST_F(DispatchSessionTest, EndOfRoomResetsRanksLoadingAndTheSelectedSpot) {
   EXPECT_EQ(session.roomPropFreezeRank, 0);
   EXPECT_FALSE(session.transfering);
   EXPECT_EQ(RoomViewState::Shared().authoringSpot, -1) << "an index of the last room's spots";
+}
+
+// The drop rank comes before the freeze rank: a message that ends between them keeps it.
+TEST_F(DispatchSessionTest, ARanksMessageCutBeforeItsFreezeRankStoresItsDropRank) {
+  for (const std::string& tail : {std::string(), std::string(1, '\x01')}) {
+    session.roomPropDropRank = 0;
+    session.roomPropFreezeRank = 2;
+    send("rPrk", 0, Body(false).i32(0).i16(3).bytes() + tail);  // 18 and 19 bytes
+    EXPECT_EQ(session.roomPropDropRank, 3);
+    EXPECT_EQ(session.roomPropFreezeRank, 2);
+  }
 }
 
 TEST_F(DispatchSessionTest, OwnRoomTalkAfterAWhisperIsShownNotTakenForARefusal) {
