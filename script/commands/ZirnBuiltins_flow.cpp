@@ -2,8 +2,10 @@
 // cooperative loops WHILE and FOREACH. None of them runs code itself: they start lists on
 // the manager's call stack or set requests that the running lists and loops honour.
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "platform/base/Exceptions.h"
 #include "script/commands/ZirnCommandFamilies.h"
 #include "script/commands/ZirnCommandFrame.h"
 #include "script/commands/ZirnIntegerPass.h"
@@ -238,12 +240,15 @@ public:
       ctx->stack->Push(element ? element : ZirnUtil::integerResult(0));
     } else {
       const ZirnHash* h = static_cast<HashToken*>(_hash.get())->data.get();
-      // Bounded by the copies as well: a hash that gained keys during the walk must not
-      // send the walk past the keys copied at its start.
-      if (!h || currentItemIndex >= h->Count() || currentItemIndex >= int64_t(_keys.size())) {
+      if (!h || currentItemIndex >= h->Count()) {
         _end();
         return;
       }
+      // The count is the hash's own, the keys the copies taken at the start: a hash that
+      // gained keys during the walk runs past the copies, a run-time fault that ends the run.
+      if (currentItemIndex >= int64_t(_keys.size()))
+        throw fw::OutOfBoundsException("hash walk index " + std::to_string(currentItemIndex) + " past its " +
+                                       std::to_string(_keys.size()) + " copied keys");
       ctx->stack->Push(ZirnUtil::varToZirnToken(_keys[size_t(currentItemIndex)]));
       const ZirnRef<ZirnToken>& value = _values[size_t(currentItemIndex)];
       ctx->stack->Push(value ? value : ZirnUtil::integerResult(0));

@@ -81,3 +81,16 @@ TEST_F(HostTest, TheManagerTellsTheRoomOfAnAbortAndATornDownTabLogsOnly) {
   m->kc = &kc();
   ChatHooks::Install(nullptr);
 }
+
+// A hash walk takes its keys from copies made at its start but its count from the hash:
+// one that gains keys during the walk runs past the copies, a run-time fault that ends the
+// run, and nothing after the loop is said. One that loses keys ends the walk early.
+TEST_F(HostTest, AHashThatGainsKeysDuringItsWalkEndsTheRunWithARuntimeFault) {
+  const std::string fill = "NEWHASH H = 1 H \"a\" PUT 2 H \"b\" PUT ";
+  EXPECT_EQ(runScript(fill + "{ SAY SAY 3 H \"c\" PUT 4 H \"d\" PUT } H FOREACH \"after\" SAY"), "talk 1|talk a|talk 2|talk b");
+  EXPECT_NE(errorText().find("--- ZIRN RUNTIME EXCEPTION ---"), std::string::npos) << errorText();
+  EXPECT_NE(errorText().find("OutOfBoundsException"), std::string::npos) << errorText();
+
+  EXPECT_EQ(runScript(fill + "{ SAY SAY 0 H \"b\" PUT } H FOREACH \"after\" SAY"), "talk 1|talk a|talk after");
+  EXPECT_EQ(errorText(), "");
+}
