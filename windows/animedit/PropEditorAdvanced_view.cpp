@@ -12,6 +12,7 @@
 #include "platform/gui/TextField.h"
 #include "ui/Theme.h"
 #include "ui/ThemedButton.h"
+#include "ui/ThemedCanvas.h"
 #include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
 #include "platform/gui/Application.h"
@@ -54,7 +55,11 @@ void PropEditorAdvanced::SetControlText(std::string_view control, const std::str
 }
 
 void PropEditorAdvanced::SetControlEnabled(std::string_view control, bool on) {
-  if (auto c = ControlByName(key(control))) c->SetEnabled(on);
+  auto c = ControlByName(key(control));
+  // A themed control keeps its own flag, which draws it dimmed and refuses the press; its
+  // canvas stays enabled. The canvas's flag would leave it drawn enabled but deaf.
+  if (auto t = std::dynamic_pointer_cast<ThemedCanvas>(c)) t->SetEnabled(on);
+  else if (c) c->SetEnabled(on);
 }
 
 void PropEditorAdvanced::SetControlVisible(std::string_view control, bool on) {

@@ -32,6 +32,7 @@
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
 #include "tests/windows/animedit/AnimRecordingView.h"
+#include "ui/Theme.h"
 #include "ui/ThemedButton.h"
 #include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
@@ -509,6 +510,35 @@ TEST_F(AnimEditorShown, TheOverlayTextAreaHasNoBorder) {
   ASSERT_TRUE(img);
   EXPECT_EQ(img->At(left, midY), img->At(left + 8, midY)) << "a frame on the left edge";
   EXPECT_EQ(img->At(left + 40, top + int(area.Height()) - 1), img->At(left + 40, midY)) << "a frame on the bottom edge";
+}
+
+// The delete button shows on the shown window whether it takes a click: "+ Text" makes a
+// layer it may delete, a click on it deletes that layer and leaves it drawn disabled with
+// no layer chosen, and the next layer enables it again.
+TEST_F(AnimEditorShown, TheDeleteButtonLooksAsEnabledAsItIs) {
+  ASSERT_TRUE(Show());
+  auto del = w->btnDeleteOverlay();
+  const int sh = ScreenHeight();
+  ASSERT_GT(sh, 0);
+  const int px = int(del->Left()) + 4, py = int(del->Top() + sh - w->Height()) + int(del->Height()) / 2;
+  auto fillIs = [&](const char* slot) {
+    const fw::Color c = Theme::GetColor(slot);
+    const uint32_t want = uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue;
+    return kc_test::RunLoopUntil([&] {
+      auto img = x.Grab(win);
+      return img && img->At(px, py) == want;
+    }, 10000);
+  };
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(ClickOn(*w->btnAddText()));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->overlays.size() == 1; }, 10000)) << "no text layer";
+    EXPECT_TRUE(del->Enabled());
+    EXPECT_TRUE(fillIs("bg_input")) << "round " << round;
+    ASSERT_TRUE(ClickOn(*del));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->overlays.empty(); }, 10000)) << "the click deleted nothing";
+    EXPECT_FALSE(del->Enabled());
+    EXPECT_TRUE(fillIs("bg_panel")) << "no layer chosen: the delete button is drawn enabled";
+  }
 }
 
 // "+ Sticker" clicked on the shown window asks for one kind of file that takes PNG, JPEG,
