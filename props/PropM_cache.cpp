@@ -72,6 +72,14 @@ std::shared_ptr<MyPicture> decodeAdvanced(std::string_view data, int64_t flags) 
   return DecodePropData(4840, fallbackFlags, data.substr(0, 4840), false);
 }
 
+// The tail takes the frames of this record's own decode only: another reader of props (the
+// bag's thumbnails, the editor, the macro preview) leaves its animated prop's frames in the
+// lists, and a record decoded off the loop or read unusable from the bag runs no decode.
+void forgetOtherAnimation() {
+  tmpAnimFrames.clear();
+  tmpAnimDelays.clear();
+}
+
 void takeAnimation(PropInfo& p) {
   if (tmpAnimFrames.empty()) return;
   Globals::DebugLogCat(Globals::WEB,
@@ -109,6 +117,7 @@ std::shared_ptr<PropInfo> fromServer(const fw::MemoryBlock& m) {
                          fw::Color::RGB(204, 0, 0));
     return nullptr;
   }
+  forgetOtherAnimation();
   decodeDropped = false;
   const bool advanced = GetFlag(flags, PropFormatPNG) || GetFlag(flags, PropFormatWebP);
   // A large canvas would hold the loop for a long while: it is decoded on another thread.
@@ -145,6 +154,7 @@ std::shared_ptr<PropInfo> fromBag(int64_t bagIndex, const fw::MemoryBlock* block
   auto& bag = Bag();
   const int64_t id = bag.RecordID(bagIndex);
   const uint32_t crc = bag.RecordCRC(bagIndex);
+  forgetOtherAnimation();
   std::shared_ptr<PropInfo> p;
   if (!block || block->IsNil() || block->Size() < 8 || block->Size() > kMaxPropData) {
     p = std::make_shared<PropInfo>(id, crc, 0, 0, 0, nullptr);

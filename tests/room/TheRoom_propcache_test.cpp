@@ -10,6 +10,10 @@
 #include "props/PropM.h"
 #include "props/PropRooms.h"
 #include "graphics/MyPicture.h"
+#include "graphics/WebPCodec.h"
+#include "platform/draw/Picture.h"
+#include "platform/loop/Loop.h"
+#include "props/PropWebPAnim.h"
 #include "room/PropCacheInstall.h"
 #include "room/dispatch/TheRoomDispatch.h"
 #include "tests/room/DispatchTestKit.h"
@@ -131,4 +135,70 @@ TEST_F(RoomPropCacheTest, AServerPropIsKeptOnDiskAndWornFromTheBagAfterARestart)
   PropM::ResetBagStore();
   PropM::SetPropBag(bag);
   Globals::App.UserSupport = saved;
+}
+
+// Another reader of props (the bag's thumbnails, the editor, the macro preview) decodes an
+// animated prop and leaves its frames with the decoder. A prop the room then caches without
+// decoding it here, a large picture from the server decoded off the loop or a damaged bag
+// record, shows its own picture, not that animation.
+TEST_F(RoomPropCacheTest, APropShowsItsOwnPictureNotTheAnimationOfAnotherDecode) {
+  Pref::animation = false;
+  Pref::animPropsFps = 0;
+  std::vector<std::shared_ptr<MyPicture>> frames;
+  for (uint32_t colour : { 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu }) {
+    frames.push_back(MyPicture::New(30, 30));
+    uint32_t* w = frames.back()->mNativePic->PixelsForWriting();
+    std::fill(w, w + 30 * 30, colour);
+  }
+  const std::string animation = WebPCodec::EncodeAnimated(frames, { 100, 100, 100 }, 80, 0);
+  ASSERT_FALSE(animation.empty());
+
+  auto large = fw::Picture::New(1200, 1000, 32);
+  uint32_t* px = large->PixelsForOverwrite();
+  std::fill(px, px + 1200 * 1000, 0xFF20A040u);
+  const std::string png = large->ToData(fw::Picture::FormatPNG).ToString();
+  const std::string block = std::string(4840, '\0') + Body(false).i32(int64_t(png.size())).bytes() +
+                            std::string(12, '\0') + png;
+  const bool little = false;
+
+  struct Case {
+    const char* what;
+    int64_t id;
+    int64_t width;  // of the picture the wearer shows
+  };
+  for (const Case c : { Case { "a large still prop from the server", 90, 1200 },
+                        Case { "a damaged record of the bag", 91, 132 } }) {
+    SCOPED_TRACE(c.what);
+    PropM::ResetPropCache();
+    bag->entries.clear();
+    if (c.id == 91) bag->entries.push_back({ 91, 6, "Hat" });  // shorter than any prop record
+    send("rprs", 1, arrival(little, 1, 10, 20, "Ann"), little);
+    ASSERT_TRUE(PropM::DecodePropData(int64_t(animation.size()), PropM::PropFormatWebP, animation, false));
+    ASSERT_EQ(PropM::tmpAnimFrames.size(), 3u);
+
+    send("usrP", 1, Body(little).i32(1).i32(c.id).i32(6).bytes(), little);
+    if (c.id == 90) {
+      Body b(little);
+      b.i32(0).i32(c.id).i32(6).zeros(16).i32(int64_t(block.size()) + 12).pstr("Big").zeros(28);
+      b.i16(0).i16(0).i16(0).i16(0).i16(0).i16(int16_t(PropM::PropFormatPNG)).raw(block);
+      send("sAst", 0, b.bytes(), little);
+      ASSERT_TRUE(fw::RunLoopUntil([] { return PropM::DecodesPending() == 0; }, 20000));
+    }
+    auto cached = PropM::PROPfind(c.id, 6);
+    ASSERT_TRUE(cached);
+    EXPECT_TRUE(cached->webpFrames.empty());
+    // What the frame player makes of it on a tick a second on, past any frame's delay.
+    if (auto& player = PropM::webpPropAnimator) {
+      const double later = fw::Microseconds() + 1e6;
+      player->Clock = [later] { return later; };
+      player->TimerFired(*player->mTimer);
+    }
+    if (PropInfo::FadeTimer) PropInfo::FadeTimer->Event_Action();
+    auto ann = session.getUser(1);
+    ASSERT_TRUE(ann);
+    ASSERT_EQ(ann->props.size(), 1u);
+    ASSERT_TRUE(ann->props[0]->PROP);
+    EXPECT_EQ(ann->props[0]->PROP->Width(), c.width);
+    send("eprs", 1, {}, little);
+  }
 }
