@@ -18,7 +18,7 @@ int64_t MemoryPropBag::FindBagProp(int64_t id, uint32_t crc) {
 bool MemoryPropBag::PropBagWrite(const std::string& record, int64_t id, uint32_t crc, int64_t) {
   if (full || record.size() < 8 || record.size() > 3145728) return false;
   entries.push_back(Entry{int64_t(int32_t(uint32_t(id))), crc, record});
-  PropM::PropNameFiled(RecordName(int64_t(entries.size()) - 1));
+  PropM::PropNameFiled(int64_t(entries.size()) - 1, RecordName(int64_t(entries.size()) - 1));
   return true;
 }
 

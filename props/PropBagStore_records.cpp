@@ -108,10 +108,8 @@ bool PropBagWrite(const std::string& record, int64_t id, uint32_t crc, int64_t f
     PBlen.push_back(uint32_t(m));
     PBid.push_back(int32_t(uint32_t(id)));
     PBcrc.push_back(crc);
-    if (!Pref::disableZirnPropNames && !PropNameThread) {
-      const size_t n = std::min<size_t>(uint8_t(record[0]), std::min<size_t>(31, record.size() - 1));
-      PBCachePropNames.push_back(record.substr(1, n));
-    }
+    const size_t n = std::min<size_t>(uint8_t(record[0]), std::min<size_t>(31, record.size() - 1));
+    PropNameFiled(int64_t(PBid.size()) - 1, record.substr(1, n));
     PropBagStream->SetPosition(s);
     PropBagStream->Write(record);
     // The record must reach the system before the entry that points at it.

@@ -48,7 +48,11 @@ void LoadPropNames::Finish() {
 }
 
 void StartPropNameLoader() {
-  if (Pref::disableZirnPropNames) return;
+  if (Pref::disableZirnPropNames) {
+    // The names of the bag opened before would stand at indices of other records here.
+    PBCachePropNames.clear();
+    return;
+  }
   if (PropNameThread) PropNameThread->Kill();
   PropNameThread = std::make_shared<LoadPropNames>();
   PropNameThread->Run();
@@ -59,8 +63,9 @@ void StopPropNameLoader() {
   PropNameThread.reset();
 }
 
-void PropNameFiled(const std::string& name) {
-  if (!Pref::disableZirnPropNames && !PropNameThread) PBCachePropNames.push_back(name);
+void PropNameFiled(int64_t index, const std::string& name) {
+  if (!Pref::disableZirnPropNames && !PropNameThread && int64_t(PBCachePropNames.size()) == index)
+    PBCachePropNames.push_back(name);
 }
 
 int64_t FindPropName(const std::string& name) {

@@ -40,8 +40,10 @@ extern std::shared_ptr<LoadPropNames> PropNameThread;
 void StartPropNameLoader();
 // The bag was closed: stops loading.
 void StopPropNameLoader();
-// A record was filed: its name joins a complete list (a running loader reads it itself).
-void PropNameFiled(const std::string& name);
+// Bag record `index` was filed: its name joins a list that holds a name for every record
+// before it (a running loader reads it itself). A list that does not, as when names were
+// switched on after the bag opened, would give the name another record's index.
+void PropNameFiled(int64_t index, const std::string& name);
 // The bag index of the last record with this name, −1 when none or names are off.
 int64_t FindPropName(const std::string& name);
 

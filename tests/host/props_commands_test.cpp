@@ -11,6 +11,9 @@
 #include "tests/support/HttpTestServer.h"
 #include "props/PropAnimHolds.h"
 #include "props/PropBag.h"
+#include "props/PropBagStore.h"
+#include "tests/support/BagFiles.h"
+#include "tests/support/TestEnv.h"
 #include "props/PropCache.h"
 #include "props/PropNameLoader.h"
 #include "script/engine/ZirnManager.h"
@@ -212,6 +215,69 @@ TEST_F(PropsTest, NameLookupsInALoopAreChargedTheNamesTheyFold) {
     EXPECT_GE(passes, c.atLeast);
     EXPECT_LE(passes, c.atMost) << "passes " << passes;
   }
+}
+
+// A script naming a prop finds it in the bag on disk by the names loaded from it, never at
+// another record's index: the names of a bag opened while names were off, and of the bag
+// opened before it, stand for no record of this one. Names switched on while the program
+// runs find what is loaded; a prop filed then is not taken for the bag's first one.
+TEST_F(PropsTest, ANamedPropIsWornOnlyWhereTheBagHoldsThatName) {
+  namespace bf = bagfiles;
+  const fw::FolderItem saved = Globals::App.UserSupport;
+  const bool namesWereOff = Pref::disableZirnPropNames;
+  // Opens the bag of the folder; again: as the program opens it after a purge, else afresh.
+  auto open = [](const std::string& folder, bool names, const std::vector<bf::Prop>& props, bool again = false) {
+    const auto path = FreshFolder(folder);
+    Globals::App.UserSupport = fw::FolderItem(path.string());
+    bf::WriteBag(path / "PropBag.bundle", props, {});
+    Pref::disableZirnPropNames = !names;
+    if (again) {
+      PropM::PropBagClose();
+    } else {
+      PropM::ResetBagStore();
+      PropM::InstallDiskPropBag();
+    }
+    PropM::PropBagInitialize();
+  };
+  auto file = [](const std::string& name, int32_t id) {
+    ASSERT_TRUE(PropM::Bag().PropBagWrite(bf::Record(bf::Prop(name, id, 1, 9, 9, 9)), id, 1, 1000));
+  };
+  const bf::Prop hat("hat", 10, 1, 200, 0, 0), coat("coat", 20, 1, 0, 200, 0);
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    const char* script;
+    const char* sent;
+  } cases[] = {
+      {"names on when the bag opened", [&] { open("names-on", true, {hat, coat}); }, "\"coat\" DONPROP", "usrP 20"},
+      {"names switched on after the bag opened, then a prop filed",
+       [&] {
+         open("names-later", false, {hat});
+         Pref::disableZirnPropNames = false;  // what the preferences window's check box sets
+         file("cap", 30);
+       },
+       "\"cap\" DONPROP", ""},
+      {"the bag opened again while names were off",
+       [&] {
+         open("names-first", true, {hat, coat});
+         ASSERT_EQ(PropM::FindPropName("coat"), 1);
+         open("names-second", false, {bf::Prop("scarf", 40, 1, 0, 0, 200), bf::Prop("boot", 50, 1, 9, 0, 9)}, true);
+         Pref::disableZirnPropNames = false;
+       },
+       "\"coat\" DONPROP", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    me->props.clear();
+    c.before();
+    EXPECT_EQ(run(c.script), c.sent);
+    EXPECT_EQ(errors(), "");
+  }
+  PropM::PropBagClose();
+  PropM::ResetBagStore();
+  PropM::SetPropBag(bag);
+  Pref::disableZirnPropNames = namesWereOff;
+  Globals::App.UserSupport = saved;
 }
 
 TEST_F(PropsTest, WithoutAnOwnUserOnlyNakedAndSetpropsSend) {
