@@ -104,12 +104,16 @@ TEST_F(ClassicLogEmojiTest, UseTheNewChatLogHandsTheClassicWindowsPlaceToTheHtml
   shownTabs->shown = session.get();
   Pref::useNewChatLog = false;
   Pref::chatLogPrototypeXY = {0, 0, 0, 0};
+  // No stored place of its own, which the window's first showing would put it back to.
+  Pref::ChatlogXY = {0, 0, 0, 0};
   auto w = LogWindow::Instance();
   w->CurrentLogAppend(*session);
   w->Move(120, 90);
   w->Resize(300, 250);
   w->Show();
-  ASSERT_TRUE(RunLoopUntil([&] { return w->Visible() && w->Left() == 120 && w->Width() == 300; }, 10000));
+  ASSERT_TRUE(RunLoopUntil([&] { return w->Visible() && w->Left() == 120 && w->Width() == 300; }, 10000))
+      << w->Visible() << " " << w->Left() << "," << w->Top() << " " << w->Width() << "x" << w->Height() << " max "
+      << w->MaximumWidth() << "x" << w->MaximumHeight() << " min " << w->MinimumWidth() << "x" << w->MinimumHeight();
   auto view = w->ViewOf(*session, false);
   ASSERT_TRUE(view);
   auto item = fw::MenuItem::Create("item", Strings::usenewchatlog());
