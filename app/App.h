@@ -87,8 +87,8 @@ public:
   // Merges source into target (created when missing), never replacing a file there.
   // Raises IOException when a folder cannot be made or a file cannot be copied.
   static void CopyDefaultFolder(const fw::FolderItem& source, fw::FolderItem target);
-  // The address after the first argument that begins with "keldar://" (letter case
-  // ignored), at most 256 characters; no value when no argument does.
+  // The at most 256 characters after the first "keldar://" (letter case ignored) of the
+  // command line, the arguments joined by blanks, program path first; no value without one.
   static std::optional<std::string> KeldarAddressFromArguments(const std::vector<std::string>& arguments);
   // Reads "Cyborg.txt" of the data folder and hands it to the script engine; false when
   // the file is missing or unreadable.

@@ -22,7 +22,7 @@ struct Row {
 std::span<const Row> Rows();
 
 // The web pages the Help menu opens: settings, under the maker's domain by default.
-inline std::string documentationURL = "https://www." + std::string("keldarchat.example") + "/docs/";
+// The maker's site holds the documentation (its "wiki/") and the release notes.
 inline std::string siteURL = "https://www.keldarchat.example/";
 inline std::string supportURL = "https://www.keldarchat.example/support/";
 inline std::string hostingURL = "https://hosting.keldarchat.example/";

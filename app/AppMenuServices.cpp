@@ -32,7 +32,8 @@ void AppMenuServices::StopSounds() {
   audiodeclares::midistop();
 }
 
-void AppMenuServices::Speak(const std::string& text) { Declares::SpeakText(text, true); }
+// Queued after any speech under way, as the speech pane's own switch says it.
+void AppMenuServices::Speak(const std::string& text) { Declares::SpeakText(text, false); }
 
 bool AppMenuServices::CanSpeak() {
   TTSBridge::EnsureInitialized();

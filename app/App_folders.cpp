@@ -7,6 +7,7 @@
 #include "core/CyborgFile.h"
 #include "core/Globals.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/String.h"
 #include "platform/files/SpecialFolder.h"
 #include "platform/files/TextInputStream.h"
 
@@ -101,21 +102,12 @@ void App::RestoreDefaultSounds() {
 }
 
 std::optional<std::string> App::KeldarAddressFromArguments(const std::vector<std::string>& arguments) {
-  static const std::string kScheme = "keldar://";
-  // The program's own path is never an address.
-  for (size_t i = 1; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument.size() < kScheme.size() || !sameText(argument.substr(0, kScheme.size()), kScheme)) continue;
-    const std::string rest = argument.substr(kScheme.size());
-    // At most 256 characters; a UTF-8 character is never split.
-    size_t end = 0;
-    for (int characters = 0; end < rest.size() && characters < 256; ++characters) {
-      ++end;
-      while (end < rest.size() && (static_cast<unsigned char>(rest[end]) & 0xC0) == 0x80) ++end;
-    }
-    return rest.substr(0, end);
-  }
-  return std::nullopt;
+  // The command line as one text, as the system reports it: the address may stand inside an
+  // argument, and what follows it on the line goes with it.
+  const std::string line = fw::String::Join(arguments, " ");
+  const int64_t at = fw::String::InStr(line, "keldar://");
+  if (at == 0) return std::nullopt;
+  return fw::String::Mid(line, at + 9, 256);
 }
 
 bool App::parseCYBORG() {

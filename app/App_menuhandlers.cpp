@@ -275,7 +275,7 @@ const Row kRows[] = {
        return false;
      }},
     {"FileSaveAvatartoBag", [](AppClass&, fw::MenuItem&) { S().SaveAvatarToBag(); return true; }},
-    {"HelpDocumentation", [](AppClass&, fw::MenuItem&) { S().OpenURL(documentationURL); return true; }},
+    {"HelpDocumentation", [](AppClass&, fw::MenuItem&) { S().OpenURL(siteURL + "wiki/"); return true; }},
     {"HelpKeldarDirectory", [](AppClass&, fw::MenuItem&) { S().ShowLiveDirectory(); return false; }},
     {"HelpReleaseNotes", [](AppClass& a, fw::MenuItem&) { S().OpenURL(siteURL + a.releasenotesURL()); return true; }},
     {"HelpWhatsNew", [](AppClass&, fw::MenuItem&) { S().ShowWhatsNew(); return true; }},

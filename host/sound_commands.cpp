@@ -83,7 +83,12 @@ void SOUNDRESTARTCommand::execute(ZirnExecutionContext& ctx) {
   for (const auto& spot : spots) {
     if (!spot) continue;
     auto embed = media.WebEmbed(*room, *spot);
-    if (!embed || !embed->mutedBySoundStop) continue;
+    if (!embed) {
+      // A page closed or parked since SOUNDSTOP: its next page is no longer muted for it.
+      spot->mutedBySoundStop = false;
+      continue;
+    }
+    if (!embed->mutedBySoundStop) continue;
     embed->mutedBySoundStop = false;
     embed->ApplyWebMute(embed->WebMuted());
   }

@@ -119,7 +119,7 @@ TEST_F(AppTest, AFailedDefaultCopyIsLoggedAndTheStartUpGoesOn) {
   EXPECT_NE(ReadText(DataFolder() / "logs" / "crashring.log").find("[Defaults] copy failed"), std::string::npos);
 }
 
-TEST(AppArguments, TheAddressComesFromTheFirstArgumentWithTheScheme) {
+TEST(AppArguments, TheAddressIsWhatFollowsTheSchemeOnTheCommandLine) {
   const std::string longAddress = std::string(300, 'h');
   struct Case {
     std::vector<std::string> args;
@@ -128,12 +128,13 @@ TEST(AppArguments, TheAddressComesFromTheFirstArgumentWithTheScheme) {
       {{"keldarchat"}, std::nullopt},
       {{"keldarchat", "keldar://host.example:9998/3"}, "host.example:9998/3"},
       {{"keldarchat", "KeLdAr://Host:1"}, "Host:1"},
-      {{"keldarchat", "keldar://first:1", "keldar://second:2"}, "first:1"},
-      {{"keldarchat", "keldar://host:1", "--other"}, "host:1"},
+      {{"keldarchat", "keldar://first:1", "keldar://second:2"}, "first:1 keldar://second:2"},
+      {{"keldarchat", "keldar://host:1", "--other"}, "host:1 --other"},
       {{"keldarchat", "keldar://"}, ""},
       {{"keldarchat", "keldar://" + longAddress}, std::string(256, 'h')},
-      {{"keldarchat", "notes keldar://inside:1"}, std::nullopt},
-      {{"/opt/keldar://odd/keldarchat"}, std::nullopt},
+      {{"keldarchat", "--open=keldar://inside:1"}, "inside:1"},
+      {{"keldarchat", "keldar://caf\u00e9:1"}, "caf\u00e9:1"},
+      {{"keldarchat", "keldar://" + std::string(255, 'h') + "\u00e9x"}, std::string(255, 'h') + "\u00e9"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());

@@ -29,6 +29,8 @@
 #include "platform/gui/Screen.h"
 #include "room/model/RoomViewState.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/SpeechStandIn.h"
+#include "core/TTSBridge.h"
 
 namespace kc_app_test {
 namespace {
@@ -119,6 +121,21 @@ TEST_F(AppMenuTest, SeventyTwoNamesAreBoundNoneOfThemTheMainWindows) {
   EXPECT_FALSE(choose("FileRevealpropfile"));
   EXPECT_FALSE(choose("OptionsForth"));  // no tab: no move
   EXPECT_EQ(app->MenuBar(), bar());
+}
+
+// Speech On through the program's own menu services and the desktop's speech command: its
+// phrase waits for speech under way instead of cutting it off.
+TEST_F(AppMenuTest, SpeechOnSaysItsPhraseWithoutCuttingOffSpeechUnderWay) {
+  kc_test::SpeechStandIn speech;
+  TTSBridge::Reset();
+  AppMenuServices::Install(nullptr);
+  bar()->Find("OptionsSpeechOn")->SetChecked(false);
+  EXPECT_TRUE(choose("OptionsSpeechOn"));
+  EXPECT_TRUE(bar()->Find("OptionsSpeechOn")->Checked());
+  const std::string runs = speech.WaitRuns(1);
+  EXPECT_NE(runs.find("--\nCan you hear me now?\n--end--\n"), std::string::npos) << runs;
+  EXPECT_EQ(runs.find("-C\n"), std::string::npos) << "the phrase cut off the speech under way: " << runs;
+  TTSBridge::Reset();
 }
 
 TEST_F(AppMenuTest, ChecksFlipAndTheWindowsTheyStandForFollow) {

@@ -72,5 +72,23 @@ TEST_F(ProgramConnectStart, AHeldUpLogOnShowsOneConnectStartAndTheRoomIsTimedFro
   run.Kill();
 }
 
+// The address is looked for in the whole command line, so a launcher that hands it inside
+// an argument of its own still opens it.
+TEST(ProgramCommandLine, AnAddressInsideAnArgumentIsDialledIntoItsRoom) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::ScriptedServer server;
+  ProgramRun run("commandline");
+  const std::string port = std::to_string(server.Port());
+  WriteTestbedNames(run.ConfigFolder(), port);
+  server.Send(kc_test::Opening(false));
+  ASSERT_TRUE(run.Start({"--open=KELDAR://testbed.invalid:" + port + "/3"}));
+  ASSERT_TRUE(WaitFor([&] { return server.ReceivedSize() >= 140; }, 20000))
+      << "no log-on reached the server\n" << ReadText(run.SessionLog());
+  const std::string logon = server.Received();
+  EXPECT_EQ(logon.substr(0, 4), "regi");
+  EXPECT_EQ(logon.substr(108, 2), Big16(3)) << "the log-on asks for the address's room";
+  run.Kill();
+}
+
 }  // namespace
 }  // namespace kc_app_test

@@ -541,6 +541,14 @@ TEST_F(ProgramMenuWalk, TheHelpAndOperatorMenus) {
       // The About box shows again after its close (a fault of its own): it goes last.
       {"About KeldarChat", kHelp, 1},
   });
+  // The maker's site address, then each page's own path: documentation, release notes.
+  std::istringstream handed(ReadText(Handed()));
+  std::vector<std::string> pages;
+  for (std::string line; std::getline(handed, line);)
+    if (!line.empty()) pages.push_back(line);
+  ASSERT_GE(pages.size(), 2u);
+  EXPECT_EQ(pages[0], "https://www.keldarchat.example/wiki/");
+  EXPECT_EQ(pages[1], "https://www.keldarchat.example/VersionCheck/LINUXreleasenotes.html");
 }
 
 // With Authoring and Drag Images both ticked, a spot's picture dragged across the room is

@@ -206,6 +206,32 @@ TEST_F(PageEventsTest, ABackgroundTabsPageRetitledReachesItsOwnSpotAndLeavesTheS
   EXPECT_EQ(RingLines("[BGTITLE] background tab Cellar spot 7: " + want.substr(0, 160)).size(), 1u);
 }
 
+// SOUNDSTOP mutes the pages of the room's spots; a page closed before SOUNDRESTART is not
+// muted for it any longer: the spot's next page comes with its sound.
+TEST_F(PageEventsTest, APageClosedBetweenASoundStopAndTheRestartReopensWithItsSound) {
+  auto spot = embed(*room, 1, "/clip");
+  ASSERT_TRUE(loaded(*room, "/clip"));
+  ClearCrashRing();
+  // Another spot's handler stops the sound, closes the page and gives the sound back.
+  auto sounds = std::make_shared<DoorInfo>();
+  sounds->id = 2;
+  sounds->roomGenerated = true;
+  sounds->parentroom = room.get();
+  sounds->script = "ON SELECT { SOUNDSTOP \"\" 1 WEBEMBED SOUNDRESTART }";
+  room->door.push_back(sounds);
+  RoomModelHooks::Current().triggerHotspotEvent(*room, *sounds, "SELECT");
+  EXPECT_EQ(RingLines("applyWebMute spot=1 mute=1").size(), 1u) << "SOUNDSTOP muted the page";
+  EXPECT_FALSE(spot->webViewerActive) << "the page was closed";
+  EXPECT_FALSE(spot->mutedBySoundStop);
+
+  ClearCrashRing();
+  heard->lines.clear();
+  RoomModelHooks::Current().triggerHotspotEvent(*room, *spot, "SELECT");
+  ASSERT_TRUE(spot->webViewerActive);
+  ASSERT_TRUE(loaded(*room, "/clip"));
+  EXPECT_TRUE(RingLines("applyWebMute spot=1 mute=1").empty()) << "the reopened page was muted";
+}
+
 // The title of a finished page is looked for a while; a tab switch in the meantime does
 // not lose the page's load: its spot hears it, in the tab it now sits in the background of.
 TEST_F(PageEventsTest, APageFinishedJustBeforeATabSwitchStillReachesItsSpot) {
