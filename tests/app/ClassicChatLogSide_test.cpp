@@ -28,6 +28,9 @@ protected:
   void SetUp() override {
     SessionTest::SetUp();
     fw::Application::StartForTests();
+    // A classic window another test left hidden keeps its place and size: each test here
+    // starts with a window of its own, as the tear-down leaves none.
+    LogWindow::Discard();
     Globals::MyLineEnd = "\n";
     ChatLog::mLogEverOpened() = false;
     SessionHooks::Install(std::shared_ptr<SessionHooks::Tabs>(shownTabs));
@@ -112,7 +115,7 @@ TEST_F(ClassicLogEmojiTest, UseTheNewChatLogHandsTheClassicWindowsPlaceToTheHtml
   w->Resize(300, 250);
   w->Show();
   ASSERT_TRUE(RunLoopUntil([&] { return w->Visible() && w->Left() == 120 && w->Width() == 300; }, 10000))
-      << w->Visible() << " " << w->Left() << "," << w->Top() << " " << w->Width() << "x" << w->Height() << " max "
+      << w->Visible() << w->OnScreen() << " " << w->Left() << "," << w->Top() << " " << w->Width() << "x" << w->Height() << " max "
       << w->MaximumWidth() << "x" << w->MaximumHeight() << " min " << w->MinimumWidth() << "x" << w->MinimumHeight();
   auto view = w->ViewOf(*session, false);
   ASSERT_TRUE(view);

@@ -26,6 +26,8 @@ class HtmlLogMenuTest : public AppTest {
 protected:
   void SetUp() override {
     AppTest::SetUp();
+    // Each test opens a classic window of its own, not one another test left at its size.
+    LogWindow::Discard();
     AppMenuServices::Install(nullptr);
     ChatHooks::Install(nullptr);
     MainWindowServices::Current() = MainWindowServices {};

@@ -602,3 +602,25 @@ TEST_F(GuiTest, TheContentKeepsThePlaceAndSizeAskedWhenTheMenuBarIsRestyled) {
 }
 
 }  // namespace
+
+namespace {
+using kc_test::GuiTest;
+// A window shown once, then hidden, is given a new place and size while hidden: it opens
+// there when it is shown again, as a window that was never shown does.
+TEST_F(GuiTest, AHiddenWindowOpensAgainAtThePlaceAndSizeAskedWhileHidden) {
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 420, 280);
+  w->Move(60, 70);
+  w->Show();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen() && w->Left() == 60 && w->Width() == 420; }, 10000))
+      << w->Left() << "," << w->Top() << " " << w->Width() << "x" << w->Height();
+  w->Hide();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !w->OnScreen(); }, 10000));
+  w->Move(120, 90);
+  w->Resize(300, 250);
+  w->Show();
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] {
+    return w->OnScreen() && w->Left() == 120 && w->Top() == 90 && w->Width() == 300 && w->Height() == 250;
+  }, 10000)) << w->Left() << "," << w->Top() << " " << w->Width() << "x" << w->Height();
+  w->Close();
+}
+}  // namespace
