@@ -21,7 +21,6 @@
 
 int64_t ChatEnvironment::paintDepth = 0;
 int64_t ChatEnvironment::paintDepthPeak = 0;
-bool ChatEnvironment::bgPressed = false;
 int64_t ChatEnvironment::linuxZoomCounter = 0;
 
 namespace {
