@@ -21,7 +21,6 @@
 
 int64_t ChatEnvironment::paintDepth = 0;
 int64_t ChatEnvironment::paintDepthPeak = 0;
-bool ChatEnvironment::bgPressed = false;
 int64_t ChatEnvironment::linuxZoomCounter = 0;
 
 namespace {
@@ -115,8 +114,11 @@ void ChatEnvironment::bindCanvas(fw::Canvas& c) {
   c.OnMouseWheel = [this](fw::Canvas&, int64_t x, int64_t y, int64_t dx, int64_t dy) {
     return bg_MouseWheel(x, y, dx, dy);
   };
-  c.OnKeyDown = [this](fw::Canvas&, const std::string& key) { return bg_KeyDown(key); };
-  c.OnKeyUp = [this](fw::Canvas&, const std::string& key) { bg_KeyUp(key); };
+  // Tab moves the keyboard on from the room, as from any control; the room never hears it.
+  c.OnKeyDown = [this](fw::Canvas&, const std::string& key) { return key != "\t" && bg_KeyDown(key); };
+  c.OnKeyUp = [this](fw::Canvas&, const std::string& key) {
+    if (key != "\t") bg_KeyUp(key);
+  };
   c.OnGotFocus = [this](fw::Control&) { bg_GotFocus(); };
   c.OnLostFocus = [this](fw::Control&) { bg_LostFocus(); };
   c.OnDropObject = [this](fw::Control&, fw::DragItem& obj, int64_t action) { bg_DropObject(obj, action); };

@@ -59,8 +59,6 @@ public:
 
   // Runs of the paint's guarded stage now in progress, across all rooms, and the highest seen.
   static int64_t paintDepth, paintDepthPeak;
-  // Set by a canvas press handed to the room, cleared by the release.
-  static bool bgPressed;
 
   // ---- canvas events (bound to bg)
   void bg_Paint(fw::Graphics& g);

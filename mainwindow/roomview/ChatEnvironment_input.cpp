@@ -42,7 +42,8 @@ bool ChatEnvironment::bg_MouseDown(int64_t x, int64_t y) {
     if (hooks.LayoutAddPin) hooks.LayoutAddPin(*room, toRoom(x, *room), toRoom(y, *room));
     return true;
   }
-  bgPressed = true;
+  // One press flag with the overlays': the canvas's drag and release follow either press.
+  Globals::bgMouseDownReceived = true;
   Globals::StallMark("room MouseDown in");
   const bool taken = room && hooks.bgmousedown ? hooks.bgmousedown(*room, x, y) : false;
   Globals::StallMark("room MouseDown out");
@@ -65,7 +66,7 @@ bool ChatEnvironment::webOverlay_MouseDown(fw::Canvas& overlay, int64_t x, int64
 }
 
 void ChatEnvironment::bg_MouseDrag(int64_t x, int64_t y) {
-  if (!bgPressed) return;
+  if (!Globals::bgMouseDownReceived) return;
   auto& hooks = RoomViewHooks::Current();
   if (TheRoom* room = shownRoom(); room && hooks.bgmousedrag) hooks.bgmousedrag(*room, x, y);
 }
@@ -80,8 +81,8 @@ void ChatEnvironment::bg_MouseUp(int64_t x, int64_t y) {
     if (owner) owner->blegging = false;
     return;
   }
-  if (bgPressed) {
-    bgPressed = false;
+  if (Globals::bgMouseDownReceived) {
+    Globals::bgMouseDownReceived = false;
     Globals::StallMark("room MouseUp in");
     auto& hooks = RoomViewHooks::Current();
     if (TheRoom* room = shownRoom(); room && hooks.bgmouseup) hooks.bgmouseup(*room, toRoom(x, *room), toRoom(y, *room));

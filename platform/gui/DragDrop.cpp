@@ -69,6 +69,16 @@ bool accepts(const Control& c, const DragItem& item) {
   return false;
 }
 
+// A drop whose kinds are being fetched, kept on its target widget until the last arrives.
+struct PendingDrop {
+  DragItem item;
+  size_t waiting = 0;
+  bool filesAsked = false, onlyFiles = true;
+};
+constexpr const char* kPendingKey = "kc-drop-pending";
+
+GtkTargetList* targetsFor(const std::vector<std::string>& kinds);
+
 struct Target {
   static gboolean motion(GtkWidget*, GdkDragContext* ctx, gint x, gint y, guint time, gpointer p) {
     auto& c = *static_cast<Control*>(p);
@@ -92,18 +102,34 @@ struct Target {
       gtk_drag_finish(ctx, TRUE, FALSE, time);
       return TRUE;
     }
-    GdkAtom target = gtk_drag_dest_find_target(w, ctx, nullptr);
-    if (target == GDK_NONE) {
+    // Each kind the control takes that the drag offers is fetched: a file manager offers its
+    // files as text too, and a browser a picture with its address.
+    std::vector<GdkAtom> wanted;
+    GtkTargetList* own = gtk_drag_dest_get_target_list(w);
+    for (const auto& kind : c.AcceptedDrops()) {
+      GtkTargetList* one = targetsFor({kind});
+      const GdkAtom target = gtk_drag_dest_find_target(w, ctx, one);
+      gtk_target_list_unref(one);
+      if (target != GDK_NONE && own && gtk_target_list_find(own, target, nullptr) &&
+          std::find(wanted.begin(), wanted.end(), target) == wanted.end())
+        wanted.push_back(target);
+    }
+    if (wanted.empty()) {
       gtk_drag_finish(ctx, FALSE, FALSE, time);
       return TRUE;
     }
-    gtk_drag_get_data(w, ctx, target, time);
+    auto* pending = new PendingDrop;
+    pending->waiting = wanted.size();
+    g_object_set_data_full(G_OBJECT(w), kPendingKey, pending, +[](gpointer d) { delete static_cast<PendingDrop*>(d); });
+    for (GdkAtom target : wanted) gtk_drag_get_data(w, ctx, target, time);
     return TRUE;
   }
-  static void received(GtkWidget*, GdkDragContext* ctx, gint, gint, GtkSelectionData* data, guint info, guint time,
+  static void received(GtkWidget* w, GdkDragContext* ctx, gint, gint, GtkSelectionData* data, guint info, guint time,
                        gpointer p) {
     auto& c = *static_cast<Control*>(p);
-    DragItem item;
+    auto* pending = static_cast<PendingDrop*>(g_object_get_data(G_OBJECT(w), kPendingKey));
+    if (!pending) return;  // an answer to a drop that has been delivered already
+    DragItem& item = pending->item;
     if (info == InfoText) {
       if (guchar* t = gtk_selection_data_get_text(data)) {
         item.SetText(reinterpret_cast<char*>(t));
@@ -125,9 +151,19 @@ struct Target {
       item.RawData.SetSize(len);
       if (len > 0) std::copy(bytes, bytes + len, item.RawData.Data());
     }
+    if (info == InfoFiles) pending->filesAsked = true;
+    else pending->onlyFiles = false;
+    if (--pending->waiting > 0) return;
+    // The drop is delivered once, with every kind that came.
+    DragItem whole = std::move(pending->item);
+    const bool filesAsked = pending->filesAsked, onlyFiles = pending->onlyFiles;
+    g_object_set_data(G_OBJECT(w), kPendingKey, nullptr);
+    deliver(c, ctx, whole, filesAsked, onlyFiles, time);
+  }
+  static void deliver(Control& c, GdkDragContext* ctx, DragItem& item, bool filesAsked, bool onlyFiles, guint time) {
     // File drops of one type only let those files through.
     bool ok = true;
-    if (info == InfoFiles) {
+    if (filesAsked) {
       std::vector<std::string> kept;
       for (auto& f : item.Files)
         for (auto& k : c.AcceptedDrops()) {
@@ -138,7 +174,7 @@ struct Target {
           if (match) { kept.push_back(f); break; }
         }
       item.Files = kept;
-      ok = !kept.empty();
+      ok = !kept.empty() || !onlyFiles;
     }
     if (ok) Guarded([&] { c.Event_DropObject(item, actionOf(gdk_drag_context_get_selected_action(ctx))); });
     gtk_drag_finish(ctx, ok, FALSE, time);

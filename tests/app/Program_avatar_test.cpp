@@ -269,6 +269,7 @@ TEST_F(ProgramAvatarMacros, APastedPictureBecomesPropsThroughTheImportWindow) {
   EXPECT_GT(kc_test::bagfiles::Read(bag / "KeldarChat.props").size(), recordsBefore + 4900u);
 }
 
+// Offered as a list of files alone, and as the desktop's file managers offer it, as text too.
 TEST_F(ProgramAvatarMacros, APictureFileDroppedOnTheRoomBecomesProps) {
   const auto bag = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
   const size_t entriesBefore = kc_test::bagfiles::Read(bag / "KeldarChat.pids").size();
@@ -280,20 +281,24 @@ TEST_F(ProgramAvatarMacros, APictureFileDroppedOnTheRoomBecomesProps) {
     ASSERT_TRUE(MyPicture::New(picture, GdiPlus::Format32bppARGB)->SaveToFile(fw::FolderItem(file.string())));
   }
   ASSERT_TRUE(FocusMainWindow());
-  kc_test::XFileDrop drop;
-  ASSERT_TRUE(drop.Ok());
-  // The middle of the room, below the window's bars.
-  auto shot = x.Grab(*window);
-  ASSERT_TRUE(shot);
-  ASSERT_TRUE(drop.Drop(*window, shot->width / 3, shot->height / 3, {file.string()})) << "the room took no drop";
-  std::optional<kc_test::XObserver::WindowId> dialog;
-  ASSERT_TRUE(WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Import as Avatar")).has_value(); }, 20000))
-      << "no import window";
-  ASSERT_TRUE(x.FocusSteadily(*dialog));
-  ASSERT_TRUE(x.PressKey("Return"));
-  EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*dialog); }, 20000)) << "OK did not close the window";
+  for (const bool asText : {false, true}) {
+    SCOPED_TRACE(asText ? "files offered as text too" : "files only");
+    kc_test::XFileDrop drop;
+    drop.alsoAsText = asText;
+    ASSERT_TRUE(drop.Ok());
+    // The middle of the room, below the window's bars.
+    auto shot = x.Grab(*window);
+    ASSERT_TRUE(shot);
+    ASSERT_TRUE(drop.Drop(*window, shot->width / 3, shot->height / 3, {file.string()})) << "the room took no drop";
+    std::optional<kc_test::XObserver::WindowId> dialog;
+    ASSERT_TRUE(WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Import as Avatar")).has_value(); }, 20000))
+        << "no import window";
+    ASSERT_TRUE(x.FocusSteadily(*dialog));
+    ASSERT_TRUE(x.PressKey("Return"));
+    ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*dialog); }, 20000)) << "OK did not close the window";
+  }
   CloseAndExpectCleanEnd();
-  EXPECT_EQ(kc_test::bagfiles::Read(bag / "KeldarChat.pids").size(), entriesBefore + 16);
+  EXPECT_EQ(kc_test::bagfiles::Read(bag / "KeldarChat.pids").size(), entriesBefore + 32);
 }
 
 TEST_F(ProgramAvatarMacros, ADroppedGifBecomesOneAnimatedProp) {

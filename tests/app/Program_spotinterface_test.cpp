@@ -1,6 +1,7 @@
 // The running program answering a visitor through a spot's script: a confirmation box
 // titled by the server comes up and its answer reaches the server, a script's tip shows
-// in the room view, and a held key counts only while the room view has the keyboard.
+// in the room view, and a held key counts only while the room view has the keyboard. Tab
+// leaves the room for the chat field without its scripts hearing it.
 #include <gtest/gtest.h>
 
 #include "tests/app/ProgramLogon.h"
@@ -11,7 +12,21 @@ namespace {
 
 using namespace kc_app_test;
 
-std::string SpotRoomMessage() {
+const char* const kSpotScript =
+    "ON INCHAT {\n"
+    "  { \"Sure?\" CONFIRMBOX ITOA SAY } CHATSTR \"box?\" == IF\n"
+    "  { \"Tip from the room\" SETTOOLTIP \"tipped\" SAY } CHATSTR \"tip?\" == IF\n"
+    "  { CLEARTOOLTIP \"cleared\" SAY } CHATSTR \"untip?\" == IF\n"
+    "  { \"\" SETHELPTAG \"emptied\" SAY } CHATSTR \"empty tip?\" == IF\n"
+    // The second code is Left's past 32 bits: it names no key.
+    "  { \"key \" 123 ISKEYDOWN ITOA & \" \" & 65536 65536 * 123 + ISKEYDOWN ITOA & SAY } CHATSTR \"key?\" == IF\n"
+    "  { \"late \" ISRIGHTCLICK ITOA & SAY } CHATSTR \"click?\" == IF\n"
+    "  { { \"inner \" \"Inner?\" CONFIRMBOX ITOA & SAY } 30 TIMEREXEC\n"
+    "    \"outer \" \"Outer?\" CONFIRMBOX ITOA & SAY } CHATSTR \"nest?\" == IF\n"
+    "}\n"
+    "ON SELECT { \"click \" ISRIGHTCLICK ITOA & SAY }";
+
+std::string SpotRoomMessage(const std::string& script = kSpotScript) {
   RoomDescription room;
   room.id = 1;
   room.name = "Lobby";
@@ -21,19 +36,7 @@ std::string SpotRoomMessage() {
   s.x = 20;
   s.y = 20;
   s.Points = {0, 0, 0, 30, 0, 30, 30, 0, 30};
-  s.script =
-      "ON INCHAT {\n"
-      "  { \"Sure?\" CONFIRMBOX ITOA SAY } CHATSTR \"box?\" == IF\n"
-      "  { \"Tip from the room\" SETTOOLTIP \"tipped\" SAY } CHATSTR \"tip?\" == IF\n"
-      "  { CLEARTOOLTIP \"cleared\" SAY } CHATSTR \"untip?\" == IF\n"
-      "  { \"\" SETHELPTAG \"emptied\" SAY } CHATSTR \"empty tip?\" == IF\n"
-      // The second code is Left's past 32 bits: it names no key.
-      "  { \"key \" 123 ISKEYDOWN ITOA & \" \" & 65536 65536 * 123 + ISKEYDOWN ITOA & SAY } CHATSTR \"key?\" == IF\n"
-      "  { \"late \" ISRIGHTCLICK ITOA & SAY } CHATSTR \"click?\" == IF\n"
-      "  { { \"inner \" \"Inner?\" CONFIRMBOX ITOA & SAY } 30 TIMEREXEC\n"
-      "    \"outer \" \"Outer?\" CONFIRMBOX ITOA & SAY } CHATSTR \"nest?\" == IF\n"
-      "}\n"
-      "ON SELECT { \"click \" ISRIGHTCLICK ITOA & SAY }";
+  s.script = script;
   room.spots = {s};
   fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
   m.SetLittleEndian(false);
@@ -49,7 +52,7 @@ protected:
     LoggedOnProgram::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     WaitForStartUpToSettle();
-    server.Send(SpotRoomMessage() + Message(T("nprs"), Occupant(kVisitorId, kVisitorX, kVisitorY, "Visitor"), kVisitorId, false) +
+    server.Send(SpotRoomMessage(spotScript) + Message(T("nprs"), Occupant(kVisitorId, kVisitorX, kVisitorY, "Visitor"), kVisitorId, false) +
                 Message(T("nprs"), Occupant(kOwnId, 650, 420, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
   }
   // The visitor says the line; true once the program said the answer.
@@ -82,6 +85,24 @@ protected:
     return WaitFor([&] { return server.Received().find(bytes, from) != std::string::npos; }, ms);
   }
   kc_test::XPointer pointer;
+  std::string spotScript = kSpotScript;
+};
+
+// A spot that says every key the room hears, and keeps it from going further.
+class ProgramRoomKeys : public ProgramSpotInterface {
+protected:
+  ProgramRoomKeys() { spotScript = "ON KEYDOWN { \"down \" KEYSTR & SAY \"\" KEYSTR = }"; }
+  // A click on the room floor, then the key, until the room has said it: a click that lands
+  // while the loaded program is still busy can be lost.
+  bool clickAndType(const Box& room, const std::string& keysym, const std::string& said) {
+    for (int tries = 0; tries < 4; ++tries) {
+      const size_t from = server.Received().size();
+      pointer.Click(*window, (room.left + room.right) / 2, (room.top + room.bottom) / 2);
+      if (!x.PressKey(keysym)) return false;
+      if (heard("down " + said, from, 10000)) return true;
+    }
+    return false;
+  }
 };
 
 TEST_F(ProgramSpotInterface, AConfirmationBoxAsksForTheServerAndItsAnswerIsSaid) {
@@ -232,6 +253,26 @@ TEST_F(ProgramSpotInterface, ARightClickIsContextualWhileItsPressIsHandledOnly) 
   pointer.Click(*window, spot.x, spot.y, 3);
   EXPECT_TRUE(heard("click 1", from)) << "the right click's SELECT did not see it";
   EXPECT_TRUE(asks("click?", "late 0")) << "the press was over, yet still contextual";
+}
+
+// Tab moves the keyboard from the room on to the chat field, as from any control: the room's
+// scripts never hear it, and a key typed next goes to the field.
+TEST_F(ProgramRoomKeys, TabLeavesTheRoomUnheardByItsScripts) {
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  ASSERT_TRUE(FocusMainWindow());
+  const auto image = x.Grab(*window);
+  ASSERT_TRUE(image);
+  const Box room = RoomBox(*image);
+  ASSERT_TRUE(clickAndType(room, "b", "b")) << "the room's KEYDOWN never heard a letter";
+  const size_t from = server.Received().size();
+  ASSERT_TRUE(x.PressKey("Tab"));
+  ASSERT_TRUE(x.PressKey("c"));
+  ASSERT_TRUE(clickAndType(room, "a", "a")) << "the room did not hear a letter after Tab";
+  const std::string& got = server.Received();
+  EXPECT_EQ(got.find(Message(T("talk"), std::string("down \t") + '\0', kOwnId, false), from), std::string::npos)
+      << "the room's script heard Tab";
+  EXPECT_EQ(got.find(Message(T("talk"), std::string("down c") + '\0', kOwnId, false), from), std::string::npos)
+      << "the key after Tab still went to the room";
 }
 
 }  // namespace

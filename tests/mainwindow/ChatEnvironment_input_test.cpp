@@ -57,7 +57,7 @@ TEST_F(InputTest, PressesReachTheRoomOrThePinUnlessInsideTheClickThroughWindow) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     calls.clear();
-    ChatEnvironment::bgPressed = false;
+    Globals::bgMouseDownReceived = false;
     Globals::suppressBgClickUntil = c.until;
     Globals::LayoutPinMode = c.pinMode;
     room->error = !c.connected;
@@ -65,7 +65,7 @@ TEST_F(InputTest, PressesReachTheRoomOrThePinUnlessInsideTheClickThroughWindow) 
     EXPECT_TRUE(view->bg->Event_MouseDown(c.x, c.y));
     if (c.expected.what.empty()) EXPECT_TRUE(calls.empty());
     else EXPECT_EQ(calls, std::vector<Call> {c.expected});
-    EXPECT_EQ(ChatEnvironment::bgPressed, c.expected.what == "down");
+    EXPECT_EQ(Globals::bgMouseDownReceived, c.expected.what == "down");
   }
 }
 
@@ -91,7 +91,19 @@ TEST_F(InputTest, APressOnAWebOverlayIsAPressOnTheRoomUnderIt) {
     else EXPECT_EQ(calls, std::vector<Call> {c.expected});
     EXPECT_EQ(Globals::bgMouseDownReceived, !c.expected.what.empty());
   }
-  Globals::bgMouseDownReceived = false;
+  // The press flag is the canvas's own: after a press on the overlay, a press on the canvas
+  // that only sets a pin still hands its drag and release to the room.
+  calls.clear();
+  Globals::suppressBgClickUntil = 0;
+  EXPECT_TRUE(overlay->Event_MouseDown(5, 7));
+  Globals::LayoutPinMode = true;
+  room->error = false;
+  EXPECT_TRUE(view->bg->Event_MouseDown(4, 6));
+  view->bg->Event_MouseDrag(8, 9);
+  view->bg->Event_MouseUp(8, 9);
+  const std::vector<Call> expected {{"down", 35, 47}, {"pin", 4, 6}, {"drag", 8, 9}, {"up", 8, 9}};
+  EXPECT_EQ(calls, expected);
+  EXPECT_FALSE(Globals::bgMouseDownReceived);
 }
 
 TEST_F(InputTest, DragsStayInCanvasPixelsWhileMovesAndReleasesTurnIntoRoomPixels) {
@@ -107,7 +119,7 @@ TEST_F(InputTest, DragsStayInCanvasPixelsWhileMovesAndReleasesTurnIntoRoomPixels
   view->bg->Event_MouseMove(-7, 9);
   const std::vector<Call> expected {{"down", 10, 10}, {"drag", 20, 30}, {"up", -1, 150}, {"move", 399, 200}, {"move", -7, 9}};
   EXPECT_EQ(calls, expected);
-  EXPECT_FALSE(ChatEnvironment::bgPressed);
+  EXPECT_FALSE(Globals::bgMouseDownReceived);
 
   // A release inside the click-through window only lets go of the press hold.
   calls.clear();
@@ -116,7 +128,7 @@ TEST_F(InputTest, DragsStayInCanvasPixelsWhileMovesAndReleasesTurnIntoRoomPixels
   Globals::suppressBgClickUntil = clock + 1;
   view->bg->Event_MouseUp(1, 1);
   EXPECT_FALSE(w->blegging);
-  EXPECT_TRUE(ChatEnvironment::bgPressed);
+  EXPECT_TRUE(Globals::bgMouseDownReceived);
   EXPECT_EQ(calls.size(), 1u);
 }
 

@@ -50,7 +50,7 @@ protected:
   static void resetShared() {
     RoomViewHooks::Current() = RoomViewHooks {};
     ChatEnvironment::paintDepth = ChatEnvironment::paintDepthPeak = 0;
-    ChatEnvironment::bgPressed = false;
+    Globals::bgMouseDownReceived = false;
     PropDragRecord::Current().reset();
     Globals::suppressBgClickUntil = 0;
     Globals::LayoutPinMode = false;

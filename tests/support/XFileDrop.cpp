@@ -52,7 +52,7 @@ bool XFileDrop::Drop(unsigned long window, int x, int y, const std::vector<std::
   const Atom aware = atom("XdndAware"), enter = atom("XdndEnter"), position = atom("XdndPosition"),
              status = atom("XdndStatus"), drop = atom("XdndDrop"), finished = atom("XdndFinished"),
              leave = atom("XdndLeave"), selection = atom("XdndSelection"), copy = atom("XdndActionCopy"),
-             uris = atom("text/uri-list");
+             uris = atom("text/uri-list"), utf8 = atom("UTF8_STRING"), plain = atom("text/plain");
   // The protocol version the target speaks, from its XdndAware property.
   Atom type = None;
   int format = 0;
@@ -70,12 +70,13 @@ bool XFileDrop::Drop(unsigned long window, int x, int y, const std::vector<std::
   Window child = 0;
   XTranslateCoordinates(d, window, DefaultRootWindow(d), x, y, &rootX, &rootY, &child);
   XSetSelectionOwner(d, selection, source_, CurrentTime);
-  sendMessage(d, window, enter, long(source_), version << 24, long(uris), None, None);
+  sendMessage(d, window, enter, long(source_), version << 24, long(uris), alsoAsText ? long(utf8) : None,
+              alsoAsText ? long(plain) : None);
   sendMessage(d, window, position, long(source_), 0, long(rootX) << 16 | rootY, CurrentTime, long(copy));
 
   const std::string list = uriList(paths);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  bool dropped = false;
+  bool dropped = false, tookList = false, tookText = !alsoAsText;
   while (std::chrono::steady_clock::now() < deadline) {
     if (!XPending(d)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -100,17 +101,20 @@ bool XFileDrop::Drop(unsigned long window, int x, int y, const std::vector<std::
       reply.xselection.target = r.target;
       reply.xselection.time = r.time;
       reply.xselection.property = None;
-      if (r.target == uris) {
+      const bool asText = alsoAsText && (r.target == utf8 || r.target == plain);
+      if (r.target == uris || asText) {
         const Atom into = r.property != None ? r.property : r.target;
-        XChangeProperty(d, r.requestor, into, uris, 8, PropModeReplace,
+        XChangeProperty(d, r.requestor, into, r.target, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(list.data()), int(list.size()));
         reply.xselection.property = into;
       }
       XSendEvent(d, r.requestor, False, NoEventMask, &reply);
       XFlush(d);
+      tookList = tookList || r.target == uris;
+      tookText = tookText || asText;
       // The target works on the drop now, and may hold its finish back behind a dialog of
-      // its own: the list taken is what counts.
-      if (r.target == uris) return true;
+      // its own: what it took is what counts.
+      if (tookList && tookText) return true;
     } else if (e.type == ClientMessage && Atom(e.xclient.message_type) == finished) {
       return true;
     }

@@ -19,6 +19,10 @@ public:
   // taken the list. False when it refused the drop or stayed silent.
   bool Drop(unsigned long window, int x, int y, const std::vector<std::string>& paths, int timeoutMs = 20000);
 
+  // Whether the list is offered as text too, as the desktop's file managers offer it; the
+  // drop then counts as taken once the target has asked for both.
+  bool alsoAsText { false };
+
 private:
   void* display_ { nullptr };
   unsigned long source_ { 0 };
