@@ -15,6 +15,9 @@ ZirnRef<ZirnToken> ZirnTokenList::clone() const {
   auto l = zirnMake<ZirnTokenList>(tokenList);
   l->source_ = source_;
   l->scriptCharacterOffset = scriptCharacterOffset;
+  // The copy runs the same tokens, whose offsets carry the same base: a fault in a block of
+  // a handler is shown against the block's text at the place of its command.
+  l->characterOffsetCompensation = characterOffsetCompensation;
   return l;
 }
 

@@ -97,7 +97,7 @@ public:
     s->scriptCharacterOffset = scriptCharacterOffset;
     s->position = -1;
     if (s->context) s->context = nullptr;
-    s->characterOffsetCompensation = 0;
+    s->characterOffsetCompensation = characterOffsetCompensation;
     s->_isOverFlowEvent = false;
     s->_running = false;
     if (s->finish) s->finish = nullptr;

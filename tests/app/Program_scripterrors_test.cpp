@@ -96,4 +96,21 @@ TEST(ProgramScriptErrors, ARoomScriptsErrorNamesItsSpotAndTheUsersScriptsNamesNo
   run.Kill();
 }
 
+// A fault inside a block of a spot's handler is shown with the caret under the command that
+// failed, in the report the program keeps.
+TEST(ProgramScriptErrors, AFaultInABlockOfAHandlerHasItsCaretUnderTheCommand) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::ScriptedServer server;
+  ProgramRun run {"scripterrorcaret"};
+  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId,
+              kc_app_test::GardenWithSpot("Gate", "ON ENTER {\n  { 1 2 + POP POP } 1 IF\n}") +
+              Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
+  const fs::path ring = run.SessionLog().parent_path() / "crashring.log";
+  // The excerpt is the block's text with the caret under the second POP, seven spaces in.
+  const std::string excerpt = "ctx:    1 2 + POP POP \\n       " + std::string(11, ' ') + "^\\n";
+  EXPECT_TRUE(WaitFor([&] { return ReadText(ring).find(excerpt) != std::string::npos; }, 20000))
+      << ReadText(ring);
+  run.Kill();
+}
+
 }  // namespace

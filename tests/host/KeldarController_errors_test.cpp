@@ -94,3 +94,27 @@ TEST_F(HostTest, AHashThatGainsKeysDuringItsWalkEndsTheRunWithARuntimeFault) {
   EXPECT_EQ(runScript(fill + "{ SAY SAY 0 H \"b\" PUT } H FOREACH \"after\" SAY"), "talk 1|talk a|talk after");
   EXPECT_EQ(errorText(), "");
 }
+
+// The excerpt of a fault inside a block of a spot's handler puts the caret under the command
+// that failed, however deep the block and whatever command runs it.
+TEST_F(HostTest, TheCaretOfAFaultInAHandlersBlockStandsUnderTheFailingCommand) {
+  struct Case {
+    const char* body;
+    const char* excerpt;  // the excerpt's line and its caret line
+  } cases[] = {
+      {"\n  POP\n", "  POP\n  ^\n"},
+      {"\n  { POP } 1 IF\n", " POP \n ^\n"},
+      {"\n  { 1 2 + POP POP } 1 IF\n", " 1 2 + POP POP \n           ^\n"},
+      {" { { POP } EXEC } EXEC ", " POP \n ^\n"},
+      {" { POP } { 1 } WHILE ", " POP \n ^\n"},
+  };
+  for (const auto& c : cases) {
+    room->door.clear();
+    addSpot(5, std::string("ON BAD {") + c.body + "}");
+    hooks->lines.clear();
+    KeldarController::ResetErrorFold();  // the same report twice would fold
+    room->triggerEvents("BAD");
+    EXPECT_NE(errorText().find("Cannot pop from an empty stack.\n" + std::string(c.excerpt)), std::string::npos)
+        << c.body << "\n" << errorText();
+  }
+}
