@@ -14,6 +14,22 @@ bool (*ZirnManager::escapeKeyDown)(int64_t) = &fw::Keyboard::AsyncKeyDown;
 
 namespace {
 const fw::Color kYellow = fw::Color::RGB(0xFF, 0xFF, 0x00);
+
+// Lists a run's context among those under way for as long as the run lasts, a wait at a box
+// included: an alarm that shares the context and runs meanwhile must not end it.
+class RunUnderWay {
+public:
+  RunUnderWay(std::vector<const ZirnExecutionContext*>& running, const ZirnExecutionContext& context)
+      : running_(running) {
+    running_.push_back(&context);
+  }
+  ~RunUnderWay() { running_.pop_back(); }
+  RunUnderWay(const RunUnderWay&) = delete;
+  RunUnderWay& operator=(const RunUnderWay&) = delete;
+
+private:
+  std::vector<const ZirnExecutionContext*>& running_;
+};
 }
 
 ZirnManager::ZirnManager() {
@@ -66,8 +82,11 @@ ZirnRef<ZirnExecutionContext> ZirnManager::newExecutionContext(int64_t) { return
 
 void ZirnManager::execute(const std::string& script, bool semicolonComments, int64_t spotId) {
   ZirnRef<ZirnExecutionContext> ctx = newExecutionContext(spotId);
-  executeWithContext(script, *ctx, semicolonComments);
-  run();
+  {
+    RunUnderWay underWay(runningContexts, *ctx);
+    executeWithContext(script, *ctx, semicolonComments);
+    run();
+  }
   if (!ctx->contextInUse()) ctx->Destructor();
 }
 
@@ -96,11 +115,7 @@ void ZirnManager::executeTokenListWithContext(ZirnTokenList& list, ZirnExecution
   // Held for the run: a handler may replace its own list or drop its spot.
   ZirnRef<ZirnTokenList> holdList(&list);
   ZirnRef<ZirnExecutionContext> holdContext(&context);
-  runningContexts.push_back(&context);
-  struct Done {
-    std::vector<const ZirnExecutionContext*>& running;
-    ~Done() { running.pop_back(); }
-  } done { runningContexts };
+  RunUnderWay underWay(runningContexts, context);
   currentScript = list.sourceScript();
   const size_t floor = callStack.size();
   bool started = guardedStart(

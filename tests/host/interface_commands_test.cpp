@@ -100,6 +100,22 @@ TEST_F(InterfaceCommands, AnAlarmRunsWhileTheBoxIsOpenAndTheScriptResumesWithIts
   EXPECT_EQ(kc().lastParsedSpotid, 0) << "the outer run's kind is back after the handler";
 }
 
+// An alarm that shares the waiting script's context (TIMEREXEC) and runs while its box is open
+// leaves that context to the script, be it a spot's handler or a line the user typed.
+TEST_F(InterfaceCommands, AScriptWhoseAlarmRunsWhileItsBoxIsOpenGoesOnWithItsVariables) {
+  answer = [&] {
+    advance(10);
+    return true;
+  };
+  const std::string script =
+      "5 x = { \"alarm\" SAY } 5 TIMEREXEC \"box\" CONFIRMBOX ITOA SAY x ITOA SAY { \"block\" SAY } EXEC";
+  for (bool typed : {true, false}) {
+    hooks->lines.clear();
+    EXPECT_EQ(typed ? runScript(script) : spotRun(script), "talk alarm|talk 1|talk 5|talk block") << typed;
+    EXPECT_EQ(errorText(), "") << typed;
+  }
+}
+
 // An alarm's box opened while the room's box is open nests in it: each sets aside what it
 // found and puts it back; boxes nest only so deep (an alarm a tick would nest without end).
 TEST_F(InterfaceCommands, ABoxOpenedWhileAnotherIsOpenNestsUpToABound) {
