@@ -51,6 +51,8 @@ private:
   ZirnRef<ZirnToken> parseNumber();
   ZirnRef<ZirnToken> parseSymbol();
   void skipComment();
+  // The budget a reading counts against: the one of the run in hand, else the owner's.
+  ZirnMemory* budget() const;
 
   std::string_view script_;
   std::string buffer_;

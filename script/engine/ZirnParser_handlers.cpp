@@ -3,6 +3,7 @@
 #include "script/engine/ZirnParser.h"
 
 std::shared_ptr<ZirnEventHandlers> ZirnParser::parseEventHandlers(std::string_view text) {
+  ZirnMemory::Scope counted(budget());
   auto table = std::make_shared<ZirnEventHandlers>();
   depth_ = 0;
   script_ = text;

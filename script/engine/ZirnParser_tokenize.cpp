@@ -3,13 +3,20 @@
 
 #include "script/commands/ZirnCommands.h"
 #include "script/engine/ZirnError.h"
+#include "script/engine/ZirnManager.h"
 #include "script/engine/ZirnOperators.h"
 #include "script/engine/ZirnParser.h"
 #include "script/engine/ZirnParserTokens.h"
 
 ZirnParser::ZirnParser(ZirnManager* owner, void*) : manager(owner) { buffer_.reserve(256); }
 
+ZirnMemory* ZirnParser::budget() const {
+  if (ZirnMemory* running = ZirnMemory::current()) return running;
+  return manager ? manager->memory.get() : nullptr;
+}
+
 ZirnRef<ZirnTokenList> ZirnParser::tokenize(std::string_view text, int64_t baseOffset, bool semicolonComments) {
+  ZirnMemory::Scope counted(budget());
   depth_ = 0;
   return tokenizeBytes(text, baseOffset, semicolonComments, true);
 }
@@ -246,6 +253,19 @@ ZirnRef<ZirnTokenList> ZirnParser::parseAtomList(int64_t n) {
   }
   if (closed) ++so;
   if (inString) throw ZirnError("End of string not found.", so);
+  // The copy is held while the block is read, and so are those of the blocks around it: each
+  // counts against the scripts' memory until it is done with, so that blocks nested deep in a
+  // long text are refused before their copies pile up.
+  struct Held {
+    ZirnMemory* memory;
+    int64_t bytes;
+    ~Held() {
+      if (memory) memory->credit(bytes);
+    }
+  };
+  ZirnMemory* memory = ZirnMemory::current();
+  if (memory) memory->charge(int64_t(body.size()));
+  const Held held { memory, int64_t(body.size()) };
 
   std::string_view savedScript = script_;
   int64_t savedSo = so, savedOffset = offset;

@@ -1,7 +1,10 @@
 // A real room's hostile scripts: memory past the tab's budget ends as a reported script
 // error, cycles of arrays go with the room and the tab, and busy alarms share the loop.
+#include <sys/resource.h>
+
 #include "script/engine/ZirnMemory.h"
 #include "tests/host/HostTestSupport.h"
+#include "tests/support/ForkedChild.h"
 
 using namespace kc_test;
 
@@ -16,6 +19,25 @@ TEST_F(HostTest, AnEntryScriptPastTheMemoryBudgetIsReportedAndTheRoomGoesOn) {
   EXPECT_TRUE(room->sent.empty());
   EXPECT_LT(kc().scriptManager->memory->used, int64_t(1) << 20) << "the failed run's arrays are given back";
   EXPECT_EQ(runScript("\"still here\" SAY"), "talk still here");
+}
+
+// Each block of a script is read from a copy of its text: a long text in blocks nested deep
+// counts its copies against the tab's budget as they are made, so the room's script is refused
+// before they pile up (250 levels of 4 MiB held a gigabyte). Measured in a copy of the test
+// program, whose peak starts from what it shares.
+TEST_F(HostTest, AScriptOfALongTextInBlocksNestedDeepIsRefusedWithinTheMemoryBudget) {
+  addSpot(5, "ON ENTER " + std::string(250, '{') + std::string(4 << 20, 'x'));
+  kc_test::ForkedChild child([&] {
+    rusage before {}, after {};
+    getrusage(RUSAGE_SELF, &before);
+    room->triggerEvents("ENTER");
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kilobytes more at the peak";
+    EXPECT_NE(errorText().find("Out of script memory"), std::string::npos) << errorText();
+    EXPECT_EQ(kc().scriptManager->memory->used, 0) << "the copies are given back";
+    EXPECT_EQ(runScript("\"still here\" SAY"), "talk still here");
+  });
+  EXPECT_TRUE(child.Wait());
 }
 
 TEST_F(HostTest, CyclesOfARoomsScriptsGoWithTheRoomAndTheGlobalOnesWithTheTab) {
