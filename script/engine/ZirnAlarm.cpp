@@ -86,7 +86,9 @@ void ZirnAlarmTimer::Event_Action() {
       if (x->dueTick() < a->dueTick() && x->serial <= madeBefore) more = fire(x);
     }
     if (!scriptManager) return;
-    if (more) more = fire(a);
+    // One of those that ran may have cancelled it (STOPALARMS).
+    const bool listed = std::find(m->alarms.begin(), m->alarms.end(), a) != m->alarms.end();
+    if (more && listed) more = fire(a);
   }
   if (scriptManager) rearm(ticksNow());
 }

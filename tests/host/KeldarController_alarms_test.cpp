@@ -22,6 +22,18 @@ TEST_F(HostTest, AlarmsRunTheirKindsHandlerAfterTheDelayWithTheirSpot) {
   EXPECT_EQ(room->sent, (std::vector<std::string>{"talk 5s", "talk -999999999c", "talk 0u"}));
 }
 
+// An alarm cancelled by one that runs before it in the same firing does not run: the earlier
+// alarm comes first because it falls due sooner, whether it stands before or after it.
+TEST_F(HostTest, AnAlarmCancelledByAnEarlierOneOfTheSameFiringDoesNotRun) {
+  for (const char* script : {"{ \"late\" SAY } 10 ALARMEXEC { STOPALARMS \"early\" SAY } 5 ALARMEXEC",
+                             "{ STOPALARMS \"early\" SAY } 5 ALARMEXEC { \"late\" SAY } 10 ALARMEXEC"}) {
+    runScript(script);
+    advance(20);
+    EXPECT_EQ(room->sent, std::vector<std::string>{"talk early"}) << script << errorText();
+    EXPECT_TRUE(kc().scriptManager->alarms.empty());
+  }
+}
+
 TEST_F(HostTest, ACachedAlarmThatReArmsItselfKeepsTicking) {
   cachedScript(On("ENTER", "5 -999999999 SETALARM") + On("ALARM", "\"tick\" SAY 5 -999999999 SETALARM"));
   room->triggerEvents("ENTER");
