@@ -116,6 +116,21 @@ TEST_F(HtmlLogMenuTest, TheChatLogItemOpensAndClosesTheHtmlWindowAndTheSwitchTra
   EXPECT_FALSE(Pref::useNewChatLog);
 }
 
+// Turned off from the menu (the toolbar's Log button runs the same item), the window's
+// place is stored as it hides, whatever its moves stored before: it reopens there.
+TEST_F(HtmlLogMenuTest, TheChatLogItemStoresTheHtmlWindowsPlaceAsItHidesIt) {
+  Pref::useNewChatLog = true;
+  ASSERT_TRUE(choose("OptionsChatLog"));
+  ASSERT_TRUE(htmlShown());
+  auto html = ChatLogPrototypeInstance();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return html->Width() > 0 && html->Height() > 0; }, 10000));
+  Pref::chatLogPrototypeXY = Pref::Place(4, 0);
+  const Pref::Place left {html->Top(), html->Left(), html->Height(), html->Width()};
+  ASSERT_TRUE(choose("OptionsChatLog"));
+  ASSERT_FALSE(htmlShown());
+  EXPECT_EQ(Pref::chatLogPrototypeXY, left);
+}
+
 // The classic log turned on and off again before the loop ran stays off: the focus it was
 // given as it showed comes after the hide, and does not bring it, or the main window, back.
 // A window shown after it tells when the display's focus events have all come in.
