@@ -42,7 +42,7 @@ protected:
     Pref::SetMenuCheck = nullptr;
     ChatLogPrototypeReset();
     ChatLogPrototypeServices() = ChatLogPrototype::Services();
-    if (auto w = LogWindow::IfOpen()) w->Hide();
+    LogWindow::Discard();  // a window of its own for each test, at its own first place
     AppMenuServices::Install(nullptr);
     ChatHooks::Install(nullptr);
     MainWindowServices::Current() = MainWindowServices {};
