@@ -54,7 +54,11 @@ struct HtmlChatLogs : StartupServices::ChatLogs {
 struct HtmlLogMenus : ForwardingAppMenuServices {
   using ForwardingAppMenuServices::ForwardingAppMenuServices;
   void ShowHTMLChatLog() override { showHtml(); }
-  void HideHTMLChatLog() override { hideHtml(); }
+  // Turned off from the menu or the toolbar, the window keeps the place it is left at.
+  void HideHTMLChatLog() override {
+    if (ChatLogPrototypeExists()) ChatLogPrototypeInstance()->StorePlace();
+    hideHtml();
+  }
   void SwitchChatLogKind(bool toClassic) override {
     inner_->SwitchChatLogKind(toClassic);
     if (toClassic) hideHtml();

@@ -42,7 +42,7 @@ protected:
     Pref::SetMenuCheck = nullptr;
     ChatLogPrototypeReset();
     ChatLogPrototypeServices() = ChatLogPrototype::Services();
-    if (auto w = LogWindow::IfOpen()) w->Hide();
+    LogWindow::Discard();  // a window of its own for each test, at its own first place
     AppMenuServices::Install(nullptr);
     ChatHooks::Install(nullptr);
     MainWindowServices::Current() = MainWindowServices {};
@@ -114,6 +114,21 @@ TEST_F(HtmlLogMenuTest, TheChatLogItemOpensAndClosesTheHtmlWindowAndTheSwitchTra
   EXPECT_FALSE(htmlShown());
   EXPECT_TRUE(classicShown());
   EXPECT_FALSE(Pref::useNewChatLog);
+}
+
+// Turned off from the menu (the toolbar's Log button runs the same item), the window's
+// place is stored as it hides, whatever its moves stored before: it reopens there.
+TEST_F(HtmlLogMenuTest, TheChatLogItemStoresTheHtmlWindowsPlaceAsItHidesIt) {
+  Pref::useNewChatLog = true;
+  ASSERT_TRUE(choose("OptionsChatLog"));
+  ASSERT_TRUE(htmlShown());
+  auto html = ChatLogPrototypeInstance();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return html->Width() > 0 && html->Height() > 0; }, 10000));
+  Pref::chatLogPrototypeXY = Pref::Place(4, 0);
+  const Pref::Place left {html->Top(), html->Left(), html->Height(), html->Width()};
+  ASSERT_TRUE(choose("OptionsChatLog"));
+  ASSERT_FALSE(htmlShown());
+  EXPECT_EQ(Pref::chatLogPrototypeXY, left);
 }
 
 // The classic log turned on and off again before the loop ran stays off: the focus it was

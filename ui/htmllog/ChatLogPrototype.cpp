@@ -283,6 +283,11 @@ void ChatLogPrototype::KeepGeometry() {
   // The program's own placements and the half second after them are not the user's.
   if (mApplyingGeometry || !mGeometryLive || !Visible() || IsMinimized()) return;
   if (fw::Microseconds() < mQuietUntil) return;
+  StorePlace();
+}
+
+void ChatLogPrototype::StorePlace() {
+  if (!mGeometryLive || !Visible()) return;
   Pref::FrameworkWindow placed(shared_from_this());
   placed.htmlChatLog = true;
   Pref::savewindowposition(placed, Pref::chatLogPrototypeXY);
@@ -303,11 +308,7 @@ bool ChatLogPrototype::Event_CancelClose(bool appQuitting) {
   if (appQuitting) return false;
   // Closed by its own button: the menu's Chat Log item follows, so that it opens it again.
   if (Pref::SetMenuCheck) Pref::SetMenuCheck("OptionsChatLog", false);
-  if (mGeometryLive && Visible()) {
-    Pref::FrameworkWindow placed(shared_from_this());
-    placed.htmlChatLog = true;
-    Pref::savewindowposition(placed, Pref::chatLogPrototypeXY);
-  }
+  StorePlace();
   Hide();
   Pref::chatLogPrototypeVisible = false;
   return true;

@@ -148,6 +148,9 @@ public:
   // Brings a resting page back (and counts as activity while awake).
   void NoteActivity();
 
+  // Stores where the shown window stands, as the user leaves it (closed or hidden).
+  void StorePlace();
+
   bool Event_CancelClose(bool appQuitting) override;
   void Event_Moved() override;
   void Event_Resized() override;
