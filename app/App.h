@@ -112,7 +112,7 @@ public:
   std::function<void(int64_t ms)> LockWait;
 
   // ---- small services ----
-  void ToggleChatLogTitleBar();
+  static void ToggleChatLogTitleBar();
   void checkversion(int64_t delayMs, bool manual);
   void handlePurgeProps(fw::Timer& timer);
   [[noreturn]] void SimulateReentrantCrash();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "app/App.h"
 #include "app/AppMenuServices.h"
 #include "app/ForwardingAppMenuServices.h"
 #include "app/StartupServices.h"
@@ -163,10 +164,7 @@ void InstallClassicChatLogSide() {
     if (!Globals::MainClosed) Main()->Show();
     AppMenuServices::Get().ShowPreferences(3);
   };
-  view.ToggleTitleBar = [] {
-    Pref::chatLogNoTitleBar = !Pref::chatLogNoTitleBar;
-    StartupServices::Get<StartupServices::ChatLogs>().ApplyTitleBarToOpenLogs();
-  };
+  view.ToggleTitleBar = [] { App::ToggleChatLogTitleBar(); };
   view.UseNewChatLog = [] {
     Pref::useNewChatLog = true;
     Pref::chatLogPrototypeVisible = true;
