@@ -1,6 +1,7 @@
 // The menu bar's hot paths: the enabling pass before a menu opens (the main window's and
 // the application's steps and auto-enable over the whole bar, with 50 history entries and
-// 50 bookmarks), and one lookup by name. Needs a display (run under xvfb-run).
+// 50 bookmarks), one lookup by name, and one more room put into a long History menu.
+// Needs a display (run under xvfb-run).
 #include <benchmark/benchmark.h>
 
 #include "app/App.h"
@@ -55,5 +56,16 @@ void BM_LookupByName(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(bar->Find("OperatorAuthoring"));
 }
 BENCHMARK(BM_LookupByName)->Unit(benchmark::kNanosecond);
+
+// A server that sends room after room: one more room once the History menu has had
+// range(0) rooms put into it.
+void BM_ARoomAddedAfterManyRooms(benchmark::State& state) {
+  Scene scene;
+  const int64_t before = state.range(0);
+  for (int64_t i = 0; i < before; ++i) scene.w->HistoryAdd("room", "moon:9998/" + std::to_string(1000 + i));
+  int64_t next = 1000 + before;
+  for (auto _ : state) scene.w->HistoryAdd("room", "moon:9998/" + std::to_string(next++));
+}
+BENCHMARK(BM_ARoomAddedAfterManyRooms)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 }  // namespace

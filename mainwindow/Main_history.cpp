@@ -1,5 +1,6 @@
 // The History menu, key routing into the chat field, the user's own script and three
 // small services around the shown tab.
+#include <algorithm>
 #include <any>
 #include <cerrno>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "platform/gui/TextField.h"
 #include "platform/web/HTMLViewer.h"
 #include "room/TheRoom.h"
+#include "room/dispatch/TheRoomDispatch.h"
 #include "room/model/RoomViewState.h"
 
 namespace {
@@ -56,17 +58,28 @@ void Main::HistoryAdd(const std::string& caption, const std::string& tag) {
   auto menu = HistoryMenu();
   if (!menu) return;
   const int64_t n = menu->Count();
-  int64_t next = 0;
+  std::vector<std::shared_ptr<fw::MenuItem>> kept;  // oldest first
   for (int64_t j = 0; j <= n - 4; ++j) {
     auto entry = HistoryItem(j);
     if (!entry) continue;
-    if (fw::String::Equals(tagText(*entry), tag)) {
-      menu->Remove(entry);
-    } else {
-      entry->SetArrayIndex(next);
-      ++next;
-    }
+    if (fw::String::Equals(tagText(*entry), tag)) menu->Remove(entry);
+    else kept.push_back(entry);
   }
+  // A server that moves the user on from room to room would grow the menu, and the walk
+  // above, without end: it lists as many rooms as the tab's back and forward history keeps,
+  // the oldest going first. The bar's own empty entry is no room and stays.
+  int64_t rooms = std::count_if(kept.begin(), kept.end(), [](const auto& e) { return !tagText(*e).empty(); });
+  for (auto it = kept.begin(); rooms >= TheRoomDispatch::kRoomHistoryLength && it != kept.end();) {
+    if (tagText(**it).empty()) {
+      ++it;
+      continue;
+    }
+    menu->Remove(*it);
+    it = kept.erase(it);
+    --rooms;
+  }
+  int64_t next = 0;
+  for (const auto& entry : kept) entry->SetArrayIndex(next++);
   auto item = fw::MenuItem::Create("HistoryItem", caption);
   item->SetTag(tag);
   item->SetArrayIndex(next);

@@ -170,6 +170,15 @@ protected:
     w->currentroom->StartConnection(address, "Me", false);
     ASSERT_TRUE(server.WaitForBytes(140)) << "no log-on";
   }
+  // Logs the shown tab on to the server as user 5, with another user in the room.
+  void LogOnShownTab(ScriptedServer& server, bool little) {
+    auto room = w->currentroom;
+    DialShownTab(server, little);
+    server.Send(Message(T("uSta"), std::string(2, '\0'), 5, little) +
+                Message(T("rprs"), UserRecord(31, "Ann", little), 1, little) +
+                Message(T("nprs"), UserRecord(5, "Me", little), 5, little));
+    ASSERT_TRUE(RunLoopUntil([&] { return room->fullyloggedin; }, 20000));
+  }
   static std::string ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

@@ -1,3 +1,5 @@
+#include "room/dispatch/RoomDescription.h"
+#include "room/dispatch/TheRoomDispatch.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 namespace kc_test {
@@ -24,6 +26,35 @@ TEST_F(MainWindowTest, TheHistoryListsRoomsNewestFirstWithoutRepeats) {
   EXPECT_EQ(w->HistoryItem(2)->Caption(), "Moon - A again");
   for (int i = 0; i < 50; ++i) w->HistoryAdd("room " + std::to_string(i), "h:1/" + std::to_string(i + 10));
   EXPECT_EQ(history(*w).size(), 53u);
+}
+
+TEST_F(MainWindowTest, AServerMovingTheUserOnWithoutEndLeavesTheLastRoomsListed) {
+  ScriptedServer server;
+  LogOnShownTab(server, false);
+  // Each room the server sends and then the user's own arrival in it, as on a move.
+  const int64_t rooms = TheRoomDispatch::kRoomHistoryLength + 5;
+  std::string bytes;
+  for (int64_t i = 0; i < rooms; ++i) {
+    RoomDescription d;
+    d.id = 1000 + i;
+    d.name = "Room " + std::to_string(i);
+    auto m = fw::MemoryBlock::FromString(d.Write(false));
+    m.SetLittleEndian(false);
+    m.SetInt32Value(0, int64_t(T("room")));
+    bytes += m.ToString() + Message(T("nprs"), UserRecord(5, "Me"), 5, false);
+  }
+  server.Send(bytes);
+  const std::string last = "/" + std::to_string(1000 + rooms - 1) + "|";
+  ASSERT_TRUE(RunLoopUntil([&] {
+    const auto listed = history(*w);
+    return !listed.empty() && listed.front().find(last) != std::string::npos;
+  }, 20000));
+  const auto listed = history(*w);
+  ASSERT_EQ(int64_t(listed.size()), TheRoomDispatch::kRoomHistoryLength + 1);  // and the bar's empty entry
+  EXPECT_NE(listed[0].find("Room 204|"), std::string::npos) << listed[0];
+  EXPECT_NE(listed[199].find("/1005|"), std::string::npos) << listed[199];
+  EXPECT_EQ(listed[200], "||0");
+  EXPECT_EQ(w->HistoryItem(200)->Caption(), listed[0].substr(0, listed[0].find('|')));
 }
 
 class KeysTest : public MainWindowTest {

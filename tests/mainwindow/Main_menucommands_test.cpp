@@ -31,22 +31,6 @@ protected:
     auto item = fw::MenuItem::Create(name, name);
     return item;
   }
-  // Logs the shown tab on to the server as user 5, with another user in the room.
-  void LogOn(ScriptedServer& server, bool little) {
-    auto room = w->currentroom;
-    DialShownTab(server, little);
-    fw::MemoryBlock other(124);
-    other.SetLittleEndian(little);
-    other.SetInt32Value(0, 31);
-    other.SetPString(92, "Ann");
-    fw::MemoryBlock own(124);
-    own.SetLittleEndian(little);
-    own.SetInt32Value(0, 5);
-    own.SetPString(92, "Me");
-    server.Send(Message(T("uSta"), std::string(2, '\0'), 5, little) + Message(T("rprs"), other.ToString(), 1, little) +
-                Message(T("nprs"), own.ToString(), 5, little));
-    ASSERT_TRUE(RunLoopUntil([&] { return room->fullyloggedin; }, 20000));
-  }
 };
 
 TEST_F(MenuCommandTest, FortyThreeNamesAreBoundToTheWindowAndChoosingOneRunsIt) {
@@ -102,7 +86,7 @@ TEST_F(MenuCommandTest, TheAutoReconnectRowsStoreTheirIntervalAndTries) {
 
 TEST_F(MenuCommandTest, DisconnectStopsAPendingReconnectAndReconnectComesBackToTheServer) {
   ScriptedServer server;
-  LogOn(server, false);
+  LogOnShownTab(server, false);
   auto room = w->currentroom;
   Pref::autoReconnectMinutes = 1;
   room->ScheduleAutoReconnect();
@@ -130,7 +114,7 @@ TEST_F(MenuCommandTest, NewRoomIsAHeaderInTheServersByteOrderAndOnlyAfterLogOn) 
   for (bool little : {false, true}) {
     ScriptedServer server;
     EXPECT_TRUE(Choose(w->OperatorNewRoom())) << "before log-on";
-    LogOn(server, little);
+    LogOnShownTab(server, little);
     // The connection took the Operator menu out; operator mode brings it back.
     ASSERT_TRUE(MainMenuBar::InsertOperatorMenu(*w->MenuBar()));
     const std::string request = std::string(little ? "moRn" : "nRom") + std::string(8, '\0');

@@ -39,10 +39,11 @@ inline std::string Shorts(bool little, std::initializer_list<int64_t> values) {
   return b.ToString();
 }
 
-// A user record of the room's user list ('rprs', 'nprs'), big-endian: the id and the name.
-inline std::string UserRecord(int32_t id, const std::string& name) {
+// A user record of the room's user list ('rprs', 'nprs'), big-endian unless asked: the id
+// and the name.
+inline std::string UserRecord(int32_t id, const std::string& name, bool little = false) {
   fw::MemoryBlock b(124);
-  b.SetLittleEndian(false);
+  b.SetLittleEndian(little);
   b.SetInt32Value(0, id);
   b.SetPString(92, name);
   return b.ToString();
