@@ -1,7 +1,8 @@
 // The running program's chat field, typed into through the X server's test extension as a
 // person types: Return sends the line to the scripted server as enciphered room talk with
-// the user's own id, Up recalls the line for sending again, and a "/" line on a server that
-// bars user scripts stays home with its notice in the chat archive.
+// the user's own id, Up recalls the line for sending again, a "/" line on a server that bars
+// user scripts stays home with its notice in the chat archive, and Control with Return or
+// Enter breaks the line.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -96,6 +97,23 @@ TEST_F(ProgramChat, AServerNameInOtherLettersKeepsWritingTheDaysArchiveFile) {
   const std::string text = ReadText(logs / files[0]);
   EXPECT_NE(text.find("before the new name"), std::string::npos);
   EXPECT_NE(text.find("after the new name"), std::string::npos);
+  CloseAndExpectCleanEnd();
+}
+
+// Control with Return or with the keypad's Enter breaks the line where the caret is, up to
+// three breaks; a fourth is refused and the line goes out whole with Return (the wire carries
+// each break as a vertical tab).
+TEST_F(ProgramChat, ControlReturnBreaksTheLineAtMostThreeTimes) {
+  ASSERT_TRUE(FocusMainWindow()) << "the main window did not keep the keyboard focus";
+  for (const char* word : {"one", "two", "three", "four"}) {
+    ASSERT_TRUE(x.TypeText(word)) << "the display has no XTest";
+    ASSERT_TRUE(x.PressKey(std::string(word) == "two" ? "KP_Enter" : "Return", true));
+  }
+  ASSERT_TRUE(x.TypeText("five"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  const auto talk = WaitForTalk(1);
+  ASSERT_EQ(talk.size(), 1u) << "no room talk reached the server";
+  EXPECT_EQ(talk[0].text, "one\x0B" "two\x0B" "three\x0B" "fourfive");
   CloseAndExpectCleanEnd();
 }
 

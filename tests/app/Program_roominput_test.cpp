@@ -1,8 +1,9 @@
 // The real program driven with the mouse as a person would (XTest on its window): a click
 // on the room floor walks the own avatar there (the server gets its new place), a click on
 // a door leads to the door's room, a right-button drag on the floor takes the avatar to
-// where the button is let go, the pointer's shape changes over another user, and a right
-// click on that user opens its menu, whose pick reaches the server.
+// where the button is let go, the pointer's shape changes over another user, a right click
+// on that user opens its menu, whose pick reaches the server, and a left click whispers to
+// them until the chat bar's whisper pill is clicked.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -273,6 +274,64 @@ TEST_F(ProgramRoomInput, ARoomEnteredUnderARestingPointerTakesItsDoorsCursor) {
       << "the new room did not show";
   EXPECT_TRUE(WaitFor([&] { return pointer.CursorSerial() == overDoor; }, 10000))
       << "the new room's door under the pointer did not give its cursor";
+}
+
+// A click on another user whispers to them: the compact chat bar's pill shows and a line
+// typed into the field goes to that user alone; a click on the pill stops whispering, so the
+// next line typed is room talk.
+TEST_F(ProgramRoomInput, AClickOnTheWhisperPillStopsWhispering) {
+  KeldarCrypt::InitializeEncryption();
+  const auto chat = [&](const std::string& type, const std::string& text) {
+    for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140))
+      if (m.type == type && kc_test::ChatText(m, false) == text &&
+          (type != "xwis" || kc_test::WhisperTarget(m, false) == kVisitorId))
+        return true;
+    return false;
+  };
+  // The pill: the run of the theme's blue in the chat bar's left end, below the room.
+  const auto blue = [](uint32_t px) {
+    const int r = int(px >> 16 & 0xFF), g = int(px >> 8 & 0xFF), b = int(px & 0xFF);
+    return b > 150 && b > r + 80 && b > g + 40;
+  };
+  struct Span {
+    int left { -1 }, right { -1 }, y { -1 };
+  };
+  // The pill's top row: a run of blue from the bar's left end with blue below it for ten rows
+  // (the focused field's frame is one pixel high).
+  const auto findPill = [&] {
+    Span found;
+    const auto image = x.Grab(*window);
+    if (!image) return found;
+    for (int y = image->height / 2; y + 10 < image->height && found.y < 0; ++y) {
+      int px = 0;
+      while (px < 40 && !blue(image->At(px, y))) ++px;
+      if (px == 40) continue;
+      int right = px;
+      while (right + 1 < image->width && blue(image->At(right + 1, y))) ++right;
+      bool tall = right - px >= 20;
+      for (int dy = 0; tall && dy < 10; ++dy) tall = blue(image->At(px + 10, y + dy));
+      if (tall) found = {px, right, y};
+    }
+    return found;
+  };
+  ASSERT_LT(findPill().y, 0) << "a pill before any whisper";
+  const Point user = OnScreen(kVisitorX, kVisitorY);
+  pointer.Click(*window, user.x, user.y);
+  Span pill;
+  ASSERT_TRUE(WaitFor([&] { return (pill = findPill()).y >= 0; }, 15000)) << "no whisper pill came up";
+
+  // The field stands right of the pill.
+  pointer.Click(*window, pill.right + 30, pill.y + 6);
+  ASSERT_TRUE(x.TypeText("psst"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(WaitFor([&] { return chat("xwis", "psst"); }, 15000)) << "the line was not whispered to the visitor";
+
+  pointer.Click(*window, pill.left + 10, pill.y + 6);
+  EXPECT_TRUE(WaitFor([&] { return findPill().y < 0; }, 15000)) << "the pill stayed up";
+  ASSERT_TRUE(x.TypeText("aloud"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(WaitFor([&] { return chat("xtlk", "aloud"); }, 15000)) << "the line after the pill's click was no room talk";
+  EXPECT_FALSE(chat("xwis", "aloud"));
 }
 
 }  // namespace
