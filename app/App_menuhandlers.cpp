@@ -94,11 +94,13 @@ bool propEditor(fw::MenuItem& item) {
 #define KC_PE(name) \
   { #name, [](AppClass&, fw::MenuItem& i) { return propEditor(i); } }
 
-// The windows whose item is checked while they are open: checked closes; else the main
-// window comes to the front and the tool window opens above it.
+// The windows whose item is checked while they are open: checked closes and the main window
+// takes the front again; else the main window comes to the front and the tool window opens
+// above it.
 bool windowToggle(fw::MenuItem& item, void (AppMenuServices::*show)(), void (AppMenuServices::*close)()) {
   if (item.Checked()) {
     (S().*close)();
+    W().Show();
   } else {
     W().Show();
     (S().*show)();
@@ -127,12 +129,12 @@ bool purgeMedia(AppClass& app) {
   return true;
 }
 
+// The lists come back in the kind just chosen, on the page that was showing.
 bool classicUsersRooms() {
-  const bool wasOpen = S().UserListsOpen(), rooms = S().RoomListPageShowing();
+  const bool rooms = S().RoomListPageShowing();
   S().CloseUserLists();
   Pref::classicUsersRooms = !Pref::classicUsersRooms;
   MenuState::SetChecked("OptionsClassicUsersRooms", Pref::classicUsersRooms);
-  if (!wasOpen) return true;  // as for the directory: no list pops up on its own
   return rooms ? toggleroomlist() : toggleuserlist();
 }
 
@@ -322,13 +324,11 @@ const Row kRows[] = {
     {"OptionsChatLogNoTitleBar", [](AppClass& a, fw::MenuItem&) { a.ToggleChatLogTitleBar(); return true; }},
     {"OptionsClassicDirectory",
      [](AppClass&, fw::MenuItem& i) {
-       // Reopened in the new style only when one was open: choosing the style should not
-       // pop a window up.
-       const bool wasOpen = S().LiveDirectoryOpen();
+       // The directory comes up again in the style just chosen.
        Pref::classicDirectory = !Pref::classicDirectory;
        i.SetChecked(Pref::classicDirectory);
        S().CloseLiveDirectories();
-       if (wasOpen) S().ShowLiveDirectory();
+       S().ShowLiveDirectory();
        return true;
      }},
     {"OptionsClassicUsersRooms", [](AppClass&, fw::MenuItem&) { return classicUsersRooms(); }},

@@ -60,8 +60,6 @@ struct RecMenus : AppMenuServices {
   void StopSounds() override { c.push_back("stop"); }
   void Speak(const std::string& text) override { c.push_back("speak:" + text); }
   bool CanSpeak() override { return true; }
-  bool directoryOpen = false;
-  bool LiveDirectoryOpen() override { return directoryOpen; }
   void ShowLiveDirectory() override { c.push_back("directory.show"); }
   void CloseLiveDirectories() override { c.push_back("directory.close"); }
   void ShowPaintTools() override { c.push_back("paint.show"); }
@@ -164,20 +162,20 @@ TEST_F(AppMenuTest, ChecksFlipAndTheWindowsTheyStandForFollow) {
   choose("OptionsSpeechOn");
   EXPECT_EQ(calls, (Calls {"speak:Can you hear me now?"}));
   // Paint tools: opening brings the main window forward first, so the tools open above it;
-  // closing them only closes them.
+  // closing them shows the main window again.
   calls.clear();
   choose("OptionsDraw");
   bar()->Find("OptionsDraw")->SetChecked(true);
   choose("OptionsDraw");
-  EXPECT_EQ(calls, (Calls {"Main.Show", "paint.show", "paint.close"}));
-  // The classic directory style reopens the directory only when one was open.
+  EXPECT_EQ(calls, (Calls {"Main.Show", "paint.show", "paint.close", "Main.Show"}));
+  // The classic directory style: the directories close and one comes up in the new style.
   calls.clear();
   choose("OptionsClassicDirectory");
   EXPECT_TRUE(Pref::classicDirectory);
   EXPECT_TRUE(bar()->Find("OptionsClassicDirectory")->Checked());
-  menus->directoryOpen = true;
   choose("OptionsClassicDirectory");
-  EXPECT_EQ(calls, (Calls {"directory.close", "directory.close", "directory.show"}));
+  EXPECT_FALSE(bar()->Find("OptionsClassicDirectory")->Checked());
+  EXPECT_EQ(calls, (Calls {"directory.close", "directory.show", "directory.close", "directory.show"}));
 }
 
 TEST_F(AppMenuTest, TranslateAsksForALanguageFirstAndLogsEachSwitch) {

@@ -58,25 +58,32 @@ protected:
     return std::make_pair(cx, cy);
   }
 
-  // The directory, its classic list or its page, opened from the menu bar's keys.
-  void openDirectory(bool classic, std::optional<kc_test::XObserver::WindowId>& directory) {
+  // View > Classic Windows > Live Directory, by the keys: View is the third menu, Classic
+  // Windows its eighth item, the directory the second of that submenu.
+  void chooseClassicStyle() {
     ASSERT_TRUE(FocusMainWindow());
-    if (classic) {
-      // View > Classic Windows > Live Directory: View is the third menu, Classic Windows its
-      // eighth item, the directory the second of that submenu.
-      ASSERT_TRUE(x.PressKey("F10"));
-      for (int i = 0; i < 2; ++i) ASSERT_TRUE(x.PressKey("Right"));
-      for (int i = 0; i < 8; ++i) ASSERT_TRUE(x.PressKey("Down"));
-      ASSERT_TRUE(x.PressKey("Right"));
-      ASSERT_TRUE(x.PressKey("Down"));
-      ASSERT_TRUE(x.PressKey("Return"));
-      ASSERT_TRUE(FocusMainWindow());
-    }
-    // Bookmarks is the menu bar's fifth menu; Live Directory its third item.
     ASSERT_TRUE(x.PressKey("F10"));
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(x.PressKey("Right"));
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(x.PressKey("Down"));
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(x.PressKey("Right"));
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(x.PressKey("Down"));
+    ASSERT_TRUE(x.PressKey("Right"));
+    ASSERT_TRUE(x.PressKey("Down"));
     ASSERT_TRUE(x.PressKey("Return"));
+  }
+
+  // The directory, its classic list or its page, opened from the menu bar's keys: the page
+  // from Bookmarks > Live Directory, the classic list by choosing its style, which brings
+  // the directory up in it.
+  void openDirectory(bool classic, std::optional<kc_test::XObserver::WindowId>& directory) {
+    if (classic) {
+      chooseClassicStyle();
+    } else {
+      // Bookmarks is the menu bar's fifth menu; Live Directory its third item.
+      ASSERT_TRUE(FocusMainWindow());
+      ASSERT_TRUE(x.PressKey("F10"));
+      for (int i = 0; i < 4; ++i) ASSERT_TRUE(x.PressKey("Right"));
+      for (int i = 0; i < 3; ++i) ASSERT_TRUE(x.PressKey("Down"));
+      ASSERT_TRUE(x.PressKey("Return"));
+    }
     ASSERT_TRUE(WaitFor([&] {
       return (directory = x.MappedWindowTitled(run.pid, "Live Directory   -   2 Keldars. 3 Users Online.")).has_value();
     }, 30000)) << "no directory window; requests " << services.RequestCount() << " connections " << services.Connections() << [&] {
@@ -150,6 +157,24 @@ TEST_F(ProgramClassicDirectory, TheRowMenuDialsTheServer) {
   pointer.TypeKey(0xff0d);  // Return
   garden.Send(kc_test::Opening(false));
   EXPECT_TRUE(garden.WaitForBytes(140, 30000)) << "Go to Keldar from the row's menu did not dial the server";
+}
+
+// The style chosen again, with the classic list up: the list goes and the directory comes
+// up again as the page, which enlarges the window.
+TEST_F(ProgramClassicDirectory, TheStyleChosenAgainBringsTheDirectoryUpInTheOther) {
+  std::optional<kc_test::XObserver::WindowId> directory;
+  openDirectory(true, directory);
+  if (HasFatalFailure()) return;
+  std::optional<kc_test::XObserver::Image> image;
+  ASSERT_TRUE(WaitFor([&] { return (image = x.Grab(*directory)) && image->width > 0; }, 10000));
+  ASSERT_EQ(image->width, 414) << "not the classic list";
+  chooseClassicStyle();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(WaitFor([&] {
+    const auto shown = x.MappedWindowTitled(run.pid, "Live Directory   -   2 Keldars. 3 Users Online.");
+    const auto now = shown ? x.Grab(*shown) : std::nullopt;
+    return now && now->width == 780;
+  }, 30000)) << "the page did not come up in the list's place";
 }
 
 // The Options button's menu, by the keys: View Size > Small makes the list's rows 25 high,

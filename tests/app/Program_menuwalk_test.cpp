@@ -461,8 +461,9 @@ TEST_F(ProgramMenuWalk, TheEditAndViewMenus) {
   ClassicChatLogTakesTheLogsPlace();
   if (HasFatalFailure()) return;
   Walk({
-      {"Classic Windows > Live Directory", kView, 8, 2, Brings::kTwice},
-      {"Classic Windows > Users & Rooms", kView, 8, 3, Brings::kTwice},
+      // Each brings its window up in the style chosen.
+      {"Classic Windows > Live Directory", kView, 8, 2},
+      {"Classic Windows > Users & Rooms", kView, 8, 3},
       {"Classic Windows > Prop Bag", kView, 8, 4, Brings::kTwice},
       {"Text Size > Bigger", kView, 9, 1, Brings::kChange},
       {"Text Size > Smaller", kView, 9, 2, Brings::kChange},

@@ -40,9 +40,11 @@ protected:
       if (m.type == type) out.push_back(m);
     return out;
   }
-  // View > Classic Windows > the users window's kind, by the keys.
+  // View > Classic Windows > the users window's kind, by the keys. The user list comes up
+  // in the kind chosen, on its users page, and asks for both lists; it is closed again here.
   void chooseClassicKind() {
     ASSERT_TRUE(FocusMainWindow());
+    const std::string before = Requests();
     // View is the menu bar's third menu, Classic Windows its eighth item, the users
     // window's kind the third item of that.
     ASSERT_TRUE(x.PressKey("F10"));
@@ -51,6 +53,12 @@ protected:
     ASSERT_TRUE(x.PressKey("Right"));
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(x.PressKey("Down"));
     ASSERT_TRUE(x.PressKey("Return"));
+    std::optional<kc_test::XObserver::WindowId> users;
+    ASSERT_TRUE(WaitFor([&] { return (users = x.MappedWindowTitled(run.pid, "Users & Rooms")).has_value(); }, 20000))
+        << "the kind chosen brought no user list up";
+    ASSERT_TRUE(WaitFor([&] { return Requests() == before + "ru"; }, 15000)) << "requests: " << Requests();
+    ASSERT_TRUE(x.SendDelete(*users));
+    ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*users); }, 10000));
   }
   // The types of the list requests, in the order they arrived.
   std::string Requests() {
