@@ -25,6 +25,9 @@ public:
   virtual std::string RecordName(int64_t index) = 0;
   // The whole record as stored, or nothing when it cannot be read.
   virtual std::optional<std::string> ReadRecord(int64_t index) = 0;
+  // The same, where a data file that fails on read throws fw::IOException, so that the
+  // reader can tell which error it met.
+  virtual std::optional<std::string> ReadRecordOrFail(int64_t index) { return ReadRecord(index); }
   // What the prop cache decodes of a record: the offsets, a field, the flags (big-endian
   // words), then the image bytes (the payload of an advanced record); nothing when the
   // record cannot give one.

@@ -315,6 +315,7 @@ public:
     }
   }
   std::optional<std::string> ReadRecord(int64_t index) override { return ReadBagRecord(index); }
+  std::optional<std::string> ReadRecordOrFail(int64_t index) override { return ReadBagRecordOrFail(index); }
   std::optional<std::string> ReadPropBlock(int64_t index) override { return ReadBagBlock(index); }
 
 private:

@@ -113,7 +113,7 @@ std::shared_ptr<MyPicture> GetSmiley(uint8_t face, uint8_t colour) {
       simulateGetSmileyIOOnNext = false;
       throw fw::IOException("Synthetic IO 131 from ~xt smiley", 131);
     }
-    auto record = Bag().ReadRecord(k);
+    auto record = Bag().ReadRecordOrFail(k);
     if (!record) throw fw::IOException("bag record unreadable", 5);
     // A record without room for its name and header holds no face.
     if (record->size() <= 44) return PropInfo::FailedProp();

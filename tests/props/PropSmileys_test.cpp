@@ -6,9 +6,11 @@
 #include <fstream>
 
 #include "core/Pref.h"
+#include "platform/files/FileError.h"
 #include "platform/gui/MessageDialog.h"
 #include "props/PropCache.h"
 #include "props/PropInfo.h"
+#include "tests/props/PropBagStoreSupport.h"
 #include "tests/props/PropTestSupport.h"
 #include "tests/support/TestEnv.h"
 
@@ -211,4 +213,29 @@ TEST_F(SmileyTest, GetSmileyPrefersTheCacheAndSurvivesBagFaults) {
   EXPECT_EQ(got->Opacity(), 1.0f);
   EXPECT_EQ(got->Brightness(), 0.0f);
   EXPECT_TRUE(PropM::simulateGetSmileyIOOnNext) << "a cache answer leaves the fault armed";
+}
+
+// The bag on disk, as the program opens it: a face whose record the data file no longer
+// holds whole is answered with the placeholder, and the error the read met is the one told.
+struct SmileyDiskBag : bagtest::BagFixture {};
+
+TEST_F(SmileyDiskBag, AFaceTheDataFileLostTellsTheReadErrorItMet) {
+  PropM::PropBagInitialize();
+  std::string record(44, '\0');
+  record[33] = 44, record[35] = 44, record[42] = 0x01;
+  record += std::string(7744, '\x7F');
+  ASSERT_TRUE(PropM::PropBagWrite(record, int32_t(PropM::givesmiley(3, 7)), 3 + 13 * 7 + 1, 0));
+  flush();
+  EXPECT_EQ(PropM::GetSmiley(3, 7)->Width, 44);
+  // The next start finds the data file cut short under the index.
+  PropM::ResetBagStore();
+  fs::resize_file(bag() / "KeldarChat.props", 100);
+  hooks();
+  PropM::InstallDiskPropBag();
+  PropM::PropBagInitialize();
+  ASSERT_GE(PropM::FindBagProp(int32_t(PropM::givesmiley(3, 7)), 3 + 13 * 7 + 1), 0);
+  EXPECT_EQ(PropM::GetSmiley(3, 7)->Width, 132);
+  const std::string told = "GetSmiley: IO " + std::to_string(fw::FileError::kOther) +
+                           " face=3 color=7, falling back to FailedProp";
+  EXPECT_EQ(logged(told), 2) << "crash log and debug line";
 }
