@@ -1,6 +1,7 @@
 // Attaching a skin, keeping it in step with its control, and taking it off after a failure.
 #include "ui/controls/ScrollSkin.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Globals.h"
@@ -185,7 +186,23 @@ void ScrollSkin::SyncFrame() {
   if (!Visible()) show(true);
 }
 
-void ScrollSkin::Fail(const std::exception& error, const std::string& method) { FailWithStack(error, method, {}); }
+void ScrollSkin::Fail(const std::exception& error, const std::string& method) {
+  // The frames where the failure was made tell a crash report which step of the skin broke.
+  std::vector<std::string> stack;
+  try {
+    if (auto* rt = dynamic_cast<const fw::RuntimeException*>(&error)) {
+      const std::string frames = rt->Stack();
+      for (size_t start = 0; start < frames.size();) {
+        const size_t end = std::min(frames.find('\n', start), frames.size());
+        stack.push_back(frames.substr(start, end - start));
+        start = end + 1;
+      }
+    }
+  } catch (...) {
+    stack.clear();
+  }
+  FailWithStack(error, method, stack);
+}
 
 void ScrollSkin::FailWithStack(const std::exception& error, const std::string& method,
                                const std::vector<std::string>& stack) {

@@ -206,6 +206,25 @@ TEST_F(ScrollSkinTest, AHandlerThatRaisesTakesTheSkinOffAndStillTakesTheEvent) {
   EXPECT_FALSE(skin->Visible());
 }
 
+TEST_F(ScrollSkinTest, TheSkinClockTakesOffASkinThatRaisesAndLogsWhereItFailed) {
+  InstallCustomControls();
+  bar = Bar(14, 200, 100, 20, 50);
+  Theme::AttachScrollSkin(bar.get(), true, false);
+  ASSERT_EQ(Theme::mSkins.size(), 1u);
+  auto skin = std::dynamic_pointer_cast<ScrollSkin>(Theme::mSkins[0].lock());
+  ASSERT_TRUE(skin);
+  auto canvas = std::make_shared<fw::Canvas>();
+  win->AddControl(canvas, "notabar");
+  skin->mTarget = canvas;  // its Sync now raises
+  Theme::SkinClockTick(*Theme::mSkinTimer);
+  EXPECT_TRUE(Theme::mSkins.empty()) << "the failed skin leaves the clock's list";
+  EXPECT_FALSE(skin->Visible());
+  auto lines = RingLines("[SCROLLSKIN] notabar failed in Sync and was taken off: TypeMismatchException ");
+  ASSERT_EQ(lines.size(), 1u);
+  const std::string tail = lines[0].substr(lines[0].find(" | ") + 3);
+  EXPECT_NE(tail.find(" < "), std::string::npos) << "the frames of the failure, innermost first: " << tail;
+}
+
 TEST_F(ScrollSkinTest, ArrowsAndThumbGeometry) {
   const struct {
     int64_t w, h, max, page;
