@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/draw/Picture.h"
 #include "room/dispatch/RoomDescription.h"
@@ -131,6 +132,16 @@ protected:
         << "the program did not end within 20 s of the close";
     EXPECT_EQ(run.ExitCode(), 0);
     EXPECT_NE(ReadText(run.SessionLog()).find("== clean shutdown "), std::string::npos);
+  }
+
+  // The first 16-bit values of the server's messages of this type after the log-on, in
+  // order (a face, a colour).
+  std::vector<int> Shorts(const std::string& type) {
+    std::vector<int> out;
+    for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140))
+      if (m.type == type && m.body.size() >= 2)
+        out.push_back(static_cast<int16_t>(uint8_t(m.body[0]) << 8 | uint8_t(m.body[1])));
+    return out;
   }
 
   uint16_t ownStatus = 0;  // the own user's status in 'uSta' (0x2001: an operator)

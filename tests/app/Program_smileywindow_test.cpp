@@ -16,15 +16,6 @@ using namespace kc_app_test;
 class ProgramSmileyWindow : public LoggedOnProgram {
 protected:
   ProgramSmileyWindow() : LoggedOnProgram("smileywindow") {}
-
-  // The values of the server's messages of this type after the log-on, in order.
-  std::vector<int> Shorts(const std::string& type) {
-    std::vector<int> out;
-    for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140))
-      if (m.type == type && m.body.size() >= 2)
-        out.push_back(static_cast<int16_t>(uint8_t(m.body[0]) << 8 | uint8_t(m.body[1])));
-    return out;
-  }
 };
 
 TEST_F(ProgramSmileyWindow, FacesAndColoursChosenThereReachTheServer) {
