@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/OutOfMemoryException.h"
 #include "platform/draw/Picture.h"
 
 namespace fw {
@@ -15,7 +16,7 @@ cairo_surface_t* NewImageSurface(cairo_format_t format, int64_t width, int64_t h
   cairo_surface_t* s = cairo_image_surface_create(format, int(width), int(height));
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
-    throw RuntimeException("Out of memory for a picture of " + std::to_string(width) + " x " +
+    throw OutOfMemoryException("Out of memory for a picture of " + std::to_string(width) + " x " +
                            std::to_string(height));
   }
   return s;
@@ -51,7 +52,7 @@ void PictureData::allocateStraight() {
   try {
     straight_.assign(size_t(width * height), initialWord());
   } catch (const std::bad_alloc&) {
-    throw RuntimeException("Out of memory for a picture of " + std::to_string(width) + " x " +
+    throw OutOfMemoryException("Out of memory for a picture of " + std::to_string(width) + " x " +
                            std::to_string(height));
   }
 }
@@ -217,7 +218,7 @@ uint32_t* PictureData::StraightForOverwrite() {
     try {
       straight_.resize(size_t(width * height));
     } catch (const std::bad_alloc&) {
-      throw RuntimeException("Out of memory for a picture of " + std::to_string(width) + " x " +
+      throw OutOfMemoryException("Out of memory for a picture of " + std::to_string(width) + " x " +
                              std::to_string(height));
     }
     straightValid_ = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/OutOfMemoryException.h"
 #include "platform/draw/Picture.h"
 #include "platform/draw/PictureData.h"
 #include "platform/draw/WebP.h"
@@ -174,7 +175,7 @@ std::shared_ptr<Picture> Picture::Open(const std::string& path) {
 // What the picture shows, as 8-bit RGB(A): a mask folds into the transparency.
 static GdkPixbuf* newPixbuf(PictureData& d, bool alpha) {
   GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, alpha, 8, int(d.width), int(d.height));
-  if (!pixbuf) throw RuntimeException("Out of memory for a copy of a picture");
+  if (!pixbuf) throw OutOfMemoryException("Out of memory for a copy of a picture");
   std::vector<uint32_t> row(size_t(d.width));
   guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
   int stride = gdk_pixbuf_get_rowstride(pixbuf);

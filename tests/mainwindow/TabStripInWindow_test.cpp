@@ -1,6 +1,7 @@
 // The tab strip and the toolbar in the real main window: tabs follow the connections,
 // a click switches, the close box closes, the badge shows after the badge timer's tick.
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <chrono>
 #include <thread>
@@ -12,6 +13,8 @@
 #include "platform/draw/RGBSurface.h"
 #include "platform/loop/Loop.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#define KC_FAILING_ALLOCATIONS_CONTROL_ONLY  // the operators live in Main_downloads_test.cpp
+#include "tests/support/FailingAllocations.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/XObserver.h"
 #include "ui/tabs/LittleMiscButton.h"
@@ -182,6 +185,40 @@ TEST_F(TabStripWindowTest, AMissingPictureIsLookedForAgainUntilItExistsAndTheStr
   ASSERT_TRUE(strip->tabs[1].closeButton());
   EXPECT_EQ(strip->tabs[1].closeButton()->width(), 9);
   EXPECT_EQ(strip->tabs[1].closeButton()->height(), 7);
+}
+
+// The drawing library running out of memory for a picture during the strip's paint is the
+// failure the strip recovers from: the frame is skipped with one line, and the retry
+// draws it once memory is back.
+TEST_F(TabStripWindowTest, APictureTheStripsPaintCannotGetSkipsTheFrameAndIsDrawnAtTheRetry) {
+  auto strip = w->CustomTabPanelTabs1();
+  ASSERT_EQ(strip->tabCount(), 1);
+  CustomTab::ResetBadgeState();
+  auto target = fw::Picture::New(strip->Width(), strip->Height(), 32);
+  auto g = target->Graphics();
+  strip->Event_Paint(*g, {});  // the status icons are in
+  w->ChangeTabStatus(*w->roomarray[0], 4);
+  ASSERT_TRUE(strip->tabs[0].icon()) << "the offline icon";
+  strip->tabs[0].pendingShown = 3;
+  strip->Event_Paint(*g, {});  // and the badge's art
+  strip->tabs[0].pendingShown = 4;  // a label not yet seen is measured on a picture of its own
+  std::optional<FailingAllocations> failing;
+  std::thread([&] { failing.emplace(2048); }).join();  // from here the loop's allocations fail
+  bool escaped = false;
+  try {
+    strip->Event_Paint(*g, {});
+  } catch (...) {
+    escaped = true;
+  }
+  failing.reset();
+  EXPECT_FALSE(escaped) << "the paint returns normally";
+  const auto lines = RingLines("[TABPAINT] GDI+ refused a draw, frame skipped: at tabs strip=");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(" | tab step=unread badge"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("(Out of memory for a picture of "), std::string::npos) << lines[0];
+  EXPECT_EQ(strip->paintRetries(), 1);
+  EXPECT_TRUE(RunLoopUntil([&] { return strip->paintRetries() == 0; }, 10000)) << "the retry paints the strip";
+  EXPECT_EQ(strip->tabs[0].paintStage(), "close box");
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // header replaces the test program's operator new and delete (include it in one file of a
 // test program only): while a FailingAllocations lives, every allocation of at least its
 // size made on another thread than the one that made it fails with std::bad_alloc. Outside
-// one, allocations are malloc and free.
+// one, allocations are malloc and free. Another file of the same test program defines
+// KC_FAILING_ALLOCATIONS_CONTROL_ONLY before including it: it gets the control alone.
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -34,6 +35,7 @@ public:
 
 }  // namespace kc_test
 
+#ifndef KC_FAILING_ALLOCATIONS_CONTROL_ONLY
 void* operator new(size_t n) {
   if (void* p = kc_test::failing_allocations::Allocate(n)) return p;
   throw std::bad_alloc();
@@ -51,3 +53,4 @@ void* operator new[](size_t n, const std::nothrow_t&) noexcept { return kc_test:
 [[gnu::noinline]] void operator delete[](void* p, size_t) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#endif

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/OutOfMemoryException.h"
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
@@ -89,6 +90,9 @@ void CustomTabPanelTabs::Event_Paint(fw::Graphics& g, const std::vector<Area>&) 
     Repaint(g);
     mPaintRetries = 0;
   } catch (const std::bad_alloc& e) {
+    logPaintFailure(g, e.what());
+  } catch (const fw::OutOfMemoryException& e) {
+    // How the drawing layer says a picture did not fit in memory.
     logPaintFailure(g, e.what());
   }
 }
