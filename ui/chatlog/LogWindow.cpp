@@ -297,8 +297,8 @@ void LogWindow::Layout() {
     e.view->SetBounds(0, top, Width(), height);
     e.view->maxpos = 0;
   }
-  // The find bar sits under the views.
-  const int64_t y = Height() - kFindBar + 3;
+  // The find bar sits under the views, 4 pixels clear of the bottom edge.
+  const int64_t y = Height() - 26;
   findField->SetBounds(4, y, std::max<int64_t>(20, Width() - 162), 22);
   findCount->SetBounds(Width() - 154, y + 2, 40, 20);
   findPrev->SetBounds(Width() - 110, y, 28, 22);

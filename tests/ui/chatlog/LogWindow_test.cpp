@@ -12,6 +12,7 @@
 #include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/XObserver.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/MenuItem.h"
 #include "platform/gui/Mouse.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/TextField.h"
@@ -89,6 +90,51 @@ TEST_F(LogWindowTest, TheViewsSitUnderTheBandAndTheBandMovesAWindowWithoutTitleB
   EXPECT_EQ(w->ViewOf(room, false)->Height(), w->Height() - 28 - 28);
   w->HideFind();
   EXPECT_FALSE(w->findField->Visible());
+}
+
+// The find bar opened from the view's context menu lies where the window was designed with
+// it, and keeps its distances to the right and bottom edges as the window grows.
+TEST_F(LogWindowTest, TheFindBarKeepsItsDesignedPlacesAsTheWindowGrows) {
+  struct Place {
+    int64_t left, top, width, height;
+  };
+  struct Case {
+    int64_t width, height;
+    Place field, count, prev, next, close;
+  } cases[] = {
+      {280, 269, {4, 243, 118, 22}, {126, 245, 40, 20}, {170, 243, 28, 22}, {202, 243, 28, 22}, {234, 243, 42, 22}},
+      {400, 300, {4, 274, 238, 22}, {246, 276, 40, 20}, {290, 274, 28, 22}, {322, 274, 28, 22}, {354, 274, 42, 22}},
+  };
+  auto w = LogWindow::Instance();
+  w->CurrentLogAppend(room);
+  auto view = w->ViewOf(room, false);
+  auto menu = fw::MenuItem::Create("ChatLogContext");
+  ASSERT_TRUE(view->Event_ConstructContextualMenu(*menu, 5, 5));
+  std::shared_ptr<fw::MenuItem> find;
+  for (int64_t i = 0; i < menu->Count(); ++i)
+    if (menu->ItemAt(i)->Caption() == "Find...") find = menu->ItemAt(i);
+  ASSERT_TRUE(find);
+  view->Event_ContextualMenuAction(*find);
+  ASSERT_TRUE(w->findField->Visible());
+  ShowAndSettle(*w);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    w->Resize(c.width, c.height);
+    // Laid out again once the window has taken its new size.
+    ASSERT_TRUE(fw::RunLoopUntil([&] { return w->findField->Width() + 162 == c.width; }, 10000));
+    const std::pair<const fw::Control*, Place> controls[] = {{w->findField.get(), c.field},
+                                                             {w->findCount.get(), c.count},
+                                                             {w->findPrev.get(), c.prev},
+                                                             {w->findNext.get(), c.next},
+                                                             {w->findClose.get(), c.close}};
+    for (const auto& [control, p] : controls) {
+      SCOPED_TRACE(control->Name());
+      EXPECT_EQ(control->Left(), p.left);
+      EXPECT_EQ(control->Top(), p.top);
+      EXPECT_EQ(control->Width(), p.width);
+      EXPECT_EQ(control->Height(), p.height);
+    }
+  }
 }
 
 // The find bar's buttons show their captions: "<" and ">" in their 28 pixels, "x" in 42.
