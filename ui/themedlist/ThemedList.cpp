@@ -87,8 +87,8 @@ std::string TypeNameOf(const std::exception& e) {
   return out;
 }
 
-// C++ exceptions carry no frames; the stack where the list caught it is the best
-// description left of where it came from.
+// The framework's failures note the frames where they were made; for any other exception
+// the stack where the list caught it is the best description left of where it came from.
 std::vector<std::string> CatchFrames() {
   std::vector<std::string> frames;
   void* addrs[32];
@@ -114,7 +114,9 @@ void ThemedList::Fail(const std::exception& error, const std::string& place) {
   mFailed = true;
   std::vector<std::string> frames;
   try {
-    frames = CatchFrames();
+    const auto* raised = dynamic_cast<const fw::RuntimeException*>(&error);
+    const std::string stack = raised ? raised->Stack() : std::string();
+    frames = stack.empty() ? CatchFrames() : fw::String::Split(stack, "\n");
   } catch (const std::exception&) {
     frames.clear();
   }

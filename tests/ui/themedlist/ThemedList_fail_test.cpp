@@ -2,6 +2,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
+#include "platform/base/StringSearch.h"
 #include "platform/draw/Picture.h"
 #include "tests/ui/themedlist/ThemedListTestSupport.h"
 
@@ -39,6 +40,27 @@ TEST_F(ListTest, OnlyTheFirstFailureOfAListIsLoggedAndHandlersAnswerAsIfDone) {
   list->CellClick = nullptr;
   list->Event_MouseDown(10, 24 + 24 + 5);
   EXPECT_EQ(list->SelectedIndex(), 1);
+}
+
+// A failure of the framework's own kind is logged with the frames where it was raised, not
+// with those of the handler that caught it.
+TEST_F(ListTest, AFrameworkFailureIsLoggedWithTheFramesWhereItWasRaised) {
+  list->SetColumns({"a"}, {0});
+  AddNumbered(3);
+  std::string stack;
+  list->CellClick = [&](ThemedList&, int64_t, int64_t, int64_t, int64_t) -> bool {
+    fw::IOException e("cell broke");
+    stack = e.Stack();
+    throw e;
+  };
+  list->Event_MouseDown(10, 30);
+  ASSERT_FALSE(stack.empty());
+  std::string joined = fw::String::Join(fw::String::Split(stack, "\n"), " < ");
+  joined = joined.substr(0, fw::String::detail::CharOffset(joined, 1500));
+  const auto lines = RingLinesWith("failed in MouseDown: IOException cell broke | ");
+  ASSERT_EQ(lines.size(), 1u);
+  const std::string& line = lines[0];
+  EXPECT_EQ(line.substr(line.find(" | ") + 3), joined);
 }
 
 TEST_F(ListTest, WhatIsNoStdExceptionPassesThroughTheHandlers) {
