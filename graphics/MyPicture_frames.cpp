@@ -365,7 +365,7 @@ void MyPicture::LoadLinuxFrames(const fw::FolderItem& file) {
     mNativePic = mMacFrames[0];
     Width = mNativePic->Width(), Height = mNativePic->Height();
   }
-  log("[MP-LX] LoadLinuxFrames done built=" + std::to_string(built) + "/" + std::to_string(mMacFrames.size()), kGreen);
+  log("[MP-LX] phase2 done decoded=" + std::to_string(built) + "/" + std::to_string(mMacFrames.size()), kGreen);
 }
 
 void MyPicture::EnsureAllFramesSync() {

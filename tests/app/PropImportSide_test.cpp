@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/PropImportSide.h"
+#include "core/Globals.h"
 #include "core/Pref.h"
 #include "graphics/MyPicture.h"
 #include "platform/gui/Application.h"
@@ -346,6 +347,24 @@ TEST_F(Imports, OpenMultipleFramesGivesEveryFrameOrACopy) {
   EXPECT_NE(copies[0], still);
   EXPECT_NE(copies[0]->mNativePic, still->mNativePic);
   EXPECT_EQ(copies[0]->Width, 12);
+
+  // A small animation is built whole before it is cut, and the debug console tells how
+  // many of its frames the full decode built.
+  std::vector<std::string> lines;
+  Globals::MainDebugEnabled = [] { return true; };
+  Globals::DebugConsoleLogCat = [&](int64_t, const std::string& text, fw::Color) {
+    if (text.rfind("[MP-LX] phase2", 0) == 0 || text.rfind("[MP-LX] LoadLinuxFrames", 0) == 0) lines.push_back(text);
+  };
+  struct Restore {
+    ~Restore() {
+      Globals::DebugConsoleLogCat = nullptr;
+      Globals::MainDebugEnabled = nullptr;
+    }
+  } restore;
+  auto pending = MyPicture::New(file("three.gif", giftest::Bytes(6, 5, {{0, 5}, {1, 5}, {2, 5}})), false);
+  ASSERT_EQ(services.OpenMultipleFrames(pending).size(), 3u);
+  EXPECT_EQ(lines, (std::vector<std::string> {"[MP-LX] LoadLinuxFrames enter file=three.gif expected=3",
+                                              "[MP-LX] phase2 done decoded=3/3"}));
 
   // A streamed animation (four frames this large are built only as they are shown) gives
   // every frame.
