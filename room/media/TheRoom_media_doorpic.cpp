@@ -94,6 +94,10 @@ void TheRoom::LoadDoorPic(const fw::FolderItem& file, bool repaint) {
                   doorWebPAnimations.push_back(player);
                   if (remaining > 0 && makeReader)
                     if (auto reader = makeReader(player)) doorWebPCacheReaders.push_back(reader);
+                  Globals::DebugLogCat(Globals::WEB,
+                                       "[webp] animated spot '" + record->name + "' from cache: frame 0 sync + " +
+                                           std::to_string(remaining) + " async",
+                                       fw::Color::RGB(0, 0xCC, 0));
                 }
               } else if (hooks.DecodeAnimatedFirstFrame &&
                          (frame0 = hooks.DecodeAnimatedFirstFrame(file, delay0, width, height))) {
@@ -103,6 +107,11 @@ void TheRoom::LoadDoorPic(const fw::FolderItem& file, bool repaint) {
                   if (hooks.MakeWebPBgDecoder)
                     if (auto decoder = hooks.MakeWebPBgDecoder(player, file, 1, width, height))
                       doorWebPDecoders.push_back(decoder);
+                  Globals::DebugLogCat(Globals::WEB,
+                                       "[webp] animated spot '" + record->name + "': sync frame 0 (" +
+                                           std::to_string(width) + "x" + std::to_string(height) +
+                                           "), async decode started for rest",
+                                       fw::Color::RGB(0, 0x88, 0));
                 }
               } else {
                 std::vector<int64_t> delays;

@@ -3,6 +3,7 @@
 // the next visit shows frame 0 from the cache and reads the rest from it.
 #include <gtest/gtest.h>
 
+#include "core/Globals.h"
 #include "core/Pref.h"
 #include "graphics/AnimatedPictures.h"
 #include "graphics/MyPicture.h"
@@ -135,6 +136,9 @@ TEST_F(MediaWebPCacheTest, ASpotPictureTakesTheSameRoad) {
     ASSERT_EQ(room.doorWebPAnimations.size(), 1u);
     ASSERT_EQ(room.doorWebPDecoders.size(), 1u);
     EXPECT_TRUE(room.doorWebPCacheReaders.empty());
+    EXPECT_NE(Globals::DumpCrashLog().find(
+                  "[webp] animated spot 'spot.webp': sync frame 0 (64x48), async decode started for rest"),
+              std::string::npos);
     ASSERT_TRUE(RunLoopUntil([&] { return std::filesystem::exists(media.Path("Srv/Pictures/spot.kcc")); }, 20000));
     room.Destroy();
   }
@@ -143,6 +147,8 @@ TEST_F(MediaWebPCacheTest, ASpotPictureTakesTheSameRoad) {
   ASSERT_EQ(room.doorWebPAnimations.size(), 1u);
   EXPECT_TRUE(room.doorWebPDecoders.empty());
   ASSERT_EQ(room.doorWebPCacheReaders.size(), 1u);
+  EXPECT_NE(Globals::DumpCrashLog().find("[webp] animated spot 'spot.webp' from cache: frame 0 sync + 4 async"),
+            std::string::npos);
   ASSERT_TRUE(RunLoopUntil([&] { return room.doorWebPCacheReaders[0]->IsDone(); }, 20000));
   room.Destroy();
 }
