@@ -13,7 +13,6 @@
 #include "room/TheRoom.h"
 #include "room/media/MediaFolders.h"
 #include "room/media/RoomMediaHooks.h"
-#include "room/media/SpotTransparency.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/DoorStateInfo.h"
 #include "room/model/PictureInfo.h"
@@ -24,22 +23,6 @@ std::string Head(const fw::FolderItem& file, int64_t count) { return MediaFolder
 
 bool IsWebP(const std::string& head) {
   return head.size() >= 12 && head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "WEBP") == 0;
-}
-
-// The record's still picture with the room's transparency rule applied.
-std::shared_ptr<fw::Picture> Treated(const std::shared_ptr<fw::Picture>& image, int64_t transparency,
-                                     const fw::FolderItem& file) {
-  if (!image || SpotTransparency::HasTransparency(*image)) return image;
-  if (transparency >= 1 && transparency <= 255) {
-    if (auto colour = SpotTransparency::PaletteColor(Head(file, 1 << 20), transparency))
-      return SpotTransparency::Keyed(*image, *colour, 8);
-    return image;
-  }
-  if (transparency == 0 && image->Height() > 0) {
-    const uint32_t corner = image->Pixels()[(image->Height() - 1) * image->Width()];
-    return SpotTransparency::Keyed(*image, corner, 12);
-  }
-  return image;
 }
 
 }  // namespace
@@ -136,10 +119,15 @@ void TheRoom::LoadDoorPic(const fw::FolderItem& file, bool repaint) {
               if (auto player = hooks.MakeGifAnimation(*this, picture, record->name)) doorAnimations.push_back(player);
           } else if (IsWebP(head)) {
             record->hasAlpha = true;
-          } else {
-            auto treated = Treated(record->image, record->transparency, file);
-            if (treated != record->image) {
-              record->image = treated;
+          } else if (!picture->HasTransparency()) {
+            // The room's transparency becomes the picture's colour key, which only a GDI+
+            // drawing path honours: the picture is drawn with every colour it has.
+            const int64_t t = record->transparency;
+            std::shared_ptr<MyPicture> keyed;
+            if (t >= 1 && t <= 255) keyed = picture->maketransparency(picture->GetPaletteIndexColor(t).get(), 8);
+            else if (t == 0) keyed = picture->maketransparency(picture->Pixel(0, picture->Height - 1).get(), 12);
+            if (keyed) {
+              record->image = keyed->RBPicture();
               record->InvalidateAlpha();
             }
           }

@@ -46,7 +46,16 @@ std::string SquarePng(uint32_t rgb) {
 
 constexpr uint32_t kBadge = 0xC03030;
 
-std::string RoomMessage(const std::string& background, bool withSpot = false) {
+// The media folder of the server's HTTP address: the striped background and the badge.
+kc_test::HttpTestServer::Handler LobbyAndBadge() {
+  return [png = StripedPng(), badge = SquarePng(kBadge)](const kc_test::HttpRequest& r) {
+    if (r.path == "/media/lobby.png") return kc_test::HttpReply::Full(200, png, {"Content-Type: image/png"});
+    if (r.path == "/media/badge.png") return kc_test::HttpReply::Full(200, badge, {"Content-Type: image/png"});
+    return kc_test::HttpReply::Full(404, "missing");
+  };
+}
+
+std::string RoomMessage(const std::string& background, bool withSpot = false, int64_t transparency = -1) {
   RoomDescription room;
   room.id = 1;
   room.name = "Lobby";
@@ -59,7 +68,7 @@ std::string RoomMessage(const std::string& background, bool withSpot = false) {
     spot.Points = {0, -30, -30, -30, 30, 30, 30, 30, -30};
     spot.stateInfos.push_back({1, 0, 0});
     room.spots.push_back(spot);
-    room.pictures.push_back({1, "badge.png", -1});
+    room.pictures.push_back({1, "badge.png", transparency});
   }
   fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
   m.SetLittleEndian(false);
@@ -90,12 +99,12 @@ protected:
   }
 
   // Logs on into "Lobby" of "Testbed", whose background the program lacks.
-  void Enter(const std::string& before, bool withSpot = false) {
+  void Enter(const std::string& before, bool withSpot = false, int64_t transparency = -1) {
     server.Send(kc_test::Opening(false));
     server.WaitForReceived(140);
     server.Send(Message(T("uSta"), std::string(2, '\0'), 12, false) +
-                Message(T("sinf"), Big32(0) + char(7) + "Testbed", 0, false) + before + RoomMessage("lobby.png", withSpot) +
-                Message(T("endr"), "", 0, false));
+                Message(T("sinf"), Big32(0) + char(7) + "Testbed", 0, false) + before +
+                RoomMessage("lobby.png", withSpot, transparency) + Message(T("endr"), "", 0, false));
     const std::string port = std::to_string(server.Port());
     ASSERT_TRUE(run.Start({"keldar://testbed.invalid:" + port + "/1"}));
     ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - Lobby")).has_value(); }, 20000))
@@ -153,17 +162,22 @@ TEST_F(ProgramMedia, FetchesTheBackgroundOverTheChatConnection) {
 }
 
 TEST_F(ProgramMedia, FetchesTheBackgroundAndSpotPicturesFromTheServersHttpAddress) {
-  const std::string png = StripedPng(), badge = SquarePng(kBadge);
-  kc_test::HttpTestServer http([&](const kc_test::HttpRequest& r) {
-    if (r.path == "/media/lobby.png") return kc_test::HttpReply::Full(200, png, {"Content-Type: image/png"});
-    if (r.path == "/media/badge.png") return kc_test::HttpReply::Full(200, badge, {"Content-Type: image/png"});
-    return kc_test::HttpReply::Full(404, "missing");
-  });
+  kc_test::HttpTestServer http(LobbyAndBadge());
   Enter(Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false), true);
   EXPECT_TRUE(WaitFor([&] { return ShowsStripes(); }, 20000)) << "the downloaded background is not drawn";
   EXPECT_TRUE(WaitFor([&] { return Shows(kBadge); }, 20000)) << "the spot's picture is not drawn";
-  EXPECT_EQ(ReadText(Cached()), png);
+  EXPECT_EQ(ReadText(Cached()), StripedPng());
   EXPECT_EQ(server.Received().find("qFil", 140), std::string::npos) << "nothing is asked over the chat connection";
+  Close();
+}
+
+// A room's transparency for a picture makes no colour of it clear: the spot shows its
+// whole picture, the colour of its bottom-left pixel too.
+TEST_F(ProgramMedia, ASpotPictureShowsEveryColourWhateverTheRoomsTransparency) {
+  kc_test::HttpTestServer http(LobbyAndBadge());
+  Enter(Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false), true, 0);
+  ASSERT_TRUE(WaitFor([&] { return ShowsStripes(); }, 20000)) << "the downloaded background is not drawn";
+  EXPECT_TRUE(WaitFor([&] { return Shows(kBadge); }, 20000)) << "the spot's picture is not drawn";
   Close();
 }
 

@@ -1,6 +1,6 @@
-// Pictures on disk become the room's: spot pictures into every record of their name with
-// the room's transparency rule, the background with "ROOMREADY", the favicon at 16 x 16,
-// and the requests that refuse names or fetch what is missing or empty.
+// Pictures on disk become the room's: spot pictures into every record of their name, each
+// colour kept whatever the room's transparency, the background with "ROOMREADY", the
+// favicon at 16 x 16, and the requests that refuse names or fetch what is missing or empty.
 #include <gtest/gtest.h>
 
 #include "core/Globals.h"
@@ -109,20 +109,24 @@ TEST_F(MediaLoadTest, OneFileLoadsEveryRecordOfItsNameWhateverTheLetterCase) {
   EXPECT_EQ(unshown->f, file.NativePath());
 }
 
-TEST_F(MediaLoadTest, StillPicturesTakeTheRoomsTransparency) {
-  const uint32_t corner = 0xFF808080u, near = 0xFF8C8C8Cu /* 12 off */, far = 0xFF8D8D8Du /* 13 off */;
+// A room's transparency for a picture sets up a colour key that no drawing here honours:
+// every pixel keeps the colour and the opacity its file gives it.
+TEST_F(MediaLoadTest, StillPicturesKeepEveryColourWhateverTheRoomsTransparency) {
+  const uint32_t corner = 0xFF808080u, near = 0xFF8C8C8Cu, far = 0xFF8D8D8Du;
   const std::string png = Png(3, 2, [&](int x, int y) { return y == 1 && x == 0 ? corner : x == 1 ? near : far; });
   const std::string gif = Gif({5, 1, 5}, {0x000000, 0xFF0000, 0, 0, 0, 0x00FF00});
+  const std::string clear = Png(3, 2, [&](int x, int) { return x == 2 ? 0x00000000u : corner; });
   struct Case {
     const char* name;
     const std::string& bytes;
     int64_t transparency;
-    std::vector<bool> clearRow0;  // the top row's pixels that end up clear
+    std::vector<uint32_t> row0;
   } cases[] = {
-      {"corner.png", png, 0, {false, true, false}},
-      {"palette.gif", gif, 5, {true, false, true}},
-      {"none.png", png, 300, {false, false, false}},
-      {"minus.png", png, -1, {false, false, false}},
+      {"corner.png", png, 0, {far, near, far}},
+      {"palette.gif", gif, 5, {0xFF00FF00u, 0xFFFF0000u, 0xFF00FF00u}},
+      {"none.png", png, 300, {far, near, far}},
+      {"minus.png", png, -1, {far, near, far}},
+      {"clear.png", clear, 0, {corner, corner, 0}},
   };
   int64_t id = 10;
   for (const auto& c : cases) {
@@ -132,8 +136,9 @@ TEST_F(MediaLoadTest, StillPicturesTakeTheRoomsTransparency) {
     room.LoadDoorPic(File(std::string("Srv/Pictures/") + c.name, c.bytes), false);
     ASSERT_TRUE(r->image);
     const uint32_t* px = r->image->Pixels();
-    for (size_t x = 0; x < c.clearRow0.size(); ++x)
-      EXPECT_EQ((px[x] >> 24) == 0, c.clearRow0[x]) << "pixel " << x << " " << std::hex << px[x];
+    for (size_t x = 0; x < c.row0.size(); ++x)
+      if (c.row0[x] >> 24 == 0) EXPECT_EQ(px[x] >> 24, 0u) << "pixel " << x;
+      else EXPECT_EQ(px[x], c.row0[x]) << "pixel " << x << " " << std::hex << px[x];
   }
 }
 
