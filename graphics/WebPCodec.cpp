@@ -202,9 +202,14 @@ std::shared_ptr<MyPicture> DecodeAnimatedFirstFrame(const fw::FolderItem& file, 
 
 std::vector<std::shared_ptr<MyPicture>> DecodeAnimatedFile(const fw::FolderItem& file, std::vector<int64_t>& delays,
                                                            int64_t& loopCount) {
-  std::string bytes = ReadFileCapped(file);
-  if (bytes.empty()) return {};
-  return DecodeAnimated(bytes, delays, loopCount);
+  if (!file || !file.Exists()) return {};
+  // A file that is there and cannot be read says why, where a missing one stays quiet.
+  try {
+    return DecodeAnimated(fw::ReadWholeFile(file, kMaxFileBytes), delays, loopCount);
+  } catch (const fw::RuntimeException& e) {
+    log(std::string("[webp] DecodeAnimatedFile: exception ") + e.what(), kRed);
+    return {};
+  }
 }
 
 }  // namespace WebPCodec
