@@ -242,7 +242,8 @@ TEST_F(WebPCommandsTest, WebPTestWritesThePNGOnTheDesktopAndReadsOnlyRegularFile
 }
 
 // The round trip of an animated WebP decodes it through the codec the rooms use: the crash
-// log holds the decode's own lines, the loop's entry among them, and the chat log the result.
+// log holds the decode's own lines, the loop's entry among them, and the chat log the result;
+// a file the decoder will not read whole is logged with the reason.
 TEST_F(WebPCommandsTest, WebPMuxTestDecodesTheAnimationAsTheRoomsDo) {
   LogOn(false);
   std::vector<std::shared_ptr<MyPicture>> frames;
@@ -267,6 +268,17 @@ TEST_F(WebPCommandsTest, WebPMuxTestDecodesTheAnimationAsTheRoomsDo) {
     EXPECT_NE(found, std::string::npos) << line << ring;
     if (found != std::string::npos) at = found;
   }
+
+  // Past the decoders' cap the file is refused before it is read, and the crash log says so.
+  std::filesystem::resize_file(file, uintmax_t(WebPCodec::kMaxFileBytes + 1));
+  ClearLines();
+  ClearCrashRing();
+  Say("~webpmuxtest " + file.string());
+  ASSERT_GE(Lines().size(), 2u);
+  EXPECT_EQ(Lines()[1], (std::pair<std::string, uint32_t> {"[mux] DecodeAnimatedFile returned 0 frames", 0xCC0000}));
+  const std::string refused = "[WEB] [webp] DecodeAnimatedFile: exception the file \"" + file.string() +
+                              "\" is larger than " + std::to_string(WebPCodec::kMaxFileBytes) + " bytes";
+  EXPECT_NE(Globals::DumpCrashLog().find(refused), std::string::npos) << Globals::DumpCrashLog();
 }
 
 // An animated prop of the cache: a picture and two frames.
