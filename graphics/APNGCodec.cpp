@@ -12,6 +12,7 @@
 #include "platform/draw/Picture.h"
 #include "platform/files/BinaryStream.h"
 #include "platform/files/FolderItem.h"
+#include "platform/files/WholeFile.h"
 
 namespace APNGCodec {
 
@@ -145,9 +146,8 @@ std::vector<std::shared_ptr<MyPicture>> DecodeAPNGFile(const fw::FolderItem& fil
                                                        int64_t& loopCount) {
   if (!file || !file.Exists()) return {};
   try {
-    std::string bytes = WebPCodec::ReadFileCapped(file);  // refused above 64 MiB before reading
-    if (bytes.empty()) return {};
-    return DecodeAPNG(bytes, delays, loopCount);
+    // Refused above 64 MiB before reading; a read that fails is logged below.
+    return DecodeAPNG(fw::ReadWholeFile(file, WebPCodec::kMaxFileBytes), delays, loopCount);
   } catch (const std::exception& e) {
     log(std::string("[apng] DecodeAPNGFile threw: ") + e.what(), kRed);
     return {};

@@ -112,10 +112,11 @@ std::shared_ptr<MyPicture> DecodeAsMyPicture(std::string_view bytes) {
 std::vector<std::shared_ptr<MyPicture>> DecodeAnimated(std::string_view bytes, std::vector<int64_t>& delays,
                                                        int64_t& loopCount, int64_t budgetBytes) {
   std::vector<std::shared_ptr<MyPicture>> frames;
-  if (bytes.size() < 12) return frames;
+  if (bytes.size() < 12 || !libwebp::IsAvailable()) return frames;
+  // Bytes libwebp cannot read as a WebP are what its animation decoder refuses to open on.
   fw::WebP::Features f;
   if (!fw::WebP::Probe(bytes, f)) {
-    log("[webp] DecodeAnimated: GetInfo failed", kRed);
+    log("[webp] DecodeAnimated: DecoderNew failed", kRed);
     return frames;
   }
   fw::WebP::Animation a;
@@ -129,6 +130,8 @@ std::vector<std::shared_ptr<MyPicture>> DecodeAnimated(std::string_view bytes, s
   log("[webp] DecodeAnimated: " + std::to_string(a.width) + "x" + std::to_string(a.height) +
           " frames=" + std::to_string(a.frameCount) + " loops=" + std::to_string(a.loopCount),
       kGreen);
+  // The decoder has a frame to give as long as the container names one.
+  log("[webp] DecodeAnimated: entering frame loop, HasMore=" + std::string(a.frameCount > 0 ? "1" : "0"), kGreen);
   delays.clear();
   int64_t previous = 0;
   for (size_t i = 0; i < a.frames.size(); ++i) {
@@ -202,9 +205,14 @@ std::shared_ptr<MyPicture> DecodeAnimatedFirstFrame(const fw::FolderItem& file, 
 
 std::vector<std::shared_ptr<MyPicture>> DecodeAnimatedFile(const fw::FolderItem& file, std::vector<int64_t>& delays,
                                                            int64_t& loopCount) {
-  std::string bytes = ReadFileCapped(file);
-  if (bytes.empty()) return {};
-  return DecodeAnimated(bytes, delays, loopCount);
+  if (!file || !file.Exists()) return {};
+  // A file that is there and cannot be read says why, where a missing one stays quiet.
+  try {
+    return DecodeAnimated(fw::ReadWholeFile(file, kMaxFileBytes), delays, loopCount);
+  } catch (const fw::RuntimeException& e) {
+    log(std::string("[webp] DecodeAnimatedFile: exception ") + e.what(), kRed);
+    return {};
+  }
 }
 
 }  // namespace WebPCodec

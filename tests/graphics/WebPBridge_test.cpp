@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "core/Globals.h"
 #include "graphics/WebPCodec.h"
@@ -15,8 +16,27 @@
 
 namespace {
 
+struct Line {
+  std::string text;
+  uint32_t colour;
+  bool operator==(const Line&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Line& l) { return os << l.text << " #" << std::hex << l.colour; }
+
 class WebPBridge : public ::testing::Test {
 protected:
+  // The WEB lines that start with the prefix, as the debug console gets them while run runs.
+  static std::vector<Line> LinesOf(const std::string& prefix, const std::function<void()>& run) {
+    std::vector<Line> got;
+    Globals::MainDebugEnabled = [] { return true; };
+    Globals::DebugConsoleLogCat = [&](int64_t cat, const std::string& text, fw::Color c) {
+      if (cat == Globals::WEB && text.rfind(prefix, 0) == 0) got.push_back({text, uint32_t(c.ToInteger() & 0xFFFFFF)});
+    };
+    run();
+    Globals::DebugConsoleLogCat = nullptr;
+    Globals::MainDebugEnabled = nullptr;
+    return got;
+  }
   void TearDown() override {
     fw::WebP::SetBridgeFolderForTests("");
     fw::WebP::ResetBridgeForTests();
@@ -42,10 +62,6 @@ TEST_F(WebPBridge, EveryStillDecodeSaysHowItEnded) {
   auto p = pictest::Made(3, 2, std::vector<uint32_t>(6, 0xFF00FF00u));
   const std::string good = WebPCodec::Encode(*p, 100, true);
   std::string damaged = good.substr(0, 20) + std::string(good.size() - 20, '\x55');
-  struct Line {
-    std::string text;
-    uint32_t colour;
-  };
   struct Case {
     std::string bytes;
     bool decoded;
@@ -66,22 +82,50 @@ TEST_F(WebPBridge, EveryStillDecodeSaysHowItEnded) {
         {"[webp] Decode(mb): RIFF/WEBP magic OK, calling WebPDecodeRGBA", 0x0066AA},
         {"[webp] Decode(mb): WebPDecodeRGBA OK 3x2", 0x008800}}},
   };
-  std::vector<Line> got;
-  Globals::MainDebugEnabled = [] { return true; };
-  Globals::DebugConsoleLogCat = [&](int64_t cat, const std::string& text, fw::Color c) {
-    if (cat == Globals::WEB && text.rfind("[webp] Decode", 0) == 0) got.push_back({text, uint32_t(c.ToInteger() & 0xFFFFFF)});
+  for (const auto& c : cases) {
+    bool decoded = false;
+    EXPECT_EQ(LinesOf("[webp] Decode", [&] { decoded = WebPCodec::Decode(c.bytes) != nullptr; }), c.lines)
+        << c.bytes.size();
+    EXPECT_EQ(decoded, c.decoded) << c.bytes.size();
+  }
+}
+
+// An animated decode logs its summary, the entry into its frame loop and what it kept; bytes
+// too short to hold a container are refused quietly, and other bytes that are no WebP say
+// the decoder would not open.
+TEST_F(WebPBridge, EveryAnimatedDecodeSaysHowItEnded) {
+  fw::WebP::ResetBridgeForTests();
+  ASSERT_TRUE(libwebp::IsAvailable());
+  std::vector<std::shared_ptr<MyPicture>> source;
+  for (uint32_t word : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu})
+    source.push_back(pictest::Made(4, 3, std::vector<uint32_t>(12, word)));
+  const std::string animation = WebPCodec::EncodeAnimated(source, {40, 50, 60}, 100, 0);
+  ASSERT_FALSE(animation.empty());
+  struct Case {
+    std::string bytes;
+    size_t frames;
+    std::vector<Line> lines;
+  } cases[] = {
+      {std::string(11, 'R'), 0, {}},
+      {std::string("RIFF\0\0\0\0WAVE", 12), 0, {{"[webp] DecodeAnimated: DecoderNew failed", 0xCC0000}}},
+      {animation, 3,
+       {{"[webp] DecodeAnimated: 4x3 frames=3 loops=0", 0x008800},
+        {"[webp] DecodeAnimated: entering frame loop, HasMore=1", 0x008800},
+        {"[webp] DecodeAnimated: extracted 3 frames", 0x008800}}},
   };
   for (const auto& c : cases) {
-    got.clear();
-    EXPECT_EQ(WebPCodec::Decode(c.bytes) != nullptr, c.decoded) << c.bytes.size();
-    ASSERT_EQ(got.size(), c.lines.size()) << (got.empty() ? "" : got.back().text);
-    for (size_t i = 0; i < got.size(); ++i) {
-      EXPECT_EQ(got[i].text, c.lines[i].text);
-      EXPECT_EQ(got[i].colour, c.lines[i].colour) << got[i].text;
-    }
+    std::vector<int64_t> delays {7};
+    int64_t loops = 9;
+    size_t frames = 0;
+    EXPECT_EQ(LinesOf("[webp] DecodeAnimated",
+                      [&] { frames = WebPCodec::DecodeAnimated(c.bytes, delays, loops).size(); }),
+              c.lines)
+        << c.bytes.size();
+    EXPECT_EQ(frames, c.frames);
+    // Delays and loop count are set only once the animation's header was read.
+    EXPECT_EQ(delays, (c.frames ? std::vector<int64_t> {40, 50, 60} : std::vector<int64_t> {7}));
+    EXPECT_EQ(loops, c.frames ? 0 : 9);
   }
-  Globals::DebugConsoleLogCat = nullptr;
-  Globals::MainDebugEnabled = nullptr;
 }
 
 TEST_F(WebPBridge, MissingOrBrokenBridgeTurnsWebPOff) {

@@ -17,6 +17,8 @@
 #include "props/PropCache.h"
 #include "props/PropM.h"
 #include "tests/app/chatcommands/ChatCommandsFixture.h"
+#include "tests/support/CrashRing.h"
+#include "graphics/WebPCodec.h"
 #include "ui/chatlog/ChatLog.h"
 #include "ui/tabs/CustomTab.h"
 #include "ui/chatlog/LogWindow.h"
@@ -239,6 +241,45 @@ TEST_F(WebPCommandsTest, WebPTestWritesThePNGOnTheDesktopAndReadsOnlyRegularFile
   EXPECT_EQ(Lines(), (Logged {{"[mux] still.webp is not animated — need an animated WebP to test round-trip", 0xCC0000}}));
 }
 
+// The round trip of an animated WebP decodes it through the codec the rooms use: the crash
+// log holds the decode's own lines, the loop's entry among them, and the chat log the result;
+// a file the decoder will not read whole is logged with the reason.
+TEST_F(WebPCommandsTest, WebPMuxTestDecodesTheAnimationAsTheRoomsDo) {
+  LogOn(false);
+  std::vector<std::shared_ptr<MyPicture>> frames;
+  for (uint32_t word : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}) {
+    auto p = MyPicture::New(6, 4);
+    p->mNativePic = fw::Picture::New(6, 4, 32);
+    std::fill_n(p->mNativePic->PixelsForWriting(), 24, word);
+    frames.push_back(p);
+  }
+  const auto file = dir / "moving.webp";
+  std::ofstream(file, std::ios::binary) << WebPCodec::EncodeAnimated(frames, {40, 50, 60}, 100, 0);
+  ClearCrashRing();
+  Say("~webpmuxtest " + file.string());
+  ASSERT_GE(Lines().size(), 2u) << (Lines().empty() ? "" : Lines()[0].first);
+  EXPECT_EQ(Lines()[1], (std::pair<std::string, uint32_t> {"[mux] decoded 3 frames, 6x4, loops=0", 0x008800}));
+  const std::string ring = Globals::DumpCrashLog();
+  size_t at = 0;
+  for (const char* line : {"[WEB] [webp] DecodeAnimated: 6x4 frames=3 loops=0\n",
+                           "[WEB] [webp] DecodeAnimated: entering frame loop, HasMore=1\n",
+                           "[WEB] [webp] DecodeAnimated: extracted 3 frames\n"}) {
+    const size_t found = ring.find(line, at);
+    EXPECT_NE(found, std::string::npos) << line << ring;
+    if (found != std::string::npos) at = found;
+  }
+
+  // Past the decoders' cap the file is refused before it is read, and the crash log says so.
+  std::filesystem::resize_file(file, uintmax_t(WebPCodec::kMaxFileBytes + 1));
+  ClearLines();
+  ClearCrashRing();
+  Say("~webpmuxtest " + file.string());
+  ASSERT_GE(Lines().size(), 2u);
+  EXPECT_EQ(Lines()[1], (std::pair<std::string, uint32_t> {"[mux] DecodeAnimatedFile returned 0 frames", 0xCC0000}));
+  const std::string refused = "[WEB] [webp] DecodeAnimatedFile: exception the file \"" + file.string() +
+                              "\" is larger than " + std::to_string(WebPCodec::kMaxFileBytes) + " bytes";
+  EXPECT_NE(Globals::DumpCrashLog().find(refused), std::string::npos) << Globals::DumpCrashLog();
+}
 
 // An animated prop of the cache: a picture and two frames.
 std::shared_ptr<PropInfo> AnimatedProp(int64_t id) {
