@@ -534,21 +534,23 @@
     setFilter(tabFor(filter), filter);
   };
 
+  // An item closes the menu it stands in; a click outside the menus closes both.
+  function hideOptions() { var m = $('ctxmenu'); if (m) m.style.display = 'none'; }
+  function hideTextMenu() { var t = $('textctxmenu'); if (t) t.style.display = 'none'; }
   function hideMenus() {
-    var m = $('ctxmenu'), t = $('textctxmenu');
-    if (m) m.style.display = 'none';
-    if (t) t.style.display = 'none';
+    hideOptions();
+    hideTextMenu();
   }
 
   window.toggleDarkMode = function () {
-    hideMenus();
+    hideOptions();
     var dark = document.documentElement.getAttribute('data-theme') !== 'dark';
     document.documentElement.setAttribute('data-theme', dark ? 'dark' : 'light');
     store('chatlog.theme', dark ? 'dark' : 'light');
     goCmd('save-dark:' + (dark ? 'dark' : 'light'));
   };
   window.toggleStrictGeneral = function () {
-    hideMenus();
+    hideOptions();
     window.__strictGeneral = !window.__strictGeneral;
     store('chatlog.strictGeneral', window.__strictGeneral ? '1' : '0');
     applyMarks();
@@ -559,14 +561,14 @@
     goCmd('save-strict:' + (window.__strictGeneral ? '1' : '0'));
   };
   window.toggleCompact = function () {
-    hideMenus();
+    hideOptions();
     window.__compactMode = !window.__compactMode;
     store('chatlog.compact', window.__compactMode ? '1' : '0');
     applyMarks();
     goCmd('save-compact:' + (window.__compactMode ? '1' : '0'));
   };
   window.toggleTime12h = function () {
-    hideMenus();
+    hideOptions();
     window.__time12h = !window.__time12h;
     var stamps = document.querySelectorAll('.ts[data-rawts]');
     for (var i = 0; i < stamps.length; i++) stamps[i].textContent = formatTs(stamps[i].getAttribute('data-rawts'));
@@ -577,23 +579,29 @@
     goCmd('save-time12h:' + (window.__time12h ? '1' : '0'));
   };
   window.togglePauseScroll = function () {
-    hideMenus();
+    hideOptions();
     gAutoFollow = !gAutoFollow;
     gStick = true;
     if (gAutoFollow) scrollBottom();
     applyMarks();
   };
-  window.togglePauseScrollFromCtx = window.togglePauseScroll;
+  window.togglePauseScrollFromCtx = function () {
+    hideTextMenu();
+    window.togglePauseScroll();
+  };
 
   window.clearLog = function () {
-    hideMenus();
+    hideOptions();
     window.closeFind();
     if (!activeRid) return;
     var s = sections[activeRid];
     while (s && s.firstChild) s.removeChild(s.firstChild);
     goCmd('clear-buf:' + activeRid);
   };
-  window.clearLogFromCtx = window.clearLog;
+  window.clearLogFromCtx = function () {
+    hideTextMenu();
+    window.clearLog();
+  };
 
   window.ensureOperatorTab = function (labelText) {
     var t = document.querySelector('.tab[data-filter="operator"]');
@@ -727,8 +735,7 @@
     markCurrent();
   };
   window.openFind = function () {
-    var m = $('ctxmenu');
-    if (m) m.style.display = 'none';
+    hideOptions();
     $('findbar').className = 'show';
     document.body.classList.add('findshown');
     placeFind();
@@ -775,7 +782,7 @@
   };
 
   window.selectAllLog = function () {
-    hideMenus();
+    hideTextMenu();
     try { window.focus(); } catch (e) {}
     var sel = window.getSelection && window.getSelection();
     if (!sel) return;
@@ -784,7 +791,7 @@
   };
 
   window.copyLogSelection = function () {
-    hideMenus();
+    hideTextMenu();
     var text = window.__lastSelText;
     if (!text) { try { text = String(window.getSelection()); } catch (e) { text = ''; } }
     if (!text) text = log.innerText || log.textContent || '';
@@ -805,9 +812,9 @@
   var ACTIONS = {
     dark: window.toggleDarkMode, strict: window.toggleStrictGeneral, compact: window.toggleCompact,
     time12h: window.toggleTime12h, pause: window.togglePauseScroll, pausectx: window.togglePauseScrollFromCtx,
-    titlebar: function () { hideMenus(); goCmd('toggle-titlebar'); },
-    archive: function () { hideMenus(); goCmd('open-archive'); },
-    legacy: function () { hideMenus(); goCmd('switch-to-legacy'); },
+    titlebar: function () { hideOptions(); goCmd('toggle-titlebar'); },
+    archive: function () { hideOptions(); goCmd('open-archive'); },
+    legacy: function () { hideOptions(); goCmd('switch-to-legacy'); },
     clear: window.clearLog, clearctx: window.clearLogFromCtx,
     selectall: window.selectAllLog, copy: window.copyLogSelection
   };
@@ -840,7 +847,7 @@
   document.addEventListener('contextmenu', function (e) {
     e.preventDefault();
     try { window.__lastSelText = String(window.getSelection() || ''); } catch (err) { window.__lastSelText = ''; }
-    $('ctxmenu').style.display = 'none';
+    hideOptions();
     var m = $('textctxmenu');
     if (!m) return;
     m.style.display = 'block';

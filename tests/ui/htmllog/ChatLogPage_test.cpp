@@ -12,6 +12,7 @@
 #include "core/GlobalsHelpers.h"
 #include "core/Strings.h"
 #include "platform/base/Localization.h"
+#include "platform/gui/Clipboard.h"
 #include "platform/gui/MenuItem.h"
 #include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/XObserver.h"
@@ -44,6 +45,35 @@ protected:
   template <class F>
   void WaitUntil(F done) {
     fw::RunLoopUntil([&] { return bool(done()); }, 20000);
+  }
+  static constexpr const char* kMenus = "[document.getElementById('ctxmenu').style.display,"
+                                        "document.getElementById('textctxmenu').style.display]";
+  std::optional<kc_test::XObserver::WindowId> MappedLog(kc_test::XObserver& x) {
+    std::optional<kc_test::XObserver::WindowId> w;
+    fw::RunLoopUntil([&] { return bool(w = x.MappedWindowTitled(getpid(), "Chat Log")); }, 20000);
+    return w;
+  }
+  // A pointer click on the middle of the element, which nothing covers.
+  ::testing::AssertionResult ClickOn(kc_test::XObserver& x, kc_test::XObserver::WindowId w, const std::string& selector) {
+    int cx = 0, cy = 0;
+    if (!Centre(selector, cx, cy)) return ::testing::AssertionFailure() << "no " << selector;
+    if (Eval("!!document.elementFromPoint(" + std::to_string(cx) + "," + std::to_string(cy) + ").closest('" + selector +
+             "')") != "true")
+      return ::testing::AssertionFailure() << selector << " is covered";
+    if (!x.Click(w, cx, cy)) return ::testing::AssertionFailure() << "no click";
+    return ::testing::AssertionSuccess();
+  }
+  // The text menu opened by a right-click at (rx, ry), then the options menu by its button.
+  ::testing::AssertionResult OpenBothMenus(kc_test::XObserver& x, kc_test::XObserver::WindowId w, int rx, int ry) {
+    if (!x.RightClick(w, rx, ry)) return ::testing::AssertionFailure() << "no right-click";
+    WaitUntil([&] { return Eval("document.getElementById('textctxmenu').style.display") == "\"block\""; });
+    if (Eval("document.getElementById('ctxmenu').style.display") != "\"block\"") {
+      auto clicked = ClickOn(x, w, ".hamburger");
+      if (!clicked) return clicked;
+    }
+    WaitUntil([&] { return Eval(kMenus) == "[\"block\",\"block\"]"; });
+    if (Eval(kMenus) != "[\"block\",\"block\"]") return ::testing::AssertionFailure() << "menus " << Eval(kMenus);
+    return ::testing::AssertionSuccess();
   }
 };
 
@@ -316,8 +346,7 @@ TEST_F(HtmlLogPageTest, TheLogFollowsWithinAHundredPixelsAndKeysGoWhereTheyBelon
   // Keys typed into the shown page.
   kc_test::XObserver x;
   ASSERT_TRUE(x.Ok());
-  std::optional<kc_test::XObserver::WindowId> w;
-  fw::RunLoopUntil([&] { return bool(w = x.MappedWindowTitled(getpid(), "Chat Log")); }, 20000);
+  const auto w = MappedLog(x);
   ASSERT_TRUE(w);
   ASSERT_TRUE(x.FocusSteadily(*w));
   ASSERT_TRUE(x.Click(*w, 200, 200));
@@ -395,8 +424,7 @@ TEST_F(HtmlLogPageTest, APointerClickOnTheButtonOpensTheOptionsMenu) {
   Open();
   kc_test::XObserver x;
   ASSERT_TRUE(x.Ok());
-  std::optional<kc_test::XObserver::WindowId> w;
-  fw::RunLoopUntil([&] { return bool(w = x.MappedWindowTitled(getpid(), "Chat Log")); }, 20000);
+  const auto w = MappedLog(x);
   ASSERT_TRUE(w);
   fw::DoEvents(300);
   int cx = 0, cy = 0;
@@ -416,11 +444,8 @@ TEST_F(HtmlLogPageTest, TheFindAndJumpButtonsCloseBothMenusAfterTheirOwnWork) {
   for (int i = 1; i <= 80; ++i) Line(*room, "line " + std::to_string(i));
   kc_test::XObserver x;
   ASSERT_TRUE(x.Ok());
-  std::optional<kc_test::XObserver::WindowId> w;
-  fw::RunLoopUntil([&] { return bool(w = x.MappedWindowTitled(getpid(), "Chat Log")); }, 20000);
+  const auto w = MappedLog(x);
   ASSERT_TRUE(w);
-  const std::string menus = "[document.getElementById('ctxmenu').style.display,"
-                            "document.getElementById('textctxmenu').style.display]";
   const std::string below = "document.documentElement.scrollHeight - scrollY - innerHeight";
   struct Case {
     const char* button;
@@ -435,24 +460,86 @@ TEST_F(HtmlLogPageTest, TheFindAndJumpButtonsCloseBothMenusAfterTheirOwnWork) {
     SCOPED_TRACE(std::string(c.button) + " after " + c.before);
     Eval(c.before);
     WaitUntil([&] { return Eval("document.querySelector('" + std::string(c.button) + "').offsetWidth > 0") == "true"; });
-    ASSERT_TRUE(x.RightClick(*w, 40, 200));
-    WaitUntil([&] { return Eval("document.getElementById('textctxmenu').style.display") == "\"block\""; });
-    int cx = 0, cy = 0;
-    ASSERT_TRUE(Centre(".hamburger", cx, cy));
-    ASSERT_TRUE(x.Click(*w, cx, cy));
-    WaitUntil([&] { return Eval(menus) == "[\"block\",\"block\"]"; });
-    ASSERT_EQ(Eval(menus), "[\"block\",\"block\"]");
-    ASSERT_TRUE(Centre(c.button, cx, cy));
-    ASSERT_EQ(Eval("!!document.elementFromPoint(" + std::to_string(cx) + "," + std::to_string(cy) + ").closest('" +
-                   c.button + "')"),
-              "true")
-        << "no menu covers the button";
-    ASSERT_TRUE(x.Click(*w, cx, cy));
+    ASSERT_TRUE(OpenBothMenus(x, *w, 40, 200));
+    ASSERT_TRUE(ClickOn(x, *w, c.button));
     WaitUntil([&] { return Eval(c.done) == "true"; });
     EXPECT_EQ(Eval(c.done), "true");
-    EXPECT_EQ(Eval(menus), "[\"none\",\"none\"]");
+    EXPECT_EQ(Eval(kMenus), "[\"none\",\"none\"]");
   }
   EXPECT_EQ(Eval(below), "0");
+}
+
+// The text menu's Copy, chosen with the pointer, puts on the desktop's clipboard the text
+// selected when the menu opened, or the shown log's text when nothing was.
+TEST_F(HtmlLogPageTest, TheTextMenusCopyPutsTheSelectionOrTheShownLogOnTheClipboard) {
+  kc_test::DisplayPointerLock pointerLock;
+  kc_test::DisplayClipboardLock clipboardLock;
+  Open();
+  Line(*room, "alpha words");
+  Line(*room, "beta words");
+  auto other = std::make_unique<WhisperRoom>();
+  Line(*other, "hidden room words");
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  const auto w = MappedLog(x);
+  ASSERT_TRUE(w);
+  struct Case {
+    const char* select;  // the page's selection before the menu opens
+    const char* copied;
+  } cases[] = {
+      {"var r=document.createRange();r.selectNodeContents(document.querySelectorAll('.msg .body')[1]);"
+       "getSelection().removeAllRanges();getSelection().addRange(r);0",
+       "beta words"},
+      {"getSelection().removeAllRanges();0", "alpha words\nbeta words"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.copied);
+    fw::Clipboard::SetText("kept");
+    Eval(c.select);
+    // An empty place below the lines, so the gesture selects nothing of its own.
+    ASSERT_TRUE(x.RightClick(*w, 40, log->viewer()->Height() - 40));
+    WaitUntil([&] { return Eval("document.getElementById('textctxmenu').style.display") == "\"block\""; });
+    ASSERT_TRUE(ClickOn(x, *w, "#textctxmenu [data-act=copy]"));
+    WaitUntil([&] { return Eval("document.getElementById('textctxmenu').style.display") == "\"none\""; });
+    std::string text;
+    fw::RunLoopUntil([&] { return (text = fw::Clipboard::Text()) != "kept"; }, 20000);
+    // The rendered text: the hidden room's line is not part of it.
+    EXPECT_EQ(text.substr(0, text.find_last_not_of('\n') + 1), c.copied);
+  }
+  other->Destroy();
+}
+
+// With both menus open, an item closes the menu it belongs to and leaves the other open;
+// the text menu's pause item runs the options menu's, which closes that one too.
+TEST_F(HtmlLogPageTest, AnItemClosesItsOwnMenuAndLeavesTheOtherOpen) {
+  kc_test::DisplayPointerLock pointerLock;
+  Open();
+  Line(*room, "some words");
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  const auto w = MappedLog(x);
+  ASSERT_TRUE(w);
+  struct Case {
+    const char* item;
+    const char* done;  // true once the item has done its work
+    const char* left;  // the menus afterwards, options menu first
+  } cases[] = {
+      {"#pauseScrollItem", "/\\u2713$/.test(document.getElementById('pauseScrollItem').textContent)",
+       "[\"none\",\"block\"]"},
+      {"#textctxmenu [data-act=selectall]", "String(getSelection()).indexOf('some words') >= 0",
+       "[\"block\",\"none\"]"},
+      {"#pauseScrollItemCtx", "!/\\u2713$/.test(document.getElementById('pauseScrollItemCtx').textContent)",
+       "[\"none\",\"none\"]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    Eval("getSelection().removeAllRanges(); 0");
+    ASSERT_TRUE(OpenBothMenus(x, *w, 40, log->viewer()->Height() - 40));
+    ASSERT_TRUE(ClickOn(x, *w, c.item));
+    WaitUntil([&] { return Eval(c.done) == "true"; });
+    EXPECT_EQ(Eval(c.done), "true");
+    EXPECT_EQ(Eval(kMenus), c.left);
+  }
 }
 
 TEST_F(HtmlLogPageTest, TheEditMenuWorksOnThePagesSelection) {
