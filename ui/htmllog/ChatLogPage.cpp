@@ -202,9 +202,10 @@ bool ChatLogPrototype::loadExamples() {
     }
   }
   Globals::DebugLogCat(Globals::UI, "[HTMLLOG] the log file could not be written anywhere (" + error + ")", kError);
-  if (!mNoticeShown && services.ShownRoom) {
-    if (TheRoom* r = services.ShownRoom()) {
-      mNoticeShown = true;
+  // Said once, at the first failure: with no tab shown then, the user is not told later.
+  if (!mNoticeShown) {
+    mNoticeShown = true;
+    if (TheRoom* r = services.ShownRoom ? services.ShownRoom() : nullptr) {
       r->logmsgNoHTMLMirror(
           "The chat log could not be written to disk, so the log window will stay empty. Antivirus or folder "
           "permissions are the usual reason. Details are in the debug log.",

@@ -24,6 +24,9 @@
 #include "tests/support/CrashRing.h"
 #include "tests/support/TestEnv.h"
 #include "ui/Theme.h"
+#include "ui/chatlog/ChatLog.h"
+#include "ui/chatlog/ClassicLogInstall.h"
+#include "ui/chatlog/LogWindow.h"
 #include "ui/htmllog/ChatLogPrototype.h"
 #include "ui/htmllog/HtmlLogInstall.h"
 #include "tests/ui/htmllog/HtmlLogFixture.h"
@@ -524,15 +527,56 @@ TEST_F(HtmlLogTest, APageThatNeverCompletesIsRetriedTwiceThenGivenUp) {
   EXPECT_TRUE(log->DocumentLoaded());
 }
 
+// No place for the page: a debug line at every generation, and the user told in the shown
+// tab's log at the first one only. A first failure with no tab shown to tell leaves the user
+// untold for the rest of the run, and the notice stays out of the HTML log itself.
 TEST_F(HtmlLogTest, NoWritableFolderLeavesANoticeOnce) {
-  ChatLogPrototypeReset();
-  auto& s = ChatLogPrototypeServices();
-  s.PrivateFolder = [] { return std::string("/proc/no-such/private"); };
-  s.FallbackFolder = [] { return std::string("/proc/no-such/data"); };
-  log = ChatLogPrototypeInstance();
-  EXPECT_FALSE(log->loadExamples());
-  EXPECT_FALSE(log->loadExamples());
-  EXPECT_EQ(log->Buffer(*room), nullptr);  // the notice stays out of the HTML log itself
+  Pref::logtofile = false;
+  ChatLog::mLogEverOpened() = true;  // the classic view takes lines before its window has shown
+  const std::string notice =
+      "The chat log could not be written to disk, so the log window will stay empty. Antivirus or folder "
+      "permissions are the usual reason. Details are in the debug log.";
+  struct Case {
+    bool tabShownAtFirst;
+    size_t told;
+  } cases[] = {{true, 1}, {false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tabShownAtFirst ? "a tab shown at the first failure" : "no tab shown at the first failure");
+    log.reset();
+    ChatLogPrototypeReset();
+    LogWindow::Discard();
+    // The classic log under the HTML log's hooks, as the program installs them.
+    ChatHooks::Install(nullptr);
+    InstallClassicChatLog();
+    InstallHtmlChatLog();
+    auto& s = ChatLogPrototypeServices();
+    s.PrivateFolder = [] { return std::string("/proc/no-such/private"); };
+    s.FallbackFolder = [] { return std::string("/proc/no-such/data"); };
+    log = ChatLogPrototypeInstance();
+    kc_test::ClearCrashRing();
+    // Shown as the View menu's Chat Log item shows it, twice.
+    tabs->current = c.tabShownAtFirst ? room.get() : nullptr;
+    log->ShowAndReplay(nullptr);
+    log->Hide();
+    tabs->current = room.get();
+    log->ShowAndReplay(nullptr);
+    EXPECT_FALSE(log->DocumentLoaded());
+    // The ring folds the repeated line into one counted entry.
+    bool debugLines = false;
+    for (const auto& l : Globals::mCrashRing)
+      debugLines = debugLines || (l.find("[HTMLLOG] the log file could not be written anywhere (cannot create /proc/no-such/") !=
+                                      std::string::npos &&
+                                  l.find("(x2") != std::string::npos);
+    EXPECT_TRUE(debugLines);
+    auto view = LogWindow::Instance()->ViewOf(*room, false);
+    const std::string text = view ? view->Text() : std::string();
+    size_t told = 0;
+    for (size_t at = text.find(notice); at != std::string::npos; at = text.find(notice, at + 1)) ++told;
+    EXPECT_EQ(told, c.told) << text;
+    EXPECT_EQ(log->Buffer(*room), nullptr);
+  }
+  LogWindow::Discard();
+  ChatLog::mLogEverOpened() = false;
 }
 
 }  // namespace
