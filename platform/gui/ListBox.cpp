@@ -831,6 +831,28 @@ void ListBox::updateScrollbar() {
   const int64_t visible = VisibleRowCount();
   gtk_adjustment_configure(a, double(scroll_), 0, double(std::max<int64_t>(RowCount(), visible)), 1,
                            double(visible), double(visible));
+  // Showing or hiding it changes the rows' width, never their height: no back and forth. It
+  // is done from the loop, as this runs in the list's own allocation too, where the grid
+  // would not make room anew.
+  auto* bar = G_OBJECT(scrollbar_);
+  const bool shown = !scrollWhenNeeded_ || RowCount() > visible;
+  g_object_set_data(bar, "kc-shown", GINT_TO_POINTER(shown ? 1 : 0));
+  if (gtk_widget_get_visible(GTK_WIDGET(scrollbar_)) == shown || g_object_get_data(bar, "kc-pending")) return;
+  g_object_set_data(bar, "kc-pending", GINT_TO_POINTER(1));
+  g_idle_add_full(
+      G_PRIORITY_HIGH_IDLE,
+      +[](gpointer b) -> gboolean {
+        g_object_set_data(G_OBJECT(b), "kc-pending", nullptr);
+        gtk_widget_set_visible(GTK_WIDGET(b), g_object_get_data(G_OBJECT(b), "kc-shown") != nullptr);
+        return G_SOURCE_REMOVE;
+      },
+      g_object_ref(bar), g_object_unref);
+}
+
+void ListBox::SetScrollBarWhenNeeded(bool v) {
+  scrollWhenNeeded_ = v;
+  gtk_widget_set_no_show_all(GTK_WIDGET(scrollbar_), v);
+  updateScrollbar();
 }
 
 void ListBox::ApplySetting(const std::string& key, const std::string& value) {

@@ -109,6 +109,8 @@ public:
   // A thin dotted line down the right edge of each column but the last, within the rows.
   void SetVerticalGridDotted(bool v) { verticalGridDotted_ = v; Refresh(); }
   bool VerticalGridDotted() const { return verticalGridDotted_; }
+  // The vertical scroll bar only while the rows do not all fit; by default it always shows.
+  void SetScrollBarWhenNeeded(bool v);
   void SetAllowDragReorder(bool v) { dragReorder_ = v; }
   bool AllowDragReorder() const { return dragReorder_; }
   void SetEmptyText(const std::string& t) { emptyText_ = t; Refresh(); }
@@ -221,7 +223,7 @@ private:
   std::vector<std::string> headings_;
   std::vector<bool> editable_;
   bool hasHeading_ { false }, dragReorder_ { false }, columnsResizable_ { false }, gridDotted_ { false },
-       verticalGridDotted_ { false };
+       verticalGridDotted_ { false }, scrollWhenNeeded_ { false };
   int64_t movingEdge_ { -1 };  // the heading edge being dragged
   std::vector<Row> rows_;
   int64_t rowHeight_ { 20 };

@@ -35,12 +35,7 @@ protected:
     ChatLog::mLogEverOpened() = false;
     SessionHooks::Install(std::shared_ptr<SessionHooks::Tabs>(shownTabs));
     root = FreshFolder("classic-emoji");
-    const auto graphics = root / "Interface Graphics";
-    emotest::EmoticonsTest::PutPictures(graphics / "Emoticons", {"smile", "grin"});
-    Globals::App.ResourceFiles = fw::FolderItem(graphics.string());
-    Globals::App.UserSupport = fw::FolderItem((root / "support").string());
-    Emoticons::Reset();
-    Emoticons::InitEmoticons();
+    emotest::UseEmoticons(root, {"smile", "grin"});
     ASSERT_TRUE(Emoticons::emoticonReady);
     InstallClassicChatLogSide();
   }
@@ -53,9 +48,7 @@ protected:
     RoomModelHooks::Current().SetLogWindowTitle = nullptr;
     AppMenuServices::Install(nullptr);
     StartupServices::ResetAll();
-    Emoticons::Reset();
-    Globals::App.ResourceFiles = {};
-    Globals::App.UserSupport = {};
+    emotest::LeaveEmoticons();
     SessionTest::TearDown();
   }
 };

@@ -80,6 +80,7 @@ LogArchiveViewer::LogArchiveViewer() : fw::Window(Kind::Floating, Placement::Par
   Listbox2 = std::make_shared<SuperListBox>();
   Listbox2->SetBounds(0, 48, 153, 371);
   Listbox2->SetLocks(true, true, false, true);
+  Listbox2->SetScrollBarWhenNeeded(true);
   AddControl(Listbox2, "Listbox2");
   auto button = [this](std::shared_ptr<ThemedBevelButton>& b, const std::string& name, int64_t left, int64_t width,
                        const std::string& caption) {

@@ -497,7 +497,7 @@ void ChatLogPrototype::AppendRealMessage(TheRoom& room, const std::string& text,
     mHelpLife = room.LifeToken();
     mHelpUntil = fw::Ticks() + 90;
   }
-  const std::string ts = RawTime(), shown = BodyText(c.body);
+  const std::string ts = RawTime(), shown = BodyText(Emoticons::ReplaceWithUnicode(c.body));
   const std::string call =
       c.kind.find("remote") != std::string::npos
           ? PageCall("appendWhisper", {getRid(&room), c.kind, ts, "", "", shown, "from", "", Strings::remoteWhisper()})

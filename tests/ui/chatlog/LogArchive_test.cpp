@@ -86,6 +86,18 @@ protected:
     if (Theme::IsDark) Theme::SetTheme("classic");
     fs::remove_all(folder);
   }
+  // The archive window made anew over the folder and shown on the display under a title of
+  // its own; its X window, once mapped.
+  std::shared_ptr<LogArchiveViewer> ShowArchive(const std::string& title, kc_test::XObserver& x,
+                                                std::optional<kc_test::XObserver::WindowId>& id) {
+    auto w = LogArchiveViewer::Instance();
+    w->SetTitle(title);
+    w->Move(40, 40);
+    kc_test::ShowAndSettle(*w);
+    EXPECT_TRUE(x.Ok());
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return bool(id = x.MappedWindowTitled(getpid(), title)); }, 10000));
+    return w;
+  }
 };
 
 TEST_F(LogArchiveFolderTest, TheScanGroupsServersAndTheDateListIsNewestFirst) {
@@ -338,15 +350,10 @@ TEST_F(LogArchiveFolderTest, TypedLettersPickARowAndTheHeadingIsThemed) {
   kc_test::DisplayPointerLock pointerLock;
   for (const char* n : {"Alpha - 3-7-2024.html", "Bravo - 3-8-2024.html", "Zulu - 3-9-2024.html"})
     write(folder / n, "<html><body>log</body></html>");
-  auto w = LogArchiveViewer::Instance();
-  w->SetTitle("Archive keys test");
-  w->Move(40, 40);
-  kc_test::ShowAndSettle(*w);
   kc_test::XObserver x;
-  ASSERT_TRUE(x.Ok());
   std::optional<kc_test::XObserver::WindowId> id;
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return bool(id = x.MappedWindowTitled(getpid(), "Archive keys test")); },
-                                    10000));
+  auto w = ShowArchive("Archive keys test", x, id);
+  ASSERT_TRUE(id);
   ASSERT_TRUE(x.Raise(*id));
   auto& servers = *w->Listbox2;
   int64_t zulu = -1;
@@ -369,19 +376,52 @@ TEST_F(LogArchiveFolderTest, TypedLettersPickARowAndTheHeadingIsThemed) {
   EXPECT_EQ(pic->RGBSurface()->Pixel(30, 19).ToInteger() & 0xFFFFFF, Theme::GetColor("border").ToInteger() & 0xFFFFFF);
 }
 
+// The server list shows its scroll bar only while its rows do not all fit; the date list
+// shows its own always. Seen on the display: beside the list's right edge, the rows' own
+// colour or the bar's.
+TEST_F(LogArchiveFolderTest, TheServerListShowsItsScrollBarOnlyWhileItsRowsDoNotFit) {
+  struct Case {
+    int servers;
+    bool serverBar;
+  } cases[] = {{2, false}, {40, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.servers);
+    if (auto old = LogArchiveViewer::IfOpen()) old->Close();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (int i = 0; i < c.servers; ++i)
+      write(folder / ("S" + std::to_string(i) + " - 3-7-2024.html"), "<html><body>log</body></html>");
+    kc_test::XObserver x;
+    std::optional<kc_test::XObserver::WindowId> id;
+    auto w = ShowArchive("Archive bar test", x, id);
+    ASSERT_TRUE(id);
+    // In the third row from the top (under the date list's heading, its second), clear of its
+    // text: the row's colour inside and at the right edge, or a bar there.
+    auto barShown = [&](const fw::ListBox& list, bool& shown) {
+      const auto image = x.Grab(*id);
+      if (!image) return false;
+      const int y = int(list.Top() + 2 * list.RowHeight() + list.RowHeight() / 2);
+      const int right = int(list.Left() + list.Width());
+      shown = image->At(right - 3, y) != image->At(right - 40, y);
+      return true;
+    };
+    bool shown = !c.serverBar;
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return barShown(*w->Listbox2, shown) && shown == c.serverBar; }, 10000))
+        << "the server list's bar " << (shown ? "shows" : "does not show");
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return barShown(*w->Listbox1, shown) && shown; }, 10000))
+        << "the date list's bar does not show";
+  }
+}
+
 // The user shares the date list's width anew by dragging the edge between its headings.
 TEST_F(LogArchiveFolderTest, ADragOnTheDateListsHeadingEdgeResizesItsColumns) {
   kc_test::DisplayPointerLock pointerLock;
   write(folder / "Alpha - 3-7-2024.html", "<html><body>log</body></html>");
-  auto w = LogArchiveViewer::Instance();
-  w->SetTitle("Archive columns test");
-  w->Move(40, 40);
-  kc_test::ShowAndSettle(*w);
   kc_test::XObserver x;
   kc_test::XPointer pointer;
   std::optional<kc_test::XObserver::WindowId> id;
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return bool(id = x.MappedWindowTitled(getpid(), "Archive columns test")); },
-                                    10000));
+  auto w = ShowArchive("Archive columns test", x, id);
+  ASSERT_TRUE(id);
   ASSERT_TRUE(x.Raise(*id));
   const auto& dates = *w->Listbox1;
   const int64_t server = dates.ColumnWidth(0), date = dates.ColumnWidth(1);

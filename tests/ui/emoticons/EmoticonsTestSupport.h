@@ -56,4 +56,20 @@ struct EmoticonsTest : testing::Test {
   }
 };
 
+// The table built from pictures of these names in an interface folder under root, for tests
+// of what shows the emoticons; LeaveEmoticons puts the program's folders back to none.
+inline void UseEmoticons(const fs::path& root, const std::vector<std::string>& names) {
+  const auto graphics = root / "Interface Graphics";
+  EmoticonsTest::PutPictures(graphics / "Emoticons", names);
+  Globals::App.ResourceFiles = fw::FolderItem(graphics.string());
+  Globals::App.UserSupport = fw::FolderItem((root / "support").string());
+  Emoticons::Reset();
+  Emoticons::InitEmoticons();
+}
+inline void LeaveEmoticons() {
+  Emoticons::Reset();
+  Globals::App.ResourceFiles = {};
+  Globals::App.UserSupport = {};
+}
+
 }  // namespace emotest

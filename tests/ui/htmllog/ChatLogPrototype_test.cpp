@@ -29,6 +29,7 @@
 #include "ui/chatlog/LogWindow.h"
 #include "ui/htmllog/ChatLogPrototype.h"
 #include "ui/htmllog/HtmlLogInstall.h"
+#include "tests/ui/emoticons/EmoticonsTestSupport.h"
 #include "tests/ui/htmllog/HtmlLogFixture.h"
 
 namespace {
@@ -328,6 +329,35 @@ TEST_F(HtmlLogTest, BuffersAreCappedAndTheNewestLinesReplayIntoANewPage) {
   auto third = std::make_unique<TheRoom>();
   EXPECT_EQ(log->getRid(third.get()), "r3");
   third->Destroy();
+}
+
+// With the emoticon pictures in place, a code in a line shows as its emoji, in a server or
+// status line as in a user's chat.
+struct HtmlLogEmojiTest : HtmlLogTest {
+  void SetUp() override {
+    HtmlLogTest::SetUp();
+    emotest::UseEmoticons(folder, {"smile", "grin"});
+    ASSERT_TRUE(Emoticons::emoticonReady);
+  }
+  void TearDown() override {
+    emotest::LeaveEmoticons();
+    HtmlLogTest::TearDown();
+  }
+};
+
+TEST_F(HtmlLogEmojiTest, CodesInServerLinesAndChatShowAsEmoji) {
+  Open();
+  if (HasFatalFailure()) return;
+  const std::string smile = emotest::U(0x1F60A), grin = emotest::U(0x1F601);
+  auto eve = AddUser(7, "Eve");
+  room->CHAT(eve, "hi :smile:", false, false);
+  room->logmsg("*** Welcome to the lobby :grin:", fw::Color());
+  room->logmsg("The door is open :smile:", fw::Color::RGB(0, 0, 255));
+  room->logmsg("Ann: see you :grin:", fw::Color());
+  EXPECT_EQ(Eval("Array.from(document.querySelectorAll('[data-rid=\"r1\"] .msg .body')).map(b => b.textContent)"
+                 ".join('|')"),
+            "\"hi " + smile + "|*** Welcome to the lobby " + grin + "|The door is open " + smile + "| see you " + grin +
+                "\"");
 }
 
 // A log window that is hidden while everything says it should be on screen comes back with
