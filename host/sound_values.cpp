@@ -9,6 +9,7 @@
 #include "host/MCIsound.h"
 #include "host/pen_commands.h"
 #include "platform/base/String.h"
+#include "platform/data/RegEx.h"
 #include "room/TheRoom.h"
 #include "script/commands/ZirnCommandFrame.h"
 
@@ -27,11 +28,14 @@ std::shared_ptr<MCIsound> MCIsound::ForFile(const std::shared_ptr<fw::FolderItem
 }
 
 std::string MCIsound::Name() const {
-  std::string out;
-  if (!file_) return out;
-  for (char c : file_->Name())
-    if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') out += c;
-  return out;
+  if (!file_) return {};
+  // Letters and digits of any script stay (the framework's "\w"), and underscores.
+  static fw::RegEx notWord;
+  if (notWord.SearchPattern.empty()) {
+    notWord.SearchPattern = "[^\\w]";
+    notWord.Options.ReplaceAllMatches = true;
+  }
+  return notWord.Replace(file_->Name());
 }
 
 namespace {

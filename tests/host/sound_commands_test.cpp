@@ -201,6 +201,7 @@ TEST_F(SoundTest, SoundValuesOpenFromTheMediaFoldersAndAnswerZero) {
   file(data / "Media" / "pierchat" / "Sounds" / "bell 2.wav");
   file(data / "Media" / "pierchat" / "Sounds" / "only.wav");
   file(data / "Media" / "Sounds" / "sub" / "deep.wav");
+  file(data / "Media" / "Sounds" / "Caf\xC3\xA9 \xE2\x84\x96" "2 (\xD9\xA3).wav");
   struct Case {
     const char* script;
     const char* said;
@@ -208,6 +209,8 @@ TEST_F(SoundTest, SoundValuesOpenFromTheMediaFoldersAndAnswerZero) {
       {"\"bell 2.wav\" SOUNDOPEN SAY", "talk bell2wav"},
       {"\"only.wav\" SOUNDOPEN SAY", "talk onlywav"},
       {"\"sub/deep.wav\" SOUNDOPEN SAY", "talk deepwav"},
+      // Letters and digits of every script stay; signs, blanks and stops go.
+      {"\"Caf\xC3\xA9 \xE2\x84\x96" "2 (\xD9\xA3).wav\" SOUNDOPEN SAY", "talk Caf\xC3\xA9" "2\xD9\xA3" "wav"},
       {"\"none.wav\" SOUNDOPEN SAY", "talk 0"},
       {"\"\" SOUNDOPEN SAY \"../Sounds/bell 2.wav\" SOUNDOPEN SAY \"/etc/passwd\" SOUNDOPEN SAY", "talk 0|talk 0|talk 0"},
       {"\"only.wav\" SOUNDOPEN S DEF S SOUNDPLAY S SOUNDISPLAYING SAY S SOUNDGETPOSITION SAY S SOUNDLENGTH SAY",
