@@ -85,13 +85,28 @@ std::vector<std::string> SpeakArguments(const std::string& text, bool cancel) {
   return args;
 }
 
+std::string ShellEscape(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out;
+}
+
+namespace {
+bool debugOn() { return Globals::MainDebugEnabled && Globals::MainDebugEnabled(); }
+}  // namespace
+
 bool Speak(const std::string& text, bool cancel) {
   if (text.empty()) return true;
   if (!mLinuxAvailable) return false;
-  const bool started = fw::Speech::Run(SpeakArguments(text, cancel));
-  if (Globals::MainDebugEnabled && Globals::MainDebugEnabled())
-    Globals::DebugLogCat(kUI, std::string("[tts] spd-say ") + (started ? "started" : "could not start") +
-                                  " cmd=" + fw::Speech::Command, kGreen);
+  const std::vector<std::string> args = SpeakArguments(text, cancel);
+  // The command as a shell would read it: every argument as it stands, the text quoted.
+  std::string line = fw::Speech::Command;
+  for (size_t i = 0; i + 1 < args.size(); ++i) line += " " + args[i];
+  line += " '" + ShellEscape(args.back()) + "'";
+  const bool started = fw::Speech::Run(args, [line](int64_t exitCode) {
+    if (debugOn()) Globals::DebugLogCat(kUI, "[tts] spd-say exit=" + std::to_string(exitCode) + " cmd=" + line, kGreen);
+  });
+  if (!started && debugOn()) Globals::DebugLogCat(kUI, "[tts] spd-say could not start cmd=" + line, kGreen);
   return started;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Speech of chat, menu and preferences through the desktop's speech command. One voice,
 // "Default"; the rate and volume are percentages that become the command's -r and -i
-// values. Speaking starts the command and returns: the loop never waits for it.
+// values. Speaking starts the command and returns: the loop never waits for it, and the
+// debug line with its exit code is written when it ends.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ bool SetVolume(int64_t percent);  // 0..100
 bool Speak(const std::string& text, bool cancel);
 // The arguments after the command's name for this text and the current rate and volume.
 std::vector<std::string> SpeakArguments(const std::string& text, bool cancel);
+// Every "'" as "'\''", so that the text can stand between single quotes as one shell word.
+std::string ShellEscape(const std::string& text);
 void ApplySavedPrefs();
 // Back to the start (uninitialised, default rate and volume).
 void Reset();

@@ -1,6 +1,9 @@
 #include "platform/media/Speech.h"
 
 #include <glib.h>
+#include <sys/wait.h>
+
+#include <memory>
 
 namespace fw::Speech {
 
@@ -13,7 +16,7 @@ constexpr int kMaxRunning = 16;
 int running = 0;
 }  // namespace
 
-bool Run(const std::vector<std::string>& args) {
+bool Run(const std::vector<std::string>& args, std::function<void(int64_t exitCode)> ended) {
   if (running >= kMaxRunning) return false;
   std::vector<std::string> all;
   all.push_back(Command);
@@ -29,10 +32,13 @@ bool Run(const std::vector<std::string>& args) {
   if (err) g_error_free(err);
   if (!ok) return false;
   ++running;
-  g_child_watch_add(pid, [](GPid p, gint, gpointer) {
+  using Ended = std::function<void(int64_t)>;
+  g_child_watch_add(pid, [](GPid p, gint status, gpointer data) {
     g_spawn_close_pid(p);
     --running;
-  }, nullptr);
+    std::unique_ptr<Ended> ended(static_cast<Ended*>(data));
+    if (*ended) (*ended)(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  }, new Ended(std::move(ended)));
   return ok;
 }
 

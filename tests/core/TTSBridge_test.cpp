@@ -2,9 +2,12 @@
 #include "core/TTSBridge.h"
 
 #include "core/Declares.h"
+#include "core/Globals.h"
 #include "core/Pref.h"
 #include "tests/support/SpeechStandIn.h"
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -15,7 +18,11 @@ protected:
     TTSBridge::Reset();
     Pref::ResetToInitialValues();
   }
-  void TearDown() override { TTSBridge::Reset(); }
+  void TearDown() override {
+    TTSBridge::Reset();
+    Globals::MainDebugEnabled = nullptr;
+    Globals::DebugConsoleLogCat = nullptr;
+  }
 };
 
 TEST_F(TTSTest, TextsReachTheCommandAsOneArgumentWithRateAndVolume) {
@@ -87,6 +94,32 @@ TEST_F(TTSTest, SpeakTextSetsUpOnceAndSpeaks) {
   Declares::SpeakText("hi there", true);
   EXPECT_TRUE(TTSBridge::mInitAttempted);
   EXPECT_EQ(speech.WaitRuns(1), "-r\n0\n-i\n60\n-C\n--\nhi there\n--end--\n");
+}
+
+TEST_F(TTSTest, TheDebugLineTellsHowTheCommandEndedAndTheWholeCommandLine) {
+  std::vector<std::string> lines;
+  std::string command;
+  Globals::MainDebugEnabled = [] { return true; };
+  // Only this case's runs: a run of an earlier test may end while this one waits.
+  Globals::DebugConsoleLogCat = [&](int64_t category, const std::string& text, fw::Color) {
+    if (category == 7 && text.rfind("[tts] spd-say", 0) == 0 && text.find(" cmd=" + command + " ") != std::string::npos)
+      lines.push_back(text);
+  };
+  const auto failing = speech.dir / "failing-spd-say";
+  std::ofstream(failing) << "#!/bin/sh\nexit 3\n";
+  std::filesystem::permissions(failing, std::filesystem::perms::owner_all);
+  struct Case {
+    std::string command;
+    const char* exit;
+  } cases[] = {{speech.command.string(), "0"}, {failing.string(), "3"}};
+  for (const Case& c : cases) {
+    fw::Speech::Command = command = c.command;
+    lines.clear();
+    Declares::SpeakText("it's -x", true);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !lines.empty(); }, 10000)) << c.command;
+    EXPECT_EQ(lines, std::vector<std::string>{"[tts] spd-say exit=" + std::string(c.exit) + " cmd=" + c.command +
+                                               " -r 0 -i 60 -C -- 'it'\\''s -x'"});
+  }
 }
 
 }  // namespace
