@@ -191,6 +191,9 @@ void purgeprops() {
   };
 
   std::shared_ptr<fw::BinaryStream> newProps, newPids;
+  // Counted from the new index as written: props that arrived meanwhile join the bag when it
+  // opens again and were not dropped.
+  int64_t entriesKept = 0;
   try {
     deleteTree(staging);
     if (!staging.CreateFolder()) throw Failed { staging.LastErrorCode() != 0 ? staging.LastErrorCode() : 100 };
@@ -259,6 +262,7 @@ void purgeprops() {
     progress("", Strings::flushingpropbag());
     newProps->Sync();
     newPids->Sync();
+    entriesKept = newPids->Length() / 16;
     newProps->Close();
     newPids->Close();
     // The files the purge does not rebuild travel with the new bag, the macros as written;
@@ -298,7 +302,7 @@ void purgeprops() {
   PropBagInitialize();
   if (versionWasOne) {
     if (PropRoom* shown = Rooms().CurrentRoom()) {
-      shown->PropLogLine(std::to_string(entriesBefore - int64_t(PBid.size())) + " " + Strings::propswerepurged(),
+      shown->PropLogLine(std::to_string(entriesBefore - entriesKept) + " " + Strings::propswerepurged(),
                          fw::Color::RGB(0x00, 0x00, 0xE0));
       if (CountFavProps() != favsBefore) shown->PropLogLine(Strings::bagDamagedRemoved(), fw::Color::RGB(0, 0, 0));
     }

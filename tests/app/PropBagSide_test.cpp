@@ -26,6 +26,8 @@
 #include "platform/gui/Keyboard.h"
 #include "platform/gui/MessageDialog.h"
 #include "props/PropCache.h"
+#include "props/PropRooms.h"
+#include "room/PropCacheInstall.h"
 #include "room/model/PropDragRecord.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/app/SmallWindowsInstalled.h"
@@ -193,6 +195,38 @@ TEST_F(PropBagSideTest, APurgeKeepsAFavsFileItDoesNotKnowAndFillsTheBarForTheFac
   EXPECT_EQ(bagtest::Bytes(notes), kept);
   EXPECT_EQ(maximumAtFlush, 2);
   EXPECT_EQ(valueAtFlush, 2);
+}
+
+// A prop that comes while the bag is being rebuilt joins it afterwards; the shown room is
+// told how many entries the purge dropped, not that count less the newcomer.
+TEST_F(PropBagSideTest, APurgeTellsTheEntriesItDroppedWhateverArrivedMeanwhile) {
+  fw::MessageDialog::TestHook = [](fw::MessageDialog& d) -> fw::MessageDialogButton* { return &d.ActionButton; };
+  write(10, 1, bagtest::Record("kept", 0x40, std::string(200, 'k')));
+  write(11, 1, bagtest::Record("cached", 0x40, std::string(200, 'c')));
+  write(12, 1, bagtest::Record("cached too", 0x40, std::string(200, 'd')));
+  PropM::PropBagSaveFav(10, 1, true);
+  PropCacheInstall();  // the shown tab's room is the prop store's current room, as main() sets up
+  struct Uninstall {
+    ~Uninstall() { PropM::SetPropRooms(nullptr); }
+  } uninstall;
+  kc_app_test::SmallWindowsInstalled installed;
+  auto shown = PropM::StoreHooks().ProgressMessage;
+  ASSERT_TRUE(shown);
+  bool arrived = false;
+  PropM::StoreHooks().ProgressMessage = [&](const std::string& title, const std::string& detail) {
+    // What the prop cache does with a prop from a server while the purge lets events run.
+    if (detail == "Writing macro props..." && !arrived)
+      arrived = !PropM::PropBagWrite(bagtest::Record("new", 0x40, std::string(200, 'n')), 40, 1, 1000);
+    shown(title, detail);
+  };
+
+  chooseAppItem("PropsPurge");
+  ASSERT_TRUE(arrived) << "the bag took the prop while it was being rebuilt";
+  EXPECT_EQ(PropM::PBid, (std::vector<int32_t> {10, 40}));
+  std::vector<std::string> told;
+  for (const auto& line : recorder_->lines)
+    if (line.colour == 0x0000E0) told.push_back(line.text);
+  EXPECT_EQ(told, (std::vector<std::string> {"2 props were purged."}));
 }
 
 TEST_F(PropBagSideTest, TheCurrentCategoryIsExportedAsOnePngPerProp) {
