@@ -52,7 +52,11 @@ struct PendingRecord {
   uint32_t crc;
 };
 std::vector<PendingRecord> pendingRecords;
+int64_t pendingBytes = 0;
+// Props that arrive while the bag is closed for a purge or a restore wait in memory: a
+// server that sends many large ones meanwhile is held to a count and to a size.
 constexpr size_t kMaxPending = 2000;
+constexpr int64_t kMaxPendingBytes = int64_t(64) << 20;
 
 void shrinkTo(size_t entries, size_t names) {
   PBid.resize(entries);
@@ -79,7 +83,10 @@ bool PropBagWrite(const std::string& record, int64_t id, uint32_t crc, int64_t f
   if (!BagIsOpen()) {
     // Closed for a purge or a restore: kept until it opens again. Before the first opening
     // (and after the last closing) nothing is kept: there is no bag to write to.
-    if (!TheBag.IsNil() && pendingRecords.size() < kMaxPending) pendingRecords.push_back({ record, id, crc });
+    if (!TheBag.IsNil() && pendingRecords.size() < kMaxPending && pendingBytes + m <= kMaxPendingBytes) {
+      pendingRecords.push_back({ record, id, crc });
+      pendingBytes += m;
+    }
     return false;
   }
   const size_t entriesBefore = PBstart.size(), namesBefore = PBCachePropNames.size();
@@ -149,6 +156,7 @@ void WritePendingRecords() {
   if (!BagIsOpen()) return;
   auto waiting = std::move(pendingRecords);
   pendingRecords.clear();
+  pendingBytes = 0;
   for (const auto& r : waiting)
     if (BagFindProp(r.id, r.crc) < 0) PropBagWrite(r.record, r.id, r.crc, 1);
 }
@@ -369,6 +377,7 @@ void ResetBagStore() {
   flushTimer.reset();
   flushDeadline = 0;
   pendingRecords.clear();
+  pendingBytes = 0;
   bagFullNoticeGiven = false;
   TheBag = fw::FolderItem();
   shrinkTo(0, 0);

@@ -434,6 +434,27 @@ TEST_F(BagFixture, PropsArrivingWhileTheBagIsClosedAreWrittenWhenItOpens) {
   EXPECT_EQ(PropM::BagFindProp(42, 1), 0);
 }
 
+// What waits in memory while the bag is closed is held to a size as well as a count: a server
+// pushing large props through a long purge does not fill the memory with them.
+TEST_F(BagFixture, LargePropsArrivingWhileTheBagIsClosedWaitWithinASize) {
+  PropM::PropBagInitialize();
+  PropM::PropBagClose();
+  const std::string big = Record("big", 0x40, std::string(3000000, 'x'));
+  for (int32_t id = 1; id <= 40; ++id) EXPECT_FALSE(PropM::PropBagWrite(big, id, 7, 0));
+  EXPECT_FALSE(PropM::PropBagWrite(Record("small", 0x40, "d"), 99, 7, 0)) << "still closed";
+  PropM::PropBagInitialize();
+  int32_t kept = 0;
+  for (int32_t id = 1; id <= 40; ++id) kept += PropM::BagFindProp(id, 7) >= 0;
+  EXPECT_GT(kept, 0);
+  EXPECT_LE(int64_t(kept) * int64_t(big.size()), int64_t(64) << 20) << kept << " large props were held";
+  EXPECT_GE(PropM::BagFindProp(99, 7), 0) << "a small one still fits under the size";
+  // Once written, the room for waiting props is free again.
+  PropM::PropBagClose();
+  for (int32_t id = 101; id <= 104; ++id) PropM::PropBagWrite(big, id, 7, 0);
+  PropM::PropBagInitialize();
+  for (int32_t id = 101; id <= 104; ++id) EXPECT_GE(PropM::BagFindProp(id, 7), 0) << id;
+}
+
 TEST_F(BagFixture, TheServerGetsAClassicPropCompressedUnderItsOwnChecksumAndNoAdvancedOne) {
   PropM::PropBagInitialize();
   const std::string data(4840, 'z');
