@@ -76,11 +76,14 @@ void listStrokes(const std::vector<std::shared_ptr<DrawInfo>>& strokes, Write wr
 const HostCommandRow kRows[] = {
     {"SHOWPAINTCommand",
      [](ZirnExecutionContext& c) {
-       TheRoom* room = Room(c);
+       KeldarController* kc = Controller(c);
+       TheRoom* room = kc ? kc->parentroom : nullptr;
        if (!room) return;
        // A snapshot: writing to the log must not see the list change under the walk.
        const std::vector<std::shared_ptr<DrawInfo>> strokes(room->draw.begin(), room->draw.end());
-       listStrokes(strokes, [&](const std::string& line) { room->logmsg(line); });
+       // The listing's lines are a script's lines in the log and share their budget: a room
+       // listing its painting in a loop would else fill the log file without end.
+       listStrokes(strokes, [&](const std::string& line) { kc->LOGMSG(line); });
      }},
 };
 

@@ -184,6 +184,20 @@ const std::string kMegabyteT = "T GLOBAL \"0123456789abcdef\" T = 0 K = { T T & 
 TEST_F(OutputBudgets, ReArmingScriptsPutOutNoMoreThanTheirBudgetAndAnOrdinaryScriptAllOfItsOwn) {
   constexpr int kFirings = 6;
   const double mediaBurst = TheRoom::kMediaBytesPerMinute;
+  // One stroke from the server, which SHOWPAINT lists in seven lines.
+  const auto big16 = [](int v) { return std::string {char((v >> 8) & 255), char(v & 255)}; };
+  server.Send(Message(T("draw"),
+                      std::string(4, '\0') + big16(0) + std::string(4, '\0') + big16(4) + big16(1) + big16(0xFFFF) +
+                          big16(0) + big16(0) + big16(20) + big16(10) + big16(0) + big16(100),
+                      0, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return session.draw.size() == 1; }));
+  const auto paintListed = [&] {
+    int64_t n = 0;
+    for (const char* line : {"PENBACK", "4 PENSIZE", "255 0 0 PENCOLOR", "255 0 0 PENFILLCOLOR", "255 PENOPACITY",
+                             "0 PENFILLOPACITY", "8 18 108 18 LINE"})
+      n += logged(line);
+    return n;
+  };
   struct Kind {
     const char* name;
     std::string setup;  // ENTER: globals the alarm uses
@@ -216,6 +230,8 @@ TEST_F(OutputBudgets, ReArmingScriptsPutOutNoMoreThanTheirBudgetAndAnOrdinaryScr
        "0 I = { \"scriptline \" I ITOA & LOGMSG I ++ } { I 9000 < } WHILE", [&] { return logged("scriptline "); },
        TheRoom::kScriptLinesBurst, int64_t(kFirings) * 9000,
        "0 I = { \"scriptline o\" I ITOA & LOGMSG I ++ } { I 50 < } WHILE", 50},
+      {"chat log lines (SHOWPAINT)", "", "0 I = { SHOWPAINT I ++ } { I 2000 < } WHILE", paintListed,
+       TheRoom::kScriptLinesBurst, int64_t(kFirings) * 2000 * 7, "SHOWPAINT", 7},
       {"web requests (HTTPGET)", "", "0 I = { \"page\" HTTPGET I ++ } { I 300 < } WHILE",
        [&] { settleWeb(); return pagesAsked("/media/page"); }, TheRoom::kWebRequestsBurst, int64_t(kFirings) * 300,
        "0 I = { \"page\" HTTPGET I ++ } { I 20 < } WHILE", 20},

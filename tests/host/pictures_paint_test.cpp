@@ -10,7 +10,7 @@ class LoggingRoom : public HostRoom {
 public:
   using HostRoom::logmsg;
   std::vector<std::string> logged;
-  void logmsg(const std::string& text) override { logged.push_back(text); }
+  void logmsg(const std::string& text, fw::Color) override { logged.push_back(text); }
 };
 
 class PaintListing : public HostTest {
