@@ -13,6 +13,7 @@
 #include "core/StringUtils.h"
 #include "core/Strings.h"
 #include "net/HTTPUtils.h"
+#include "net/TransferText.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
@@ -211,7 +212,8 @@ void propSoc::Event_HTTPError(int64_t code) {
 
 void propSoc::Event_PageReceived(const std::string& url, int64_t status, const HTTPHeaders& headers,
                                  const std::string& content) {
-  if (!HTTPUtils::StatusOK(status) && throttleAllows())
+  // A request for credentials is the client's to answer, no failure of the service.
+  if (!TransferText::StatusAccepted(status) && throttleAllows())
     Globals::DebugLogCat(Globals::NET,
                          "[propSoc] " + Strings::errorconnectingpropserver() + ": " + std::to_string(status) + " (" +
                              HTTPUtils::HTTPStatusMeaning(status) + ")",

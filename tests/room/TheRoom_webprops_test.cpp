@@ -88,6 +88,8 @@ struct WebPropsTest : testing::Test {
   void TearDown() override {
     PropM::SetPropRooms(nullptr);
     room.Destroy();
+    // A reply still on its way would be read, and logged, in the next test.
+    kc_test::RunLoopUntil([] { return HTTP11Socket::HeldCount() == 0; }, 10000);
     server.reset();
     PropM::ResetPropCache();
     PropM::ResetBagStore();
@@ -226,6 +228,35 @@ TEST_F(WebPropsTest, ErrorsAreLoggedOnceInFiveThousandSecondsAndClosedConnection
   kc_test::ClearCrashRing();
   soc->page(404);
   EXPECT_EQ(logged(line + ": 404 ("), 1);
+}
+
+// A lookup the service answers with a request for credentials is no failure to log; one it
+// does not find is, through the room's own batch and a real socket.
+TEST_F(WebPropsTest, ALookupAnsweredWithACredentialsRequestLogsNoError) {
+  WEBpropSTUFF::Ticks = [] { return int64_t(400000); };
+  const std::string line = "[propSoc] Error connecting to the prop server";
+  struct Case {
+    int status;
+    std::vector<std::string> headers;
+    int64_t lines;
+  };
+  const Case cases[] = {
+      { 401, {}, 0 },
+      { 401, { "WWW-Authenticate: Basic realm=\"props\"" }, 0 },
+      { 404, {}, 1 },
+  };
+  int64_t id = 700;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    serve([&](const HttpRequest&) { return HttpReply::Full(c.status, "no", c.headers); });
+    const size_t before = server->RequestCount();
+    const std::vector<int64_t> ids { ++id };
+    room.RequestProp(&ids);
+    ASSERT_TRUE(server->WaitForRequests(before + 1));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return room.quepids.empty(); }));
+    EXPECT_EQ(logged(line), c.lines);
+    EXPECT_EQ(logged(line + ": 404 (Not Found)"), c.lines);
+  }
 }
 
 TEST_F(WebPropsTest, TheLookupReplyQueuesDescribedPropsAndAsksAgainForTheRest) {
