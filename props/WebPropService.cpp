@@ -394,7 +394,8 @@ std::string propSocPost::retrieve2upload(int64_t id) {
     const bool advanced = flags & 0x800;
     if (!advanced && !(flags & 0x400)) return {};
     d.SetPosition(start);
-    std::string raw = Pref::DefineUTF8(d.ReadPString());
+    // The bag keeps names in UTF-8.
+    std::string raw = Pref::DefineUTF8(d.ReadPString(), fw::TextEncoding::UTF8());
     raw.erase(std::remove(raw.begin(), raw.end(), '\0'), raw.end());  // zero bytes are dropped
     const std::string name = fw::JSONItem::EscapeString(raw);
     d.SetPosition(start + 4888);
