@@ -13,6 +13,7 @@
 #include "core/StringUtils.h"
 #include "core/Strings.h"
 #include "net/HTTPUtils.h"
+#include "net/TransferText.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
@@ -211,7 +212,8 @@ void propSoc::Event_HTTPError(int64_t code) {
 
 void propSoc::Event_PageReceived(const std::string& url, int64_t status, const HTTPHeaders& headers,
                                  const std::string& content) {
-  if (!HTTPUtils::StatusOK(status) && throttleAllows())
+  // A request for credentials is the client's to answer, no failure of the service.
+  if (!TransferText::StatusAccepted(status) && throttleAllows())
     Globals::DebugLogCat(Globals::NET,
                          "[propSoc] " + Strings::errorconnectingpropserver() + ": " + std::to_string(status) + " (" +
                              HTTPUtils::HTTPStatusMeaning(status) + ")",
@@ -392,7 +394,8 @@ std::string propSocPost::retrieve2upload(int64_t id) {
     const bool advanced = flags & 0x800;
     if (!advanced && !(flags & 0x400)) return {};
     d.SetPosition(start);
-    std::string raw = Pref::DefineUTF8(d.ReadPString());
+    // The bag keeps names in UTF-8.
+    std::string raw = Pref::DefineUTF8(d.ReadPString(), fw::TextEncoding::UTF8());
     raw.erase(std::remove(raw.begin(), raw.end(), '\0'), raw.end());  // zero bytes are dropped
     const std::string name = fw::JSONItem::EscapeString(raw);
     d.SetPosition(start + 4888);

@@ -1,6 +1,7 @@
 #include "props/webPROP.h"
 
 #include "core/Globals.h"
+#include "core/StringUtils.h"
 #include "graphics/MyPicture.h"
 #include "platform/loop/Loop.h"
 #include "props/PropBag.h"
@@ -76,10 +77,8 @@ void webPROP::_DecodePropInner(const std::string& data) {
   }
   if (PropM::Bag().FindBagProp(int32_t(uint32_t(id)), crc) < 0) {
     auto icon = picture->MakeIcon(44);
-    std::string record(4900, '\0');
-    const size_t n = std::min<size_t>(name.size(), 31);
-    record[0] = char(n);
-    record.replace(1, n, name.substr(0, n));
+    // The name is cut between characters, as every other record the bag writes.
+    std::string record = StringUtils::PstringPADDING(name, 32) + std::string(4900 - 32, '\0');
     be16(record, 32, 44);
     be16(record, 34, 44);
     be16(record, 42, flag);

@@ -8,6 +8,7 @@
 
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
+#include "core/StringUtils.h"
 #include "graphics/MyPicture.h"
 #include "platform/draw/Picture.h"
 #include "props/GETprops.h"
@@ -88,6 +89,8 @@ struct WebPropsTest : testing::Test {
   void TearDown() override {
     PropM::SetPropRooms(nullptr);
     room.Destroy();
+    // A reply still on its way would be read, and logged, in the next test.
+    kc_test::RunLoopUntil([] { return HTTP11Socket::HeldCount() == 0; }, 10000);
     server.reset();
     PropM::ResetPropCache();
     PropM::ResetBagStore();
@@ -228,6 +231,35 @@ TEST_F(WebPropsTest, ErrorsAreLoggedOnceInFiveThousandSecondsAndClosedConnection
   EXPECT_EQ(logged(line + ": 404 ("), 1);
 }
 
+// A lookup the service answers with a request for credentials is no failure to log; one it
+// does not find is, through the room's own batch and a real socket.
+TEST_F(WebPropsTest, ALookupAnsweredWithACredentialsRequestLogsNoError) {
+  WEBpropSTUFF::Ticks = [] { return int64_t(400000); };
+  const std::string line = "[propSoc] Error connecting to the prop server";
+  struct Case {
+    int status;
+    std::vector<std::string> headers;
+    int64_t lines;
+  };
+  const Case cases[] = {
+      { 401, {}, 0 },
+      { 401, { "WWW-Authenticate: Basic realm=\"props\"" }, 0 },
+      { 404, {}, 1 },
+  };
+  int64_t id = 700;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    serve([&](const HttpRequest&) { return HttpReply::Full(c.status, "no", c.headers); });
+    const size_t before = server->RequestCount();
+    const std::vector<int64_t> ids { ++id };
+    room.RequestProp(&ids);
+    ASSERT_TRUE(server->WaitForRequests(before + 1));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return room.quepids.empty(); }));
+    EXPECT_EQ(logged(line), c.lines);
+    EXPECT_EQ(logged(line + ": 404 (Not Found)"), c.lines);
+  }
+}
+
 TEST_F(WebPropsTest, TheLookupReplyQueuesDescribedPropsAndAsksAgainForTheRest) {
   PropM::PropBagWrite(advancedRecord("kept", 0x400, 44, 44, 0, 0, 0, "p"), 40, 1, 0);
   const std::string img = server->BaseURL() + "/img/";
@@ -363,6 +395,44 @@ TEST_F(WebPropsTest, ADescribedPropIsDownloadedIntoTheBagAndTheCache) {
   again.crc = 9;
   again.DecodeProp(picture);
   EXPECT_EQ(PropM::PBid.size(), 1u);
+}
+
+// A name the service gives keeps its letters into the bag, cut only between characters, and
+// goes out as the same text when the prop is registered again.
+TEST_F(WebPropsTest, APropsNameKeepsItsLettersFromTheServiceToTheBagAndBack) {
+  const std::string picture = png(20, 20, 0xFF10A010u);
+  const struct {
+    int64_t id;
+    std::string given, kept;
+  } cases[] = {
+      { 81, "K\xC3\xA4tzchen", "K\xC3\xA4tzchen" },
+      { 82, std::string(30, 'a') + "\xC3\xBC", std::string(30, 'a') },  // the ü does not fit
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const std::string id = std::to_string(c.id);
+    serve([&](const HttpRequest& r) {
+      if (r.path == "/webservice/props/get/")
+        return json("{\"img_url\":\"" + server->BaseURL() + "/img/\",\"props\":[{\"id\":" + id +
+                    ",\"success\":true,\"crc\":9,\"size\":{\"w\":20,\"h\":20},\"flags\":\"0004\","
+                    "\"offsets\":{\"x\":0,\"y\":0},\"name\":\"" + c.given + "\"}]}");
+      if (r.path == "/img/" + id) return HttpReply::Full(200, picture, { "Content-Type: image/png" });
+      return HttpReply::Full(404, "");
+    });
+    const std::vector<int64_t> ids { c.id };
+    room.RequestProp(&ids);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return PropM::BagFindProp(c.id, 9) >= 0; }));
+    const std::string record = *PropM::ReadBagRecord(PropM::BagFindProp(c.id, 9));
+    EXPECT_EQ(record.substr(0, 32), StringUtils::PstringPADDING(c.kept, 32));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return room.quepids.empty(); }));
+    const size_t before = server->RequestCount();
+    room.SuggestPropUploads({ c.id });
+    ASSERT_TRUE(server->WaitForRequests(before + 1));
+    EXPECT_EQ(server->Requests()[before].body,
+              "{\"props\":[{\"format\":\"png\",\"name\":\"" + c.kept +
+                  "\",\"size\":{\"w\":20,\"h\":20},\"offsets\":{\"x\":0,\"y\":0},\"flags\":\"0004\",\"id\":" + id +
+                  ",\"crc\":9}],\"api_version\":1}");
+  }
 }
 
 // The picture and upload addresses a reply names reach neither this machine nor the user's
