@@ -143,6 +143,13 @@ TEST_F(HtmlLogMenuTest, TheClassicLogTurnedOffAsItOpenedStaysOffWhenItsFocusCome
   ASSERT_TRUE(choose("OptionsChatLog"));
   ASSERT_FALSE(classicShown());
   auto later = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 100);
+  // Closed however the test ends: a failure left it over the windows of the tests after it.
+  struct CloseAtEnd {
+    std::shared_ptr<fw::Window> window;
+    ~CloseAtEnd() {
+      if (!window->IsClosed()) window->Close();
+    }
+  } closeLater {later};
   bool laterActive = false;
   later->OnActivate = [&](fw::Window&) { laterActive = true; };
   later->Show();
@@ -150,7 +157,6 @@ TEST_F(HtmlLogMenuTest, TheClassicLogTurnedOffAsItOpenedStaysOffWhenItsFocusCome
   EXPECT_FALSE(classicShown());
   main = MainIfOpen();
   EXPECT_EQ(main && main->Visible(), mainShown);
-  later->Close();
 }
 
 // The style switched to opens where the shown one stood, with its size, both ways.

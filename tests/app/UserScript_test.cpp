@@ -5,6 +5,7 @@
 #include "app/MainWindowSide.h"
 #include "host/HostHooks.h"
 #include "host/ScriptHostInstall.h"
+#include "mainwindow/Main.h"
 #include "mainwindow/MainWindowServices.h"
 #include "room/TheRoom.h"
 
@@ -21,7 +22,10 @@ TEST(UserScript, TheReloadParsesOnTheTabsHostAndKeepsTheHandlers) {
   ASSERT_TRUE(kept);
   EXPECT_TRUE(kept->HasKey("SIGNON"));
   EXPECT_TRUE(kept->HasKey("inchat"));  // handler names ignore case
-  // Without a shown tab, start-up's reading leaves what was kept.
+  // Without a shown tab, start-up's reading leaves what was kept. No main window, then: one
+  // an earlier test left open would be a shown tab.
+  ForgetMainWindow();
+  ASSERT_FALSE(MainIfOpen());
   ScriptEngineSide().ParseUserScript("ON LEAVE { }");
   EXPECT_EQ(HostHooks::Get().CyborgZirn(), kept);
 

@@ -17,6 +17,8 @@
 #include "room/model/RoomViewState.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/wire/WireMessages.h"
+#include "ui/chatlog/LogWindow.h"
+#include "windows/ScriptErrors.h"
 
 namespace kc_test {
 
@@ -58,6 +60,11 @@ protected:
     for (auto& t : tabs)
       if (t.room) t.room->disconnect();
     tabs.clear();
+    // The windows the commands open (the packet log's Error window, which a tab's goodbye
+    // above may have opened again, and the classic log) go with the test: left on the screen
+    // they would lie over, and take the focus from, the windows of the tests after it.
+    if (auto errors = ScriptErrors::IfOpen()) errors->Close();
+    LogWindow::Discard();
     for (int i = 0; i < 3; ++i) TransferHooks::debugCodeSources[i] = keptCodeSources[i];
     ChatBarServices::Current() = ChatBarServices {};
     MainWindowTest::TearDown();
