@@ -179,6 +179,17 @@ std::string ChatLogPrototype::TitleBarLabel() {
   return Strings::chatLogMenuNoTitleBar() + (Pref::chatLogNoTitleBar ? " \u2713" : "");
 }
 
+namespace {
+// One file per running program: a second instance of the user's must not load, or
+// overwrite, this one's page.
+std::string pageFileIn(const std::string& folder) { return folder + "/" + fw::RunFileName("chatlog-", ".html"); }
+}  // namespace
+
+std::string ChatLogPrototype::logTempFile() const {
+  const std::string folder = services.PrivateFolder ? services.PrivateFolder() : std::string();
+  return folder.empty() ? std::string() : pageFileIn(folder);
+}
+
 bool ChatLogPrototype::loadExamples() {
   const std::string page = buildPage();
   std::string error = "the page resources are missing";
@@ -188,9 +199,7 @@ bool ChatLogPrototype::loadExamples() {
   if (!page.empty()) {
     for (const std::string& folder : folders) {
       if (folder.empty() || !fw::MakePrivateFolder(folder, error)) continue;
-      // One file per running program: a second instance of the user's must not load, or
-      // overwrite, this one's page.
-      const std::string path = folder + "/" + fw::RunFileName("chatlog-", ".html");
+      const std::string path = pageFileIn(folder);
       if (!fw::WritePrivateFile(path, page, error)) continue;
       fw::RemoveFilesOfEndedRuns(folder, "chatlog-", ".html");
       mPageFile = path;

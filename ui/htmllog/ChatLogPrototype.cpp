@@ -9,6 +9,8 @@
 #include "core/Strings.h"
 #include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
+#include "platform/base/Exceptions.h"
+#include "platform/files/BinaryStream.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/Screen.h"
 #include "room/TheRoom.h"
@@ -176,6 +178,7 @@ ChatLogPrototype::ChatLogPrototype() : fw::Window(Kind::Floating, Placement::Ove
   // Until its page has loaded the viewer would show the engine's white: the window's own
   // colour shows instead.
   mViewer->SetVisible(false);
+  ApplyThemeBackColor();
   // The program's own page: no permission is granted to it, and it carries the browser
   // identity the other viewers carry.
   WebViewMac::HardenLinuxViewer(*mViewer, "chat log");
@@ -260,12 +263,33 @@ void ChatLogPrototype::DumpLogDiagnostics(const std::string& reason) {
   ++mDiagCount;
   if (mDiagCount != 1 && mDiagCount % 10 != 0) return;
   std::string line = "[HTMLDIAG] " + reason;
-  if (mPageFile.empty()) {
+  // Always the first folder's file, whichever folder took the page: a page that went to
+  // the fallback shows here as missing where it should be.
+  const std::string path = logTempFile();
+  if (path.empty()) {
     line += " | logTempFile returned nil";
   } else {
-    fw::FolderItem f(mPageFile);
-    line += " | path=" + mPageFile + " exists=" + (f.Exists() ? "True" : "False");
-    if (f.Exists()) line += " size=" + std::to_string(f.Length());
+    fw::FolderItem f(path);
+    line += " | path=" + path + " exists=" + (f.Exists() ? "True" : "False");
+    if (f.Exists()) {
+      line += " size=" + std::to_string(f.Length());
+      std::string bytes;
+      std::shared_ptr<fw::BinaryStream> in;
+      try {
+        in = fw::BinaryStream::Open(f, false);
+        bytes = in->Read(in->Length());
+      } catch (const fw::IOException&) {
+        bytes.clear();
+      }
+      if (in) in->Close();
+      if (bytes.empty()) {
+        line += " (could not be read)";
+      } else {
+        auto has = [&](const char* part) { return bytes.find(part) != std::string::npos ? "True" : "False"; };
+        line += std::string(" hasScript=") + has("<script>") + " hasStrings=" + has("window.__chatLogStrings") +
+                " endsClean=" + has("</html>");
+      }
+    }
   }
   Globals::DebugLogCat(Globals::UI, line, kError);
 }
@@ -565,8 +589,12 @@ void ChatLogPrototype::ApplyRoomUIState() {
          "','" + (room->chatLogCompactMode ? "1" : "0") + "');}catch(e){}");
 }
 
-void ChatLogPrototype::SyncToActiveTheme() {
+void ChatLogPrototype::ApplyThemeBackColor() {
   SetBackColor(Theme::IsDark ? fw::Color::RGB(0x0D, 0x11, 0x17) : fw::Color::RGB(0xFA, 0xFA, 0xFA));
+}
+
+void ChatLogPrototype::SyncToActiveTheme() {
+  ApplyThemeBackColor();
   const std::string mode = Theme::IsDark ? "dark" : "light";
   ExecJS("try{setTheme('" + mode + "');try{window.localStorage.setItem('chatlog.theme','" + mode +
          "');}catch(e){}}catch(e){}");
@@ -653,6 +681,8 @@ void ChatLogPrototype::followShownRoom() {
 void ChatLogPrototype::viewer_DocumentComplete(const std::string& url) {
   if (!mPageURL.empty() && url != mPageURL) return;
   mLoadWatchdog.SetRunMode(fw::Timer::Mode::Off);
+  // A later stalled load gets its two retries again.
+  mLoadRetries = 0;
   mDocEverLoaded = true;
   mWakeFailedAt = 0;
   mSeededRids.clear();

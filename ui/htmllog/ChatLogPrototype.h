@@ -76,6 +76,10 @@ public:
   void SyncOperatorTabIfNeeded();
   static std::string OperatorTabLabel(TheRoom* room);
   void SyncToActiveTheme();
+  // The window's own colour, shown where the page is not (yet): the theme's page colour.
+  void ApplyThemeBackColor();
+  // The page file in the first folder the page is written to, "" when there is none.
+  std::string logTempFile() const;
   // A theme switch: the page's colours follow the theme's dark flag.
   void ThemeChanged() override { SyncToActiveTheme(); }
   // Builds the page and loads it; false when it could be written nowhere.

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "room/TheRoom.h"
 #include "room/chat/ChatHooks.h"
 #include "room/session/SessionHooks.h"
+#include "tests/platform/GuiTestSupport.h"
 #include "tests/support/CrashRing.h"
 #include "tests/support/TestEnv.h"
 #include "ui/Theme.h"
@@ -551,10 +553,95 @@ TEST_F(HtmlLogTest, APageThatNeverCompletesIsRetriedTwiceThenGivenUp) {
   log->loadWatchdogFired();
   EXPECT_EQ(log->LoadRetries(), 0);
   EXPECT_TRUE(ringHas("[HTMLLOG] the file:// did NOT load after 2 retries, the log stays empty"));
-  EXPECT_TRUE(ringHas("[HTMLDIAG] watchdog ran out of retries | path="));
+  EXPECT_TRUE(ringHas("[HTMLDIAG] watchdog ran out of retries | path=" + log->PageFile() + " exists=True size="));
   // A page that does load switches the watchdog off.
   fw::RunLoopUntil([&] { return log->DocumentLoaded(); }, 30000);
   EXPECT_TRUE(log->DocumentLoaded());
+}
+
+// A retry whose page does load puts the count back: a later stalled load is tried twice
+// again before the watchdog gives up.
+TEST_F(HtmlLogTest, ALoadThatCompletesDuringARetryLeavesTwoRetriesForTheNextStall) {
+  ASSERT_TRUE(log->loadExamples());
+  log->loadWatchdogFired();
+  ASSERT_EQ(log->LoadRetries(), 1);
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return log->DocumentLoaded(); }, 30000));
+  EXPECT_EQ(log->LoadRetries(), 0);
+  kc_test::ClearCrashRing();
+  ASSERT_TRUE(log->loadExamples());
+  log->loadWatchdogFired();
+  log->loadWatchdogFired();
+  EXPECT_EQ(log->LoadRetries(), 2);
+  for (const auto& l : Globals::mCrashRing) EXPECT_EQ(l.find("did NOT load"), std::string::npos) << l;
+}
+
+// The report reads the page file as it finds it: missing, empty, or the whole page.
+TEST_F(HtmlLogTest, TheDiagnosticsReportSaysWhatThePageFileHolds) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    std::string tail;
+  } cases[] = {
+      {"missing", [](const std::string& path) { fs::remove(path); }, " exists=False"},
+      {"empty", [](const std::string& path) { std::ofstream(path, std::ios::trunc); }, " exists=True size=0 (could not be read)"},
+      {"whole", [](const std::string&) {}, " exists=True size=N hasScript=True hasStrings=True endsClean=True"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.reset();
+    ChatLogPrototypeReset();
+    log = ChatLogPrototypeInstance();
+    ASSERT_TRUE(log->loadExamples());
+    const std::string path = log->PageFile();
+    log->loadWatchdogFired();
+    log->loadWatchdogFired();
+    c.make(path);
+    std::string tail = c.tail;
+    if (const size_t n = tail.find("size=N"); n != std::string::npos)
+      tail.replace(n + 5, 1, std::to_string(fs::file_size(path)));
+    kc_test::ClearCrashRing();
+    log->loadWatchdogFired();
+    const std::string want = "[HTMLDIAG] watchdog ran out of retries | path=" + path + tail;
+    bool found = false;
+    for (const auto& l : Globals::mCrashRing)
+      if (l.find("[HTMLDIAG]") != std::string::npos) {
+        found = true;
+        EXPECT_NE(l.find(want), std::string::npos) << l;
+        EXPECT_EQ(l.find(want + " "), std::string::npos) << l;
+      }
+    EXPECT_TRUE(found);
+  }
+}
+
+// A page that cannot be written leaves the viewer hidden: the window shows the theme's
+// page colour, not the toolkit's.
+TEST_F(HtmlLogTest, AWindowWithoutItsPageShowsTheThemesColour) {
+  struct Case {
+    bool dark;
+    kc_test::Rgb colour;
+  } cases[] = {{true, {0x0D, 0x11, 0x17}}, {false, {0xFA, 0xFA, 0xFA}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dark ? "dark" : "light");
+    Theme::IsDark = c.dark;
+    log.reset();
+    ChatLogPrototypeReset();
+    auto& s = ChatLogPrototypeServices();
+    s.PrivateFolder = [] { return std::string("/proc/no-such/private"); };
+    s.FallbackFolder = [] { return std::string("/proc/no-such/data"); };
+    log = ChatLogPrototypeInstance();
+    log->ShowAndReplay(nullptr);
+    EXPECT_FALSE(log->DocumentLoaded());
+    kc_test::Rgb seen{-1, -1, -1};
+    fw::RunLoopUntil(
+        [&] {
+          seen = kc_test::ScreenPixel(*log, int(log->Width() / 2), int(log->Height() / 2));
+          return seen == c.colour;
+        },
+        10000);
+    EXPECT_EQ(seen, c.colour) << seen.r << "," << seen.g << "," << seen.b;
+    log->Hide();
+  }
+  Theme::IsDark = false;
 }
 
 // No place for the page: a debug line at every generation, and the user told in the shown
