@@ -7,5 +7,6 @@ void TheRoom::SetSpotPin(const std::shared_ptr<DoorInfo>& spot, int64_t pin) {
   spot->pinLayer = static_cast<int8_t>(static_cast<uint8_t>(pin & 0xFF));
   ApplyDoorPins();
   spot->prepDraw(false);
-  PAINTnow();
+  // A script may pin at every pass of a loop: at once after a quiet moment, else by the flush.
+  PAINTnowAtMostOncePerPeriod();
 }

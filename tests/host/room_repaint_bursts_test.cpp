@@ -176,6 +176,8 @@ TEST_F(RoomRepaintBursts, ABurstPaintsAFrameAPeriodAndEndsAsTheInputsOneAtATime)
       { "HIDEAVATARS, SHOWAVATARS", 1000, {}, alternate("HIDEAVATARS", "SHOWAVATARS") },
       { "HIDEBUBBLES", 1000, {}, alternate("1 HIDEBUBBLES", "1 HIDEBUBBLES") },
       { "SETSPOTCLIP", 1000, {}, alternate("1 2 SETSPOTCLIP", "0 2 SETSPOTCLIP") },
+      { "MOVESPOTTOP, MOVESPOTBOTTOM", 1000, {},
+        [](int k) { return std::string(k ? "" : "1 2 SETSPOTCLIP ") + (k % 2 ? "2 MOVESPOTBOTTOM" : "2 MOVESPOTTOP"); } },
       { "SETLOCLOCAL", 1000, {}, [](int k) { return std::to_string(k % 100) + " " + std::to_string(k % 70) + " 2 SETLOCLOCAL"; } },
       { "SETSPOTSTATELOCAL", 1000, {}, alternate("1 2 SETSPOTSTATELOCAL", "0 2 SETSPOTSTATELOCAL") },
       { "'sSta'", 1000, [](int k) { return SpotMessage("sSta", (k + 1) % 2); } },
