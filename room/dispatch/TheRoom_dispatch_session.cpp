@@ -127,19 +127,12 @@ public:
     r.updateLater = r.roomloading = r.transfering = false;
     PerfLog::RoomEnd(&r);
     const bool shown = SessionHooks::Get<SessionHooks::Tabs>().IsCurrentRoom(r);
-    if (entering) {
-      if (!r.RequestPicture(r.ROOMINFObgname, true, r.customBGurl) && shown) {
-        r.PAINTrects.resize(1);
-        r.PAINTROOM();
-      }
-    } else {
-      // An end of room repeated with no entry under way: the server may send it again and
-      // again, so the background it shows already is not read again and the frame is
-      // painted as often as a frame may be.
-      const bool loaded = r.CurrentBG && r.mBgLoadedFor == r.ROOMINFObgfullname;
-      if ((loaded || !r.RequestPicture(r.ROOMINFObgname, true, r.customBGurl)) && shown)
-        r.PAINTROOMAtMostOncePerPeriod();
-    }
+    // The room is painted as often as a frame may be: after an entry, whose frames were held
+    // back, that is at once. An end of room repeated with no entry under way (a server may
+    // send it again and again) does not read the background it shows already again.
+    const bool loaded = !entering && r.CurrentBG && r.mBgLoadedFor == r.ROOMINFObgfullname;
+    if ((loaded || !r.RequestPicture(r.ROOMINFObgname, true, r.customBGurl)) && shown)
+      r.PAINTROOMAtMostOncePerPeriod();
     // A pointer resting over the new room gets its cursor and door hint without a move.
     int64_t x = 0, y = 0;
     if (shown && RoomInputHooks::Current().RoomPointer(x, y)) r.BGmousemove(x, y);
