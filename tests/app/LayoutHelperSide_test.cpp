@@ -203,6 +203,11 @@ TEST_F(LayoutHelperSideTest, TheOperatorItemOpensOneHelperThatAuthorsWhileOpenAn
   ASSERT_TRUE(RunLoopUntil([&] { return h->Left() == 640 && h->Top() == 300; }, 5000));
   EXPECT_EQ(h->Title(), "Layout Helper");
   EXPECT_TRUE(w->isAuthoring()) << "opening it turns authoring on";
+  // No spot is chosen yet: the selection line says how to choose one, and the box's
+  // buttons wait for it.
+  EXPECT_EQ(h->lblSel()->Text(), "Turn on Authoring and click a door.");
+  for (auto b : {h->btnApply(), h->btnCenterH(), h->btnCenterV(), h->btnCopy(), h->btnShape()})
+    EXPECT_FALSE(b->Enabled()) << b->Caption();
   EXPECT_EQ(Open(), h) << "a second choice brings the same window forward";
   int64_t helpers = 0;
   for (int64_t i = 0; i < fw::App().WindowCount(); ++i) helpers += std::dynamic_pointer_cast<LayoutHelper>(fw::App().WindowAt(i)) != nullptr;

@@ -230,6 +230,9 @@ void LayoutHelper::Event_Open() {
       if (auto a = std::dynamic_pointer_cast<author>(app->WindowAt(i)); a && !a->IsClosed())
         Globals::LayoutHelperHold(a.get());
   mPinCount = -1;
+  // The selection section has shown nothing yet: the first refresh writes it, also when
+  // no spot is chosen (an empty key), which no box key can match.
+  mLastBox.assign(1, '\n');
   UpdateInfo();
   fw::Window::Event_Open();
 }
