@@ -119,8 +119,8 @@ std::string parseString() {
   }
 }
 
-// The byte a message names; a zero byte (the end of the text) is named by nothing, since
-// no window or log shows one.
+// The byte a message names; a zero byte (what the end of the text reads as) is named by
+// nothing, since no window or log shows one.
 std::string named(uint8_t c) { return c ? std::string(1, char(c)) : std::string(); }
 
 bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }

@@ -68,4 +68,7 @@ TEST_F(HostTest, JsonCutShortFailsWhereItEndsAndTheLiteralWordsReadByTheirBytes)
     if (c.error.empty()) EXPECT_EQ(errorText(), "") << c.json;
     else EXPECT_NE(errorText().find(c.error + "\n"), std::string::npos) << c.json << "\n" << errorText();
   }
+  // A zero byte inside a string is one of its bytes.
+  EXPECT_EQ(runScript(R"z("{\"a\":\"x" 0 NUMTOCHAR & "y\"}" & JSONTOHASH "a" GET STRLEN ITOA SAY)z"), "talk 3")
+      << errorText();
 }
