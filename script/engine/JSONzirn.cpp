@@ -30,11 +30,20 @@ struct Nest {
   ~Nest() { --depth; }
 };
 
+// Set when the last read met the end of the text (and gave a zero byte): a step back after
+// it stays at the end, so a text cut short ends in the error of what was due there rather
+// than reading its last byte again, which took an object missing its last brace as whole.
+// A zero byte inside the text is a byte like any other.
+bool readAtEnd = false;
+
 uint8_t getChar() {
-  if (pointer >= 0 && pointer < int64_t(mText.size())) return uint8_t(mText[size_t(pointer++)]);
+  readAtEnd = !(pointer >= 0 && pointer < int64_t(mText.size()));
+  if (!readAtEnd) return uint8_t(mText[size_t(pointer++)]);
   return 0;
 }
-void stepBack() { --pointer; }
+void stepBack() {
+  if (!readAtEnd) --pointer;
+}
 uint8_t peek() { return pointer >= 0 && pointer < int64_t(mText.size()) ? uint8_t(mText[size_t(pointer)]) : 0; }
 void skipWhiteSpace() {
   for (;;) {
@@ -45,9 +54,13 @@ void skipWhiteSpace() {
     }
   }
 }
-// The four bytes from `at`; fewer than four left is the framework's out-of-bounds failure.
-bool fourBytesAre(int64_t at, const char* word) {
-  if (at < 0 || at + 4 > int64_t(mText.size())) throw fw::OutOfBoundsException("JSON literal cut short");
+// The four bytes from `at`; fewer than four left is the framework's out-of-bounds failure,
+// unless `shortIsOther`: then they are just not the word.
+bool fourBytesAre(int64_t at, const char* word, bool shortIsOther = false) {
+  if (at < 0 || at + 4 > int64_t(mText.size())) {
+    if (shortIsOther) return false;
+    throw fw::OutOfBoundsException("JSON literal cut short");
+  }
   return mText.compare(size_t(at), 4, word) == 0;
 }
 
@@ -71,7 +84,7 @@ std::string parseString() {
   if (getChar() != '"') throw ZirnError(std::string(kBad) + " Missing \"\" character.", -1);
   for (;;) {
     uint8_t c = getChar();
-    if (c == '"' || c == 0) return resultString;
+    if (c == '"' || (c == 0 && readAtEnd)) return resultString;
     if (c != '\\') {
       resultString += char(c);
       continue;
@@ -105,6 +118,10 @@ std::string parseString() {
     }
   }
 }
+
+// The byte a message names; a zero byte (what the end of the text reads as) is named by
+// nothing, since no window or log shows one.
+std::string named(uint8_t c) { return c ? std::string(1, char(c)) : std::string(); }
 
 bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
@@ -210,7 +227,7 @@ ZirnRef<HashToken> parseObjectZirn() {
     c = getChar();
     if (c == ',') continue;
     if (c == '}') return hash;
-    throw ZirnError(std::string(kBad) + " Unexpected character: " + std::string(1, char(c)), -1);
+    throw ZirnError(std::string(kBad) + " Unexpected character: " + named(c), -1);
   }
 }
 
@@ -218,7 +235,7 @@ ZirnRef<ArrayToken> parseArrayZirn() {
   Nest nest;
   auto array = zirnMake<ArrayToken>(nullptr, -1);
   uint8_t c = getChar();
-  if (c != '[') throw ZirnError(std::string(kBad) + " Unexpected character: " + std::string(1, char(c)), -1);
+  if (c != '[') throw ZirnError(std::string(kBad) + " Unexpected character: " + named(c), -1);
   skipWhiteSpace();
   if (peek() == ']') {
     ++pointer;
@@ -232,7 +249,7 @@ ZirnRef<ArrayToken> parseArrayZirn() {
     c = getChar();
     if (c == ',') continue;
     if (c == ']') return array;
-    throw ZirnError(std::string(kBad) + " Expected , or ] but got " + std::string(1, char(c)) + " instead.", -1);
+    throw ZirnError(std::string(kBad) + " Expected , or ] but got " + named(c) + " instead.", -1);
   }
 }
 
@@ -244,7 +261,9 @@ ZirnRef<ZirnToken> parseValueZirn() {
       pointer += 3;
       return zirnMake<StringToken>("true", -1);
     }
-    if (c == 'f' && fourBytesAre(at + 1, "alse")) {
+    // "alse" after any of the three letters reads as false; a "null" that ends the text
+    // has no four bytes after its letter and goes on to its own test.
+    if (fourBytesAre(at + 1, "alse", true)) {
       pointer += 4;
       return zirnMake<StringToken>("false", -1);
     }
@@ -258,7 +277,7 @@ ZirnRef<ZirnToken> parseValueZirn() {
   if (c == '"') return zirnMake<StringToken>(parseString(), -1);
   if (c == '{') return parseObjectZirn();
   if (c == '[') return parseArrayZirn();
-  if (c == 0) return zirnMake<IntegerToken>(int64_t(0), int64_t(-1));
+  if (c == 0 && readAtEnd) return zirnMake<IntegerToken>(int64_t(0), int64_t(-1));
   throw ZirnError(kBad, -1);
 }
 
@@ -313,6 +332,7 @@ void serialise(const ZirnToken* token, std::string& out, int level) {
 ZirnRef<HashToken> parseZirn(const std::string& text) {
   if (text.empty()) return {};
   pointer = 0;
+  readAtEnd = false;
   mText = text;
   depth = 0;
   skipWhiteSpace();

@@ -221,6 +221,27 @@ TEST_F(ScriptHostWindowTest, AReceivedPageShowsInTheHTMLWindowWithoutLocalFileAc
       << viewer->URL();
 }
 
+// LOADWEBSITE opens the browser window where it last stood and shows the address in it;
+// a second one replaces the page in the same window.
+TEST_F(ScriptHostWindowTest, LoadWebsiteOpensTheBrowserWindowAtItsPlaceAndReplacesItsPage) {
+  ASSERT_FALSE(browserwindow::IfOpen());
+  Pref::BrowserWindowXY = {150, 210, 300, 420};
+  auto& kc = KeldarController::Of(*room);
+  kc.executeScript("\"https://pages.example/one\" LOADWEBSITE", false);
+  ASSERT_TRUE(kc_test::RunLoopUntil([] { auto b = browserwindow::IfOpen(); return b && b->Visible(); }, 10000));
+  auto b = browserwindow::IfOpen();
+  EXPECT_TRUE(kc_test::RunLoopUntil(
+      [&] { return b->Top() == 150 && b->Left() == 210 && b->Height() == 300 && b->Width() == 420; }, 10000))
+      << b->Top() << "," << b->Left() << " " << b->Height() << "x" << b->Width();
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return b->HTMLViewer1->URL() == "https://pages.example/one"; }, 10000))
+      << b->HTMLViewer1->URL();
+
+  kc.executeScript("\"https://pages.example/two\" LOADWEBSITE", false);
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return b->HTMLViewer1->URL() == "https://pages.example/two"; }, 10000))
+      << b->HTMLViewer1->URL();
+  EXPECT_EQ(browserwindow::IfOpen(), b) << "the same window";
+}
+
 TEST_F(ScriptHostWindowTest, ScriptCursorsShowOnTheRoomCanvas) {
   auto canvas = w->ChatEnvironment1()->bg;
   ASSERT_TRUE(canvas);

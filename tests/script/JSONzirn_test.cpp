@@ -60,9 +60,11 @@ TEST(JSONzirn, ReaderFaults) {
     std::string text;
     std::string message;  // "unsupported" / "bounds" for the framework's failures
   } cases[] = {
-      {R"({"a":1)", "Could not parse content as json. Unexpected character: 1"},
-      {R"({"a":"x")", "Could not parse content as json. Unexpected character: \""},
-      {R"({"a":[1,)", "Could not parse content as json."},
+      // The end of the text reads as a zero byte, named by nothing; the last byte is not
+      // read again. At the end, where a value is due, stands an integer 0.
+      {R"({"a":1)", "Could not parse content as json. Unexpected character: "},
+      {R"({"a":"x")", "Could not parse content as json. Unexpected character: "},
+      {R"({"a":[1,)", "Could not parse content as json. Expected , or ] but got  instead."},
       {R"({"a)", "Could not parse content as json. Missing : character for the key:value pair."},
       {R"({a:1})", "Could not parse content as json. Missing \"\" character."},
       {R"({"a":[1 2]})", "Could not parse content as json. Expected , or ] but got 2 instead."},
