@@ -35,6 +35,7 @@
 #include "tests/app/ProgramRoomMessages.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/DisplayClipboardLock.h"
+#include "tests/support/ListBarShown.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
 #include "ui/ThemedButton.h"
@@ -350,6 +351,37 @@ TEST_F(LayoutHelperSideTest, TheBoxIsAppliedCopiedSteppedFittedAndUndone) {
   EXPECT_EQ(shown, std::vector<std::string> {"The pins are too close together: the door would be smaller than 4 x 4."});
   fw::DoEvents(50);
   EXPECT_TRUE(Sent(from, "opSn").empty());
+}
+
+// The spot list and the pin list show their scroll bars only while their rows do not all
+// fit: beside a list's right edge, in its third row, the rows' own colour or the bar's.
+TEST_F(LayoutHelperSideTest, TheListsShowTheirScrollBarsOnlyWhileTheirRowsDoNotFit) {
+  Enter();
+  auto h = Open();
+  ASSERT_TRUE(h);
+  auto id = x.MappedWindowTitled(getpid(), "Layout Helper");
+  ASSERT_TRUE(id);
+  auto barShown = [&](const fw::ListBox& list, std::optional<bool>& shown) {
+    const auto image = x.Grab(*id);
+    if (!image) return false;
+    shown = ListBarShown(*image, list);
+    return true;
+  };
+  struct Case {
+    int pins;
+    bool pinBar;
+  } cases[] = {{0, false}, {12, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pins);
+    h->btnClear_Action();
+    for (int i = 0; i < c.pins; ++i) RoomViewHooks::Current().LayoutAddPin(*room, 300, 40 + 20 * i);
+    ASSERT_TRUE(RunLoopUntil([&] { return h->lstPins()->RowCount() == c.pins; }, 5000));
+    std::optional<bool> doors, pins;
+    // The bar is shown or hidden from the loop, after the rows change.
+    EXPECT_TRUE(RunLoopUntil([&] {
+      return barShown(*h->lstDoors(), doors) && barShown(*h->lstPins(), pins) && doors == false && pins == c.pinBar;
+    }, 5000)) << "spot list bar " << doors.value_or(false) << ", pin list bar " << pins.value_or(false);
+  }
 }
 
 TEST_F(LayoutHelperSideTest, TheGridDrawsItsLinesAndADraggedSpotLandsOnIt) {

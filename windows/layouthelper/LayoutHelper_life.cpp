@@ -114,6 +114,8 @@ LayoutHelper::LayoutHelper() : fw::Window(Kind::Floating, Placement::OverParent,
   fw::LayoutTable::Apply(*this, controlRows());
   btnApply()->SetDefault(true);
   btnDoorDelete()->SetEnabled(false);
+  // A short list keeps its whole width: no bar over nothing to scroll.
+  for (auto list : {lstDoors(), lstPins()}) list->SetScrollBarWhenNeeded(true);
   bindHandlers();
   tmrPoll.SetPeriod(150);
   tmrPoll.Action = [this](fw::Timer&) { tmrPoll_Action(); };

@@ -21,6 +21,7 @@
 #include "platform/web/HTMLViewer.h"
 #include "tests/platform/GuiTestSupport.h"
 #include "tests/support/DisplayClipboardLock.h"
+#include "tests/support/ListBarShown.h"
 #include "tests/support/ListHeadingDrag.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/XObserver.h"
@@ -400,9 +401,7 @@ TEST_F(LogArchiveFolderTest, TheServerListShowsItsScrollBarOnlyWhileItsRowsDoNot
     auto barShown = [&](const fw::ListBox& list, bool& shown) {
       const auto image = x.Grab(*id);
       if (!image) return false;
-      const int y = int(list.Top() + 2 * list.RowHeight() + list.RowHeight() / 2);
-      const int right = int(list.Left() + list.Width());
-      shown = image->At(right - 3, y) != image->At(right - 40, y);
+      shown = kc_test::ListBarShown(*image, list);
       return true;
     };
     bool shown = !c.serverBar;
