@@ -7,10 +7,13 @@
 
 #include <X11/keysym.h>
 
+#include "app/AppMenuServices.h"
 #include "app/AuthorSide.h"
+#include "app/LogonSide.h"
 #include "app/RoomInputSide.h"
 #include "core/Pref.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
+#include "net/HTTP11Socket.h"
 #include "mainwindow/menus/MainMenuBar.h"
 #include "mainwindow/menus/MenuState.h"
 #include "platform/draw/Picture.h"
@@ -25,6 +28,7 @@
 #include "room/dispatch/RoomDescription.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/PictureInfo.h"
+#include "services/logon/OperatorDialog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/app/ProgramRoomMessages.h"
 #include "tests/mainwindow/MainWindowFixture.h"
@@ -132,6 +136,19 @@ protected:
     pointer.Click(*id, int(c.Left() - 1 + c.Width() / 2), int(c.Top() - 1 + c.Height() / 2));
     fw::DoEvents(50);
   }
+  // The lock canvas shows the icon file, as the display has it: a pixel of the icon's body,
+  // drawn at the canvas's corner.
+  bool LockShows(author& a, const std::string& file) {
+    auto id = x.MappedWindowTitled(getpid(), "Author");
+    auto icon = fw::Picture::Open(Globals::App.ResourceFiles.Child(file).NativePath());
+    if (!id || !icon) return false;
+    const auto c = a.Canvas1();
+    const uint32_t want = icon->Pixels()[12 * icon->Width() + 8] & 0xFFFFFF;
+    return RunLoopUntil([&] {
+      auto img = x.Grab(*id);
+      return img && img->At(int(c->Left() - 1 + 8), int(c->Top() - 1 + 12)) == want;
+    }, 5000);
+  }
   std::vector<Framed> Sent(size_t from, const std::string& type) {
     std::vector<Framed> out;
     for (auto& m : SplitMessages(server.Received(), false, from))
@@ -228,17 +245,7 @@ TEST_F(AuthorSideTest, ALockedRoomShowsTheLockAndRefusesItsApply) {
   EXPECT_EQ(a->PagePanel1()->Value(), 1);
   EXPECT_TRUE(a->lock);
   EXPECT_TRUE(RunLoopUntil([&] { return a->Width() == 335 && a->Height() == 413; }, 5000));
-  auto id = x.MappedWindowTitled(getpid(), "Author");
-  ASSERT_TRUE(id);
-  auto icon = fw::Picture::Open(Globals::App.ResourceFiles.Child("locked.png").NativePath());
-  ASSERT_TRUE(icon) << "locked.png is not beside the program";
-  const auto c = a->Canvas1();
-  // The icon's body, drawn at the canvas's corner.
-  const uint32_t want = icon->Pixels()[12 * icon->Width() + 8] & 0xFFFFFF;
-  EXPECT_TRUE(RunLoopUntil([&] {
-    auto img = x.Grab(*id);
-    return img && img->At(int(c->Left() - 1 + 8), int(c->Top() - 1 + 12)) == want;
-  }, 5000)) << "the lock canvas does not show locked.png";
+  EXPECT_TRUE(LockShows(*a, "locked.png")) << "the lock canvas does not show locked.png";
 
   std::vector<std::string> boxes;
   fw::MessageBoxTestHook = [&](const std::string& text) {
@@ -251,6 +258,44 @@ TEST_F(AuthorSideTest, ALockedRoomShowsTheLockAndRefusesItsApply) {
   EXPECT_TRUE(author::IfOpen());
   fw::DoEvents(100);
   EXPECT_TRUE(Sent(from, "sRom").empty());
+}
+
+// A click on the lock of a locked room opens the room key dialog over the authoring window,
+// ready to unlock; the stored key unlocks it and the canvas shows the open lock.
+TEST_F(AuthorSideTest, TheLockCanvasOpensTheRoomKeyOverTheWindowAndTheKeyUnlocks) {
+  // The installs the program makes for the room key, undone afterwards.
+  struct Logon {
+    std::shared_ptr<AppMenuServices> menus = AppMenuServices::Slot();
+    decltype(HTTP11Socket::PromptCredentials) prompt = HTTP11Socket::PromptCredentials;
+    Logon() { InstallLogon(); }
+    ~Logon() {
+      if (auto d = OperatorDialog::IfOpen()) d->Close();
+      RoomKeyHooks::Install(nullptr);
+      AppMenuServices::Install(menus);
+      HTTP11Socket::PromptCredentials = prompt;
+    }
+  } logon;
+  Enter(0x10000, 1, "key");
+  w->MenuBar()->Find("OperatorRoomInfo")->Choose();
+  auto a = Window();
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(a->lock);
+  ClickOn(*a, *a->Canvas1());
+  std::shared_ptr<OperatorDialog> key;
+  ASSERT_TRUE(RunLoopUntil([&] { return (key = OperatorDialog::IfOpen()) && key->OnScreen(); }, 10000))
+      << "the lock opened no room key dialog";
+  EXPECT_EQ(key->Title(), "Room Key");
+  EXPECT_EQ(key->Owner(), a.get()) << "the room key dialog is not kept over the authoring window";
+  EXPECT_TRUE(key->ISlocked);
+  EXPECT_TRUE(key->authorlock);
+
+  key->EditField1()->SetText("key");
+  auto keyId = x.MappedWindowTitled(getpid(), "Room Key");
+  ASSERT_TRUE(keyId);
+  const auto ok = key->PushButton1();
+  pointer.Click(*keyId, int(ok->Left() + ok->Width() / 2), int(ok->Top() + ok->Height() / 2));
+  ASSERT_TRUE(RunLoopUntil([&] { return !a->lock; }, 10000)) << "the stored key did not unlock";
+  EXPECT_TRUE(LockShows(*a, "lockable.png")) << "the lock canvas does not show lockable.png";
 }
 
 TEST_F(AuthorSideTest, TheRoomApplySavesThenSendsTheRanks) {
