@@ -36,6 +36,7 @@
 #include "tests/support/XPointer.h"
 #include "ui/controls/SuperTextArea.h"
 #include "platform/gui/Label.h"
+#include "ui/Theme.h"
 #include "ui/ThemedBevelButton.h"
 #include "ui/ThemedButton.h"
 #include "ui/ThemedCheckBox.h"
@@ -324,6 +325,34 @@ TEST_F(AuthorSideTest, TheRoomApplySavesThenSendsTheRanks) {
   const auto back = RoomDescription::Read(block(Message(T("sRom"), all[save].body, 0, false), false));
   EXPECT_EQ(back.name, "Great hall");
   EXPECT_FALSE(author::IfOpen());
+}
+
+// Ranks the server reports while the room page is open reach its controls, except a choice
+// the operator made since the last report: the drop rank chosen here stays through both
+// reports, the freeze controls follow each, the popup and its caption enabled to match.
+TEST_F(AuthorSideTest, ReportedRanksKeepTheOperatorsChoice) {
+  Enter(0x10000, 0);
+  w->MenuBar()->Find("OperatorRoomInfo")->Choose();
+  auto a = Window();
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(RunLoopUntil([&] { return Talk(0).size() >= 2; }, 10000)) << "the page asked for no ranks";
+  a->popDropRank()->SetListIndex(2);  // the operator's choice; the room's rank is 0
+  struct Case {
+    int drop, freeze;
+    bool frozen;
+    int64_t freezeRow;
+  } cases[] = {{3, 2, true, 1}, {1, 0, false, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.freeze);
+    server.Send(Message(T("rPrk"), Big32(0) + Big16(uint16_t(c.drop)) + Big16(uint16_t(c.freeze)), 0, false));
+    ASSERT_TRUE(RunLoopUntil([&] { return room->roomPropDropRank == c.drop && room->roomPropFreezeRank == c.freeze; },
+                             10000));
+    EXPECT_EQ(a->popDropRank()->ListIndex(), 2);
+    EXPECT_EQ(a->chkFrozen()->Value(), c.frozen);
+    EXPECT_EQ(a->popFreezeRank()->ListIndex(), c.freezeRow);
+    EXPECT_EQ(a->popFreezeRank()->Enabled(), c.frozen);
+    EXPECT_EQ(a->lblFreezeRank()->TextColor(), Theme::GetColor(c.frozen ? "text_primary" : "text_secondary"));
+  }
 }
 
 // Without rank support the room page is 311 high, its buttons moved up, and the apply sends
