@@ -71,14 +71,15 @@ void PropGrid::EnsureView() {
   auto* cat = category();
   if (!cat) return;
   mLastCount = cat->propCount();
-  const std::string filter = fw::String::Lowercase(mFilter);
+  // Folded, not just lowered: a final sigma or a dotless i meets its capital.
+  const std::string filter = fw::String::CaseFold(mFilter);
   for (int64_t n = mLastCount; n >= 0; --n) {
     if (filter.empty()) {
       mView.push_back(n);
       continue;
     }
     const std::string name = PropName(n);
-    if (!name.empty() && fw::String::Lowercase(name).find(filter) != std::string::npos) mView.push_back(n);
+    if (!name.empty() && fw::String::CaseFold(name).find(filter) != std::string::npos) mView.push_back(n);
   }
   PruneAfterRebuild();
 }
@@ -117,7 +118,7 @@ void PropGrid::Reload(bool keepSelection) {
 }
 
 void PropGrid::SetFilterText(const std::string& text) {
-  if (fw::String::Lowercase(text) == fw::String::Lowercase(mFilter)) return;
+  if (fw::String::CaseFold(text) == fw::String::CaseFold(mFilter)) return;
   mFilter = text;
   mTop = 0;
   mViewDirty = true;

@@ -27,6 +27,7 @@
 #include "tests/support/BagFiles.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
+#include "tests/windows/bag/WindowOnBag.h"
 #include "platform/gui/TextField.h"
 #include <unistd.h>
 #include "ui/ThemedBevelButton.h"
@@ -71,12 +72,9 @@ TEST(BagWindowLayout, ClampCatsH) {
   EXPECT_EQ(BagWindow::ClampCatsH(1000, 400), 154);
 }
 
-struct BagWindowOnBag : bagtest::BagFixture {
-  std::shared_ptr<BagWindow> w;
+struct BagWindowOnBag : bagtest::WindowOnBag<BagWindow> {
   void SetUp() override {
-    fw::Application::StartForTests();
-    BagFixture::SetUp();
-    BagThumbCache::Reset();
+    WindowOnBag::SetUp();
     std::vector<bf::Prop> props;
     for (int i = 0; i < 4; ++i) props.push_back({"p" + std::to_string(i), 40 + i, 0x90u + uint32_t(i), 50, 60, 70});
     bf::WriteBag(bag(), props, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2, 3}}, {"2-Hats.favs", {}}});
@@ -95,13 +93,6 @@ struct BagWindowOnBag : bagtest::BagFixture {
     record.props = std::move(props);
     record.positions = std::move(positions);
     return record;
-  }
-  void TearDown() override {
-    if (w) w->Close();
-    w.reset();
-    fw::DoEvents(20);
-    BagThumbCache::Reset();
-    BagFixture::TearDown();
   }
 };
 
