@@ -24,6 +24,7 @@ std::array<uint64_t, 256> gPressSerial {};  // when each held key went down
 uint64_t gSerial = 0;
 int gButtons = 0;
 bool gContextual = false;
+bool gSecondary = false;  // the press being handled is of the right button
 
 // Linux input codes (X keycode - 8) to the framework's key codes.
 constexpr std::array<int16_t, 128> kEvdevToRaw = [] {
@@ -74,7 +75,7 @@ void eventHook(GdkEvent* e, gpointer) {
   // A press is contextual only while it is handled; one handled inside another (a box
   // opened from a press handler) gives the outer press its own answer back.
   const bool press = e->type == GDK_BUTTON_PRESS;
-  const bool outerContextual = gContextual;
+  const bool outerContextual = gContextual, outerSecondary = gSecondary;
   if (e->type == GDK_KEY_PRESS || e->type == GDK_KEY_RELEASE) {
     const int code = RawCodeForHardware(e->key.hardware_keycode);
     if (e->type == GDK_KEY_PRESS && !e->key.send_event) forgetKeysLetGoElsewhere(code);
@@ -89,6 +90,7 @@ void eventHook(GdkEvent* e, gpointer) {
     if (!e->button.send_event) forgetKeysLetGoElsewhere(-1);
     gButtons |= 1 << (e->button.button & 7);
     gContextual = e->button.button == 3 || (e->button.button == 1 && e->button.state & GDK_CONTROL_MASK);
+    gSecondary = e->button.button == 3;
   } else if (e->type == GDK_BUTTON_RELEASE) gButtons &= ~(1 << (e->button.button & 7));
   else if (e->type == GDK_FOCUS_CHANGE && !e->focus_change.in) {
     // Keys released while another program has the focus never reach us: the keys held
@@ -107,7 +109,7 @@ void eventHook(GdkEvent* e, gpointer) {
   }
   if (press || e->type == GDK_KEY_PRESS) window_list::TakeUserInput(e);
   gtk_main_do_event(e);
-  if (press) gContextual = outerContextual;
+  if (press) gContextual = outerContextual, gSecondary = outerSecondary;
 }
 
 gboolean modalPoll(gpointer data) {
@@ -166,6 +168,7 @@ void NoteKey(unsigned hardwareKeycode, bool down) {
 
 bool ButtonHeld() { return gButtons != 0; }
 bool LastPressContextual() { return gContextual; }
+bool LastPressSecondary() { return gSecondary; }
 
 bool KeyHeld(int code) { return code >= 0 && code < 256 && gHeld[size_t(code)]; }
 

@@ -41,6 +41,7 @@ int RawCodeForHardware(unsigned hardwareKeycode);
 // Button state from the event stream (synthetic events included).
 bool ButtonHeld();
 bool LastPressContextual();
+bool LastPressSecondary();
 
 // Wheel steps of a scroll event (positive: right, down).
 void WheelDeltas(const GdkEventScroll* e, int64_t& dx, int64_t& dy);

@@ -41,6 +41,7 @@ void MoveTo(int64_t x, int64_t y) {
 }
 
 bool IsContextualClick() { return glue::LastPressContextual(); }
+bool IsSecondaryClick() { return glue::LastPressSecondary(); }
 
 int64_t EventTime() { return int64_t(gtk_get_current_event_time()); }
 

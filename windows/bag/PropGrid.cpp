@@ -305,8 +305,9 @@ bool PropGrid::Event_MouseDown(int64_t x, int64_t y) {
     Mods mods;
     mods.shift = fw::Keyboard::AsyncShiftKey();
     mods.cmd = fw::Keyboard::AsyncControlKey();
-    // Control with the left button is our command click, not a contextual one.
-    mods.contextual = fw::Mouse::IsContextualClick() && !mods.cmd;
+    // Control with the left button is our command click, not a contextual one; the right
+    // button stays contextual whatever is held.
+    mods.contextual = fw::Mouse::IsSecondaryClick() || (fw::Mouse::IsContextualClick() && !mods.cmd);
     HandleMouseDown(x, y, mods);
   });
   return true;

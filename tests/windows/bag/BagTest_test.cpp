@@ -13,6 +13,7 @@
 #include "tests/support/BagFiles.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
 #include "tests/windows/bag/WindowOnBag.h"
 #include "windows/bag/BagTest.h"
 #include "windows/bag/PropGrid.h"
@@ -82,6 +83,23 @@ TEST_F(BagTestOnBag, TheGridsActionsOnlySayWhatWouldHappen) {
   ASSERT_TRUE(statusBecomes("Enter / double click: would wear Blue boots")) << status();
   ASSERT_TRUE(x.PressKey("Right", false, true));
   ASSERT_TRUE(statusBecomes("2 selected of 4")) << status();
+
+  // A right click is contextual with Control held too; Control with the left button adds.
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok());
+  auto [qx, qy] = Cell(3);
+  pointer.HoldKey(0xffe3, true);  // Control
+  const bool right = pointer.Click(*id, qx, qy, 3);
+  pointer.HoldKey(0xffe3, false);
+  ASSERT_TRUE(right);
+  ASSERT_TRUE(statusBecomes("Right click: ΟΔΟΣ lamp (1 selected)")) << status();
+  auto [lx, ly] = Cell(1);
+  pointer.HoldKey(0xffe3, true);
+  const bool left = pointer.Click(*id, lx, ly, 1);
+  pointer.HoldKey(0xffe3, false);
+  ASSERT_TRUE(left);
+  ASSERT_TRUE(statusBecomes("2 selected of 4")) << status();
+
   EXPECT_EQ(PropM::PropCatagories[1]->propCount(), 3) << "nothing left the bag";
   EXPECT_EQ(PropM::PropCatagories[0]->propCount(), -1) << "nothing went to the trash";
 }
