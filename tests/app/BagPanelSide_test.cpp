@@ -5,6 +5,8 @@
 
 #include <X11/keysym.h>
 
+#include <any>
+
 #include "app/AppMenuServices.h"
 #include "app/BagPanelSide.h"
 #include "app/PropEditorSide.h"
@@ -17,6 +19,7 @@
 #include "platform/base/MemoryBlock.h"
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/FileDialogs.h"
+#include "platform/gui/MenuItem.h"
 #include "platform/gui/MessageDialog.h"
 #include "props/BagThumbCache.h"
 #include "props/PropBagStore.h"
@@ -164,6 +167,38 @@ TEST_F(BagPanelSideTest, BagPropsDroppedOnTheOwnAvatarAreWornUpToNine) {
   PropDragRecord one;
   one.props = {bagProp(1)};
   EXPECT_FALSE(BagPanel::WearDragged(room->currentUser.get(), one));
+}
+
+// Naked, from its button on the shown window and from the grid menu, empties the worn list
+// at the server also while the own avatar has not come into the room yet.
+TEST_F(BagPanelSideTest, NakedTellsTheServerAnEmptyListBeforeTheOwnAvatarHasCome) {
+  Pref::classicPropBag = false;
+  BagPanel::ShowBag();
+  auto* w = dynamic_cast<BagWindow*>(BagPanel::NewWindow());
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  room->currentUser.reset();
+  XObserver x;
+  const auto id = x.MappedWindowTitled(getpid(), "Prop Bag");
+  ASSERT_TRUE(id);
+  auto naked = w->ControlAs<ThemedBevelButton>("btnNaked");
+  ASSERT_TRUE(naked);
+  ASSERT_FALSE(lastDress());
+  ASSERT_TRUE(x.Click(*id, int(naked->Left() + naked->Width() / 2), int(naked->Top() + naked->Height() / 2)));
+  ASSERT_TRUE(RunLoopUntil([&] { return lastDress().has_value(); }, 10000)) << "the button told the server nothing";
+  EXPECT_TRUE(lastDress()->empty());
+
+  const size_t before = server.Received().size();
+  fw::MenuItem::PopUpTestHook = [](fw::MenuItem& root) -> std::shared_ptr<fw::MenuItem> {
+    for (int64_t i = 0; i < root.Count(); ++i)
+      if (const auto* t = std::any_cast<std::string>(&root.ItemAt(i)->Tag()); t && *t == "naked") return root.ItemAt(i);
+    return nullptr;
+  };
+  w->grid()->SelectCats({0});
+  w->ShowGridMenu(0);
+  fw::MenuItem::PopUpTestHook = nullptr;
+  ASSERT_TRUE(RunLoopUntil([&] { return server.Received().size() > before; }, 10000)) << "the menu told the server nothing";
+  EXPECT_TRUE(lastDress() && lastDress()->empty());
 }
 
 TEST_F(BagPanelSideTest, PurgeOfferAndThumbnailTipComeOnceARun) {

@@ -77,8 +77,9 @@ void BagWindow::ToggleWear(int64_t position) {
   }
 }
 
+// The server hears it even before the own avatar has come: it is the server's list that empties.
 void BagWindow::Naked() {
-  if (TheRoom* room = shownRoom(); room && room->currentUser) room->Setprops({}, true);
+  if (TheRoom* room = shownRoom()) room->Setprops({}, true);
 }
 
 void BagWindow::AddCategory() {
