@@ -114,6 +114,13 @@ protected:
     item.SetText("prop");
     view->bg->Event_DropObject(item, fw::DragItem::ActionMove);
   }
+  // The default bag window the panel shows, once it is on screen; none when it did not come.
+  BagWindow* shownBagWindow() {
+    Pref::classicPropBag = false;
+    BagPanel::ShowBag();
+    auto* w = dynamic_cast<BagWindow*>(BagPanel::NewWindow());
+    return w && RunLoopUntil([&] { return w->OnScreen(); }, 10000) ? w : nullptr;
+  }
   std::pair<int32_t, uint32_t> bagProp(int i) const { return {props[size_t(i)].id, props[size_t(i)].crc}; }
   // The ids of the last worn-props message the server received.
   std::optional<std::vector<int32_t>> lastDress() {
@@ -172,11 +179,8 @@ TEST_F(BagPanelSideTest, BagPropsDroppedOnTheOwnAvatarAreWornUpToNine) {
 // Naked, from its button on the shown window and from the grid menu, empties the worn list
 // at the server also while the own avatar has not come into the room yet.
 TEST_F(BagPanelSideTest, NakedTellsTheServerAnEmptyListBeforeTheOwnAvatarHasCome) {
-  Pref::classicPropBag = false;
-  BagPanel::ShowBag();
-  auto* w = dynamic_cast<BagWindow*>(BagPanel::NewWindow());
+  auto* w = shownBagWindow();
   ASSERT_TRUE(w);
-  ASSERT_TRUE(RunLoopUntil([&] { return w->OnScreen(); }, 10000));
   room->currentUser.reset();
   XObserver x;
   const auto id = x.MappedWindowTitled(getpid(), "Prop Bag");
@@ -374,11 +378,8 @@ TEST_F(BagPanelSideTest, AnEntryWhoseBagPropIsGoneLeavesOnDeleteAndItsCategoryCa
   damage(*hats);
   fw::MessageDialog::TestHook = [](fw::MessageDialog& d) -> fw::MessageDialogButton* { return &d.ActionButton; };
 
-  Pref::classicPropBag = false;
-  BagPanel::ShowBag();
-  auto* w = dynamic_cast<BagWindow*>(BagPanel::NewWindow());
+  auto* w = shownBagWindow();
   ASSERT_TRUE(w);
-  ASSERT_TRUE(RunLoopUntil([&] { return w->OnScreen(); }, 10000));
   XObserver x;
   XPointer pointer;
   const auto id = x.MappedWindowTitled(getpid(), "Prop Bag");
@@ -475,11 +476,8 @@ TEST_F(BagPanelSideTest, EmptyingTheTrashAsksOverTheMainWindow) {
 
 // New > Import file in the bag window offers the program's "Images" kinds, videos included.
 TEST_F(BagPanelSideTest, TheImportFileChooserOffersTheImagesFileKinds) {
-  Pref::classicPropBag = false;
-  BagPanel::ShowBag();
-  auto* w = dynamic_cast<BagWindow*>(BagPanel::NewWindow());
+  auto* w = shownBagWindow();
   ASSERT_TRUE(w);
-  ASSERT_TRUE(RunLoopUntil([&] { return w->OnScreen(); }, 10000));
   std::vector<fw::FileDialog> asked;
   fw::FileDialog::TestHook = [&](fw::FileDialog& d) -> std::optional<std::string> {
     asked.push_back(d);
@@ -499,11 +497,8 @@ TEST_F(BagPanelSideTest, TheImportFileChooserOffersTheImagesFileKinds) {
 }
 
 TEST_F(BagPanelSideTest, TheCombineButtonShowsItsHintInElevenPointTypeInPlaceOfTheSearchRow) {
-  Pref::classicPropBag = false;
-  BagPanel::ShowBag();
-  auto* w = dynamic_cast<BagWindow*>(BagPanel::NewWindow());
+  auto* w = shownBagWindow();
   ASSERT_TRUE(w);
-  ASSERT_TRUE(RunLoopUntil([&] { return w->OnScreen(); }, 10000));
   EXPECT_FALSE(w->hint()->Visible());
   fw::MessageBoxTestHook = [](const std::string&) { return true; };
   w->button("btnCombine")->Event_Action();
