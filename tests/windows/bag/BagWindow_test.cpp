@@ -430,7 +430,7 @@ TEST_F(BagWindowOnBag, UploadProgressSequence) {
   w->UploadDoneSoon();
   w->UploadStart();  // within 800 ms: the pending hide is cancelled
   EXPECT_EQ(bar->Value(), 10);
-  fw::DoEvents(900);
+  EXPECT_EQ(w->progTimer.RunMode(), fw::Timer::Mode::Off) << "the earlier call's hide is still pending";
   EXPECT_TRUE(bar->Visible());
   w->UploadDoneSoon();
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !bar->Visible(); }, 10000));
