@@ -511,6 +511,60 @@ TEST_F(BagPanelSideTest, TheCombineButtonShowsItsHintInElevenPointTypeInPlaceOfT
   w->ExitCombine();
 }
 
+// Combine on the shown window: its button starts the mode, two props clicked in the grid are
+// picked in that order, and the button again hands their frames to the animated editor, each
+// frame shown for 100 ms, played at the speed 29.
+TEST_F(BagPanelSideTest, CombineHandsTheAnimatedEditorThePicksAtAHundredMillisecondsAFrameAndSpeed29) {
+  InstallPropImport();
+  fw::MessageBoxTestHook = [](const std::string&) { return true; };
+  auto* w = shownBagWindow();
+  ASSERT_TRUE(w);
+  XObserver x;
+  const auto id = x.MappedWindowTitled(getpid(), "Prop Bag");
+  ASSERT_TRUE(id);
+  auto g = w->grid();
+  ASSERT_TRUE(RunLoopUntil([&] { return g->LastPos() == 9; }, 20000));
+  ASSERT_TRUE(x.FocusSteadily(*id)) << "the bag window did not come to the front";
+  auto clickOn = [&](const fw::Control& c, int64_t cx, int64_t cy) {
+    return x.Click(*id, int(c.Left() + cx), int(c.Top() + cy));
+  };
+  auto mapped = [&] {
+    int64_t n = 0;
+    for (auto win : x.WindowsOf(getpid())) n += x.IsMapped(win);
+    return n;
+  };
+  const int64_t windows = mapped();
+  auto combine = w->button("btnCombine");
+  ASSERT_TRUE(clickOn(*combine, combine->Width() / 2, combine->Height() / 2));
+  ASSERT_TRUE(RunLoopUntil([&] { return w->combineMode; }, 10000)) << "the button did not start combining";
+  // The mode's explanation has been answered; its box leaves the display before the clicks.
+  ASSERT_TRUE(RunLoopUntil([&] { return mapped() == windows; }, 10000));
+  // Cells 2 and 0 of the grid, which shows the category from its end: positions 7 and 9.
+  for (const int64_t cell : {2, 0}) {
+    const int64_t side = g->CellSize(), before = int64_t(g->PickedIndexes().size());
+    int64_t cx = -1, cy = -1;
+    for (int64_t y = side / 2; cx < 0 && y < 10 * side; y += side)
+      for (int64_t x0 = side / 2; cx < 0 && x0 < 10 * side; x0 += side)
+        if (g->CellAt(x0, y) == cell) cx = x0, cy = y;
+    ASSERT_GE(cx, 0) << "no cell " << cell;
+    ASSERT_TRUE(clickOn(*g, cx, cy));
+    ASSERT_TRUE(RunLoopUntil([&] { return int64_t(g->PickedIndexes().size()) == before + 1; }, 10000));
+  }
+  EXPECT_EQ(g->PickedIndexes(), (std::vector<int64_t> {7, 9}));
+  ASSERT_TRUE(clickOn(*combine, combine->Width() / 2, combine->Height() / 2));
+  ASSERT_TRUE(RunLoopUntil([] {
+    auto e = PropEditorAdvanced::IfOpen();
+    return e && e->allFrames.size() == 2 && e->OnScreen();
+  }, 10000)) << "the editor did not open with the two frames";
+  auto e = PropEditorAdvanced::IfOpen();
+  EXPECT_EQ(e->allDelays, (std::vector<int64_t> {100, 100}));
+  EXPECT_EQ(e->ctl.sldSpeed, 29);
+  EXPECT_FALSE(w->combineMode);
+  e->Close();
+  ASSERT_TRUE(RunLoopUntil([] { return !PropEditorAdvanced::IfOpen() && !PropM::propEditorOpen; }, 10000));
+  fw::MessageBoxTestHook = nullptr;
+}
+
 TEST_F(BagPanelSideTest, EditHandsTheOneSelectedPropToTheEditorWhichLocksTheBagUntilItCloses) {
   Pref::classicPropBag = false;
   InstallPropEditor();
