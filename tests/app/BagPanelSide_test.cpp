@@ -205,6 +205,46 @@ TEST_F(BagPanelSideTest, NakedTellsTheServerAnEmptyListBeforeTheOwnAvatarHasCome
   EXPECT_TRUE(lastDress() && lastDress()->empty());
 }
 
+// A drop the duplicate rule refuses, on a category row or into the grid of the shown window,
+// says so once in red in the room's chat log, and the Bag's file stays as it was.
+TEST_F(BagPanelSideTest, ARefusedDuplicateDropSaysSoInRedInTheRoomsChatLog) {
+  const fs::path bag = fs::path(Globals::App.UserSupport.NativePath()) / "PropBag.bundle";
+  auto* w = shownBagWindow();
+  ASSERT_TRUE(w);
+  const auto bagBefore = bf::FavIds(bag / "KeldarChat.favs");
+  struct Case {
+    const char* what;
+    bool ontoRow;
+    PropDragRecord::Source source;
+  } cases[] = {
+      {"onto the Bag's own row, from the Bag", true, PropDragRecord::Source::Bag},
+      {"into the grid, from the room", false, PropDragRecord::Source::WornOrCopy},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    recorder_->lines.clear();
+    PropDragRecord record;
+    record.source = c.source;
+    if (c.source == PropDragRecord::Source::Bag) {
+      record.sourceWindow = w;
+      record.category = 1;
+      record.positions = {7, 6};
+    }
+    record.props = {bagProp(2), bagProp(3)};
+    PropDragScope scope(record);
+    fw::Control& target = c.ontoRow ? static_cast<fw::Control&>(*w->cats()) : *w->grid();
+    fw::DragItem item(target, 5, 5, 44, 44);
+    item.SetText("");
+    // The list's top row is the Bag's; the grid's first cell its last prop.
+    EXPECT_FALSE(target.Event_DragOver(10, 8, item, fw::DragItem::ActionMove)) << "the drag was refused";
+    target.Event_DropObject(item, fw::DragItem::ActionMove);
+    ASSERT_EQ(recorder_->lines.size(), 1u);
+    EXPECT_EQ(recorder_->lines[0].text, "\u274C  That prop is already saved in that bag");
+    EXPECT_EQ(recorder_->lines[0].colour, 0xC62828u);
+    EXPECT_EQ(bf::FavIds(bag / "KeldarChat.favs"), bagBefore);
+  }
+}
+
 TEST_F(BagPanelSideTest, PurgeOfferAndThumbnailTipComeOnceARun) {
   int alerts = 0;
   fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
