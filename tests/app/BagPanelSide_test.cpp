@@ -121,6 +121,14 @@ protected:
     auto* w = dynamic_cast<BagWindow*>(BagPanel::NewWindow());
     return w && RunLoopUntil([&] { return w->OnScreen(); }, 10000) ? w : nullptr;
   }
+  // The middle of a grid cell (0 the first), in the grid's points; -1, -1 when none shows.
+  static std::pair<int64_t, int64_t> cellMiddle(PropGrid& g, int64_t cell) {
+    const int64_t side = g.CellSize();
+    for (int64_t y = side / 2; y < 10 * side; y += side)
+      for (int64_t x = side / 2; x < 10 * side; x += side)
+        if (g.CellAt(x, y) == cell) return {x, y};
+    return {-1, -1};
+  }
   std::pair<int32_t, uint32_t> bagProp(int i) const { return {props[size_t(i)].id, props[size_t(i)].crc}; }
   // The ids of the last worn-props message the server received.
   std::optional<std::vector<int32_t>> lastDress() {
@@ -198,10 +206,15 @@ TEST_F(BagPanelSideTest, NakedTellsTheServerAnEmptyListBeforeTheOwnAvatarHasCome
       if (const auto* t = std::any_cast<std::string>(&root.ItemAt(i)->Tag()); t && *t == "naked") return root.ItemAt(i);
     return nullptr;
   };
-  w->grid()->SelectCats({0});
-  w->ShowGridMenu(0);
+  // Right-clicked on the grid's first cell.
+  auto g = w->grid();
+  ASSERT_TRUE(RunLoopUntil([&] { return g->LastPos() == 9; }, 20000));
+  const auto [cx, cy] = cellMiddle(*g, 0);
+  ASSERT_GE(cx, 0);
+  ASSERT_TRUE(x.RightClick(*id, int(g->Left() + cx), int(g->Top() + cy)));
+  const bool told = RunLoopUntil([&] { return server.Received().size() > before; }, 10000);
   fw::MenuItem::PopUpTestHook = nullptr;
-  ASSERT_TRUE(RunLoopUntil([&] { return server.Received().size() > before; }, 10000)) << "the menu told the server nothing";
+  ASSERT_TRUE(told) << "the menu told the server nothing";
   EXPECT_TRUE(lastDress() && lastDress()->empty());
 }
 
@@ -581,11 +594,8 @@ TEST_F(BagPanelSideTest, CombineHandsTheAnimatedEditorThePicksAtAHundredMillisec
   ASSERT_TRUE(RunLoopUntil([&] { return mapped() == windows; }, 10000));
   // Cells 2 and 0 of the grid, which shows the category from its end: positions 7 and 9.
   for (const int64_t cell : {2, 0}) {
-    const int64_t side = g->CellSize(), before = int64_t(g->PickedIndexes().size());
-    int64_t cx = -1, cy = -1;
-    for (int64_t y = side / 2; cx < 0 && y < 10 * side; y += side)
-      for (int64_t x0 = side / 2; cx < 0 && x0 < 10 * side; x0 += side)
-        if (g->CellAt(x0, y) == cell) cx = x0, cy = y;
+    const int64_t before = int64_t(g->PickedIndexes().size());
+    const auto [cx, cy] = cellMiddle(*g, cell);
     ASSERT_GE(cx, 0) << "no cell " << cell;
     ASSERT_TRUE(clickOn(*g, cx, cy));
     ASSERT_TRUE(RunLoopUntil([&] { return int64_t(g->PickedIndexes().size()) == before + 1; }, 10000));
