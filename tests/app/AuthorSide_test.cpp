@@ -435,6 +435,37 @@ TEST_F(AuthorSideTest, AResizeOnTheScriptPageScrollsTheLinesBackToTheirStart) {
   EXPECT_TRUE(a->Close());
 }
 
+// The script editor reached by its button draws no sunken border of its own: its last
+// column and row show the editor's page colour right to its edges.
+TEST_F(AuthorSideTest, TheScriptEditorHasNoBorderOfItsOwn) {
+  Enter(0, 0);
+  room->door[0]->script = "ON SELECT { }";
+  room->opendoorinfo(0, false, false);
+  auto a = Window();
+  ASSERT_TRUE(a);
+  ClickOn(*a, *a->BevelButton2());
+  ASSERT_TRUE(RunLoopUntil([&] { return a->PagePanel1()->Value() == 3; }, 5000));
+  auto editor = a->EditField1();
+  auto id = x.MappedWindowTitled(getpid(), "Author");
+  ASSERT_TRUE(id);
+  // The editor stands at the content's top-left corner, below the page's menu bar.
+  std::optional<XObserver::Image> img;
+  int top = 0;
+  const int ew = int(editor->Width()), eh = int(editor->Height());
+  ASSERT_TRUE(RunLoopUntil([&] {
+    img = x.Grab(*id);
+    if (!img || a->Width() != a->W() || a->Height() != a->H() || img->width != a->Width()) return false;
+    top = img->height - int(a->Height());
+    return top > 0 && img->height >= top + eh && img->At(ew / 2, top + eh / 2) == 0xFFFFFF;
+  }, 5000)) << "the script page is not drawn";
+  for (int y = top + eh / 4; y < top + 3 * eh / 4; y += 8)
+    EXPECT_EQ(img->At(ew - 1, y), 0xFFFFFFu) << "right edge, row " << y - top;
+  for (int x0 = ew / 4; x0 < 3 * ew / 4; x0 += 8)
+    EXPECT_EQ(img->At(x0, top + eh - 1), 0xFFFFFFu) << "bottom edge, column " << x0;
+  a->PagePanel1()->SetValue(0);
+  EXPECT_TRUE(a->Close());
+}
+
 TEST_F(AuthorSideTest, APictureRowShowsItsStateWithoutTheSpotsScript) {
   Enter(0, 0);
   room->door[0]->script = "ON STATECHANGE { \"changed\" LOCALMSG }";

@@ -138,7 +138,9 @@ std::vector<ControlSpec> controlRows() {
   put(on(0, "Separator3", "Separator", 20, 235, 260, 4, 54));
   put(on(0, "PushButton3", "ThemedButton", 220, 374, 60, 20, 55, {}, themed(okay(), S)));
   auto script = on(3, "EditField1", "SuperTextArea", 1, 1, 334, 297, 49, {}, {}, L | T | R | B);
+  // The themed frame the window attaches on opening is its only one.
   script.settings.push_back({"ScrollbarHorizontal", "true"});
+  script.settings.push_back({"HasBorder", "false"});
   put(script);
   put(on(0, "doorname", "TextField", 90, 12, 190, 22, 56));
   put(on(0, "doordest", "TextField", 90, 41, 45, 22, 57));
