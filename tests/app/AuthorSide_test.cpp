@@ -209,6 +209,23 @@ TEST_F(AuthorSideTest, TheSpotPageOpensFilledAndItsOkSendsTheEditedSpot) {
   EXPECT_FALSE(room->editModePaused);
 }
 
+// The spot page opens with the caret at the start of the name and nothing selected: what
+// the operator types goes in front of the name instead of replacing it.
+TEST_F(AuthorSideTest, TheSpotsNameTakesTypingAtItsStart) {
+  Enter(0, 0);
+  room->opendoorinfo(0, false, false);
+  auto a = Window();
+  ASSERT_TRUE(a);
+  auto id = x.MappedWindowTitled(getpid(), "Author");
+  ASSERT_TRUE(id);
+  ASSERT_TRUE(x.FocusSteadily(*id));
+  ASSERT_TRUE(RunLoopUntil([&] { return a->doorname()->HasFocus(); }, 5000)) << "the name field has no focus";
+  pointer.TypeKey(XK_x);
+  EXPECT_TRUE(RunLoopUntil([&] { return a->doorname()->Text() != "Front"; }, 5000));
+  EXPECT_EQ(a->doorname()->Text(), "xFront");
+  EXPECT_TRUE(a->Close());
+}
+
 TEST_F(AuthorSideTest, TheApplyRefusesNumbersThatWouldWrapAndASpotThatWentAway) {
   Enter(0, 0);
   room->opendoorinfo(0, false, false);
