@@ -226,6 +226,49 @@ TEST_F(AuthorSideTest, TheSpotsNameTakesTypingAtItsStart) {
   EXPECT_TRUE(a->Close());
 }
 
+// The Tab key walks each page's controls in their order, the popups and the picture list
+// included; check boxes, buttons and the rank popups are passed by.
+TEST_F(AuthorSideTest, TabWalksEachPageInItsOrder) {
+  Enter(0, 0);
+  room->opendoorinfo(0, false, false);
+  auto a = Window();
+  ASSERT_TRUE(a);
+  auto id = x.MappedWindowTitled(getpid(), "Author");
+  ASSERT_TRUE(id);
+  ASSERT_TRUE(x.FocusSteadily(*id));
+  const std::map<std::string, std::shared_ptr<fw::Control>> controls = {
+      {"doorType", a->doorType()},     {"roomlist", a->roomlist()}, {"doorimagelayer", a->doorimagelayer()},
+      {"doorname", a->doorname()},     {"doordest", a->doordest()}, {"points", a->points()},
+      {"roomid", a->roomid()},         {"roomname", a->roomname()}, {"roomartist", a->roomartist()},
+      {"picList", a->picList()}};
+  // The focus starts on a control of fromPage, then page is shown.
+  const struct {
+    int64_t fromPage;
+    const char* from;
+    int64_t page;
+    std::vector<std::string> walk;
+  } cases[] = {
+      {0, "points", 0, {"doorType", "roomlist", "doorimagelayer", "doorname", "doordest"}},
+      {1, "roomartist", 1, {"roomid", "roomname"}},
+      {0, "doorname", 2, {"picList"}},
+  };
+  for (const auto& c : cases) {
+    a->PagePanel1()->SetValue(c.fromPage);
+    controls.at(c.from)->SetFocus();
+    ASSERT_TRUE(RunLoopUntil([&] { return controls.at(c.from)->HasFocus(); }, 5000)) << c.from;
+    a->PagePanel1()->SetValue(c.page);
+    std::string last = c.from;
+    for (const auto& next : c.walk) {
+      pointer.TypeKey(XK_Tab);
+      EXPECT_TRUE(RunLoopUntil([&] { return controls.at(next)->HasFocus(); }, 5000))
+          << "page " << c.page << ": Tab from " << last << " does not reach " << next;
+      last = next;
+    }
+  }
+  a->PagePanel1()->SetValue(0);
+  EXPECT_TRUE(a->Close());
+}
+
 TEST_F(AuthorSideTest, TheApplyRefusesNumbersThatWouldWrapAndASpotThatWentAway) {
   Enter(0, 0);
   room->opendoorinfo(0, false, false);
