@@ -123,6 +123,13 @@ protected:
     if (a) RunLoopUntil([&] { return a->OnScreen(); }, 10000);
     return a;
   }
+  // The spot page of the first spot, its window holding the display's keyboard focus.
+  std::shared_ptr<author> SpotPageWithTheKeyboard() {
+    room->opendoorinfo(0, false, false);
+    auto a = Window();
+    auto id = x.MappedWindowTitled(getpid(), "Author");
+    return a && id && x.FocusSteadily(*id) ? a : nullptr;
+  }
   // A real click on a control of the window, at its middle.
   void ClickOn(author& a, const fw::Control& c) {
     auto id = x.MappedWindowTitled(getpid(), "Author");
@@ -213,12 +220,8 @@ TEST_F(AuthorSideTest, TheSpotPageOpensFilledAndItsOkSendsTheEditedSpot) {
 // the operator types goes in front of the name instead of replacing it.
 TEST_F(AuthorSideTest, TheSpotsNameTakesTypingAtItsStart) {
   Enter(0, 0);
-  room->opendoorinfo(0, false, false);
-  auto a = Window();
+  auto a = SpotPageWithTheKeyboard();
   ASSERT_TRUE(a);
-  auto id = x.MappedWindowTitled(getpid(), "Author");
-  ASSERT_TRUE(id);
-  ASSERT_TRUE(x.FocusSteadily(*id));
   ASSERT_TRUE(RunLoopUntil([&] { return a->doorname()->HasFocus(); }, 5000)) << "the name field has no focus";
   pointer.TypeKey(XK_x);
   EXPECT_TRUE(RunLoopUntil([&] { return a->doorname()->Text() != "Front"; }, 5000));
@@ -230,12 +233,8 @@ TEST_F(AuthorSideTest, TheSpotsNameTakesTypingAtItsStart) {
 // included; check boxes, buttons and the rank popups are passed by.
 TEST_F(AuthorSideTest, TabWalksEachPageInItsOrder) {
   Enter(0, 0);
-  room->opendoorinfo(0, false, false);
-  auto a = Window();
+  auto a = SpotPageWithTheKeyboard();
   ASSERT_TRUE(a);
-  auto id = x.MappedWindowTitled(getpid(), "Author");
-  ASSERT_TRUE(id);
-  ASSERT_TRUE(x.FocusSteadily(*id));
   const std::map<std::string, std::shared_ptr<fw::Control>> controls = {
       {"doorType", a->doorType()},     {"roomlist", a->roomlist()}, {"doorimagelayer", a->doorimagelayer()},
       {"doorname", a->doorname()},     {"doordest", a->doordest()}, {"points", a->points()},
