@@ -123,6 +123,13 @@ protected:
     if (a) RunLoopUntil([&] { return a->OnScreen(); }, 10000);
     return a;
   }
+  // The spot page of the first spot, its window holding the display's keyboard focus.
+  std::shared_ptr<author> SpotPageWithTheKeyboard() {
+    room->opendoorinfo(0, false, false);
+    auto a = Window();
+    auto id = x.MappedWindowTitled(getpid(), "Author");
+    return a && id && x.FocusSteadily(*id) ? a : nullptr;
+  }
   // A real click on a control of the window, at its middle.
   void ClickOn(author& a, const fw::Control& c) {
     auto id = x.MappedWindowTitled(getpid(), "Author");
@@ -207,6 +214,58 @@ TEST_F(AuthorSideTest, TheSpotPageOpensFilledAndItsOkSendsTheEditedSpot) {
   EXPECT_EQ(back.spots[0].stateInfos.size(), 2u);
   EXPECT_FALSE(RoomViewState::Shared().spotInfoOpen);
   EXPECT_FALSE(room->editModePaused);
+}
+
+// The spot page opens with the caret at the start of the name and nothing selected: what
+// the operator types goes in front of the name instead of replacing it.
+TEST_F(AuthorSideTest, TheSpotsNameTakesTypingAtItsStart) {
+  Enter(0, 0);
+  auto a = SpotPageWithTheKeyboard();
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(RunLoopUntil([&] { return a->doorname()->HasFocus(); }, 5000)) << "the name field has no focus";
+  pointer.TypeKey(XK_x);
+  EXPECT_TRUE(RunLoopUntil([&] { return a->doorname()->Text() != "Front"; }, 5000));
+  EXPECT_EQ(a->doorname()->Text(), "xFront");
+  EXPECT_TRUE(a->Close());
+}
+
+// The Tab key walks each page's controls in their order, the popups and the picture list
+// included; check boxes, buttons and the rank popups are passed by.
+TEST_F(AuthorSideTest, TabWalksEachPageInItsOrder) {
+  Enter(0, 0);
+  auto a = SpotPageWithTheKeyboard();
+  ASSERT_TRUE(a);
+  const std::map<std::string, std::shared_ptr<fw::Control>> controls = {
+      {"doorType", a->doorType()},     {"roomlist", a->roomlist()}, {"doorimagelayer", a->doorimagelayer()},
+      {"doorname", a->doorname()},     {"doordest", a->doordest()}, {"points", a->points()},
+      {"roomid", a->roomid()},         {"roomname", a->roomname()}, {"roomartist", a->roomartist()},
+      {"picList", a->picList()}};
+  // The focus starts on a control of fromPage, then page is shown.
+  const struct {
+    int64_t fromPage;
+    const char* from;
+    int64_t page;
+    std::vector<std::string> walk;
+  } cases[] = {
+      {0, "points", 0, {"doorType", "roomlist", "doorimagelayer", "doorname", "doordest"}},
+      {1, "roomartist", 1, {"roomid", "roomname"}},
+      {0, "doorname", 2, {"picList"}},
+  };
+  for (const auto& c : cases) {
+    a->PagePanel1()->SetValue(c.fromPage);
+    controls.at(c.from)->SetFocus();
+    ASSERT_TRUE(RunLoopUntil([&] { return controls.at(c.from)->HasFocus(); }, 5000)) << c.from;
+    a->PagePanel1()->SetValue(c.page);
+    std::string last = c.from;
+    for (const auto& next : c.walk) {
+      pointer.TypeKey(XK_Tab);
+      EXPECT_TRUE(RunLoopUntil([&] { return controls.at(next)->HasFocus(); }, 5000))
+          << "page " << c.page << ": Tab from " << last << " does not reach " << next;
+      last = next;
+    }
+  }
+  a->PagePanel1()->SetValue(0);
+  EXPECT_TRUE(a->Close());
 }
 
 TEST_F(AuthorSideTest, TheApplyRefusesNumbersThatWouldWrapAndASpotThatWentAway) {
@@ -431,6 +490,37 @@ TEST_F(AuthorSideTest, AResizeOnTheScriptPageScrollsTheLinesBackToTheirStart) {
   a->SetWidth(w + 40);
   EXPECT_TRUE(RunLoopUntil([&] { return a->Width() == w + 40 && editor->ScrollPositionX() == 0; }, 5000))
       << "still " << editor->ScrollPositionX() << " px sideways";
+  a->PagePanel1()->SetValue(0);
+  EXPECT_TRUE(a->Close());
+}
+
+// The script editor reached by its button draws no sunken border of its own: its last
+// column and row show the editor's page colour right to its edges.
+TEST_F(AuthorSideTest, TheScriptEditorHasNoBorderOfItsOwn) {
+  Enter(0, 0);
+  room->door[0]->script = "ON SELECT { }";
+  room->opendoorinfo(0, false, false);
+  auto a = Window();
+  ASSERT_TRUE(a);
+  ClickOn(*a, *a->BevelButton2());
+  ASSERT_TRUE(RunLoopUntil([&] { return a->PagePanel1()->Value() == 3; }, 5000));
+  auto editor = a->EditField1();
+  auto id = x.MappedWindowTitled(getpid(), "Author");
+  ASSERT_TRUE(id);
+  // The editor stands at the content's top-left corner, below the page's menu bar.
+  std::optional<XObserver::Image> img;
+  int top = 0;
+  const int ew = int(editor->Width()), eh = int(editor->Height());
+  ASSERT_TRUE(RunLoopUntil([&] {
+    img = x.Grab(*id);
+    if (!img || a->Width() != a->W() || a->Height() != a->H() || img->width != a->Width()) return false;
+    top = img->height - int(a->Height());
+    return top > 0 && img->height >= top + eh && img->At(ew / 2, top + eh / 2) == 0xFFFFFF;
+  }, 5000)) << "the script page is not drawn";
+  for (int y = top + eh / 4; y < top + 3 * eh / 4; y += 8)
+    EXPECT_EQ(img->At(ew - 1, y), 0xFFFFFFu) << "right edge, row " << y - top;
+  for (int x0 = ew / 4; x0 < 3 * ew / 4; x0 += 8)
+    EXPECT_EQ(img->At(x0, top + eh - 1), 0xFFFFFFu) << "bottom edge, column " << x0;
   a->PagePanel1()->SetValue(0);
   EXPECT_TRUE(a->Close());
 }

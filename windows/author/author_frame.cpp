@@ -31,15 +31,22 @@ std::shared_ptr<author>& slot() {
   return instance;
 }
 
+// In the Tab order; a drawn control must also accept the focus for Tab to stop on it.
+void takesFocus(fw::Control& c) {
+  c.SetTabStop(true);
+  if (auto* k = dynamic_cast<fw::Canvas*>(&c)) k->SetAcceptFocus(true);
+}
+
 // A themed control's caption and looks, set as it is made.
-std::function<void(fw::Control&)> themed(const std::string& caption, const std::string& font, bool takesFocus = false) {
-  return [caption, font, takesFocus](fw::Control& c) {
+std::function<void(fw::Control&)> themed(const std::string& caption, const std::string& font, bool focus = false) {
+  return [caption, font, focus](fw::Control& c) {
     if (auto* k = dynamic_cast<ThemedClickable*>(&c)) k->SetCaption(caption);
     if (auto* t = dynamic_cast<ThemedCanvas*>(&c)) {
       t->SetCaptionFont(font);
       t->SetCaptionSize(font.empty() ? 0 : 10);
     }
-    c.SetTabStop(takesFocus);
+    if (focus) takesFocus(c);
+    else c.SetTabStop(false);
   };
 }
 std::function<void(fw::Control&)> popup() { return themed("", "System", true); }
@@ -119,8 +126,7 @@ std::vector<ControlSpec> controlRows() {
   put(on(1, "CheckBox7", "ThemedCheckBox", 19, 194, 140, 18, 39, {}, themed(dropzone(), S)));
   put(on(1, "CheckBox8", "ThemedCheckBox", 19, 288, 290, 18, 40, {}, themed(nolooseprops(), S)));
   // Page 2: the pictures.
-  put(on(2, "picList", "ThemedList", 136, 0, 200, 305, 41, {}, [](fw::Control& c) { c.SetTabStop(true); },
-         L | T | R | B));
+  put(on(2, "picList", "ThemedList", 136, 0, 200, 305, 41, {}, takesFocus, L | T | R | B));
   put(on(2, "picPreview", "Canvas", 8, 8, 120, 142, 46, {{"Transparent", "false"}}));
   put(on(2, "savebutton", "ThemedButton", 256, 311, 60, 18, 42, {}, themed(okay(), "system"), R | B));
   // Page 3: the script.
@@ -138,7 +144,9 @@ std::vector<ControlSpec> controlRows() {
   put(on(0, "Separator3", "Separator", 20, 235, 260, 4, 54));
   put(on(0, "PushButton3", "ThemedButton", 220, 374, 60, 20, 55, {}, themed(okay(), S)));
   auto script = on(3, "EditField1", "SuperTextArea", 1, 1, 334, 297, 49, {}, {}, L | T | R | B);
+  // The themed frame the window attaches on opening is its only one.
   script.settings.push_back({"ScrollbarHorizontal", "true"});
+  script.settings.push_back({"HasBorder", "false"});
   put(script);
   put(on(0, "doorname", "TextField", 90, 12, 190, 22, 56));
   put(on(0, "doordest", "TextField", 90, 41, 45, 22, 57));

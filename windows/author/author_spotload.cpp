@@ -108,6 +108,8 @@ void author::ShowSpotInfo(TheRoom& room, const SpotInfoPage& page) {
   if (page.deadBolt) loaddoorlist();
   else loadroomlist();
   doorname()->SetFocus();
+  // Taking the focus selects a field's text: the name keeps its caret at the start instead.
+  doorname()->SetSelection(0, 0);
   if (page.page == 3) {
     ResizeTo(700, 500);
     PagePanel1()->SetValue(3);
