@@ -132,8 +132,13 @@ protected:
   std::pair<int32_t, uint32_t> bagProp(int i) const { return {props[size_t(i)].id, props[size_t(i)].crc}; }
   // The ids of the last worn-props message the server received.
   std::optional<std::vector<int32_t>> lastDress() {
+    const auto all = dresses();
+    return all.empty() ? std::nullopt : std::optional<std::vector<int32_t>>(all.back());
+  }
+  // Every worn-props message the server received, in order.
+  std::vector<std::vector<int32_t>> dresses() {
     const std::string got = server.Received();
-    std::optional<std::vector<int32_t>> last;
+    std::vector<std::vector<int32_t>> all;
     for (size_t at = 0; at + 12 <= got.size();) {
       auto m = fw::MemoryBlock::FromString(std::string_view(got).substr(at));
       m.SetLittleEndian(false);
@@ -142,11 +147,11 @@ protected:
       if (got.compare(at, 4, "usrP") == 0) {
         std::vector<int32_t> ids;
         for (int64_t i = 0; i < m.Int32Value(12); ++i) ids.push_back(m.Int32Value(16 + 8 * i));
-        last = ids;
+        all.push_back(ids);
       }
       at += size_t(12 + length);
     }
-    return last;
+    return all;
   }
 
   ScriptedServer server;
@@ -412,6 +417,47 @@ TEST_F(BagPanelSideTest, TheClassicWindowIsShownLockedFedAndWorn) {
   EXPECT_FALSE(Pref::classicPropBag);
   EXPECT_FALSE(PropWindow::IfOpen());
   ASSERT_TRUE(BagPanel::NewWindow()) << "the bag shown before the switch shows again, the other kind";
+  BagPanel::CloseBag();
+}
+
+// A double click on the classic grid puts a prop on unless exactly nine are worn: an avatar
+// the server dressed in more still takes one, and the worn props go out with it.
+TEST_F(BagPanelSideTest, TheClassicDoubleClickRefusesAPropOnlyWithNineWorn) {
+  Pref::classicPropBag = true;
+  BagPanel::ShowBag();
+  auto w = PropWindow::IfOpen();
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  w->mDoubleClicked = [n = 0]() mutable { return ++n % 2 == 0; };
+  auto grid = w->Canvas1();
+  const int64_t s = w->CellSize();
+  struct Case {
+    int worn;  // props worn that the bag does not hold: ids 500 and up
+    bool sent;
+  } cases[] = {{8, true}, {9, false}, {10, true}, {12, true}};
+  for (const auto& c : cases) {
+    room->currentUser->props.clear();
+    std::vector<int32_t> want;
+    for (int i = 0; i < c.worn; ++i) {
+      wear({500 + i});
+      want.push_back(500 + i);
+    }
+    want.push_back(props[9].id);
+    const size_t before = dresses().size();
+    // The newest prop stands top-left: two presses on its cell.
+    grid->Event_MouseDown(s / 2, s / 2);
+    grid->Event_MouseUp(s / 2, s / 2);
+    grid->Event_MouseDown(s / 2, s / 2);
+    grid->Event_MouseUp(s / 2, s / 2);
+    // Naked follows, so the server has had whatever the double click sent once it has this.
+    w->Button("BevelButton8")->OnAction(*w->Button("BevelButton8"));
+    ASSERT_TRUE(RunLoopUntil([&] { return dresses().size() > before && lastDress()->empty(); }, 10000)) << c.worn;
+    const auto all = dresses();
+    ASSERT_EQ(all.size() - before, c.sent ? 2u : 1u) << c.worn << " worn";
+    if (c.sent) {
+      EXPECT_EQ(all[before], want) << c.worn << " worn";
+    }
+  }
   BagPanel::CloseBag();
 }
 

@@ -98,8 +98,10 @@ void ImportImageFile();
 void ImportImageFolder(const std::function<void()>& afterEach = {});
 // noPicture: what to say when the clipboard holds none (empty: the usual text).
 void PasteImage(const std::string& noPicture = {});
-// Takes the prop off when the user wears it, else puts it on (nine at most).
-void ToggleWorn(TheRoom& room, int64_t id);
+// Takes the prop off when the user wears it, else puts it on while fewer than nine are worn.
+// `fullAtNineOnly`: the classic window's rule, which refuses only at nine exactly, so an
+// avatar the server dressed in more still takes one more.
+void ToggleWorn(TheRoom& room, int64_t id, bool fullAtNineOnly = false);
 // True when the drag held two or more bag props and was worn here.
 bool WearDragged(UserInfo* own, const PropDragRecord& drag);
 void LocateProps(const std::vector<std::shared_ptr<PropInfo>>& props);

@@ -105,7 +105,7 @@ void PasteImage(const std::string& noPicture) {
   PropM::ImportServices().LoadImage(picture);
 }
 
-void ToggleWorn(TheRoom& room, int64_t id) {
+void ToggleWorn(TheRoom& room, int64_t id, bool fullAtNineOnly) {
   if (!room.currentUser) return;
   auto& own = *room.currentUser;
   if (own.HasProp(id)) {
@@ -113,7 +113,7 @@ void ToggleWorn(TheRoom& room, int64_t id) {
     return;
   }
   auto ids = own.toPropIds();
-  if (int64_t(ids.size()) >= kMaxWorn) return;
+  if (fullAtNineOnly ? int64_t(ids.size()) == kMaxWorn : int64_t(ids.size()) >= kMaxWorn) return;
   ids.push_back(id);
   room.Setprops(ids, true);
 }

@@ -94,7 +94,7 @@ void PropWindow::PropClick(int64_t index) {
   }
   TheRoom* room = shownRoom();
   if (!room || !room->currentUser || index >= int64_t(c->catID.size())) return;
-  BagPanel::ToggleWorn(*room, c->catID[size_t(index)]);
+  BagPanel::ToggleWorn(*room, c->catID[size_t(index)], true);
 }
 
 void PropWindow::WearSelected() {
