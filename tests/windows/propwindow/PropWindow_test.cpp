@@ -818,6 +818,57 @@ TEST_F(PropWindowByPointer, AHeldTopBandScrollsAfterThirtyTicksAndACancelledDrag
   EXPECT_TRUE(bf::FavIds(bag() / "3-Shoes.favs").empty());
 }
 
+// Presses where no control lies: the strip 2 to 4 pixels above the category list drags its
+// height; anywhere else but the grid and the column from New to Wear empties the selection.
+// Each case selects prop 9 of Hats first and ends with a Shift press on prop 7, which gives
+// 9, 8, 7 when the selection was kept and 7 alone when it was emptied.
+TEST_F(PropWindowByPointer, TheDividerDragsTheListAndABareClickEmptiesTheSelection) {
+  show(2);
+  auto list = w->Listbox1();
+  auto below = [&](const char* name) {
+    auto b = w->Button(name);
+    return std::pair<int, int> {int(b->Left() + 20), int(b->Top() + b->Height() + 2)};
+  };
+  struct Case {
+    const char* what;
+    std::function<std::pair<int, int>()> at;
+    int up;  // pixels the pointer moves up while held
+    bool kept;
+    int64_t grows;
+  } cases[] = {
+      {"3 above the list", [&] { return std::pair<int, int> {100, int(list->Top() - 3)}; }, 20, true, 20},
+      {"1 above the list", [&] { return std::pair<int, int> {100, int(list->Top() - 1)}; }, 20, false, 0},
+      {"5 above the list", [&] { return std::pair<int, int> {100, int(list->Top() - 5)}; }, 20, false, 0},
+      {"between Wear and Naked", [&] { return below("BevelButton1"); }, 0, false, 0},
+      {"between Edit and Copy to", [&] { return below("BevelButton4"); }, 0, true, 0},
+  };
+  const auto empty = inWindow(cellOf(-3)), nine = inWindow(cellOf(9)), seven = inWindow(cellOf(7));
+  for (const auto& c : cases) {
+    const int64_t height = list->Height();
+    std::pair<int, int> p;
+    steps = {
+        [&] { pointer.Click(*id, empty.first, empty.second); return true; },
+        until([&] { return w->SelectedProps.empty(); }),
+        [&] { pointer.Click(*id, nine.first, nine.second); return true; },
+        until([&] { return w->SelectedProps == std::vector<int64_t> {9}; }),
+        [&] { p = c.at(); return pointer.MoveTo(*id, p.first, p.second) || true; },
+        [&] { pointer.Press(1); return true; },
+        [&] { return pointer.MoveTo(*id, p.first, p.second - c.up / 2) || true; },
+        [&] { return pointer.MoveTo(*id, p.first, p.second - c.up) || true; },
+        [&] { pointer.Release(1); return true; },
+        [&] { pointer.HoldKey(0xffe1, true); pointer.Click(*id, seven.first, seven.second); return true; },
+        until([&] { return w->SelectedProps.back() == 7; }),
+        [&] { pointer.HoldKey(0xffe1, false); return true; },
+    };
+    ASSERT_TRUE(run()) << c.what << ": stopped at step " << step;
+    const std::vector<int64_t> want = c.kept ? std::vector<int64_t> {9, 8, 7} : std::vector<int64_t> {7};
+    EXPECT_EQ(w->SelectedProps, want) << c.what;
+    EXPECT_EQ(list->Height(), height + c.grows) << c.what;
+    EXPECT_EQ(list->Top(), w->Height() - list->Height() - 5) << c.what;
+  }
+  EXPECT_EQ(Pref::catListboxHeight, 106) << "the height the drag left";
+}
+
 TEST_F(PropWindowByPointer, PixelsShowTheSelectionAndTheArrow) {
   const fw::Color accent = Theme::GetColor("accent");
   const uint32_t want = uint32_t(accent.red) << 16 | uint32_t(accent.green) << 8 | accent.blue;
