@@ -354,6 +354,12 @@ TEST_F(ProgramClassicBag, ToolbarOpensTheClassicWindowAndADoubleClickWearsThePro
   ASSERT_TRUE(WaitFor([&] { return LastDress().has_value(); }, 15000)) << "no usrP reached the server";
   EXPECT_EQ(*LastDress(), (std::vector<int32_t> {kProps[2].id}));
   CloseAndExpectCleanEnd();
+  // The bag was open as the program quit: its menu item keeps the check, so the next start
+  // opens it again.
+  WithProfilePrefs(run, [] {
+    EXPECT_FALSE(Pref::LoadSavePrefs(true));
+    EXPECT_TRUE(Pref::MenuChecked("OptionsPropWindow"));
+  });
 }
 
 TEST_F(ProgramClassicBag, ASelectedCellDraggedOntoTheRoomDropsThatProp) {
