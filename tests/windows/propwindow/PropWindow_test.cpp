@@ -869,6 +869,47 @@ TEST_F(PropWindowByPointer, TheDividerDragsTheListAndABareClickEmptiesTheSelecti
   EXPECT_EQ(Pref::catListboxHeight, 106) << "the height the drag left";
 }
 
+// Show Tag pressed draws the kind letters of a prop in a dark badge in its cell's bottom-right
+// corner, white on 333333, and keeps the choice; pressed again, the corner shows the prop.
+TEST_F(PropWindowByPointer, ShowTagDrawsTheKindBadgeAndKeepsTheChoice) {
+  props[39].flags = 0x100 | 0x0004 | 0x0020;  // ghost, bounce: "GB"
+  rewrite(40);
+  ASSERT_FALSE(w->ShowPropIndicators);
+  auto near = [](uint32_t px, int r, int g, int b) {
+    auto d = [](int a, int c) { return std::abs(a - c) <= 8; };
+    return d(int(px >> 16 & 0xFF), r) && d(int(px >> 8 & 0xFF), g) && d(int(px & 0xFF), b);
+  };
+  // The newest prop's cell is the grid's first, at (4, 3) in the window; the next one is
+  // prop 38, which has no kind bits.
+  // A point of the badge right of and above its letters.
+  const int s = int(w->CellSize()), corner = 4 + s - 1, bottom = 3 + s - 13;
+  auto badgeShown = [&](const kc_test::XObserver::Image& img) {
+    bool white = false;
+    for (int y = 3 + s - 14; y < 3 + s; ++y)
+      for (int x0 = 4 + s - 16; x0 < 4 + s; ++x0) white = white || near(img.At(x0, y), 255, 255, 255);
+    return near(img.At(corner, bottom), 0x33, 0x33, 0x33) && white;
+  };
+  auto tag = w->Button("chkIndicators");
+  const int tx = int(tag->Left() + tag->Width() / 2), ty = int(tag->Top() + tag->Height() / 2);
+  std::optional<kc_test::XObserver::Image> img;
+  steps = {
+      [&] { pointer.Click(*id, tx, ty); return true; },
+      until([&] { return (img = x.Grab(*id)) && badgeShown(*img); }),
+  };
+  ASSERT_TRUE(run()) << "no badge on the tagged prop";
+  EXPECT_TRUE(Pref::showPropIndicators);
+  EXPECT_TRUE(near(img->At(corner + s, bottom), props[38].r, props[38].g, props[38].b)) << "no kind bits, no badge";
+  if (std::getenv("KC_KEEP_SHOTS")) img->WritePPM("/tmp/s55-classic-tags.ppm");
+  steps = {
+      [&] { pointer.Click(*id, tx, ty); return true; },
+      until([&] {
+        return (img = x.Grab(*id)) && near(img->At(corner, bottom), props[39].r, props[39].g, props[39].b);
+      }),
+  };
+  ASSERT_TRUE(run()) << "the badge stayed";
+  EXPECT_FALSE(Pref::showPropIndicators);
+}
+
 TEST_F(PropWindowByPointer, PixelsShowTheSelectionAndTheArrow) {
   const fw::Color accent = Theme::GetColor("accent");
   const uint32_t want = uint32_t(accent.red) << 16 | uint32_t(accent.green) << 8 | accent.blue;
