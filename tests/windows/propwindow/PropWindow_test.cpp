@@ -685,6 +685,54 @@ TEST_F(PropWindowOnBag, LocatingPropsShowsTheirCategory) {
   EXPECT_EQ(PropM::CurrentCatagoryIndex, 2);
 }
 
+// Cells whose record start the category's lists lack: each paint logs a line per such cell
+// and shows the rest; the repair is offered once, half a second later, and not again by that
+// window, whatever the answer; a window made afresh offers it again.
+TEST_F(PropWindowOnBag, CellsTheBagCannotPlaceAreLoggedAndTheRepairIsOfferedOnceAWindow) {
+  auto* c = PropM::PropCatagories[1].get();
+  const std::vector<int64_t> starts = c->catStart;
+  c->catStart.resize(38);  // positions 38 and 39, the first two cells, have none
+  int offers = 0;
+  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
+    ++offers;
+    EXPECT_EQ(d.Message, "Prop bag damage detected");
+    EXPECT_EQ(d.Explanation,
+              "KeldarChat found one or more corrupted entries in your prop bag (likely from an interrupted save, "
+              "sync issue, or antivirus). Would you like to purge and repair the bag now? It will take a moment and "
+              "KeldarChat may pause briefly while it rebuilds.");
+    EXPECT_EQ(d.ActionButton.Caption, "OK");
+    EXPECT_EQ(d.CancelButton.Caption, "Cancel");
+    return &d.CancelButton;
+  };
+  // A paint, awaited through the window's paint-time probe, which the paint clears.
+  auto paint = [&] {
+    w->mPerfPaintSinceUs = fw::Microseconds();
+    w->DrawBag(nullptr);
+    return kc_test::RunLoopUntil([&] { return w->mPerfPaintSinceUs == 0; }, 10000);
+  };
+  // Later calls come after earlier ones: one due after any offer a paint asked for.
+  auto afterAnOffer = [] {
+    bool due = false;
+    fw::CallLater(600, [&due] { due = true; });
+    return kc_test::RunLoopUntil([&] { return due; }, 10000);
+  };
+  ASSERT_TRUE(paint());
+  for (const char* line : {"[DrawBag] OutOfBoundsException i=39 catStartLast=37 msg=",
+                           "[DrawBag] OutOfBoundsException i=38 catStartLast=37 msg="})
+    EXPECT_GE(logged(line), 1) << line;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return offers == 1; }, 10000)) << "no repair offered";
+  ASSERT_TRUE(paint());
+  ASSERT_TRUE(paint());
+  ASSERT_TRUE(afterAnOffer());
+  EXPECT_EQ(offers, 1) << "offered again by the same window";
+  w->Close();
+  w.reset();
+  open();
+  ASSERT_TRUE(paint());
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return offers == 2; }, 10000)) << "a new window offers again";
+  c->catStart = starts;
+}
+
 TEST_F(PropWindowOnBag, ClosingStoresPlaceListHeightAndScroll) {
   int64_t d = 40;
   w->adjustCatBox(d, 0, false);
@@ -879,26 +927,29 @@ TEST_F(PropWindowByPointer, ShowTagDrawsTheKindBadgeAndKeepsTheChoice) {
     auto d = [](int a, int c) { return std::abs(a - c) <= 8; };
     return d(int(px >> 16 & 0xFF), r) && d(int(px >> 8 & 0xFF), g) && d(int(px & 0xFF), b);
   };
-  // The newest prop's cell is the grid's first, at (4, 3) in the window; the next one is
-  // prop 38, which has no kind bits.
-  // A point of the badge right of and above its letters.
-  const int s = int(w->CellSize()), corner = 4 + s - 1, bottom = 3 + s - 13;
+  // The newest prop's cell is the grid's first, at (4, 3) in the window; the point is in
+  // its badge, right of and above the letters.
+  const int s = int(w->CellSize()), corner = 4 + s - 2, bottom = 3 + s - 12;
   auto badgeShown = [&](const kc_test::XObserver::Image& img) {
     bool white = false;
     for (int y = 3 + s - 14; y < 3 + s; ++y)
       for (int x0 = 4 + s - 16; x0 < 4 + s; ++x0) white = white || near(img.At(x0, y), 255, 255, 255);
     return near(img.At(corner, bottom), 0x33, 0x33, 0x33) && white;
   };
+  // Prop 38, the next cell, has no kind bits: its corner shows the prop. (A cancelled drag's
+  // picture gliding back over the grid may hide it for a moment.)
+  auto nextPlain = [&](const kc_test::XObserver::Image& img) {
+    return near(img.At(4 + 2 * s - 5, 3 + s - 5), props[38].r, props[38].g, props[38].b);
+  };
   auto tag = w->Button("chkIndicators");
   const int tx = int(tag->Left() + tag->Width() / 2), ty = int(tag->Top() + tag->Height() / 2);
   std::optional<kc_test::XObserver::Image> img;
   steps = {
       [&] { pointer.Click(*id, tx, ty); return true; },
-      until([&] { return (img = x.Grab(*id)) && badgeShown(*img); }),
+      until([&] { return (img = x.Grab(*id)) && badgeShown(*img) && nextPlain(*img); }),
   };
-  ASSERT_TRUE(run()) << "no badge on the tagged prop";
+  ASSERT_TRUE(run()) << "no badge on the tagged prop, or one on the other";
   EXPECT_TRUE(Pref::showPropIndicators);
-  EXPECT_TRUE(near(img->At(corner + s, bottom), props[38].r, props[38].g, props[38].b)) << "no kind bits, no badge";
   if (std::getenv("KC_KEEP_SHOTS")) img->WritePPM("/tmp/s55-classic-tags.ppm");
   steps = {
       [&] { pointer.Click(*id, tx, ty); return true; },
