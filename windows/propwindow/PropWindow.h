@@ -10,7 +10,8 @@
 //   again by id and checksum (props/BagEdits.h), so a move takes out only what it put in.
 // - No handler waits in a loop: scrolling while the pointer holds a band is a 1/60 s timer
 //   stopped on release, exit or drop.
-// - Delete outside the Trash moves the props to the Trash; inside it asks first.
+// - Delete takes the props out of the shown category only, without a question; the Trash
+//   is where Move to puts them.
 #include <cstdint>
 #include <functional>
 #include <map>
