@@ -12,6 +12,8 @@
 #include "platform/gui/ColorChooser.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/Slider.h"
+#include "tests/support/DisplayClipboardLock.h"
+#include "tests/support/XPointer.h"
 #include "ui/ThemedBevelButton.h"
 #include "ui/ThemedCheckBox.h"
 #include "windows/animedit/AnimFramesState.h"
@@ -255,6 +257,23 @@ TEST_F(PanesOnState, EditPanelShowsThePreviewDoubledAndFeedsTheEditor) {
   // The editor closing closes the panel with it.
   e->Close();
   EXPECT_TRUE(kc_test::RunLoopUntil([] { return !PropEditorEditPanel::IsOpen(); }));
+}
+
+// A drag with the pointer on the shown panel reaches the editor halved: with free move of
+// the base, 40 by 20 panel pixels move the base 20 by 10.
+TEST_F(PanesOnState, EditPanelDraggedByThePointerMovesTheBase) {
+  kc_test::DisplayPointerLock lock;
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok());
+  e->ctl.chkFreeMoveBase = true;
+  PropEditorEditPanel::OpenForEditor();
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = screen.x.MappedWindowTitled(getpid(), "Edit (2x)")).has_value(); }));
+  screen.x.Raise(*id);
+  EXPECT_TRUE(screen.waitPixel("Edit (2x)", 10 + 200, 10 + 200, 0xFFFFFFu)) << "the white frame, doubled";
+  ASSERT_TRUE(pointer.Drag(*id, 10 + 200, 10 + 200, 10 + 240, 10 + 220));
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return e->mBaseOffsetX == 20 && e->mBaseOffsetY == 10; }, 10000))
+      << "the base moved " << e->mBaseOffsetX << "," << e->mBaseOffsetY;
 }
 
 // An editor whose close leaves the panel open.

@@ -7,6 +7,7 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/Slider.h"
+#include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/XPointer.h"
 #include "ui/Theme.h"
 #include "ui/ThemedButton.h"
@@ -142,6 +143,39 @@ TEST_F(Panes, ColorAdjustPreviewsWhatApplyGivesAndEndsByEveryRoad) {
   }
 }
 
+// The dialog as a person works it: the brightness knob dragged with the pointer, Reset
+// and Apply clicked on the shown window.
+TEST_F(Panes, ColorAdjustSliderAndButtonsByThePointer) {
+  kc_test::DisplayPointerLock lock;
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok());
+  auto frame = Frame();
+  auto d = CA::Instance();
+  d->SetupPreview(frame);
+  d->Show();
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = screen.x.MappedWindowTitled(getpid(), "Adjust Colors")) && d->OnScreen(); }));
+  screen.x.Raise(*id);
+  // The knob stands in the middle of the slider at 0.
+  ASSERT_TRUE(pointer.Drag(*id, 20 + 160, 264 + 11, 20 + 240, 264 + 11));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return d->sldBrightness()->Value() > 0; }, 10000)) << "the knob did not move";
+  kc_test::RunLoopUntil([&] { return d->brightness == d->sldBrightness()->Value(); }, 5000);
+  const int64_t v = d->sldBrightness()->Value();
+  EXPECT_EQ(d->brightness, v);
+  EXPECT_EQ(d->lblBrightness()->Text(), "Brightness: " + std::to_string(v));
+  auto want = MyPictureFunctions::BakeColorAdjustMac(frame, float(double(v) / 200), 1, 1, 0);
+  EXPECT_EQ(Words(*d->PreviewPicture()), Words(*want)) << "the preview follows the dragged value";
+  const uint32_t bright = Words(*want)[50 * 220 + 160] & 0xFFFFFFu;
+  EXPECT_TRUE(screen.waitPixel("Adjust Colors", 70 + 160, 14 + 50, [&](uint32_t p) { return Near(p, bright); }));
+  ASSERT_TRUE(pointer.Click(*id, 20 + 35, 434 + 11)) << "Reset";
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return d->lblBrightness()->Text() == "Brightness: 0"; }, 10000));
+  EXPECT_EQ(d->sldBrightness()->Value(), 0);
+  EXPECT_EQ(Words(*d->PreviewPicture()), Words(*frame));
+  ASSERT_TRUE(pointer.Click(*id, 260 + 40, 434 + 11)) << "Apply";
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return !d->Visible(); }, 10000)) << "Apply hides the dialog";
+  EXPECT_TRUE(d->accepted);
+}
+
 TEST_F(Panes, BgRemoveSamplesKeysAndResets) {
   auto frame = Frame();
   auto d = PropEditorBgRemove::Instance();
@@ -241,6 +275,30 @@ TEST_F(Panes, ShapeCropSettingsDragOutlineAndResult) {
   EXPECT_EQ(std::tuple(blank->x1, blank->y1, blank->x2, blank->y2), std::tuple(0, 0, 219, 219));
   ShowModalAnswering(*blank, [&] { EXPECT_TRUE(screen.x.SendDelete(*screen.x.MappedWindowTitled(getpid(), "Shape Crop"))); });
   EXPECT_FALSE(blank->accepted);
+}
+
+// The outline dragged with the pointer on the shown preview, and Apply clicked where the
+// opening moved it (the two buttons change places).
+TEST_F(Panes, ShapeCropDragAndApplyByThePointer) {
+  kc_test::DisplayPointerLock lock;
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok());
+  auto d = PropEditorShapeCrop::Instance();
+  d->SetupPreview(Filled(220, 220, 0xFF2040C0u));
+  d->Show();
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = screen.x.MappedWindowTitled(getpid(), "Shape Crop")) && d->OnScreen(); }));
+  screen.x.Raise(*id);
+  EXPECT_TRUE(screen.waitPixel("Shape Crop", 20 + 219, 14 + 109, 0xFF0000u)) << "the circle's first point";
+  ASSERT_TRUE(pointer.Drag(*id, 20 + 100, 14 + 100, 20 + 70, 14 + 90));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !d->IsPanning() && d->ShiftX() == -30; }, 10000))
+      << "the drag ended at " << d->ShiftX() << "," << d->ShiftY();
+  EXPECT_EQ(std::tuple(d->ShiftY(), d->x1, d->y1, d->x2, d->y2), std::tuple(-10, -30, -10, 189, 209));
+  EXPECT_TRUE(screen.waitPixel("Shape Crop", 20 + 189, 14 + 99, 0xFF0000u)) << "the outline moved with the pointer";
+  ASSERT_TRUE(pointer.Click(*id, 350 + 40, 324 + 15)) << "Apply, moved to Cancel's place";
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return !d->Visible(); }, 10000));
+  EXPECT_TRUE(d->accepted && d->hasSelection);
+  EXPECT_EQ(std::tuple(d->x1, d->y1, d->x2, d->y2), std::tuple(-30, -10, 189, 209));
 }
 
 TEST_F(Panes, EmoticonPickerHoverChoiceAndCancel) {

@@ -8,6 +8,8 @@
 #include "platform/gui/Slider.h"
 #include "props/PropM.h"
 #include "tests/props/PropBagStoreSupport.h"
+#include "tests/support/DisplayClipboardLock.h"
+#include "tests/support/XPointer.h"
 #include "tests/windows/animedit/AnimRecordingView.h"
 #include "ui/ThemedButton.h"
 #include "ui/ThemedCheckBox.h"
@@ -130,6 +132,31 @@ TEST_F(PanesOnEditor, EmoticonPickerChoosesTheLayersEmoticon) {
   w->btnAddEmoticon()->Push();
   ASSERT_TRUE(*answered);
   EXPECT_EQ(w->overlays.size(), 1u) << "Cancel adds nothing";
+}
+
+// The picker as a person uses it: the pointer over a cell lights it, a click there takes
+// that emoticon into a new layer.
+TEST_F(PanesOnEditor, EmoticonPickerHoverAndClickByThePointer) {
+  kc_test::DisplayPointerLock lock;
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok());
+  auto picker = EmoticonPickerDialog::Instance();
+  picker->emoticonCount = [] { return 23; };
+  picker->emoticonImage = [](int64_t) { return Filled(44, 44, 0xFFFFD000u); };
+  auto answered = Answer<EmoticonPickerDialog>([&](EmoticonPickerDialog& d) {
+    auto id = screen.x.MappedWindowTitled(getpid(), "Choose Emoticon");
+    ASSERT_TRUE(id);
+    screen.x.Raise(*id);
+    ASSERT_TRUE(pointer.MoveTo(*id, 5 + 175, 5 + 75));  // cell 13
+    EXPECT_TRUE(screen.waitPixel("Choose Emoticon", 5 + 151, 5 + 51, 0xDDEEFFu)) << "the cell under the pointer lights";
+    EXPECT_EQ(d.HoverIndex(), 13);
+    ASSERT_TRUE(pointer.Click(*id, 5 + 175, 5 + 75));
+  });
+  w->btnAddEmoticon()->Push();
+  ASSERT_TRUE(*answered);
+  ASSERT_EQ(w->overlays.size(), 1u);
+  EXPECT_EQ(w->overlays[0]->emoticonIndex, 13) << "row 1, column 3";
+  EXPECT_FALSE(EmoticonPickerDialog::IfOpen()) << "closed after use";
 }
 
 TEST_F(PanesOnEditor, DrawOpensThePaintPaneAndTheEditorsCloseEndsIt) {
