@@ -55,9 +55,12 @@ int64_t AnimFramesState::SumIntArray(const std::vector<int64_t>& values) {
 
 void AnimFramesState::setTrimSlidersToRange() {
   const int64_t last = int64_t(allFrames.size()) - 1;
+  // The start goes to 0 before its range narrows: a slider standing past the new last
+  // frame would otherwise be pulled down to it, and its handler would move the position
+  // up to that frame.
+  setSlider(ctl.sldTrimStart, "sldTrimStart", 0);
   ctl.sldTrimStartMax = last;
   View().SetControlMaximum("sldTrimStart", last);
-  setSlider(ctl.sldTrimStart, "sldTrimStart", 0);
   ctl.sldTrimEndMax = last;
   View().SetControlMaximum("sldTrimEnd", last);
   setSlider(ctl.sldTrimEnd, "sldTrimEnd", last);

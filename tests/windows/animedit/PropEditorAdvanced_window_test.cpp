@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "core/GlobalsHelpers.h"
@@ -467,9 +468,9 @@ struct AnimEditorShown : AnimEditor {
   kc_test::XPointer pointer;
   std::shared_ptr<PropEditorAdvanced> w;
   kc_test::XObserver::WindowId win {};
-  bool Show() {
+  bool Show(std::vector<uint32_t> colours = {kTeal, kRed}) {
     if (!x.Ok() || !pointer.Ok()) return false;
-    w = OpenOn({kTeal, kRed});
+    w = OpenOn(colours);
     std::optional<kc_test::XObserver::WindowId> mapped;
     if (!kc_test::RunLoopUntil(
             [&] { return (mapped = x.MappedWindowTitleStarting(getpid(), "Animated Prop Editor")).has_value(); }, 10000))
@@ -568,6 +569,35 @@ TEST_F(AnimEditorShown, TheStickerButtonOffersEveryPictureKindInOneFilter) {
         << ext;
   EXPECT_EQ(w->overlays[0]->overlayType, OverlayItem::kSticker);
   EXPECT_EQ(w->overlays[0]->stickerSourcePath, jpeg.string());
+}
+
+// The trim start moved by its keys on the shown window to the last of four frames, then
+// three frames handed over (as the media search and the video step hand them) or a bag
+// prop of three opened: the new set opens at its first frame. Narrowing the slider to the
+// new last frame had run its handler first, which pulled the position up to it.
+TEST_F(AnimEditorShown, ANewFrameSetOpensAtItsFirstFrameWhereverTheTrimStartStood) {
+  const auto [pindex, id] = AddAnimated({kGold, kTeal, kRed});
+  ASSERT_TRUE(Show({kTeal, kRed, kTeal, kRed}));
+  const std::function<void()> sources[] = {
+      [&] { w->LoadFrames(Solids({kGold, kTeal, kRed}, 220, 220), {100, 100, 100}, true, 100); },
+      [&] { w->LoadFromPropBag(pindex, id); },
+  };
+  for (size_t source = 0; source < std::size(sources); ++source) {
+    ASSERT_TRUE(ClickOn(*w->sldTrimStart()));
+    pointer.TypeKey(0xff57);  // End
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->trimStart == 3; }, 10000)) << "the End key moved no trim";
+    sources[source]();
+    EXPECT_EQ(w->currentFrame, 0) << "source " << source;
+    EXPECT_EQ(w->trimStart, 0) << "source " << source;
+    EXPECT_EQ(w->trimEnd, 2) << "source " << source;
+    EXPECT_EQ(w->sldTrimStart()->Value(), 0) << "source " << source;
+    EXPECT_EQ(w->lblCurrentFrame()->Text(), "1/3") << "source " << source;
+    EXPECT_EQ(w->lblInfo()->Text(), "Frames: 3/3   Duration: 0.3s") << "source " << source;
+    ASSERT_TRUE(w->displaypic && w->displaypic->mNativePic);
+    EXPECT_TRUE(Near(w->displaypic->mNativePic->Pixels()[110 * 220 + 110], kGold)) << "source " << source;
+    // Four frames again for the next source.
+    w->LoadFrames(Solids({kTeal, kRed, kTeal, kRed}, 220, 220), std::vector<int64_t>(4, 100), true, 100);
+  }
 }
 
 }  // namespace
