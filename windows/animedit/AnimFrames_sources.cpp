@@ -66,8 +66,11 @@ void AnimFramesState::setTrimSlidersToRange() {
   setSlider(ctl.sldTrimEnd, "sldTrimEnd", last);
 }
 
+// With no frames the range stays empty (0 to -1): a slider cannot stand at -1, and the
+// value it clamps to would name a frame that is not there.
 void AnimFramesState::TrimStartSliderChanged(int64_t value) {
   ctl.sldTrimStart = value;
+  if (allFrames.empty()) return;
   trimStart = value;
   if (trimStart > trimEnd) {
     trimEnd = trimStart;
@@ -80,6 +83,7 @@ void AnimFramesState::TrimStartSliderChanged(int64_t value) {
 
 void AnimFramesState::TrimEndSliderChanged(int64_t value) {
   ctl.sldTrimEnd = value;
+  if (allFrames.empty()) return;
   trimEnd = value;
   if (trimStart > trimEnd) {
     trimStart = trimEnd;

@@ -572,30 +572,40 @@ TEST_F(AnimEditorShown, TheStickerButtonOffersEveryPictureKindInOneFilter) {
 }
 
 // The trim start moved by its keys on the shown window to the last of four frames, then
-// three frames handed over (as the media search and the video step hand them) or a bag
-// prop of three opened: the new set opens at its first frame. Narrowing the slider to the
-// new last frame had run its handler first, which pulled the position up to it.
+// three frames handed over (as the media search and the video step hand them), a bag prop
+// of three opened, or a list without a usable picture handed over: the new set opens at
+// its first frame, and an empty one keeps its empty range. Narrowing the sliders to the
+// new last frame had run their handlers first, which pulled the position up to that frame
+// and gave an empty set a range of one frame.
 TEST_F(AnimEditorShown, ANewFrameSetOpensAtItsFirstFrameWhereverTheTrimStartStood) {
   const auto [pindex, id] = AddAnimated({kGold, kTeal, kRed});
   ASSERT_TRUE(Show({kTeal, kRed, kTeal, kRed}));
-  const std::function<void()> sources[] = {
-      [&] { w->LoadFrames(Solids({kGold, kTeal, kRed}, 220, 220), {100, 100, 100}, true, 100); },
-      [&] { w->LoadFromPropBag(pindex, id); },
+  struct Case {
+    std::function<void()> load;
+    int64_t trimEnd;
+    std::string info;
+  } cases[] = {
+      {[&] { w->LoadFrames(Solids({kGold, kTeal, kRed}, 220, 220), {100, 100, 100}, true, 100); }, 2,
+       "Frames: 3/3   Duration: 0.3s"},
+      {[&] { w->LoadFromPropBag(pindex, id); }, 2, "Frames: 3/3   Duration: 0.3s"},
+      {[&] { w->LoadFrames({nullptr}, {100}, true, 100); }, -1, "Frames: 0/0   Duration: 0.0s"},
   };
-  for (size_t source = 0; source < std::size(sources); ++source) {
+  for (size_t i = 0; i < std::size(cases); ++i) {
     ASSERT_TRUE(ClickOn(*w->sldTrimStart()));
     pointer.TypeKey(0xff57);  // End
     ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->trimStart == 3; }, 10000)) << "the End key moved no trim";
-    sources[source]();
-    EXPECT_EQ(w->currentFrame, 0) << "source " << source;
-    EXPECT_EQ(w->trimStart, 0) << "source " << source;
-    EXPECT_EQ(w->trimEnd, 2) << "source " << source;
-    EXPECT_EQ(w->sldTrimStart()->Value(), 0) << "source " << source;
-    EXPECT_EQ(w->lblCurrentFrame()->Text(), "1/3") << "source " << source;
-    EXPECT_EQ(w->lblInfo()->Text(), "Frames: 3/3   Duration: 0.3s") << "source " << source;
-    ASSERT_TRUE(w->displaypic && w->displaypic->mNativePic);
-    EXPECT_TRUE(Near(w->displaypic->mNativePic->Pixels()[110 * 220 + 110], kGold)) << "source " << source;
-    // Four frames again for the next source.
+    cases[i].load();
+    EXPECT_EQ(w->currentFrame, 0) << "case " << i;
+    EXPECT_EQ(w->trimStart, 0) << "case " << i;
+    EXPECT_EQ(w->trimEnd, cases[i].trimEnd) << "case " << i;
+    EXPECT_EQ(w->sldTrimStart()->Value(), 0) << "case " << i;
+    EXPECT_EQ(w->lblInfo()->Text(), cases[i].info) << "case " << i;
+    if (cases[i].trimEnd >= 0) {
+      EXPECT_EQ(w->lblCurrentFrame()->Text(), "1/3") << "case " << i;
+      ASSERT_TRUE(w->displaypic && w->displaypic->mNativePic);
+      EXPECT_TRUE(Near(w->displaypic->mNativePic->Pixels()[110 * 220 + 110], kGold)) << "case " << i;
+    }
+    // Four frames again for the next case.
     w->LoadFrames(Solids({kTeal, kRed, kTeal, kRed}, 220, 220), std::vector<int64_t>(4, 100), true, 100);
   }
 }
