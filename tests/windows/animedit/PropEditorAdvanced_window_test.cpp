@@ -486,8 +486,9 @@ struct AnimEditorShown : AnimEditor {
       return 0;
     return sh;
   }
-  bool ClickOn(const fw::Control& control) {
-    int64_t cx = control.Width() / 2, cy = control.Height() / 2;
+  bool ClickOn(const fw::Control& control) { return ClickAt(control, control.Width() / 2, control.Height() / 2); }
+  // A click at (cx, cy) in the control's own pixels.
+  bool ClickAt(const fw::Control& control, int64_t cx, int64_t cy) {
     for (const fw::Control* c = &control; c; c = c->Parent()) cx += c->Left(), cy += c->Top();
     const int sh = ScreenHeight();
     return sh > 0 && pointer.Click(win, int(cx), int(cy + sh - w->Height()));
@@ -607,6 +608,51 @@ TEST_F(AnimEditorShown, ANewFrameSetOpensAtItsFirstFrameWhereverTheTrimStartStoo
     }
     // Four frames again for the next case.
     w->LoadFrames(Solids({kTeal, kRed, kTeal, kRed}, 220, 220), std::vector<int64_t>(4, 100), true, 100);
+  }
+}
+
+// "Delete frame" from the preview's menu after the trim sliders were set and a frame
+// chosen by a click on the timeline: the real sliders' handlers, which the narrowed range
+// runs, leave the range reaching to the new last frame and the position where it belongs.
+TEST_F(AnimEditorShown, DeletingAFrameKeepsTheTrimAndPositionInRange) {
+  constexpr uint32_t kBlue = 0xFF3050A0u, kLeaf = 0xFF50A030u;
+  struct Case {
+    std::vector<uint32_t> colours;
+    int64_t trimStart, trimEnd, current;
+    std::vector<uint32_t> left;
+    int64_t wantStart, wantEnd, wantCurrent;
+    std::string counter;
+  } cases[] = {
+      {{kTeal, kRed, kGold, kBlue, kLeaf}, 1, 2, 1, {kTeal, kGold, kBlue, kLeaf}, 1, 3, 1, "1/3"},
+      {{kTeal, kRed, kGold}, 2, 2, 2, {kTeal, kRed}, 1, 1, 1, "1/1"},
+  };
+  ASSERT_TRUE(Show());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    w->LoadFrames(Solids(c.colours, 220, 220), std::vector<int64_t>(c.colours.size(), 100), true, 100);
+    w->sldTrimEnd()->SetValue(c.trimEnd);
+    w->sldTrimStart()->SetValue(c.trimStart);
+    // The middle of the frame's cell on the timeline.
+    const auto line = w->canvasTimeline();
+    const int64_t cell = line->Width() / int64_t(c.colours.size());
+    ASSERT_TRUE(ClickAt(*line, c.current * cell + cell / 2, line->Height() / 2));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !w->playing && w->currentFrame == c.current; }, 10000))
+        << "case " << i << ": the click chose no frame";
+    auto menu = fw::MenuItem::Create("canvasPreviewMenu");
+    ASSERT_TRUE(w->canvasPreview_ConstructContextualMenu(*menu, 20, 8));
+    auto del = menu->Child("propeditor_deleteframe");
+    ASSERT_TRUE(del && del->Caption() == "Delete frame" && del->Enabled()) << "case " << i;
+    w->canvasPreview_ContextualMenuAction(del.get());
+    ASSERT_EQ(w->allFrames.size(), c.left.size()) << "case " << i;
+    for (size_t k = 0; k < c.left.size(); ++k)
+      EXPECT_TRUE(Near(w->allFrames[k]->mNativePic->Pixels()[0], c.left[k])) << "case " << i << " frame " << k;
+    EXPECT_EQ(w->trimStart, c.wantStart) << "case " << i;
+    EXPECT_EQ(w->trimEnd, c.wantEnd) << "case " << i;
+    EXPECT_EQ(w->sldTrimStart()->Value(), c.wantStart) << "case " << i;
+    EXPECT_EQ(w->sldTrimEnd()->Value(), c.wantEnd) << "case " << i;
+    EXPECT_EQ(w->sldTrimEnd()->Maximum(), int64_t(c.left.size()) - 1) << "case " << i;
+    EXPECT_EQ(w->currentFrame, c.wantCurrent) << "case " << i;
+    EXPECT_EQ(w->lblCurrentFrame()->Text(), c.counter) << "case " << i;
   }
 }
 
