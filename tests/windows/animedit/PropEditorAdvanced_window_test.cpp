@@ -489,9 +489,14 @@ struct AnimEditorShown : AnimEditor {
   bool ClickOn(const fw::Control& control) { return ClickAt(control, control.Width() / 2, control.Height() / 2); }
   // A click at (cx, cy) in the control's own pixels.
   bool ClickAt(const fw::Control& control, int64_t cx, int64_t cy) {
+    return InWindow(control, cx, cy) && pointer.Click(win, int(cx), int(cy));
+  }
+  // The control's pixel (cx, cy) as a pixel of the X window; false before it is laid out.
+  bool InWindow(const fw::Control& control, int64_t& cx, int64_t& cy) {
     for (const fw::Control* c = &control; c; c = c->Parent()) cx += c->Left(), cy += c->Top();
     const int sh = ScreenHeight();
-    return sh > 0 && pointer.Click(win, int(cx), int(cy + sh - w->Height()));
+    cy += sh - w->Height();
+    return sh > 0;
   }
 };
 
@@ -653,6 +658,23 @@ TEST_F(AnimEditorShown, DeletingAFrameKeepsTheTrimAndPositionInRange) {
     EXPECT_EQ(w->sldTrimEnd()->Maximum(), int64_t(c.left.size()) - 1) << "case " << i;
     EXPECT_EQ(w->currentFrame, c.wantCurrent) << "case " << i;
     EXPECT_EQ(w->lblCurrentFrame()->Text(), c.counter) << "case " << i;
+  }
+}
+
+// The timeline's position block follows playback on the shown window: it moves on to
+// the frames the timer shows, not only when the strip is clicked or the range changes.
+TEST_F(AnimEditorShown, TheTimelineFollowsPlayback) {
+  ASSERT_TRUE(Show({kTeal, kRed, kGold}));
+  const auto line = w->canvasTimeline();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return line->Width() == 220; }, 10000));
+  const int64_t cell = line->Width() / 3;
+  for (int64_t k : {1, 2, 0}) {
+    int64_t px = k * cell + cell / 2, py = line->Height() / 2;
+    ASSERT_TRUE(InWindow(*line, px, py));
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] {
+      auto img = x.Grab(win);
+      return img && Near(img->At(int(px), int(py)), 0xFFFF0000u, 4);
+    }, 10000)) << "the position block never reached frame " << k;
   }
 }
 
