@@ -55,16 +55,22 @@ int64_t AnimFramesState::SumIntArray(const std::vector<int64_t>& values) {
 
 void AnimFramesState::setTrimSlidersToRange() {
   const int64_t last = int64_t(allFrames.size()) - 1;
+  // The start goes to 0 before its range narrows: a slider standing past the new last
+  // frame would otherwise be pulled down to it, and its handler would move the position
+  // up to that frame.
+  setSlider(ctl.sldTrimStart, "sldTrimStart", 0);
   ctl.sldTrimStartMax = last;
   View().SetControlMaximum("sldTrimStart", last);
-  setSlider(ctl.sldTrimStart, "sldTrimStart", 0);
   ctl.sldTrimEndMax = last;
   View().SetControlMaximum("sldTrimEnd", last);
   setSlider(ctl.sldTrimEnd, "sldTrimEnd", last);
 }
 
+// With no frames the range stays empty (0 to -1): a slider cannot stand at -1, and the
+// value it clamps to would name a frame that is not there.
 void AnimFramesState::TrimStartSliderChanged(int64_t value) {
   ctl.sldTrimStart = value;
+  if (allFrames.empty()) return;
   trimStart = value;
   if (trimStart > trimEnd) {
     trimEnd = trimStart;
@@ -77,6 +83,7 @@ void AnimFramesState::TrimStartSliderChanged(int64_t value) {
 
 void AnimFramesState::TrimEndSliderChanged(int64_t value) {
   ctl.sldTrimEnd = value;
+  if (allFrames.empty()) return;
   trimEnd = value;
   if (trimStart > trimEnd) {
     trimStart = trimEnd;

@@ -23,17 +23,18 @@ void StopPlayback(PropEditorAdvancedState& s) {
   V(s).SetControlText("btnPlayPause", ">");
 }
 
+// The preview does not repaint the timeline, so each tick moves its position block too.
 void PlaybackTick(PropEditorAdvancedState& s) {
   if (!s.playing || s.allFrames.empty()) return;
   if (PropEditorAdvancedOutput::PlaybackStep(s.currentFrame, s.trimStart, s.trimEnd, s.playbackMode, s.pingPongDir)) {
     StopPlayback(s);
-    s.showFrame();
-    return;
+  } else {
+    const int64_t period =
+        PropEditorAdvancedOutput::PlaybackPeriod(s.DelayAt(s.currentFrame), s.ctl.sldSpeed, s.videoMode);
+    V(s).SetAnimTimer(period, true);
   }
-  const int64_t period =
-      PropEditorAdvancedOutput::PlaybackPeriod(s.DelayAt(s.currentFrame), s.ctl.sldSpeed, s.videoMode);
-  V(s).SetAnimTimer(period, true);
   s.showFrame();
+  V(s).RepaintControl("canvasTimeline", false);
 }
 
 void SeekTimeline(PropEditorAdvancedState& s, int64_t x) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "core/GlobalsHelpers.h"
@@ -467,9 +468,9 @@ struct AnimEditorShown : AnimEditor {
   kc_test::XPointer pointer;
   std::shared_ptr<PropEditorAdvanced> w;
   kc_test::XObserver::WindowId win {};
-  bool Show() {
+  bool Show(std::vector<uint32_t> colours = {kTeal, kRed}) {
     if (!x.Ok() || !pointer.Ok()) return false;
-    w = OpenOn({kTeal, kRed});
+    w = OpenOn(colours);
     std::optional<kc_test::XObserver::WindowId> mapped;
     if (!kc_test::RunLoopUntil(
             [&] { return (mapped = x.MappedWindowTitleStarting(getpid(), "Animated Prop Editor")).has_value(); }, 10000))
@@ -485,11 +486,17 @@ struct AnimEditorShown : AnimEditor {
       return 0;
     return sh;
   }
-  bool ClickOn(const fw::Control& control) {
-    int64_t cx = control.Width() / 2, cy = control.Height() / 2;
+  bool ClickOn(const fw::Control& control) { return ClickAt(control, control.Width() / 2, control.Height() / 2); }
+  // A click at (cx, cy) in the control's own pixels.
+  bool ClickAt(const fw::Control& control, int64_t cx, int64_t cy) {
+    return InWindow(control, cx, cy) && pointer.Click(win, int(cx), int(cy));
+  }
+  // The control's pixel (cx, cy) as a pixel of the X window; false before it is laid out.
+  bool InWindow(const fw::Control& control, int64_t& cx, int64_t& cy) {
     for (const fw::Control* c = &control; c; c = c->Parent()) cx += c->Left(), cy += c->Top();
     const int sh = ScreenHeight();
-    return sh > 0 && pointer.Click(win, int(cx), int(cy + sh - w->Height()));
+    cy += sh - w->Height();
+    return sh > 0;
   }
 };
 
@@ -568,6 +575,107 @@ TEST_F(AnimEditorShown, TheStickerButtonOffersEveryPictureKindInOneFilter) {
         << ext;
   EXPECT_EQ(w->overlays[0]->overlayType, OverlayItem::kSticker);
   EXPECT_EQ(w->overlays[0]->stickerSourcePath, jpeg.string());
+}
+
+// The trim start moved by its keys on the shown window to the last of four frames, then
+// three frames handed over (as the media search and the video step hand them), a bag prop
+// of three opened, or a list without a usable picture handed over: the new set opens at
+// its first frame, and an empty one keeps its empty range. Narrowing the sliders to the
+// new last frame had run their handlers first, which pulled the position up to that frame
+// and gave an empty set a range of one frame.
+TEST_F(AnimEditorShown, ANewFrameSetOpensAtItsFirstFrameWhereverTheTrimStartStood) {
+  const auto [pindex, id] = AddAnimated({kGold, kTeal, kRed});
+  ASSERT_TRUE(Show({kTeal, kRed, kTeal, kRed}));
+  struct Case {
+    std::function<void()> load;
+    int64_t trimEnd;
+    std::string info;
+  } cases[] = {
+      {[&] { w->LoadFrames(Solids({kGold, kTeal, kRed}, 220, 220), {100, 100, 100}, true, 100); }, 2,
+       "Frames: 3/3   Duration: 0.3s"},
+      {[&] { w->LoadFromPropBag(pindex, id); }, 2, "Frames: 3/3   Duration: 0.3s"},
+      {[&] { w->LoadFrames({nullptr}, {100}, true, 100); }, -1, "Frames: 0/0   Duration: 0.0s"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_TRUE(ClickOn(*w->sldTrimStart()));
+    pointer.TypeKey(0xff57);  // End
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->trimStart == 3; }, 10000)) << "the End key moved no trim";
+    cases[i].load();
+    EXPECT_EQ(w->currentFrame, 0) << "case " << i;
+    EXPECT_EQ(w->trimStart, 0) << "case " << i;
+    EXPECT_EQ(w->trimEnd, cases[i].trimEnd) << "case " << i;
+    EXPECT_EQ(w->sldTrimStart()->Value(), 0) << "case " << i;
+    EXPECT_EQ(w->lblInfo()->Text(), cases[i].info) << "case " << i;
+    if (cases[i].trimEnd >= 0) {
+      EXPECT_EQ(w->lblCurrentFrame()->Text(), "1/3") << "case " << i;
+      ASSERT_TRUE(w->displaypic && w->displaypic->mNativePic);
+      EXPECT_TRUE(Near(w->displaypic->mNativePic->Pixels()[110 * 220 + 110], kGold)) << "case " << i;
+    }
+    // Four frames again for the next case.
+    w->LoadFrames(Solids({kTeal, kRed, kTeal, kRed}, 220, 220), std::vector<int64_t>(4, 100), true, 100);
+  }
+}
+
+// "Delete frame" from the preview's menu after the trim sliders were set and a frame
+// chosen by a click on the timeline: the real sliders' handlers, which the narrowed range
+// runs, leave the range reaching to the new last frame and the position where it belongs.
+TEST_F(AnimEditorShown, DeletingAFrameKeepsTheTrimAndPositionInRange) {
+  constexpr uint32_t kBlue = 0xFF3050A0u, kLeaf = 0xFF50A030u;
+  struct Case {
+    std::vector<uint32_t> colours;
+    int64_t trimStart, trimEnd, current;
+    std::vector<uint32_t> left;
+    int64_t wantStart, wantEnd, wantCurrent;
+    std::string counter;
+  } cases[] = {
+      {{kTeal, kRed, kGold, kBlue, kLeaf}, 1, 2, 1, {kTeal, kGold, kBlue, kLeaf}, 1, 3, 1, "1/3"},
+      {{kTeal, kRed, kGold}, 2, 2, 2, {kTeal, kRed}, 1, 1, 1, "1/1"},
+  };
+  ASSERT_TRUE(Show());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    w->LoadFrames(Solids(c.colours, 220, 220), std::vector<int64_t>(c.colours.size(), 100), true, 100);
+    w->sldTrimEnd()->SetValue(c.trimEnd);
+    w->sldTrimStart()->SetValue(c.trimStart);
+    // The middle of the frame's cell on the timeline.
+    const auto line = w->canvasTimeline();
+    const int64_t cell = line->Width() / int64_t(c.colours.size());
+    ASSERT_TRUE(ClickAt(*line, c.current * cell + cell / 2, line->Height() / 2));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !w->playing && w->currentFrame == c.current; }, 10000))
+        << "case " << i << ": the click chose no frame";
+    auto menu = fw::MenuItem::Create("canvasPreviewMenu");
+    ASSERT_TRUE(w->canvasPreview_ConstructContextualMenu(*menu, 20, 8));
+    auto del = menu->Child("propeditor_deleteframe");
+    ASSERT_TRUE(del && del->Caption() == "Delete frame" && del->Enabled()) << "case " << i;
+    w->canvasPreview_ContextualMenuAction(del.get());
+    ASSERT_EQ(w->allFrames.size(), c.left.size()) << "case " << i;
+    for (size_t k = 0; k < c.left.size(); ++k)
+      EXPECT_TRUE(Near(w->allFrames[k]->mNativePic->Pixels()[0], c.left[k])) << "case " << i << " frame " << k;
+    EXPECT_EQ(w->trimStart, c.wantStart) << "case " << i;
+    EXPECT_EQ(w->trimEnd, c.wantEnd) << "case " << i;
+    EXPECT_EQ(w->sldTrimStart()->Value(), c.wantStart) << "case " << i;
+    EXPECT_EQ(w->sldTrimEnd()->Value(), c.wantEnd) << "case " << i;
+    EXPECT_EQ(w->sldTrimEnd()->Maximum(), int64_t(c.left.size()) - 1) << "case " << i;
+    EXPECT_EQ(w->currentFrame, c.wantCurrent) << "case " << i;
+    EXPECT_EQ(w->lblCurrentFrame()->Text(), c.counter) << "case " << i;
+  }
+}
+
+// The timeline's position block follows playback on the shown window: it moves on to
+// the frames the timer shows, not only when the strip is clicked or the range changes.
+TEST_F(AnimEditorShown, TheTimelineFollowsPlayback) {
+  ASSERT_TRUE(Show({kTeal, kRed, kGold}));
+  const auto line = w->canvasTimeline();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return line->Width() == 220; }, 10000));
+  const int64_t cell = line->Width() / 3;
+  for (int64_t k : {1, 2, 0}) {
+    int64_t px = k * cell + cell / 2, py = line->Height() / 2;
+    ASSERT_TRUE(InWindow(*line, px, py));
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] {
+      auto img = x.Grab(win);
+      return img && Near(img->At(int(px), int(py)), 0xFFFF0000u, 4);
+    }, 10000)) << "the position block never reached frame " << k;
+  }
 }
 
 }  // namespace
