@@ -271,11 +271,18 @@ TEST_F(BagPanelSideTest, PurgeOfferAndThumbnailTipComeOnceARun) {
   };
   BagPanel::OfferPurgeOnce();
   BagPanel::OfferPurgeOnce();
+  // An offer waits half a second before it asks; a marker set the same time later, after
+  // the calls, comes due behind any offer those calls could have queued.
+  const auto pastAnyQueuedOffer = [] {
+    bool passed = false;
+    fw::CallLater(500, [&passed] { passed = true; });
+    return RunLoopUntil([&] { return passed; }, 10000);
+  };
   ASSERT_TRUE(RunLoopUntil([&] { return alerts == 1; }, 10000));
-  fw::DoEvents(600);
+  ASSERT_TRUE(pastAnyQueuedOffer());
   EXPECT_EQ(alerts, 1);
   BagPanel::OfferPurgeOnce();
-  fw::DoEvents(600);
+  ASSERT_TRUE(pastAnyQueuedOffer());
   EXPECT_EQ(alerts, 1) << "cancelled: no further offer this run";
 
   BagPanel::SayRebuildTipOnce();
