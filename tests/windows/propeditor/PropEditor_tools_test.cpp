@@ -182,4 +182,52 @@ TEST_F(EditorBag, PickFillAndFloodEraseByHand) {
   EXPECT_EQ(w.prop->PixelValues(44, 44)[10 * 44 + 30], kRight) << "one undo step brings the half back";
 }
 
+// The three ways out of the editor after a stroke, a tool choice and the Ghost box clicked:
+// Cancel and the close box leave the bag as it was, Save files the stroke and the box's
+// bit as a new prop in the opened one's place; each stores the tool and the window's place
+// and unlocks the bag.
+TEST_F(EditorBag, CancelTheCloseBoxAndSaveByHand) {
+  enum class Way { Cancel, CloseBox, Save };
+  for (Way way : {Way::Cancel, Way::CloseBox, Way::Save}) {
+    SCOPED_TRACE(int(way));
+    Pref::edittool = 0;
+    Pref::PropEditWinXY = Pref::Place(4, 0);
+    const int64_t index = AddProp(0x40);
+    auto& category = *PropM::PropCatagories[size_t(PropM::CurrentCatagoryIndex)];
+    const std::vector<int32_t> listed = category.catID;
+    const size_t records = PropM::PBid.size();
+    ShownEditor s;
+    ASSERT_TRUE(s.Show(Open(index, int64_t(listed.size()) - 1)));
+    auto& w = *s.w;
+    ASSERT_TRUE(PropM::propEditorOpen);
+    const auto from = s.OnPixel(5, 5), to = s.OnPixel(30, 5);
+    ASSERT_TRUE(s.pointer.Drag(s.win, from.first, from.second, to.first, to.second));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w.prop->PixelValues(44, 44)[5 * 44 + 20] == 0xFF0000FFu; }, 5000));
+    ASSERT_TRUE(s.ClickTool(3));
+    ASSERT_TRUE(s.Click(s.Of(*w.CheckBox(2), 6, 7)));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w.CheckBox(2)->Value(); }, 5000));
+    const bool asked = way == Way::CloseBox ? s.x.SendDelete(s.win)
+                       : s.Click(s.Of(way == Way::Save ? *w.PushButton1() : *w.PushButton2(), 40, 11));
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w.IsClosed(); }, 5000));
+    EXPECT_FALSE(PropM::propEditorOpen) << "the bag is unlocked";
+    EXPECT_EQ(Pref::edittool, 3);
+    EXPECT_GT(Pref::PropEditWinXY[2], 0) << "the window's place is stored";
+    if (way != Way::Save) {
+      EXPECT_EQ(PropM::PBid.size(), records);
+      EXPECT_EQ(category.catID, listed);
+      continue;
+    }
+    ASSERT_EQ(PropM::PBid.size(), records + 1);
+    EXPECT_EQ(category.catID.back(), PropM::PBid.back()) << "in the opened prop's place";
+    EXPECT_EQ(category.catID.size(), listed.size());
+    const auto saved = PropM::ReadBagPropFields(int64_t(records));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->flags, 0x40 | 0x4);
+    auto picture = PropM::DecodePropData(int64_t(saved->data.size()), saved->flags & ~int64_t(0x4), saved->data, true);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->PixelValues(44, 44)[5 * 44 + 20] & 0xF8F8F8u, 0x0000F8u) << "the stroke, in 20 bits";
+  }
+}
+
 }  // namespace
