@@ -230,4 +230,57 @@ TEST_F(EditorBag, CancelTheCloseBoxAndSaveByHand) {
   }
 }
 
+// A prop all of black opens fully transparent, so the canvas shows its background alone:
+// the checkerboard, white cell first, then the colour View > Background > Solid Color
+// chooses (asked for with "Select a Color", from the last solid colour), and the
+// checkerboard again from Checker Board; a cancelled chooser changes nothing.
+TEST_F(EditorBag, TheBackgroundFromTheViewMenu) {
+  std::vector<uint32_t> black(44 * 44, 0xFF000000u);
+  Pref::editBGcolor = fw::Color::RGB(0x10, 0x20, 0x30);
+  ShownEditor s;
+  ASSERT_TRUE(s.Show(Open(AddProp(0x400, PropEditorState::FromWords(44, 44, black.data())), 0)));
+  auto& w = *s.w;
+  EXPECT_EQ(w.prop->PixelValues(44, 44)[100] >> 24, 0u);
+  ASSERT_TRUE(s.CanvasShows(64, 55, 0xFFFFFFu));
+  ASSERT_TRUE(s.CanvasShows(74, 55, 0xCCCCCCu));
+  ASSERT_TRUE(s.CanvasShows(63, 55, 0x000000u));
+  std::vector<std::pair<std::string, fw::Color>> asked;
+  bool confirm = true;
+  fw::SelectColorTestHook = [&](const std::string& prompt, fw::Color start) {
+    asked.emplace_back(prompt, start);
+    return std::optional<fw::ColorAnswer>(fw::ColorAnswer {confirm, fw::Color::RGB(0x33, 0x66, 0x99)});
+  };
+  // F10 opens File; three steps right is View, its first entry Background.
+  const auto background = [&](bool solid) {
+    ASSERT_TRUE(s.x.FocusSteadily(s.win));
+    s.pointer.TypeKey(0xffc7);  // F10
+    for (int i = 0; i < 3; ++i) s.pointer.TypeKey(0xff53);  // Right
+    s.pointer.TypeKey(0xff54);  // Down
+    s.pointer.TypeKey(0xff53);  // Right, into Background
+    if (solid) s.pointer.TypeKey(0xff54);
+    s.pointer.TypeKey(0xff0d);  // Return
+  };
+  background(true);
+  ASSERT_TRUE(s.CanvasShows(64, 55, 0x336699u));
+  ASSERT_TRUE(s.CanvasShows(74, 55, 0x336699u));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, "Select a Color");
+  EXPECT_EQ(asked[0].second, fw::Color::RGB(0x10, 0x20, 0x30));
+  EXPECT_FALSE(Pref::editcheckerboard);
+  EXPECT_TRUE(w.Item("BackgroundSolidColor")->Checked());
+  EXPECT_FALSE(w.Item("ViewCheckerBoard")->Checked());
+  background(false);
+  ASSERT_TRUE(s.CanvasShows(64, 55, 0xFFFFFFu));
+  EXPECT_TRUE(Pref::editcheckerboard);
+  EXPECT_TRUE(w.Item("ViewCheckerBoard")->Checked());
+  EXPECT_FALSE(w.Item("BackgroundSolidColor")->Checked());
+  confirm = false;
+  background(true);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return asked.size() == 2; }, 5000));
+  EXPECT_EQ(asked[1].second, fw::Color::RGB(0x33, 0x66, 0x99)) << "the chooser starts from the last solid colour";
+  EXPECT_TRUE(s.CanvasShows(74, 55, 0xCCCCCCu));
+  EXPECT_TRUE(Pref::editcheckerboard);
+  EXPECT_TRUE(w.Item("ViewCheckerBoard")->Checked());
+}
+
 }  // namespace
