@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/Keyboard.h"
 #include "platform/gui/MessageDialog.h"
 #include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/XObserver.h"
@@ -39,6 +40,9 @@ TEST_F(EditorBag, CtrlVPastesAPictureFileWhosePathWasCopiedWithSpacesAround) {
   keys.TypeChord({0xffe3, 'v'});  // Control_L, v
   const bool answered = kc_test::RunLoopUntil([&] { return w->selectionpic || !told.empty(); }, 10000);
   fw::MessageBoxTestHook = nullptr;
+  // Control's release comes after the paste: a window closed first would never see it, and
+  // the tests after this one would draw with Control held.
+  EXPECT_TRUE(kc_test::RunLoopUntil([] { return !fw::Keyboard::AsyncControlKey(); }, 5000));
   ASSERT_TRUE(answered) << "Ctrl+V did nothing";
   ASSERT_TRUE(w->selectionpic) << told;
   EXPECT_EQ(w->selectionpic->Width, 9);

@@ -52,6 +52,17 @@ struct ShownEditor {
     const auto [bx, by] = Of(*b, 16, 16);
     return Drawn(*b) && pointer.Click(win, bx, by) && kc_test::RunLoopUntil([&] { return w->tool == n; }, 5000);
   }
+  // A modifier (Shift_L, Control_L or Alt_L) held down or let go, once the program reads it
+  // so: a release it never saw would leave the key held for the tests after this one.
+  bool Hold(unsigned long keysym, bool down) {
+    pointer.HoldKey(keysym, down);
+    return kc_test::RunLoopUntil([&] {
+      const bool held = keysym == 0xffe1   ? fw::Keyboard::AsyncShiftKey()
+                        : keysym == 0xffe3 ? fw::Keyboard::AsyncControlKey()
+                                           : fw::Keyboard::AsyncAltKey();
+      return held == down;
+    }, 5000);
+  }
   bool Click(std::pair<int, int> at, int button = 1) { return pointer.Click(win, at.first, at.second, button); }
   void Wheel(std::pair<int, int> at, bool down) {
     pointer.MoveTo(win, at.first, at.second);
@@ -105,9 +116,9 @@ TEST_F(EditorBag, ZoomPanAndTheWheelByHand) {
   // The wheel: two canvas pixels a zoom step, down the view, or across with Shift.
   s.Wheel(middle, false);
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w.ScrollBarV()->Value() == 20; }, 5000)) << w.ScrollBarV()->Value();
-  s.pointer.HoldKey(0xffe1, true);  // Shift
+  ASSERT_TRUE(s.Hold(0xffe1, true));  // Shift
   s.Wheel(middle, true);
-  s.pointer.HoldKey(0xffe1, false);
+  ASSERT_TRUE(s.Hold(0xffe1, false));
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w.ScrollBarH()->Value() == 16; }, 5000)) << w.ScrollBarH()->Value();
   EXPECT_EQ(w.ScrollBarV()->Value(), 20);
   EXPECT_EQ(w.magnify, 8) << "the wheel never zooms";
@@ -123,9 +134,9 @@ TEST_F(EditorBag, ZoomPanAndTheWheelByHand) {
   EXPECT_TRUE(s.CanvasShows(19, 100, 0x000000u)) << "the frame left of the picture";
   EXPECT_TRUE(s.CanvasShows(18, 100, 0xC0C0C0u));
   EXPECT_TRUE(s.CanvasShows(30, 100, 0xFF0000u));
-  s.pointer.HoldKey(0xffe9, true);  // Alt
+  ASSERT_TRUE(s.Hold(0xffe9, true));  // Alt
   ASSERT_TRUE(s.Click(middle));
-  s.pointer.HoldKey(0xffe9, false);
+  ASSERT_TRUE(s.Hold(0xffe9, false));
   EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w.magnify == 4; }, 5000));
 }
 
@@ -145,9 +156,9 @@ TEST_F(EditorBag, PickFillAndFloodEraseByHand) {
   auto& w = *s.w;
   ASSERT_EQ(w.tool, 1);
 
-  s.pointer.HoldKey(0xffe3, true);  // Control
+  ASSERT_TRUE(s.Hold(0xffe3, true));  // Control
   ASSERT_TRUE(s.Click(s.OnPixel(1, 1)));
-  s.pointer.HoldKey(0xffe3, false);
+  ASSERT_TRUE(s.Hold(0xffe3, false));
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return Pref::editpencolor == fw::Color::RGB(0x1E, 0x1E, 0xC8); }, 5000));
   EXPECT_FALSE(w.undoprop) << "a pick takes no undo step";
   EXPECT_EQ(w.prop->PixelValues(44, 44)[44 + 1], kDot);
