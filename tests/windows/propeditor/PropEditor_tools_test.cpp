@@ -294,4 +294,63 @@ TEST_F(EditorBag, TheBackgroundFromTheViewMenu) {
   EXPECT_TRUE(w.Item("ViewCheckerBoard")->Checked());
 }
 
+// The rectangle selection by hand: a drag draws it between pixel edges, a press inside
+// lifts the pixels (clearing where they were, with "Clear Selection When Dragged" on) and a
+// drag carries them, a press outside drops them there, and a click with no drag leaves no
+// selection. The outline shows on the screen while the selection lasts.
+TEST_F(EditorBag, SelectionByHand) {
+  Pref::editcutselection = true;
+  Pref::edittool = 5;
+  ShownEditor s;
+  ASSERT_TRUE(s.Show(Open(AddProp(0x400), 0)));
+  auto& w = *s.w;
+  ASSERT_EQ(w.tool, 5);
+  ASSERT_TRUE(w.cutselection()->Value());
+  const auto drag = [&](std::pair<int64_t, int64_t> a, std::pair<int64_t, int64_t> b) {
+    const auto from = s.OnPixel(a.first, a.second), to = s.OnPixel(b.first, b.second);
+    return s.pointer.Drag(s.win, from.first, from.second, to.first, to.second);
+  };
+  ASSERT_TRUE(drag({1, 1}, {4, 3}));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w.selectionx2 == 4 && w.selectiony2 == 3; }, 5000));
+  EXPECT_EQ(w.selectionx1, 1);
+  EXPECT_EQ(w.selectiony1, 1);
+  EXPECT_TRUE(w.selectionOn);
+  EXPECT_EQ(w.SelectionTimer.RunMode(), fw::Timer::Mode::Multiple);
+  // The outline runs along the selection's top edge, one buffer pixel inside it.
+  const auto [ox, oy] = s.OnPixel(0, 0);
+  const auto [cx, cy] = s.Of(*w.Canvas2(), 0, 0);
+  const int64_t edgeY = oy - cy - 2 + 4 * 1 + 1, leftX = ox - cx - 2 + 4 * 1 + 1;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    auto shot = s.x.Grab(s.win);
+    if (!shot) return false;
+    int dark = 0, light = 0;
+    for (int64_t u = leftX; u < leftX + 12; ++u) {
+      const uint32_t c = shot->At(int(cx + u), int(cy + edgeY)) & 0xFFFFFFu;
+      dark += c == 0, light += c == 0xFFFFFFu;
+    }
+    return dark > 0 && light > 0;
+  }, 5000)) << "black and white dashes on the selection's edge";
+
+  // Inside: the pixels lift and their place clears at the press; the drag carries them.
+  const uint32_t green = w.prop->PixelValues(44, 44)[44 + 1];
+  ASSERT_EQ(green, 0xFF00FF00u);
+  ASSERT_TRUE(drag({2, 2}, {12, 7}));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w.selectionx1 == 11; }, 5000)) << w.selectionx1;
+  EXPECT_EQ(w.selectiony1, 6);
+  EXPECT_EQ(w.selectionx2, 14);
+  EXPECT_EQ(w.selectiony2, 8);
+  ASSERT_TRUE(w.selectionpic);
+  EXPECT_EQ(w.prop->PixelValues(44, 44)[44 + 1] >> 24, 0u) << "cleared where it was lifted";
+
+  // Outside: dropped where it was carried; the click made no selection of its own.
+  ASSERT_TRUE(s.Click(s.OnPixel(30, 30)));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !w.selectionOn; }, 5000));
+  EXPECT_FALSE(w.selectionpic);
+  EXPECT_EQ(w.SelectionTimer.RunMode(), fw::Timer::Mode::Off);
+  const auto after = w.prop->PixelValues(44, 44);
+  EXPECT_EQ(after[6 * 44 + 11], 0xFF00FF00u) << "the green pixel, carried 10 across and 5 down";
+  EXPECT_EQ(after[8 * 44 + 14], 0xFFFF0000u) << "past the carried block";
+  EXPECT_EQ(after[2 * 44 + 3] >> 24, 0u);
+}
+
 }  // namespace
