@@ -112,6 +112,63 @@ TEST_F(BagWindowOnBag, OpensOnTheBagAndTheDividerStoresItsHeight) {
   EXPECT_EQ(Pref::catListboxHeight, w->mCatsH);
 }
 
+// The divider dragged with the mouse: far up the list stops at the window's height less 246,
+// at most 350; far down at 50; each release stores the height.
+TEST_F(BagWindowOnBag, TheDividerDraggedWithTheMouseStopsAtItsLimits) {
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "Prop Bag")).has_value(); }, 3000));
+  kc_test::XPointer pointer;
+  // The selected row, the Bag's (second), drawn where the list now lies: the divider is there too.
+  auto bagRowAt = [&](int64_t top) { return std::pair<int, int>(int(w->cats()->Left() + 10), int(top + 36)); };
+  std::optional<uint32_t> selected;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    const auto [sx, sy] = bagRowAt(w->cats()->Top());
+    const auto shot = x.Grab(*id);
+    if (shot && sx < shot->width && sy < shot->height) selected = shot->At(sx, sy);
+    return selected && *selected != shot->At(sx, int(w->cats()->Top()) + 12);
+  }, 10000));
+  auto drawnInPlace = [&] {
+    const auto [sx, sy] = bagRowAt(w->cats()->Top());
+    const auto shot = x.Grab(*id);
+    return shot && sy < shot->height && shot->At(sx, sy) == *selected;
+  };
+  struct Case {
+    int64_t height;
+    bool up;
+    int64_t list;
+  } cases[] = {{400, true, 154}, {400, false, 50}, {700, true, 350}};
+  for (const auto& c : cases) {
+    w->Resize(300, c.height);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->Height() == c.height && w->cats()->Top() == c.height - 4 - w->mCatsH && drawnInPlace(); }, 10000))
+        << c.height;
+    const int y = int(w->grid()->Top() + w->grid()->Height() + 3);
+    ASSERT_TRUE(pointer.Drag(*id, 50, y, 50, c.up ? 5 : int(c.height) - 5, 1, 10));
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->mCatsH == c.list && !w->mDivDrag; }, 10000))
+        << c.height << (c.up ? " up: " : " down: ") << w->mCatsH;
+    EXPECT_EQ(Pref::catListboxHeight, c.list) << "stored on release";
+    EXPECT_EQ(w->cats()->Height(), c.list);
+    ASSERT_TRUE(kc_test::RunLoopUntil(drawnInPlace, 10000)) << "the list is drawn at its new height";
+  }
+}
+
+TEST_F(BagWindowOnBag, TabMovesTheFocusAmongTheGridTheSearchFieldAndTheListOnly) {
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "Prop Bag")).has_value(); }, 3000));
+  x.Focus(*id);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return x.HasFocus(*id); }, 10000));
+  ASSERT_TRUE(x.Click(*id, 30, 15));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->search()->HasFocus(); }, 10000));
+  for (const char* next : {"cats", "grid", "search", "cats"}) {
+    ASSERT_TRUE(x.PressKey("Tab"));
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->Focus() && w->Focus()->Name() == next; }, 10000))
+        << next << ", not " << (w->Focus() ? w->Focus()->Name() : std::string("nothing"));
+  }
+}
+
 TEST_F(BagWindowOnBag, TheEditorLockHidesTheEditingButtons) {
   w->SetEditorLock(true);
   for (const char* name : {"btnNew", "btnEdit", "btnCopy", "btnMove", "btnAddCat", "btnDelCat"})
