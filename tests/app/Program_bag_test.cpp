@@ -202,6 +202,20 @@ TEST_F(ProgramBag, ToolbarOpensTheBagWindowAndADoubleClickWearsTheProp) {
   CloseAndExpectCleanEnd();
 }
 
+// Quitting with the bag window open keeps the Window menu's prop bag item checked, so that
+// the next start opens the bag again; the window's own close would have cleared it.
+TEST_F(ProgramBag, QuittingWithTheBagWindowOpenKeepsItsMenuItemChecked) {
+  WaitForStartUpToSettle();
+  ASSERT_TRUE(OpenBagFromToolbar());
+  CloseAndExpectCleanEnd();
+  bool checked = false;
+  WithProfilePrefs(run, [&] {
+    Pref::LoadSavePrefs(true);
+    checked = Pref::MenuChecked("OptionsPropWindow");
+  });
+  EXPECT_TRUE(checked);
+}
+
 // A worn prop exported from File > Export > Current Avatar: the save dialog takes a path and
 // the picture of the worn props, trimmed to them, is written there.
 TEST_F(ProgramBag, TheExportedAvatarIsThePictureOfTheWornProps) {
