@@ -21,6 +21,7 @@
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/MessageDialog.h"
+#include "platform/gui/PromptDialog.h"
 #include "props/BagThumbCache.h"
 #include "props/PropBagStore.h"
 #include "props/PropCache.h"
@@ -581,6 +582,40 @@ TEST_F(BagPanelSideTest, EmptyingTheTrashAsksOverTheMainWindow) {
 }
 
 // New > Import file in the bag window offers the program's "Images" kinds, videos included.
+// A double click on the Bag's or the Trash's row renames nothing: the room's chat says why,
+// in red, and no prompt opens.
+TEST_F(BagPanelSideTest, ADoubleClickOnTheFixedCategoriesSaysTheyCannotBeRenamed) {
+  auto* bw = shownBagWindow();
+  ASSERT_TRUE(bw);
+  XObserver x;
+  XPointer pointer;
+  const auto id = x.MappedWindowTitled(getpid(), "Prop Bag");
+  ASSERT_TRUE(id && pointer.Ok());
+  ASSERT_TRUE(x.FocusSteadily(*id));
+  int prompts = 0;
+  fw::PromptTestHook = [&](const fw::PromptRequest&) {
+    ++prompts;
+    return std::optional<std::optional<std::string>>(std::optional<std::string>("Renamed"));
+  };
+  const std::string notice =
+      "Bag and Trash are the default categories: they stay at the bottom of the list and cannot be renamed.";
+  auto cats = bw->cats();
+  // Rows from the top: the Bag, then the Trash.
+  for (int64_t row : {0, 1}) {
+    const int cx = int(cats->Left() + 30), cy = int(cats->Top() + row * 24 + 12);
+    const size_t before = recorder_->lines.size();
+    ASSERT_TRUE(pointer.Click(*id, cx, cy));
+    ASSERT_TRUE(pointer.Click(*id, cx, cy));
+    ASSERT_TRUE(RunLoopUntil([&] { return recorder_->lines.size() > before; }, 10000)) << "row " << row;
+    EXPECT_EQ(recorder_->lines.back().text, notice) << "row " << row;
+    EXPECT_EQ(recorder_->lines.back().colour, 0xC62828u);
+  }
+  EXPECT_EQ(prompts, 0);
+  EXPECT_EQ(PropM::PropCatagories[1]->name, "Bag");
+  fw::PromptTestHook = nullptr;
+  BagPanel::CloseBag();
+}
+
 TEST_F(BagPanelSideTest, TheImportFileChooserOffersTheImagesFileKinds) {
   auto* w = shownBagWindow();
   ASSERT_TRUE(w);
