@@ -40,6 +40,8 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/Mouse.h"
 #include "room/model/PropDragRecord.h"
+#include "ui/DropdownOwner.h"
+#include "ui/controls/ThemedDropdownOverlay.h"
 
 namespace {
 
@@ -151,6 +153,64 @@ TEST_F(BagWindowOnBag, TheDividerDraggedWithTheMouseStopsAtItsLimits) {
     EXPECT_EQ(w->cats()->Height(), c.list);
     ASSERT_TRUE(kc_test::RunLoopUntil(drawnInPlace, 10000)) << "the list is drawn at its new height";
   }
+}
+
+// The size button's menu, opened with the mouse and chosen from with the keys: exactly one
+// row carries the check mark (Medium for a stored size that is none of the three), and a
+// choice sets the grid's cells and the setting. Show Tag flips with each click and is
+// stored the same way.
+TEST_F(BagWindowOnBag, TheSizeMenuAndShowTagWorkFromTheMouseAndKeys) {
+  Pref::propBagCellSize = 50;
+  Pref::showPropIndicators = true;
+  w->Close();
+  w = std::make_shared<BagWindow>();
+  w->Show();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  EXPECT_EQ(w->grid()->CellSize(), 66);
+  EXPECT_TRUE(w->grid()->ShowTags());
+  EXPECT_TRUE(w->button("btnTags")->Value()) << "pressed as stored";
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "Prop Bag")).has_value(); }, 3000));
+  ASSERT_TRUE(x.FocusSteadily(*id));
+  const auto presented = Dropdown::Present;
+  Dropdown::Present = PresentThemedDropdown;
+  auto size = w->btnSize();
+  struct Case {
+    int row;
+    std::vector<std::string> shown;
+    int64_t cell;
+  } cases[] = {{2, {"Small", "\u2713 Medium", "Large"}, 88}, {0, {"Small", "Medium", "\u2713 Large"}, 44},
+               {1, {"\u2713 Small", "Medium", "Large"}, 66}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(x.Click(*id, int(size->Left() + 20), int(size->Top() + 11)));
+    ASSERT_TRUE(kc_test::RunLoopUntil([] { return Globals::gActiveDropdown && Globals::gActiveDropdown->IsOpen(); }, 10000));
+    auto menu = Globals::gActiveDropdown;
+    EXPECT_EQ(menu->mItems, c.shown) << c.cell;
+    EXPECT_EQ(menu->Top(), size->Top() + size->Height()) << "the list opens below the button";
+    // Chosen with the keys, as the open list takes them.
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return menu->listCanvas().HasFocus(); }, 10000));
+    while (menu->mSelected != c.row) {
+      const int64_t was = menu->mSelected;
+      ASSERT_TRUE(x.PressKey(was < c.row ? "Down" : "Up"));
+      ASSERT_TRUE(kc_test::RunLoopUntil([&] { return menu->mSelected != was; }, 10000));
+    }
+    ASSERT_TRUE(x.PressKey("Return"));
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return !menu->IsOpen() && w->grid()->CellSize() == c.cell; }, 10000)) << c.cell;
+    EXPECT_EQ(Pref::propBagCellSize, c.cell);
+  }
+  Dropdown::Present = presented;
+
+  auto tags = w->button("btnTags");
+  for (const bool on : {false, true}) {
+    ASSERT_TRUE(x.Click(*id, int(tags->Left() + 20), int(tags->Top() + 11)));
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->grid()->ShowTags() == on; }, 10000)) << on;
+    EXPECT_EQ(tags->Value(), on);
+    EXPECT_EQ(Pref::showPropIndicators, on);
+  }
+  Pref::showPropIndicators = false;
+  Pref::propBagCellSize = 66;
 }
 
 TEST_F(BagWindowOnBag, TabMovesTheFocusAmongTheGridTheSearchFieldAndTheListOnly) {
