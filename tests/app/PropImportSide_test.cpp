@@ -4,6 +4,9 @@
 // folder (one WebP prop, classic props last frame first, an animation trimmed to fit).
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "app/PropImportSide.h"
@@ -20,8 +23,10 @@
 #include "graphics/AnimatedPictures.h"
 #include "tests/graphics/GifFixture.h"
 #include "tests/props/PropBagStoreSupport.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/VideoFixture.h"
 #include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
 #include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
 #include "windows/avatar/animavatarimport.h"
@@ -464,6 +469,55 @@ TEST_F(Imports, TheSizeSlidersCarryTickMarksAlongTheBottom) {
   ASSERT_TRUE(animated) << "no animated import window";
   animated->Show();
   EXPECT_EQ(SliderMarks(282, 4), 4) << "the animated window's slider, 0 to 176";
+}
+
+// The format popup of the still import window and the mode popup of the animated one take
+// the keyboard's focus: Tab reaches them from the size slider on the shown window, and the
+// window's own keys still act while they hold it.
+TEST_F(Imports, TabReachesTheImportWindowsPopups) {
+  kc_test::XObserver x;
+  kc_test::XPointer keys;
+  ASSERT_TRUE(x.Ok() && keys.Ok()) << "no X display with XTest";
+  ASSERT_TRUE(solid(300, 200, 0xFF2080C0u)->SaveToFile(fw::FolderItem((folder / "tab.png").string())));
+  const struct {
+    const char* what;
+    std::function<fw::Window*()> open;
+    std::function<fw::Control*(fw::Window&)> slider, popup;
+    unsigned long tab, close;
+  } cases[] = {
+      {"still",
+       [&]() -> fw::Window* {
+         EXPECT_FALSE(PropM::CreateAvatarFromFile(true, fw::FolderItem((folder / "tab.png").string()), false, false));
+         return avatarimport::IfOpen().get();
+       },
+       [](fw::Window& w) -> fw::Control* { return static_cast<avatarimport&>(w).Slider1().get(); },
+       [](fw::Window& w) -> fw::Control* { return static_cast<avatarimport&>(w).PopupMenu2().get(); }, XK_ISO_Left_Tab,
+       XK_Return},
+      {"animated",
+       [&]() -> fw::Window* {
+         EXPECT_FALSE(PropM::CreateAvatarFromFile(true, file("tab.gif", giftest::Bytes(30, 20, {{0, 10}, {1, 20}})), false, false));
+         auto w = animavatarimport::IfOpen();
+         if (w) w->Show();
+         return w.get();
+       },
+       [](fw::Window& w) -> fw::Control* { return static_cast<animavatarimport&>(w).sldSize().get(); },
+       [](fw::Window& w) -> fw::Control* { return static_cast<animavatarimport&>(w).popMode().get(); }, XK_Tab,
+       XK_Escape},
+  };
+  for (const auto& c : cases) {
+    fw::Window* w = c.open();
+    ASSERT_TRUE(w) << c.what << ": no import window";
+    std::optional<kc_test::XObserver::WindowId> id;
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "Import as Avatar")).has_value(); }, 20000));
+    ASSERT_TRUE(x.FocusSteadily(*id)) << c.what;
+    c.slider(*w)->SetFocus();
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return c.slider(*w)->HasFocus(); }, 5000)) << c.what;
+    if (c.tab == XK_ISO_Left_Tab) keys.TypeChord({XK_Shift_L, XK_Tab});
+    else keys.TypeKey(c.tab);
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return c.popup(*w)->HasFocus(); }, 5000)) << c.what << ": Tab passes the popup by";
+    keys.TypeKey(c.close);
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->IsClosed(); }, 10000)) << c.what << ": the focused popup keeps the key";
+  }
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ const std::vector<fw::ControlSpec>& controlRows() {
             {{"Minimum", "0"}, {"Maximum", "176"}, {"Value", "1"}, {"LineStep", "1"}, {"PageStep", "1"},
              {"TickInterval", "44"}}),  // a mark at each further prop a side
         AvatarKinds::Row("lblSize", "Label", 46, 257, 220, 20, LockLeftEdge | LockTopEdge),
-        AvatarKinds::Row("popMode", "ThemedPopupMenu", 20, 322, 180, 16, LockLeftEdge | LockTopEdge, {{"CaptionSize", "10"}}),
+        AvatarKinds::Row("popMode", "ThemedPopupMenu", 20, 322, 180, 16, LockLeftEdge | LockTopEdge,
+            {{"CaptionSize", "10"}, {"AcceptFocus", "true"}}),  // Tab stops on it
         AvatarKinds::Row("lblFrames", "Label", 20, 348, 272, 20, LockLeftEdge | LockTopEdge),
     };
   }();

@@ -35,7 +35,8 @@ const std::vector<fw::ControlSpec>& controlRows() {
     AvatarKinds::Register();
     return std::vector<fw::ControlSpec> {
         AvatarKinds::Row("PushButton1", "ThemedButton", 167, 355, 93, 22, LockBottomEdge | LockRightEdge),
-        AvatarKinds::Row("PopupMenu2", "ThemedPopupMenu", 20, 304, 125, 16, LockLeftEdge | LockTopEdge, {{"CaptionSize", "10"}}),
+        AvatarKinds::Row("PopupMenu2", "ThemedPopupMenu", 20, 304, 125, 16, LockLeftEdge | LockTopEdge,
+            {{"CaptionSize", "10"}, {"AcceptFocus", "true"}}),  // Tab stops on it
         AvatarKinds::Row("CheckBox1", "ThemedCheckBox", 167, 304, 145, 18, LockLeftEdge | LockTopEdge),
         AvatarKinds::Row("Slider1", "Slider", 46, 262, 220, 30, LockLeftEdge | LockTopEdge,
             {{"Minimum", "0"}, {"Maximum", "176"}, {"Value", "1"}, {"LineStep", "1"}, {"PageStep", "1"},
