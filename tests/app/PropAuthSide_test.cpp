@@ -3,6 +3,9 @@
 // other tab is shown; a new request closes the last prompt.
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "app/AppDialogs.h"
@@ -13,6 +16,8 @@
 #include "tests/app/ProgramRoomKit.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/ScriptedServer.h"
+#include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
 #include "tests/wire/WireMessages.h"
 #include "ui/ThemedButton.h"
 #include "ui/ThemedCheckBox.h"
@@ -129,6 +134,37 @@ TEST_F(PropAuthRooms, TheAnswerGoesToTheRoomThatAsked) {
     auto p = fw::FirstOpenWindow<PropAuthWindow>();
     return p && p != one;
   }, 10000));
+}
+
+// The shown prompt as the keyboard finds it: the ticks in the small system font, Tab on the
+// minutes popup, and Return there still answering with every ticked prop.
+TEST_F(PropAuthRooms, TheKeyboardReachesTheMinutesAndReturnAllowsTheTicked) {
+  XObserver x;
+  XPointer keys;
+  ASSERT_TRUE(x.Ok() && keys.Ok()) << "no X display with XTest";
+  ScriptedServer server;
+  auto room = w->currentroom;
+  LogOn(server, room);
+  server.Send(Message(T("json"), R"({"name":"propauth","body":{"ids":[101,202,303]}})", 0, false));
+  std::optional<XObserver::WindowId> id;
+  ASSERT_TRUE(RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "Props waiting for your approval")).has_value(); }, 20000));
+  auto prompt = fw::FirstOpenWindow<PropAuthWindow>();
+  ASSERT_TRUE(prompt);
+  auto boxes = prompt->picks();
+  boxes.push_back(prompt->chkSession());
+  for (const auto& box : boxes) {
+    EXPECT_EQ(box->CaptionFont(), "SmallSystem") << box->Name();
+    EXPECT_EQ(box->CaptionSize(), 11) << box->Name();
+  }
+  ASSERT_TRUE(x.FocusSteadily(*id));
+  keys.TypeKey(XK_Tab);
+  EXPECT_TRUE(RunLoopUntil([&] { return prompt->popMins()->HasFocus(); }, 5000)) << "Tab passes the minutes by";
+  keys.TypeKey(XK_Return);
+  ASSERT_TRUE(RunLoopUntil([&] {
+    const auto t = Talk(server);
+    return !t.empty() && t.back() == "`propauth yes #101 #202 #303";
+  }, 20000)) << "Return on the minutes popup answers Allow";
+  EXPECT_TRUE(prompt->IsClosed());
 }
 
 }  // namespace

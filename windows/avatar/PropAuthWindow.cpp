@@ -32,14 +32,18 @@ constexpr unsigned L = fw::LockLeftEdge, T = fw::LockTopEdge, R = fw::LockRightE
 
 const std::vector<fw::ControlSpec>& controlRows() {
   static const std::vector<fw::ControlSpec> rows = [] {
+    const std::vector<std::pair<std::string, std::string>> small = {{"CaptionFont", "SmallSystem"}, {"CaptionSize", "11"}};
     std::vector<fw::ControlSpec> r = {{"propList", "Canvas", 44, 16, 380, 48, L | T}};
     for (int n = 0; n < 9; ++n) {
       fw::ControlSpec box {"chk" + std::to_string(n), "ThemedCheckBox", 16, 27 + 48 * n, 24, 26, L | T};
       box.visible = false;
+      box.settings = small;
       r.push_back(box);
     }
     r.push_back({"chkSession", "ThemedCheckBox", 16, 134, 214, 26, L | T});
+    r.back().settings = small;
     r.push_back({"popMins", "ThemedPopupMenu", 232, 136, 70, 22, L | T});
+    r.back().settings = {{"AcceptFocus", "true"}};  // Tab stops on it
     r.push_back({"btnNo", "ThemedButton", 236, 170, 90, 22, T | R});
     r.push_back({"btnYes", "ThemedButton", 334, 170, 90, 22, T | R});
     return r;
