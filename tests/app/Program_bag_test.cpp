@@ -336,6 +336,38 @@ TEST_F(ProgramBag, ACellDraggedOntoAnotherCategoryMovesItThere) {
       << "moved, not copied";
 }
 
+// A cell dragged from the bag window onto the second row of the avatar macros window
+// (opened from its Window menu item) fills that macro slot with the prop.
+TEST_F(ProgramBag, ACellDraggedOntoAMacroRowFillsThatSlot) {
+  WaitForStartUpToSettle();
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  ASSERT_TRUE(x.PressKey("F10"));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(x.PressKey("Right"));
+  for (int i = 0; i < 11; ++i) ASSERT_TRUE(x.PressKey("Down"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  std::optional<kc_test::XObserver::WindowId> macros;
+  ASSERT_TRUE(WaitFor([&] { return (macros = x.MappedWindowTitled(run.pid, "Avatar Macros")).has_value(); }, 20000))
+      << "no macros window";
+  auto bag = OpenBagFromToolbar();
+  ASSERT_TRUE(bag);
+  // Beside the bag window, so that the rows are not under it.
+  int bx = 0, by = 0, bw = 0, bh = 0, mx = 0, my = 0, mw = 0, mh = 0, sw = 0, sh = 0;
+  ASSERT_TRUE(x.ScreenRect(*bag, bx, by, bw, bh) && x.ScreenRect(*macros, mx, my, mw, mh) && x.ScreenSize(sw, sh));
+  const int nx = bx + bw + 8 + mw <= sw ? bx + bw + 8 : std::max(0, bx - mw - 8);
+  ASSERT_TRUE(x.Move(*macros, nx, 0));
+  ASSERT_TRUE(WaitFor([&] { return x.ScreenRect(*macros, mx, my, mw, mh) && mx == nx; }, 10000));
+  const int top = mh - 442 + 20;  // the list's rows below its 20-pixel header
+  DragTo(x, run.pid, *bag, Cell(1), *macros, {100, top + 220 + 110});
+  const auto slot1 = [&] {
+    const std::string file = bf::Read(bagFolder / "macro");
+    return file.size() >= 84 ? file.substr(42, 42) : std::string();
+  };
+  ASSERT_TRUE(WaitFor([&] { return !slot1().empty() && slot1().substr(0, 4) != std::string(4, '\0'); }, 15000))
+      << "the drop stored nothing in slot 1";
+  EXPECT_EQ(slot1().substr(0, 8), bf::BE32(uint32_t(kProps[1].id)) + bf::BE32(0)) << "the dragged cell's prop alone";
+  CloseAndExpectCleanEnd();
+}
+
 // The same bag with the classic window chosen in the profile's preferences.
 class ProgramClassicBag : public ProgramBag {
 protected:
