@@ -120,6 +120,18 @@ protected:
     return x.FocusSteadily(*window);
   }
 
+  // Avatar Macros from the menu bar: the sixth menu, its eleventh item, until the window maps.
+  std::optional<kc_test::XObserver::WindowId> OpenMacros() {
+    std::optional<kc_test::XObserver::WindowId> list;
+    if (!x.FocusSteadily(*window)) return list;
+    x.PressKey("F10");
+    for (int i = 0; i < 5; ++i) x.PressKey("Right");
+    for (int i = 0; i < 11; ++i) x.PressKey("Down");
+    x.PressKey("Return");
+    WaitFor([&] { return (list = x.MappedWindowTitled(run.pid, "Avatar Macros")).has_value(); }, 20000);
+    return list;
+  }
+
   // Closes the window as a window manager's close button does: the goodbye reaches the
   // server and the process ends cleanly within 5 s.
   void CloseAndExpectCleanEnd() {

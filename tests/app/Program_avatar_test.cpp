@@ -48,17 +48,6 @@ protected:
       if (!std::filesystem::exists(bag / file)) std::ofstream(bag / file, std::ios::binary);
     LoggedOnProgram::SetUp();
   }
-  // Window > Avatar Macros: the sixth menu, its eleventh item, until the window maps.
-  std::optional<kc_test::XObserver::WindowId> OpenMacros() {
-    std::optional<kc_test::XObserver::WindowId> list;
-    if (!x.FocusSteadily(*window)) return list;
-    x.PressKey("F10");
-    for (int i = 0; i < 5; ++i) x.PressKey("Right");
-    for (int i = 0; i < 11; ++i) x.PressKey("Down");
-    x.PressKey("Return");
-    WaitFor([&] { return (list = x.MappedWindowTitled(run.pid, "Avatar Macros")).has_value(); }, 20000);
-    return list;
-  }
   std::vector<std::string> Talk() const {
     std::vector<std::string> out;
     for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140))

@@ -340,14 +340,8 @@ TEST_F(ProgramBag, ACellDraggedOntoAnotherCategoryMovesItThere) {
 // (opened from its Window menu item) fills that macro slot with the prop.
 TEST_F(ProgramBag, ACellDraggedOntoAMacroRowFillsThatSlot) {
   WaitForStartUpToSettle();
-  ASSERT_TRUE(x.FocusSteadily(*window));
-  ASSERT_TRUE(x.PressKey("F10"));
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(x.PressKey("Right"));
-  for (int i = 0; i < 11; ++i) ASSERT_TRUE(x.PressKey("Down"));
-  ASSERT_TRUE(x.PressKey("Return"));
-  std::optional<kc_test::XObserver::WindowId> macros;
-  ASSERT_TRUE(WaitFor([&] { return (macros = x.MappedWindowTitled(run.pid, "Avatar Macros")).has_value(); }, 20000))
-      << "no macros window";
+  const auto macros = OpenMacros();
+  ASSERT_TRUE(macros) << "no macros window";
   auto bag = OpenBagFromToolbar();
   ASSERT_TRUE(bag);
   // Beside the bag window, so that the rows are not under it.
