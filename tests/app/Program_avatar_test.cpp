@@ -226,6 +226,25 @@ TEST_F(ProgramAvatarBrokenBag, AMacroRowStopsWhereThePropsFileFailsOnRead) {
   CloseAndExpectCleanEnd();
 }
 
+// The macros window closed with its close box opens again from the menu where it was.
+TEST_F(ProgramAvatarMacros, TheMacrosWindowReopensWhereItWasClosed) {
+  ASSERT_TRUE(FocusMainWindow());
+  auto list = OpenMacros();
+  ASSERT_TRUE(list) << "no macros window";
+  int mx = 0, my = 0, mw = 0, mh = 0;
+  ASSERT_TRUE(x.ScreenRect(*list, mx, my, mw, mh));
+  const int nx = mx + 37, ny = my + 23;
+  ASSERT_TRUE(x.Move(*list, nx, ny));
+  ASSERT_TRUE(WaitFor([&] { return x.ScreenRect(*list, mx, my, mw, mh) && mx == nx && my == ny; }, 10000));
+  ASSERT_TRUE(x.SendDelete(*list));
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "Avatar Macros").has_value(); }, 10000));
+  list = OpenMacros();
+  ASSERT_TRUE(list) << "the macros window does not open again";
+  EXPECT_TRUE(WaitFor([&] { return x.ScreenRect(*list, mx, my, mw, mh) && mx == nx && my == ny; }, 10000))
+      << "opened at " << mx << "," << my << ", closed at " << nx << "," << ny;
+  CloseAndExpectCleanEnd();
+}
+
 TEST_F(ProgramAvatarMacros, APastedPictureBecomesPropsThroughTheImportWindow) {
   kc_test::DisplayClipboardLock lock;
   const auto bag = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
