@@ -152,6 +152,9 @@ void PropEditor::Event_EnableMenuItems() {
   if (undoprop) enable("EditUndo");
   enable("EditSelectAll");
   enable("EditPaste");
+  // Canvas Size stands enabled beside Image Size and Crop; nothing handles it, so choosing
+  // it changes nothing (the framework greys an item no handler reaches).
+  enable("ImageCanvasSize");
 }
 
 // The arrow keys nudge the prop on the face; the key goes on to whoever else wants it.

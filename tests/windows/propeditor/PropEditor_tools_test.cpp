@@ -5,10 +5,14 @@
 
 #include <unistd.h>
 
+#include "platform/gui/Keyboard.h"
+#include "platform/gui/MenuItem.h"
+#include "platform/gui/PagePanel.h"
 #include "platform/gui/Slider.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
 #include "ui/SuperButton.h"
+#include "ui/ThemedButton.h"
 #include "ui/ThemedCheckBox.h"
 
 namespace {
