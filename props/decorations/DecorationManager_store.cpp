@@ -284,12 +284,19 @@ void DeleteLocal(int64_t id) {
   if (mLastTouchTime) mLastTouchTime->erase(id);
   fw::FolderItem folder = Folder();
   if (folder && folder.Exists()) {
+    // The scan takes a picture whatever the case of its extension (7.PNG), so the delete
+    // takes every such file too: one left behind would come back with the next scan.
+    const std::vector<fw::FolderItem> entries = folder.Children();
     for (const char* suffix : {".png", ".webp"}) {
-      fw::FolderItem f = folder.Child(std::to_string(id) + suffix);
-      if (f.Exists() && !f.Delete())
-        log("[DecorationManager.DeleteLocal] IO error " + std::to_string(f.LastErrorCode()) + " deleting " + suffix +
-                " id=" + std::to_string(id),
-            kOrange);
+      const std::string wanted = std::to_string(id) + suffix;
+      std::vector<fw::FolderItem> files {folder.Child(wanted)};
+      for (const fw::FolderItem& e : entries)
+        if (e && !e.IsFolder() && e.Name() != wanted && fw::String::Lowercase(e.Name()) == wanted) files.push_back(e);
+      for (fw::FolderItem& f : files)
+        if (f.Exists() && !f.Delete())
+          log("[DecorationManager.DeleteLocal] IO error " + std::to_string(f.LastErrorCode()) + " deleting " +
+                  suffix + " id=" + std::to_string(id),
+              kOrange);
     }
     fw::FolderItem dat = folder.Child(std::to_string(id) + ".dat");
     if (dat.Exists() && !dat.Delete())

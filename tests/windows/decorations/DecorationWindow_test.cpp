@@ -211,6 +211,31 @@ TEST_F(PickerTest, TheCellMenuCopiesTheIdAndDeletesAtOnce) {
   EXPECT_FALSE(w->Canvas1_ConstructContextualMenu(*none, 20, 20)) << "no cell, no menu";
 }
 
+// A picture dropped into the folder with its extension in capitals is listed; its cell's
+// Delete removes the file, so the picker's next activation, which scans the folder again,
+// does not bring it back.
+TEST_F(PickerTest, DeleteRemovesAPictureWhateverTheCaseOfItsExtension) {
+  for (const char* extension : {".PNG", ".WebP"}) {
+    const std::string bytes = std::string(extension) == ".PNG"
+                                  ? decotest::Png(40, 10)
+                                  : decotest::AnimatedWebP(40, 10, {0xFF00FF00, 0xFFFF0000}, {40, 40});
+    const int64_t id = Stored(extension, bytes, 1);
+    store.Write(std::to_string(id) + ".dat", "c\npng\nCaps\n1\nme");
+    Open();
+    w->Event_Activate();  // the file came after the first scan
+    ASSERT_EQ(w->mIDs, std::vector<int64_t> {id}) << extension;
+    auto menu = fw::MenuItem::Create("m");
+    ASSERT_TRUE(w->Canvas1_ConstructContextualMenu(*menu, 20, 20));
+    ASSERT_EQ(menu->ItemAt(3)->Caption(), "Delete from my computer");
+    EXPECT_TRUE(w->Canvas1_ContextualMenuAction(*menu->ItemAt(3)));
+    EXPECT_FALSE(store.Has(std::to_string(id) + extension)) << extension;
+    EXPECT_FALSE(store.Has(std::to_string(id) + ".dat")) << extension;
+    w->Event_Activate();
+    EXPECT_TRUE(w->mIDs.empty()) << extension << " came back with the next scan";
+    EXPECT_FALSE(DM::GetByID(id)) << extension;
+  }
+}
+
 TEST_F(PickerTest, ImportWearsTheNewDecorationAndAFailureSaysSo) {
   Open();
   const std::string png = decotest::Png(50, 12, 0xFF336699);
