@@ -64,7 +64,8 @@ void DecorationFetcher::setDecoHeaders() {
 
 bool DecorationFetcher::noticeAllowed() {
   const int64_t now = ticks();
-  if (mLastErrorTicks != 0 && now <= mLastErrorTicks + 300000) return false;
+  // The window counts from 0 as well, so a fetcher stays quiet until the counter passes it.
+  if (now <= mLastErrorTicks + 300000) return false;
   mLastErrorTicks = now;
   return true;
 }

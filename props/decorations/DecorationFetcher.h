@@ -1,7 +1,8 @@
 #pragma once
 // The one metadata fetcher of the decoration web service, bound to the room it was made
 // for: one look-up in flight, further ids queued (at most kMaxQueue), one retry per id
-// after 3 s, failures to the room's chat log at most once in 300,000 ticks.
+// after 3 s, failures to the room's chat log at most once in 300,000 ticks (none before
+// the counter has passed 300,000).
 //
 // Edges:
 // - It holds its room through the room's link: an answer that comes after the room has
@@ -26,7 +27,7 @@ public:
   std::string mode { "idle" };
   int64_t pendingID { 0 };
   std::string pendingCRC, pendingFormat, pendingName, pendingUploader, imgURLBase;
-  int64_t mLastErrorTicks { 0 };  // 0: no notice yet, so the first one shows
+  int64_t mLastErrorTicks { 0 };  // a notice shows only 300,000 ticks past this
   std::vector<int64_t> mQueue;
   std::vector<int64_t> mPendingRetries;
   std::unique_ptr<std::map<int64_t, bool>> mRetriedIDs;

@@ -4,7 +4,10 @@
 #include "tests/host/ScriptSessionTest.h"
 
 #include "host/KeldarController.h"
+#include "props/decorations/DecorationFetcher.h"
+#include "props/decorations/DecorationManager.h"
 #include "room/model/DoorInfo.h"
+#include "tests/support/HttpTestServer.h"
 
 using namespace kc_test;
 
@@ -74,4 +77,37 @@ TEST_F(ScriptHostWire, ADecorationOfferIsShownWithoutReachingTheRoomsServerMessa
   EXPECT_EQ(server.Received().find("heard Bob"), std::string::npos);
   EXPECT_EQ(session.pendingOfferDecoID, 44);
   session.Destroy();
+}
+
+// A decoration the room's web service fails to look up is told in the room's chat log only
+// once the tick counter is past 300,000 ticks: the notices' one window starts at 0.
+TEST_F(ScriptHostWire, TheDecorationServicesFailureIsToldOnlyPastThreeHundredThousandTicks) {
+  HttpTestServer web([](const HttpRequest&) { return HttpReply::Full(503, ""); });
+  ScriptedServer server;
+  TheRoom session;
+  tabs->rooms = {&session};
+  DecorationManager::ResetForTests();
+  DecorationManager::ShownRoom = [&session] { return session.mDecoLink; };
+  int64_t ticks = 0;
+  DecorationManager::Ticks = [&ticks] { return ticks; };
+  connect(session, server, false);
+  server.Send(Message(T("HTTP"), web.BaseURL() + "/" + '\0', 0, false));
+  letIn(session, server, false, 5);
+  server.Send(Message(T("nprs"), UserRecord(false, 9, "Bob"), 9, false));
+  struct Case {
+    int64_t at;
+    const char* id;
+    int told;  // lines in the chat log so far
+  } cases[] = {{100, "4242", 0}, {300000, "4343", 0}, {300001, "4444", 1}};
+  for (const Case& c : cases) {
+    ticks = c.at;
+    const size_t asked = web.RequestCount();
+    server.Send(Message(T("blow"), "deco" + std::string(c.id) + '\0', 9, false));
+    ASSERT_TRUE(RunLoopUntil([&] {
+      return web.RequestCount() > asked && DecorationManager::mFetcher && DecorationManager::mFetcher->mode == "idle";
+    }, 10000)) << c.id;
+    EXPECT_EQ(countLines("Decoration server returned status 503"), c.told) << "at tick " << c.at;
+  }
+  session.Destroy();
+  DecorationManager::ResetForTests();
 }

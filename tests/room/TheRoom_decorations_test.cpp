@@ -166,7 +166,7 @@ struct OpenFetcher : DecorationFetcher {
 };
 
 TEST_F(DecorationWebTest, LostAndResetConnectionsAreRetriedOnceOthersNot) {
-  int64_t ticks = 100;
+  int64_t ticks = 300001;
   DM::Ticks = [&] { return ticks; };
   for (auto [code, retried] : {std::pair {102, true}, {104, true}, {103, false}}) {
     auto f = std::make_shared<OpenFetcher>(room.mDecoLink);
@@ -176,13 +176,37 @@ TEST_F(DecorationWebTest, LostAndResetConnectionsAreRetriedOnceOthersNot) {
     f->Event_HTTPError(code);
     EXPECT_EQ(f->mPendingRetries.size(), retried ? 1u : 0u) << code;
     EXPECT_EQ(f->mode, "idle");
-    // The first notice of a fetcher shows at once, long before 300,000 ticks have passed.
+    // A fresh fetcher's first notice shows once the counter is past 300,000 ticks.
     EXPECT_EQ(logged("Error connecting to decoration server: "), 1) << code;
     ticks += 1000;
     f->mode = "getMeta";
     f->Event_HTTPError(code);
     EXPECT_EQ(logged("Error connecting to decoration server: "), 1) << "throttled";
     ticks += 300001;
+  }
+}
+
+// The notices share one window of 300,000 ticks that starts at 0: none in the first
+// 300,000 ticks of the counter, then one a window; the debug log has every failure.
+TEST_F(DecorationWebTest, FailureNoticesWaitTillTheCounterIsPastThreeHundredThousandTicks) {
+  int64_t ticks = 0;
+  DM::Ticks = [&] { return ticks; };
+  int64_t status = 500;
+  serve([&status](const HttpRequest&) { return HttpReply::Full(int(status), ""); });
+  struct Case {
+    int64_t at;
+    int64_t notices;  // in the chat log so far
+  };
+  int64_t id = 700;
+  for (const Case& c : {Case {100, 0}, Case {300000, 0}, Case {300001, 1}, Case {600001, 1}, Case {600002, 2}}) {
+    ticks = c.at;
+    ++status;  // each failure its own line
+    const size_t asked = server->RequestCount();
+    DM::RequestRemoteFetch(++id);
+    ASSERT_TRUE(kc_test::RunLoopUntil(
+        [&] { return server->RequestCount() > asked && DM::mFetcher && DM::mFetcher->mode == "idle"; }))
+        << c.at;
+    EXPECT_EQ(logged("Decoration server returned status 5"), c.notices) << "at tick " << c.at;
   }
 }
 
