@@ -179,6 +179,8 @@ void PropEditorAdvanced::CreateControls() {
   chkFreeMoveBase()->SetHelpTag(Strings::freeMoveBaseTip());
   btnOK()->SetCaption(Strings::okay());
   btnCancel()->SetCaption(Strings::cancel());
+  // The layer list holds six rows: its bar shows only once the layers do not all fit.
+  lstOverlays()->SetScrollBarWhenNeeded(true);
   mAnimTimer.SetPeriod(100);
   mAnimTimer.SetRunMode(fw::Timer::Mode::Off);
   mAnimTimer.Action = [this](fw::Timer&) {

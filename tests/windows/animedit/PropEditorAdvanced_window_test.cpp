@@ -28,6 +28,7 @@
 #include "props/PropM.h"
 #include "props/PropPaste.h"
 #include "tests/props/PropBagStoreSupport.h"
+#include "tests/support/ListBarShown.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/VideoFixture.h"
 #include "tests/support/XObserver.h"
@@ -675,6 +676,51 @@ TEST_F(AnimEditorShown, TheTimelineFollowsPlayback) {
       auto img = x.Grab(win);
       return img && Near(img->At(int(px), int(py)), 0xFFFF0000u, 4);
     }, 10000)) << "the position block never reached frame " << k;
+  }
+}
+
+// The layer list shows its scroll bar only while its rows do not all fit: one layer added
+// with "+ Text" leaves it hidden, seven layers (three texts, four stickers) in a list of six
+// rows show it.
+TEST_F(AnimEditorShown, TheLayerListShowsItsScrollBarOnlyWhileItsRowsDoNotFit) {
+  ASSERT_TRUE(Show());
+  const fs::path jpeg = kc_test::FreshFolder("layerbar") / "star.jpg";
+  {
+    auto pic = fw::Picture::New(30, 20, 32);
+    std::ofstream(jpeg, std::ios::binary) << pic->ToData(fw::Picture::FormatJPEG).ToString();
+  }
+  fw::FileDialog::TestHook = [&](fw::FileDialog&) -> std::optional<std::string> { return jpeg.string(); };
+  auto list = w->lstOverlays();
+  struct Case {
+    int texts, stickers;
+    bool bar;
+  } cases[] = {{1, 0, false}, {3, 4, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.texts + c.stickers);
+    while (PropEditorAdvancedRules::CountKind(*w, OverlayItem::kText) < c.texts) {
+      const size_t had = w->overlays.size();
+      ASSERT_TRUE(ClickOn(*w->btnAddText()));
+      ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->overlays.size() > had; }, 10000)) << "no text layer";
+    }
+    while (PropEditorAdvancedRules::CountKind(*w, OverlayItem::kSticker) < c.stickers) {
+      const size_t had = w->overlays.size();
+      ASSERT_TRUE(ClickOn(*w->btnAddSticker()));
+      ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->overlays.size() > had; }, 10000)) << "no sticker layer";
+      // The next click waits until the answered file dialog has left the screen.
+      ASSERT_TRUE(kc_test::RunLoopUntil(
+          [&] { return !x.MappedWindowTitleStarting(getpid(), "Import sticker image").has_value(); }, 10000));
+    }
+    ASSERT_EQ(list->RowCount(), c.texts + c.stickers);
+    const int dy = ScreenHeight() - int(w->Height());
+    // Off the buttons, onto the heading, so that no tooltip lies over the list.
+    ASSERT_TRUE(pointer.MoveTo(win, 300, dy + 16));
+    std::optional<bool> shown;
+    // The bar is shown or hidden from the loop, after the rows change.
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] {
+      auto img = x.Grab(win);
+      if (img) shown = kc_test::ListBarShown(*img, *list, dy);
+      return shown == c.bar;
+    }, 10000)) << "bar shown " << shown.value_or(false);
   }
 }
 
