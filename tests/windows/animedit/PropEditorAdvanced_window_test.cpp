@@ -724,4 +724,26 @@ TEST_F(AnimEditorShown, TheLayerListShowsItsScrollBarOnlyWhileItsRowsDoNotFit) {
   }
 }
 
+// A layer row dragged on the shown list is a new drawing order at the drop: the last of
+// three text layers dragged to the top of the list becomes layer 0, drawn below the others,
+// which keep their order one place higher, and it stays the selected layer.
+TEST_F(AnimEditorShown, ALayerRowDraggedToTheTopIsDrawnBelowTheOthers) {
+  ASSERT_TRUE(Show());
+  for (size_t n = 1; n <= 3; ++n) {
+    ASSERT_TRUE(ClickOn(*w->btnAddText()));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->overlays.size() == n; }, 10000)) << "no text layer";
+  }
+  const auto before = w->overlays;
+  auto list = w->lstOverlays();
+  const int dy = ScreenHeight() - int(w->Height());
+  ASSERT_GT(dy, -1);
+  const int x0 = int(list->Left()) + 60, row = int(list->RowHeight());
+  ASSERT_TRUE(pointer.Drag(win, x0, dy + int(list->Top()) + 2 * row + row / 2, x0, dy + int(list->Top()) + 2));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->overlays[0] == before[2]; }, 10000)) << "the order stayed";
+  EXPECT_EQ(w->overlays, (std::vector<std::shared_ptr<OverlayItem>> {before[2], before[0], before[1]}));
+  EXPECT_EQ(w->selectedOverlay, 0);
+  EXPECT_EQ(list->ListIndex(), 0);
+  for (int64_t r = 0; r < 3; ++r) EXPECT_EQ(std::any_cast<int64_t>(list->RowTagAt(r)), r) << "row " << r;
+}
+
 }  // namespace
