@@ -286,6 +286,64 @@ TEST_F(AnimEditor, AFailingEncoderKeepsTheWindowAndSaysWhy) {
   EXPECT_EQ(PropM::PropCatagories.at(1)->catID.size(), 1u);
 }
 
+// Ping-pong over ten frames of a second would bounce for 20 s, over the cap of 15: OK asks
+// first. Cancel stores nothing and leaves the window as it stood; "Trim & Save" keeps every
+// second frame (0, 2, 4, 6, 8: a bounce of 10 s) and stores them with the ping-pong flag.
+TEST_F(AnimEditor, APingPongSaveOverTheCapAsksFirst) {
+  const std::vector<uint32_t> colours = {0xFFC81E1Eu, 0xFF1EC81Eu, 0xFF1E1EC8u, 0xFFC8C81Eu, 0xFF1EC8C8u,
+                                         0xFFC81EC8u, 0xFF808080u, 0xFFF0F0F0u, 0xFF101010u, 0xFFC8781Eu};
+  struct Asked {
+    std::string message, explanation, action, cancel;
+  };
+  for (const bool thin : {false, true}) {
+    SCOPED_TRACE(thin ? "Trim & Save" : "Cancel");
+    std::vector<Asked> asked;
+    fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
+      asked.push_back({d.Message, d.Explanation, d.ActionButton.Caption, d.CancelButton.Visible ? d.CancelButton.Caption : ""});
+      return thin ? &d.ActionButton : &d.CancelButton;
+    };
+    auto w = PropEditorAdvanced::Instance();
+    w->LoadFrames(Solids(colours, 220, 220), std::vector<int64_t>(colours.size(), 1000), true, 100);
+    w->Show();
+    w->chkBounce()->SetValue(true);
+    const std::string info = w->lblInfo()->Text();
+    EXPECT_EQ(info, "Frames: 10/10   Duration: 10.0s");
+    w->btnOK()->Push();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message, "Ping-pong (bounce) playback would last 20.0 s.");
+    EXPECT_EQ(asked[0].explanation,
+              "Keldar animated props are capped at 15 s. Auto-trim frames to fit under the limit? (Animation stays in "
+              "sync; only frame density drops.)");
+    EXPECT_EQ(asked[0].action, "Trim & Save");
+    EXPECT_EQ(asked[0].cancel, "Cancel");
+    if (!thin) {
+      fw::DoEvents(0);
+      EXPECT_FALSE(w->IsClosed());
+      EXPECT_EQ(w->lblInfo()->Text(), info) << "the status line kept";
+      EXPECT_EQ(w->allFrames.size(), colours.size());
+      EXPECT_EQ(PropM::mEditingOldPropID, 0);
+      EXPECT_TRUE(PropM::PropCatagories.at(1)->catID.empty()) << "nothing stored";
+      w->Close();
+      ASSERT_TRUE(kc_test::RunLoopUntil([] { return !PropEditorAdvanced::IfOpen(); }, 5000));
+      continue;
+    }
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->IsClosed(); }, 20000));
+    const auto& cat = *PropM::PropCatagories.at(1);
+    ASSERT_EQ(cat.catID.size(), 1u);
+    const auto fields = PropM::ReadBagPropFields(PropM::FindBagProp(cat.catID[0], cat.catCRC[0]));
+    ASSERT_TRUE(fields);
+    EXPECT_EQ(fields->flags & 0xFFFF, 0x800 | 32);
+    std::vector<int64_t> delays;
+    int64_t loops = 0;
+    const auto frames = WebPCodec::DecodeAnimated(fields->data, delays, loops);
+    ASSERT_EQ(frames.size(), 5u);
+    for (size_t k = 0; k < frames.size(); ++k) {
+      EXPECT_TRUE(Near(frames[k]->mNativePic->Pixels()[110 * 220 + 110], colours[2 * k])) << "frame " << k;
+      EXPECT_EQ(delays[k], 1000) << "frame " << k;
+    }
+  }
+}
+
 // The bag refusing the save: the window stays and says so, and no line tells of a prop
 // made; the next save that the bag takes is logged.
 TEST_F(AnimEditor, ASaveTheBagRefusesLeavesNoEncodedLine) {
