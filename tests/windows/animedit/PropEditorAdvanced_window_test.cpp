@@ -804,4 +804,41 @@ TEST_F(AnimEditorShown, ALayerRowDraggedToTheTopIsDrawnBelowTheOthers) {
   for (int64_t r = 0; r < 3; ++r) EXPECT_EQ(std::any_cast<int64_t>(list->RowTagAt(r)), r) << "row " << r;
 }
 
+// The preview's keys typed on the shown window once a click on the preview gave it the
+// focus, each case waiting for its effect: "g" shows the grid, the right arrow stops
+// playback, and once stopped steps to the next frame of the two, Space plays again, Control+C copies the frame without
+// touching centre snapping, plain "c" turns that off; Escape with no layer chosen is not
+// the preview's, so it cancels the window, which clears the editor-open mark.
+TEST_F(AnimEditorShown, ThePreviewsKeysActOnTheShownWindow) {
+  ASSERT_TRUE(Show());
+  ASSERT_TRUE(ClickOn(*w->canvasPreview()));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->canvasPreview()->HasFocus(); }, 10000)) << "the preview has no focus";
+  int64_t pressedOn = -1;  // the frame shown as the key goes down
+  struct Case {
+    const char* what;
+    std::vector<unsigned long> keys;  // a chord: held in order
+    std::function<bool()> done;
+  } cases[] = {
+      {"g", {0x67}, [&] { return w->showGrid; }},
+      {"Right", {0xff53}, [&] { return !w->playing && w->btnPlayPause()->Caption() == ">"; }},
+      {"Right, stopped", {0xff53}, [&] { return w->currentFrame == (pressedOn + 1) % 2; }},
+      {"Space", {0x20}, [&] { return w->playing && w->btnPlayPause()->Caption() == "||"; }},
+      {"Control+C", {0xffe3, 0x63}, [&] { return w->frameClipboard != nullptr; }},
+      {"c", {0x63}, [&] { return !w->snapToCenter; }},
+      {"Escape", {0xff1b}, [&] { return w->IsClosed() && !PropM::propEditorOpen; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pressedOn = w->currentFrame;
+    EXPECT_FALSE(c.done());
+    if (c.keys.size() == 1) pointer.TypeKey(c.keys[0]);
+    else pointer.TypeChord({c.keys[0], c.keys[1]});
+    EXPECT_TRUE(kc_test::RunLoopUntil(c.done, 10000));
+    if (std::string(c.what) == "Control+C") {
+      EXPECT_TRUE(w->snapToCenter) << "Control+C toggled centre snapping";
+    }
+  }
+  EXPECT_EQ(FirstPropFrames().size(), 0u) << "Escape saved";
+}
+
 }  // namespace
