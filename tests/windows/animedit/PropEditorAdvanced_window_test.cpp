@@ -841,4 +841,56 @@ TEST_F(AnimEditorShown, ThePreviewsKeysActOnTheShownWindow) {
   EXPECT_EQ(FirstPropFrames().size(), 0u) << "Escape saved";
 }
 
+// The timeline pressed and dragged on the shown window seeks over the whole animation and
+// stops playback: of two frames on its 220 pixels, a press at 150 shows frame 1, and a drag
+// from there to left of the canvas ends on frame 0.
+TEST_F(AnimEditorShown, TheTimelineSeeksWherePressedAndDragged) {
+  ASSERT_TRUE(Show());
+  auto line = w->canvasTimeline();
+  const int dy = ScreenHeight() - int(w->Height());
+  ASSERT_GT(dy, -1);
+  ASSERT_EQ(line->Width(), 220);
+  const int y = dy + int(line->Top() + line->Height() / 2), left = int(line->Left());
+  ASSERT_TRUE(pointer.Click(win, left + 150, y));
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return !w->playing && w->currentFrame == 1; }, 10000)) << "no seek to 1";
+  EXPECT_EQ(w->btnPlayPause()->Caption(), ">");
+  ASSERT_TRUE(pointer.Drag(win, left + 150, y, left - 20, y));
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->currentFrame == 0; }, 10000)) << "no seek to 0";
+  EXPECT_FALSE(w->playing);
+}
+
+// The selected layer's size, rotation and opacity sliders clicked on the shown window: the
+// click moves the slider, and the layer and the slider's label follow its value.
+TEST_F(AnimEditorShown, TheLayerSlidersClickedSetTheLayerAndTheirLabels) {
+  ASSERT_TRUE(Show());
+  ASSERT_TRUE(ClickOn(*w->btnAddText()));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->overlays.size() == 1; }, 10000)) << "no text layer";
+  const auto layer = w->overlays[0];
+  struct Case {
+    std::shared_ptr<fw::Slider> slider;
+    std::shared_ptr<fw::Label> label;
+    std::function<std::string(int64_t)> text;
+    std::function<bool(int64_t)> stored;
+  } cases[] = {
+      {w->sldOvOpacity(), w->lblOvOpacity(), [](int64_t v) { return "Overlay Opacity: " + std::to_string(v) + "%"; },
+       [&](int64_t v) { return layer->opacity == float(double(v) / 100.0); }},
+      {w->sldOvScale(), w->lblOvScale(), [](int64_t v) { return "Overlay Size: " + std::to_string(v) + "%"; },
+       [&](int64_t v) { return layer->scalePercent == v; }},
+      {w->sldOvRotation(), w->lblOvRotation(), [](int64_t v) { return "Overlay Rotate: " + std::to_string(v); },
+       [&](int64_t v) { return layer->angle == float(v); }},
+  };
+  const int dy = ScreenHeight() - int(w->Height());
+  ASSERT_GT(dy, -1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text(0));
+    const int64_t was = c.slider->Value();
+    const int cx = int(c.slider->Left() + c.slider->Width() / 2), cy = dy + int(c.slider->Top() + c.slider->Height() / 2);
+    ASSERT_TRUE(pointer.Click(win, cx, cy));
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return c.slider->Value() != was; }, 10000)) << "the click moved nothing";
+    const int64_t v = c.slider->Value();
+    EXPECT_EQ(c.label->Text(), c.text(v));
+    EXPECT_TRUE(c.stored(v)) << "the layer does not hold " << v;
+  }
+}
+
 }  // namespace
