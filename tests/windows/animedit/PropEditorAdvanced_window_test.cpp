@@ -78,6 +78,7 @@ struct AnimEditor : bagtest::BagFixture {
     kc_test::RunLoopUntil([] { return !PropEditorAdvanced::IfOpen(); }, 5000);
     fw::FileDialog::TestHook = nullptr;
     fw::MessageDialog::TestHook = nullptr;
+    fw::MenuItem::PopUpTestHook = nullptr;
     PropM::ResetWebPEncoders();
     PropM::propEditorOpen = false;
     PropM::mEditingOldPropID = 0;
@@ -891,6 +892,36 @@ TEST_F(AnimEditorShown, TheLayerSlidersClickedSetTheLayerAndTheirLabels) {
     EXPECT_EQ(c.label->Text(), c.text(v));
     EXPECT_TRUE(c.stored(v)) << "the layer does not hold " << v;
   }
+}
+
+// A right click on the shown layer list offers the selected layer's menu; "Rename layer…"
+// opens its row's cell, empty for a layer without a name of its own, and the name typed
+// there with Return becomes the layer's name and its row's text.
+TEST_F(AnimEditorShown, TheLayerMenuRenamesALayerInItsRow) {
+  ASSERT_TRUE(Show());
+  for (size_t n = 1; n <= 2; ++n) {
+    ASSERT_TRUE(ClickOn(*w->btnAddText()));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->overlays.size() == n; }, 10000)) << "no text layer";
+  }
+  std::vector<std::string> captions;
+  fw::MenuItem::PopUpTestHook = [&](fw::MenuItem& menu) -> std::shared_ptr<fw::MenuItem> {
+    for (int64_t i = 0; i < menu.Count(); ++i) captions.push_back(menu.ItemAt(i)->Caption());
+    return menu.Find("rename");
+  };
+  auto list = w->lstOverlays();
+  const int dy = ScreenHeight() - int(w->Height());
+  ASSERT_GT(dy, -1);
+  const int rowY = dy + int(list->Top() + list->RowHeight() + list->RowHeight() / 2);
+  ASSERT_TRUE(pointer.Click(win, int(list->Left()) + 60, rowY, 3));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !captions.empty(); }, 10000)) << "no menu";
+  fw::MenuItem::PopUpTestHook = nullptr;
+  EXPECT_EQ(captions, (std::vector<std::string> {"Hide layer", "Lock layer", "-", "Rename layer\u2026", "Duplicate layer",
+                                                 "-", "Delete layer"}));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return list->CellValueAt(1, 0).empty(); }, 10000)) << "the cell keeps the label";
+  for (unsigned long key : {0x73ul, 0x75ul, 0x6eul, 0xff0dul}) pointer.TypeKey(key);  // "sun", Return
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->overlays[1]->customName == "sun"; }, 10000)) << "no name";
+  EXPECT_EQ(list->CellValueAt(1, 0), "sun");
+  EXPECT_EQ(w->overlays[0]->customName, "");
 }
 
 }  // namespace
