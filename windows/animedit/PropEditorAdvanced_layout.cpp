@@ -1,6 +1,7 @@
 // The animated editor's window settings, its 75 shown controls as one table, the bindings
 // of their events to the window's handlers, and the accessors.
 #include <map>
+#include <memory>
 
 #include "core/Strings.h"
 #include "platform/gui/MenuItem.h"
@@ -179,6 +180,8 @@ void PropEditorAdvanced::CreateControls() {
   chkFreeMoveBase()->SetHelpTag(Strings::freeMoveBaseTip());
   btnOK()->SetCaption(Strings::okay());
   btnCancel()->SetCaption(Strings::cancel());
+  // The layer list holds six rows: its bar shows only once the layers do not all fit.
+  lstOverlays()->SetScrollBarWhenNeeded(true);
   mAnimTimer.SetPeriod(100);
   mAnimTimer.SetRunMode(fw::Timer::Mode::Off);
   mAnimTimer.Action = [this](fw::Timer&) {
@@ -272,6 +275,18 @@ const Binding kBindings[] = {
        l.OnChange = unlessBusy(w, [&w](fw::ListBox&) { w.lstOverlays_Change(); });
        l.OnCellAction =
            unlessBusy(w, [&w](fw::ListBox&, int64_t row, int64_t column) { w.lstOverlays_CellAction(row, column); });
+       // The list raises no change of its own for a drag: it moves the rows after it reports
+       // the reorder, and raises its mouse-up once they stand in their new place.
+       auto reordered = std::make_shared<bool>(false);
+       l.OnDragReorderRows = [reordered](fw::ListBox&, int64_t, int64_t) {
+         *reordered = true;
+         return false;
+       };
+       l.OnMouseUp = unlessBusy(w, [&w, reordered](fw::ListBox&, int64_t, int64_t) {
+         if (!*reordered) return;
+         *reordered = false;
+         w.lstOverlays_Change();
+       });
        l.OnMouseDown = unlessBusy(w, [&w](fw::ListBox&, int64_t x, int64_t y) {
          if (!fw::Mouse::IsContextualClick()) return false;
          auto base = fw::MenuItem::Create("lstOverlaysMenu");

@@ -94,7 +94,11 @@ void PropEditorAdvanced::btnOK_Action() {
   auto list = TakeFrames(false);
   const bool bounce = ctl.chkBounce && list.size() >= 3;
   if (bounce && 2 * O::SumDelays(list.delays) > O::kBounceCapMs) {
-    if (!askToThin(2 * O::SumDelays(list.delays)) || IsClosed()) return notStored("");
+    // No wait text stands yet: a cancelled save leaves the status line as it was.
+    if (!askToThin(2 * O::SumDelays(list.delays)) || IsClosed()) {
+      PropM::mEditingOldPropID = 0;
+      return;
+    }
     O::ThinForBounce(list);
   }
   if (!FinishFrames(list, "Applying base opacity... Please wait!", "Generating your prop... Please wait!"))

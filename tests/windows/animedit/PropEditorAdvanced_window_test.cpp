@@ -28,6 +28,7 @@
 #include "props/PropM.h"
 #include "props/PropPaste.h"
 #include "tests/props/PropBagStoreSupport.h"
+#include "tests/support/ListBarShown.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/VideoFixture.h"
 #include "tests/support/XObserver.h"
@@ -77,6 +78,7 @@ struct AnimEditor : bagtest::BagFixture {
     kc_test::RunLoopUntil([] { return !PropEditorAdvanced::IfOpen(); }, 5000);
     fw::FileDialog::TestHook = nullptr;
     fw::MessageDialog::TestHook = nullptr;
+    fw::MenuItem::PopUpTestHook = nullptr;
     PropM::ResetWebPEncoders();
     PropM::propEditorOpen = false;
     PropM::mEditingOldPropID = 0;
@@ -283,6 +285,64 @@ TEST_F(AnimEditor, AFailingEncoderKeepsTheWindowAndSaysWhy) {
   EXPECT_NE(boxes[0].find("could not be encoded"), std::string::npos);
   EXPECT_EQ(PropM::mEditingOldPropID, 0) << "the next new prop takes no edited prop's place";
   EXPECT_EQ(PropM::PropCatagories.at(1)->catID.size(), 1u);
+}
+
+// Ping-pong over ten frames of a second would bounce for 20 s, over the cap of 15: OK asks
+// first. Cancel stores nothing and leaves the window as it stood; "Trim & Save" keeps every
+// second frame (0, 2, 4, 6, 8: a bounce of 10 s) and stores them with the ping-pong flag.
+TEST_F(AnimEditor, APingPongSaveOverTheCapAsksFirst) {
+  const std::vector<uint32_t> colours = {0xFFC81E1Eu, 0xFF1EC81Eu, 0xFF1E1EC8u, 0xFFC8C81Eu, 0xFF1EC8C8u,
+                                         0xFFC81EC8u, 0xFF808080u, 0xFFF0F0F0u, 0xFF101010u, 0xFFC8781Eu};
+  struct Asked {
+    std::string message, explanation, action, cancel;
+  };
+  for (const bool thin : {false, true}) {
+    SCOPED_TRACE(thin ? "Trim & Save" : "Cancel");
+    std::vector<Asked> asked;
+    fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
+      asked.push_back({d.Message, d.Explanation, d.ActionButton.Caption, d.CancelButton.Visible ? d.CancelButton.Caption : ""});
+      return thin ? &d.ActionButton : &d.CancelButton;
+    };
+    auto w = PropEditorAdvanced::Instance();
+    w->LoadFrames(Solids(colours, 220, 220), std::vector<int64_t>(colours.size(), 1000), true, 100);
+    w->Show();
+    w->chkBounce()->SetValue(true);
+    const std::string info = w->lblInfo()->Text();
+    EXPECT_EQ(info, "Frames: 10/10   Duration: 10.0s");
+    w->btnOK()->Push();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message, "Ping-pong (bounce) playback would last 20.0 s.");
+    EXPECT_EQ(asked[0].explanation,
+              "Keldar animated props are capped at 15 s. Auto-trim frames to fit under the limit? (Animation stays in "
+              "sync; only frame density drops.)");
+    EXPECT_EQ(asked[0].action, "Trim & Save");
+    EXPECT_EQ(asked[0].cancel, "Cancel");
+    if (!thin) {
+      fw::DoEvents(0);
+      EXPECT_FALSE(w->IsClosed());
+      EXPECT_EQ(w->lblInfo()->Text(), info) << "the status line kept";
+      EXPECT_EQ(w->allFrames.size(), colours.size());
+      EXPECT_EQ(PropM::mEditingOldPropID, 0);
+      EXPECT_TRUE(PropM::PropCatagories.at(1)->catID.empty()) << "nothing stored";
+      w->Close();
+      ASSERT_TRUE(kc_test::RunLoopUntil([] { return !PropEditorAdvanced::IfOpen(); }, 5000));
+      continue;
+    }
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->IsClosed(); }, 20000));
+    const auto& cat = *PropM::PropCatagories.at(1);
+    ASSERT_EQ(cat.catID.size(), 1u);
+    const auto fields = PropM::ReadBagPropFields(PropM::FindBagProp(cat.catID[0], cat.catCRC[0]));
+    ASSERT_TRUE(fields);
+    EXPECT_EQ(fields->flags & 0xFFFF, 0x800 | 32);
+    std::vector<int64_t> delays;
+    int64_t loops = 0;
+    const auto frames = WebPCodec::DecodeAnimated(fields->data, delays, loops);
+    ASSERT_EQ(frames.size(), 5u);
+    for (size_t k = 0; k < frames.size(); ++k) {
+      EXPECT_TRUE(Near(frames[k]->mNativePic->Pixels()[110 * 220 + 110], colours[2 * k])) << "frame " << k;
+      EXPECT_EQ(delays[k], 1000) << "frame " << k;
+    }
+  }
 }
 
 // The bag refusing the save: the window stays and says so, and no line tells of a prop
@@ -676,6 +736,192 @@ TEST_F(AnimEditorShown, TheTimelineFollowsPlayback) {
       return img && Near(img->At(int(px), int(py)), 0xFFFF0000u, 4);
     }, 10000)) << "the position block never reached frame " << k;
   }
+}
+
+// The layer list shows its scroll bar only while its rows do not all fit: one layer added
+// with "+ Text" leaves it hidden, seven layers (three texts, four stickers) in a list of six
+// rows show it.
+TEST_F(AnimEditorShown, TheLayerListShowsItsScrollBarOnlyWhileItsRowsDoNotFit) {
+  ASSERT_TRUE(Show());
+  const fs::path jpeg = kc_test::FreshFolder("layerbar") / "star.jpg";
+  {
+    auto pic = fw::Picture::New(30, 20, 32);
+    std::ofstream(jpeg, std::ios::binary) << pic->ToData(fw::Picture::FormatJPEG).ToString();
+  }
+  fw::FileDialog::TestHook = [&](fw::FileDialog&) -> std::optional<std::string> { return jpeg.string(); };
+  auto list = w->lstOverlays();
+  struct Case {
+    int texts, stickers;
+    bool bar;
+  } cases[] = {{1, 0, false}, {3, 4, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.texts + c.stickers);
+    while (PropEditorAdvancedRules::CountKind(*w, OverlayItem::kText) < c.texts) {
+      const size_t had = w->overlays.size();
+      ASSERT_TRUE(ClickOn(*w->btnAddText()));
+      ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->overlays.size() > had; }, 10000)) << "no text layer";
+    }
+    while (PropEditorAdvancedRules::CountKind(*w, OverlayItem::kSticker) < c.stickers) {
+      const size_t had = w->overlays.size();
+      ASSERT_TRUE(ClickOn(*w->btnAddSticker()));
+      ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->overlays.size() > had; }, 10000)) << "no sticker layer";
+      // The next click waits until the answered file dialog has left the screen.
+      ASSERT_TRUE(kc_test::RunLoopUntil(
+          [&] { return !x.MappedWindowTitleStarting(getpid(), "Import sticker image").has_value(); }, 10000));
+    }
+    ASSERT_EQ(list->RowCount(), c.texts + c.stickers);
+    const int dy = ScreenHeight() - int(w->Height());
+    // Off the buttons, onto the heading, so that no tooltip lies over the list.
+    ASSERT_TRUE(pointer.MoveTo(win, 300, dy + 16));
+    std::optional<bool> shown;
+    // The bar is shown or hidden from the loop, after the rows change.
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] {
+      auto img = x.Grab(win);
+      if (img) shown = kc_test::ListBarShown(*img, *list, dy);
+      return shown == c.bar;
+    }, 10000)) << "bar shown " << shown.value_or(false);
+  }
+}
+
+// A layer row dragged on the shown list is a new drawing order at the drop: the last of
+// three text layers dragged to the top of the list becomes layer 0, drawn below the others,
+// which keep their order one place higher, and it stays the selected layer.
+TEST_F(AnimEditorShown, ALayerRowDraggedToTheTopIsDrawnBelowTheOthers) {
+  ASSERT_TRUE(Show());
+  for (size_t n = 1; n <= 3; ++n) {
+    ASSERT_TRUE(ClickOn(*w->btnAddText()));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->overlays.size() == n; }, 10000)) << "no text layer";
+  }
+  const auto before = w->overlays;
+  auto list = w->lstOverlays();
+  const int dy = ScreenHeight() - int(w->Height());
+  ASSERT_GT(dy, -1);
+  const int x0 = int(list->Left()) + 60, row = int(list->RowHeight());
+  ASSERT_TRUE(pointer.Drag(win, x0, dy + int(list->Top()) + 2 * row + row / 2, x0, dy + int(list->Top()) + 2));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->overlays[0] == before[2]; }, 10000)) << "the order stayed";
+  EXPECT_EQ(w->overlays, (std::vector<std::shared_ptr<OverlayItem>> {before[2], before[0], before[1]}));
+  EXPECT_EQ(w->selectedOverlay, 0);
+  EXPECT_EQ(list->ListIndex(), 0);
+  for (int64_t r = 0; r < 3; ++r) EXPECT_EQ(std::any_cast<int64_t>(list->RowTagAt(r)), r) << "row " << r;
+}
+
+// The preview's keys typed on the shown window once a click on the preview gave it the
+// focus, each case waiting for its effect: "g" shows the grid, the right arrow stops
+// playback, and once stopped steps to the next frame of the two, Space plays again, Control+C copies the frame without
+// touching centre snapping, plain "c" turns that off; Escape with no layer chosen is not
+// the preview's, so it cancels the window, which clears the editor-open mark.
+TEST_F(AnimEditorShown, ThePreviewsKeysActOnTheShownWindow) {
+  ASSERT_TRUE(Show());
+  ASSERT_TRUE(ClickOn(*w->canvasPreview()));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->canvasPreview()->HasFocus(); }, 10000)) << "the preview has no focus";
+  int64_t pressedOn = -1;  // the frame shown as the key goes down
+  struct Case {
+    const char* what;
+    std::vector<unsigned long> keys;  // a chord: held in order
+    std::function<bool()> done;
+  } cases[] = {
+      {"g", {0x67}, [&] { return w->showGrid; }},
+      {"Right", {0xff53}, [&] { return !w->playing && w->btnPlayPause()->Caption() == ">"; }},
+      {"Right, stopped", {0xff53}, [&] { return w->currentFrame == (pressedOn + 1) % 2; }},
+      {"Space", {0x20}, [&] { return w->playing && w->btnPlayPause()->Caption() == "||"; }},
+      {"Control+C", {0xffe3, 0x63}, [&] { return w->frameClipboard != nullptr; }},
+      {"c", {0x63}, [&] { return !w->snapToCenter; }},
+      {"Escape", {0xff1b}, [&] { return w->IsClosed() && !PropM::propEditorOpen; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pressedOn = w->currentFrame;
+    EXPECT_FALSE(c.done());
+    if (c.keys.size() == 1) pointer.TypeKey(c.keys[0]);
+    else pointer.TypeChord({c.keys[0], c.keys[1]});
+    EXPECT_TRUE(kc_test::RunLoopUntil(c.done, 10000));
+    if (std::string(c.what) == "Control+C") {
+      EXPECT_TRUE(w->snapToCenter) << "Control+C toggled centre snapping";
+    }
+  }
+  EXPECT_EQ(FirstPropFrames().size(), 0u) << "Escape saved";
+}
+
+// The timeline pressed and dragged on the shown window seeks over the whole animation and
+// stops playback: of two frames on its 220 pixels, a press at 150 shows frame 1, and a drag
+// from there to left of the canvas ends on frame 0.
+TEST_F(AnimEditorShown, TheTimelineSeeksWherePressedAndDragged) {
+  ASSERT_TRUE(Show());
+  auto line = w->canvasTimeline();
+  const int dy = ScreenHeight() - int(w->Height());
+  ASSERT_GT(dy, -1);
+  ASSERT_EQ(line->Width(), 220);
+  const int y = dy + int(line->Top() + line->Height() / 2), left = int(line->Left());
+  ASSERT_TRUE(pointer.Click(win, left + 150, y));
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return !w->playing && w->currentFrame == 1; }, 10000)) << "no seek to 1";
+  EXPECT_EQ(w->btnPlayPause()->Caption(), ">");
+  ASSERT_TRUE(pointer.Drag(win, left + 150, y, left - 20, y));
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->currentFrame == 0; }, 10000)) << "no seek to 0";
+  EXPECT_FALSE(w->playing);
+}
+
+// The selected layer's size, rotation and opacity sliders clicked on the shown window: the
+// click moves the slider, and the layer and the slider's label follow its value.
+TEST_F(AnimEditorShown, TheLayerSlidersClickedSetTheLayerAndTheirLabels) {
+  ASSERT_TRUE(Show());
+  ASSERT_TRUE(ClickOn(*w->btnAddText()));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->overlays.size() == 1; }, 10000)) << "no text layer";
+  const auto layer = w->overlays[0];
+  struct Case {
+    std::shared_ptr<fw::Slider> slider;
+    std::shared_ptr<fw::Label> label;
+    std::function<std::string(int64_t)> text;
+    std::function<bool(int64_t)> stored;
+  } cases[] = {
+      {w->sldOvOpacity(), w->lblOvOpacity(), [](int64_t v) { return "Overlay Opacity: " + std::to_string(v) + "%"; },
+       [&](int64_t v) { return layer->opacity == float(double(v) / 100.0); }},
+      {w->sldOvScale(), w->lblOvScale(), [](int64_t v) { return "Overlay Size: " + std::to_string(v) + "%"; },
+       [&](int64_t v) { return layer->scalePercent == v; }},
+      {w->sldOvRotation(), w->lblOvRotation(), [](int64_t v) { return "Overlay Rotate: " + std::to_string(v); },
+       [&](int64_t v) { return layer->angle == float(v); }},
+  };
+  const int dy = ScreenHeight() - int(w->Height());
+  ASSERT_GT(dy, -1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text(0));
+    const int64_t was = c.slider->Value();
+    const int cx = int(c.slider->Left() + c.slider->Width() / 2), cy = dy + int(c.slider->Top() + c.slider->Height() / 2);
+    ASSERT_TRUE(pointer.Click(win, cx, cy));
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return c.slider->Value() != was; }, 10000)) << "the click moved nothing";
+    const int64_t v = c.slider->Value();
+    EXPECT_EQ(c.label->Text(), c.text(v));
+    EXPECT_TRUE(c.stored(v)) << "the layer does not hold " << v;
+  }
+}
+
+// A right click on the shown layer list offers the selected layer's menu; "Rename layer…"
+// opens its row's cell, empty for a layer without a name of its own, and the name typed
+// there with Return becomes the layer's name and its row's text.
+TEST_F(AnimEditorShown, TheLayerMenuRenamesALayerInItsRow) {
+  ASSERT_TRUE(Show());
+  for (size_t n = 1; n <= 2; ++n) {
+    ASSERT_TRUE(ClickOn(*w->btnAddText()));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->overlays.size() == n; }, 10000)) << "no text layer";
+  }
+  std::vector<std::string> captions;
+  fw::MenuItem::PopUpTestHook = [&](fw::MenuItem& menu) -> std::shared_ptr<fw::MenuItem> {
+    for (int64_t i = 0; i < menu.Count(); ++i) captions.push_back(menu.ItemAt(i)->Caption());
+    return menu.Find("rename");
+  };
+  auto list = w->lstOverlays();
+  const int dy = ScreenHeight() - int(w->Height());
+  ASSERT_GT(dy, -1);
+  const int rowY = dy + int(list->Top() + list->RowHeight() + list->RowHeight() / 2);
+  ASSERT_TRUE(pointer.Click(win, int(list->Left()) + 60, rowY, 3));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !captions.empty(); }, 10000)) << "no menu";
+  fw::MenuItem::PopUpTestHook = nullptr;
+  EXPECT_EQ(captions, (std::vector<std::string> {"Hide layer", "Lock layer", "-", "Rename layer\u2026", "Duplicate layer",
+                                                 "-", "Delete layer"}));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return list->CellValueAt(1, 0).empty(); }, 10000)) << "the cell keeps the label";
+  for (unsigned long key : {0x73ul, 0x75ul, 0x6eul, 0xff0dul}) pointer.TypeKey(key);  // "sun", Return
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->overlays[1]->customName == "sun"; }, 10000)) << "no name";
+  EXPECT_EQ(list->CellValueAt(1, 0), "sun");
+  EXPECT_EQ(w->overlays[0]->customName, "");
 }
 
 }  // namespace
