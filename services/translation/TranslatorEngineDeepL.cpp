@@ -13,7 +13,7 @@ void DeepLSocket::SendRequest(const PendingRef& request, const std::string& apiK
   const std::string target = ToDeepLLang(request->TargetLang);
   std::string body = "text=" + fw::Codec::EncodeURLComponent(request->Text) + "&target_lang=" + target;
   if (!source.empty()) body += "&source_lang=" + source;
-  const bool paid = !apiKey.empty() && !apiKey.ends_with(":fx");
+  const bool paid = !apiKey.empty() && !fw::String::Equals(fw::String::Right(apiKey, 3), ":fx");
   const std::string url =
       TranslatorModule::EngineAddress(paid ? Pref::translateDeepLPaidURL : Pref::translateDeepLFreeURL, "/v2/translate");
   SetRequestHeader("Authorization", "DeepL-Auth-Key " + apiKey);

@@ -1,10 +1,12 @@
 // The running program's translator when the cluster fails: the line moves on to the free
-// engine (its address a setting written into the profile), whose answer stands under the
-// line in the chat log file and is kept in the profile's translation cache.
+// engine, or to DeepL when the configuration names it (their addresses settings written
+// into the profile), whose answer stands under the line in the chat log file and is kept
+// in the profile's translation cache.
 #include <sqlite3.h>
 
 #include <mutex>
 
+#include "platform/base/String.h"
 #include "tests/app/ProgramTranslationKit.h"
 #include "tests/support/HttpTestServer.h"
 
@@ -17,6 +19,8 @@ protected:
   void TranslationPrefs() override {
     Pref::translateConfigSeedURL1 = fake.BaseURL() + "/seed/config.json";
     Pref::translateMyMemoryURL = fake.BaseURL() + "/mm";
+    Pref::translateDeepLFreeURL = fake.BaseURL() + "/free";
+    Pref::translateDeepLPaidURL = fake.BaseURL() + "/paid";
   }
   std::vector<std::string> Paths() const {
     std::vector<std::string> out;
@@ -39,12 +43,16 @@ protected:
     return out;
   }
 
+  // Members added to the configuration the seed serves.
+  std::string moreConfig;
   kc_test::HttpTestServer fake {[this](const kc_test::HttpRequest& r) {
                                   const std::string path = r.path.substr(0, r.path.find('?'));
                                   if (path == "/seed/config.json")
                                     return kc_test::HttpReply::Full(
-                                        200, "{\"apiKey\":\"clusterkey\",\"servers\":[\"" + fake.BaseURL() +
-                                                 "/down/\"]}");
+                                        200, "{\"apiKey\":\"clusterkey\"" + moreConfig + ",\"servers\":[\"" +
+                                                 fake.BaseURL() + "/down/\"]}");
+                                  if (path == "/free/v2/translate")
+                                    return kc_test::HttpReply::Full(200, R"({"translations":[{"text":"Hallo, DeepL hier"}]})");
                                   if (path == "/mm/get")
                                     return kc_test::HttpReply::Full(
                                         200, R"({"responseStatus":200,"responseData":{"translatedText":"Hallo zusammen, wie geht es euch?"}})");
@@ -69,6 +77,28 @@ TEST_F(ProgramTranslationFallback, AFailedClusterLineIsAnsweredByTheFreeEngineAn
   EXPECT_NE(query.find("&langpair=en%7Cde"), std::string::npos) << query;
   ASSERT_TRUE(WaitFor([&] { return !CachedOnDisk("auto|de|Hola a todos, que tal estais?").empty(); }, 30000));
   EXPECT_EQ(CachedOnDisk("auto|de|Hola a todos, que tal estais?"), "Hallo zusammen, wie geht es euch?");
+  CloseAndExpectCleanEnd();
+}
+
+class ProgramTranslationDeepLFallback : public ProgramTranslationFallback {
+protected:
+  ProgramTranslationDeepLFallback() { moreConfig = R"(,"fallbackEngine":"deepl","deeplApiKey":"maker:FX")"; }
+};
+
+// A key ending in ":fx", in any letter case, is a free key: the free host is asked.
+TEST_F(ProgramTranslationDeepLFallback, AFailedClusterLineGoesToTheDeepLHostOfItsKey) {
+  ASSERT_TRUE(fake.WaitForRequests(1, 30000)) << "the configuration was not fetched from the seed";
+  TickToolsTranslate();
+  if (HasFatalFailure()) return;
+
+  server.Send(Message(T("talk"), std::string("Hola, aqui DeepL") + '\0', kVisitorId, false));
+  ASSERT_TRUE(WaitFor([&] { return ChatLogFiles().find("  >> Hallo, DeepL hier") != std::string::npos; }, 60000))
+      << ChatLogFiles() << fw::String::Join(Paths(), " ");
+  const auto requests = fake.Requests();
+  ASSERT_GE(requests.size(), 3u);
+  EXPECT_EQ(Paths().back(), "/free/v2/translate");
+  EXPECT_EQ(requests.back().Header("Authorization"), "DeepL-Auth-Key maker:FX");
+  EXPECT_EQ(requests.back().body, "text=Hola%2C%20aqui%20DeepL&target_lang=DE");
   CloseAndExpectCleanEnd();
 }
 

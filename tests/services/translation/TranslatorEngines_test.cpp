@@ -134,7 +134,8 @@ TEST_F(TranslatorEnginesTest, AnswersWithoutATranslationMoveOnAndCountAsServerAn
 }
 
 TEST_F(TranslatorEnginesTest, DeepLPicksTheHostByKeyAndFallsBackToMyMemoryOnce) {
-  struct Case { const char* key; const char* path; } cases[] = {{"abc:fx", "/free/v2/translate"}, {"abc", "/paid/v2/translate"}};
+  struct Case { const char* key; const char* path; } cases[] = {
+      {"abc:fx", "/free/v2/translate"}, {"abc:FX", "/free/v2/translate"}, {"abc", "/paid/v2/translate"}};
   reply("/get", {HttpReply::Full(500, "no")});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
