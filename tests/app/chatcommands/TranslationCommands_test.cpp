@@ -163,6 +163,41 @@ TEST_F(TranslationCommandsTest, TranslateAsksTheClusterOnceThenAnswersFromTheCac
   EXPECT_TRUE(Sent(t).empty()) << "a translation on demand goes to no room";
 }
 
+// "~translate" through a cluster whose first three servers fail in three ways: each hands
+// the text on to the next in the list's order, with the same body, and the fourth answers.
+TEST_F(TranslationCommandsTest, EachServerThatFailsHandsTheTextToTheNextInTheListsOrder) {
+  LogOn(false);
+  HttpTestServer cluster {[](const HttpRequest& r) {
+                            if (r.path == "/refusing/translate")
+                              return HttpReply::Full(500, R"({"translatedText":"no"})");
+                            if (r.path == "/empty/translate") return HttpReply::Full(200, "");
+                            if (r.path == "/unreadable/translate")
+                              return HttpReply::Full(200, R"({"detectedLanguage":{"language":"en"}})");
+                            return HttpReply::Full(200, R"({"translatedText":"Bonjour mes amis",)"
+                                                        R"("detectedLanguage":{"language":"en"}})");
+                          },
+                          true};
+  const std::string base = cluster.BaseURL();
+  TranslatorModule::Config = std::make_shared<TranslatorConfig>("{\"apiKey\":\"clusterkey\",\"servers\":[\"" + base +
+                                                                "/refusing\",\"" + base + "/empty/\",\"" + base +
+                                                                "/unreadable\",\"" + base + "/good/\"]}");
+  ClearLines();
+  Say("~translate FR Good morning my friends");
+  ASSERT_TRUE(RunLoopUntil([&] {
+    for (const auto& l : Lines())
+      if (l == std::pair<std::string, uint32_t>("Bonjour mes amis", kStats)) return true;
+    return false;
+  }, 30000)) << "no answer in the log";
+  std::vector<std::string> paths;
+  for (const auto& r : cluster.Requests()) {
+    paths.push_back(r.path);
+    EXPECT_EQ(r.body, R"({"q":"Good morning my friends","source":"auto","target":"fr","format":"text",)"
+                      R"("api_key":"clusterkey"})");
+  }
+  EXPECT_EQ(paths, (std::vector<std::string> {"/refusing/translate", "/empty/translate", "/unreadable/translate",
+                                               "/good/translate"}));
+}
+
 TEST_F(TranslationCommandsTest, AComposerLineReachesTheServerExactlyOnce) {
   Tab& t = LogOn(false);
   // Translated by the cluster: the translation alone goes out.
