@@ -130,7 +130,9 @@ int64_t NowSeconds() { return int64_t(std::floor(ClockSeconds())); }
 bool ConfigIsFresh(const TranslatorConfig* config, int64_t fetchTime, int64_t now) {
   if (!config || !config->IsValid()) return false;
   const int64_t age = now - fetchTime;
-  return age >= 0 && age < config->ConfigCacheHours * 3600;
+  // Whole hours of age against the hours: the hours come from the service, unbounded, and
+  // turned into seconds they could wrap round.
+  return age >= 0 && age / 3600 < config->ConfigCacheHours;
 }
 
 void Init() {

@@ -1,6 +1,7 @@
 // The translator as the program installs it: the menus, the room model, the start-up and
 // the preferences window reach the module; a connect shows the own-key reminder; another
-// user's line on a real session goes to the loopback cluster.
+// user's line on a real session goes to the loopback cluster, and a person learned to write
+// the reader's language has lines left unsent.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,12 +10,14 @@
 #include "app/StartupServices.h"
 #include "app/TranslationSide.h"
 #include "core/GlobalsHelpers.h"
+#include "platform/data/JSONItem.h"
 #include "platform/net/URLConnection.h"
 #include "room/model/RoomModelHooks.h"
 #include "services/translation/TranslatorCache.h"
 #include "services/translation/TranslatorConfig.h"
 #include "services/translation/TranslatorState.h"
 #include "tests/room/TheRoomFixture.h"
+#include "tests/support/CrashRing.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestCertificates.h"
 #include "windows/prefs/PrefsServices.h"
@@ -113,6 +116,78 @@ TEST_F(TranslationSideTest, AConnectRemindsOfTheOwnKeyAndAnotherUsersLineGoesToT
   ASSERT_TRUE(fake.WaitForRequests(1, 30000)) << "the line did not reach the cluster";
   EXPECT_EQ(fake.Requests()[0].body,
             R"({"q":"Bonjour tout le monde","source":"auto","target":"en","format":"text","api_key":"clusterkey"})");
+  session.Destroy();
+}
+
+// A person whose lines come back in the reader's language is learned from the cluster's
+// answers on a real session: three such answers, and three of the next four lines that read
+// as English never leave the program; a line that needed translating withdraws the trust.
+TEST_F(TranslationSideTest, APersonWhoWritesTheReadersLanguageHasLinesLeftUnsentUntilOneNeedsTranslating) {
+  Pref::translateEnabled = true;
+  Pref::translateTargetLang = "en";
+  ClearCrashRing();
+  auto debugLog = [](const std::string& text) {
+    return Globals::DumpCrashLog().find("[TRANSLATE] " + text) != std::string::npos;
+  };
+  HttpTestServer cluster {[](const HttpRequest& r) {
+                            const std::string q = fw::JSONItem::Parse(r.body).Value("q").StringValue();
+                            if (q.rfind("Bonjour", 0) == 0)
+                              return HttpReply::Full(
+                                  200, R"({"translatedText":"Hello everybody","detectedLanguage":{"language":"fr"}})");
+                            return HttpReply::Full(200, "{\"translatedText\":\"" + q +
+                                                            "\",\"detectedLanguage\":{\"language\":\"en\"}}");
+                          },
+                          true};
+  TranslatorModule::Config =
+      std::make_shared<TranslatorConfig>("{\"apiKey\":\"clusterkey\",\"servers\":[\"" + cluster.BaseURL() + "/\"]}");
+  ScriptedServer server;
+  TheRoom session;
+  tabs->rooms = {&session};
+  connect(session, server, false);
+  letInAs(session, server, false, 5, "Me", {{7, "Ann"}});
+  const std::string key = session.Kaddy + ":" + std::to_string(session.Kport) + "#7#Ann|en";
+
+  auto asked = [&] {
+    std::vector<std::string> out;
+    for (const auto& r : cluster.Requests()) out.push_back(fw::JSONItem::Parse(r.body).Value("q").StringValue());
+    return out;
+  };
+  auto settled = [&](size_t requests) {
+    return RunLoopUntil(
+        [&] {
+          return cluster.Requests().size() >= requests &&
+                 (!TranslatorModule::mPending || TranslatorModule::mPending->empty());
+        },
+        30000);
+  };
+  auto say = [&](const std::string& line) { server.Send(Message(T("talk"), line + '\0', 7, false)); };
+
+  const std::vector<std::string> learned = {"how are you all", "what is this thing", "can you do that"};
+  for (size_t i = 0; i < learned.size(); ++i) {
+    say(learned[i]);
+    ASSERT_TRUE(settled(i + 1)) << "line " << i + 1 << " was not answered";
+  }
+  EXPECT_EQ(TranslatorModule::mSpeakerStreak[key], 3) << "the speaker is named by server, port, id, name and language";
+  EXPECT_TRUE(debugLog("learned: a person writes in the target language, their lines stop going out"));
+
+  const std::vector<std::string> skipped = {"how are you", "what is that", "you are my friend"};
+  for (size_t i = 0; i < skipped.size(); ++i) {
+    say(skipped[i]);
+    ASSERT_TRUE(RunLoopUntil([&] { return TranslatorModule::mSpeakerSince[key] == int64_t(i + 1); }, 30000))
+        << "line " << i + 4 << " was not left unsent";
+  }
+  EXPECT_TRUE(debugLog("not sent: this person writes in the target language"));
+  say("i have this");
+  ASSERT_TRUE(settled(4)) << "the fourth line that could be left unsent goes out as a check";
+
+  say("Bonjour tout le monde");
+  ASSERT_TRUE(settled(5)) << "a line with words of another language goes out from a trusted person";
+  EXPECT_EQ(TranslatorModule::mSpeakerStreak[key], 0);
+  EXPECT_TRUE(debugLog("a trusted person's line needed translating: asking about every line of theirs again"));
+  say("how are you");
+  ASSERT_TRUE(settled(6)) << "after a line that needed translating every line goes out again";
+  EXPECT_EQ(asked(), (std::vector<std::string> {"how are you all", "what is this thing", "can you do that",
+                                                 "i have this", "Bonjour tout le monde", "how are you"}));
   session.Destroy();
 }
 

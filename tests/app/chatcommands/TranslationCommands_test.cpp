@@ -4,6 +4,7 @@
 // composer line that reaches the server once, translated or not.
 #include <gtest/gtest.h>
 
+#include "app/StartupServices.h"
 #include "app/TranslationSide.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
@@ -15,6 +16,7 @@
 #include "services/translation/TranslatorState.h"
 #include "services/translation/TranslatorStatus.h"
 #include "tests/app/chatcommands/ChatCommandsFixture.h"
+#include "tests/support/CrashRing.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestCertificates.h"
 #include "ui/ThemedButton.h"
@@ -161,6 +163,41 @@ TEST_F(TranslationCommandsTest, TranslateAsksTheClusterOnceThenAnswersFromTheCac
   EXPECT_TRUE(Sent(t).empty()) << "a translation on demand goes to no room";
 }
 
+// "~translate" through a cluster whose first three servers fail in three ways: each hands
+// the text on to the next in the list's order, with the same body, and the fourth answers.
+TEST_F(TranslationCommandsTest, EachServerThatFailsHandsTheTextToTheNextInTheListsOrder) {
+  LogOn(false);
+  HttpTestServer cluster {[](const HttpRequest& r) {
+                            if (r.path == "/refusing/translate")
+                              return HttpReply::Full(500, R"({"translatedText":"no"})");
+                            if (r.path == "/empty/translate") return HttpReply::Full(200, "");
+                            if (r.path == "/unreadable/translate")
+                              return HttpReply::Full(200, R"({"detectedLanguage":{"language":"en"}})");
+                            return HttpReply::Full(200, R"({"translatedText":"Bonjour mes amis",)"
+                                                        R"("detectedLanguage":{"language":"en"}})");
+                          },
+                          true};
+  const std::string base = cluster.BaseURL();
+  TranslatorModule::Config = std::make_shared<TranslatorConfig>("{\"apiKey\":\"clusterkey\",\"servers\":[\"" + base +
+                                                                "/refusing\",\"" + base + "/empty/\",\"" + base +
+                                                                "/unreadable\",\"" + base + "/good/\"]}");
+  ClearLines();
+  Say("~translate FR Good morning my friends");
+  ASSERT_TRUE(RunLoopUntil([&] {
+    for (const auto& l : Lines())
+      if (l == std::pair<std::string, uint32_t>("Bonjour mes amis", kStats)) return true;
+    return false;
+  }, 30000)) << "no answer in the log";
+  std::vector<std::string> paths;
+  for (const auto& r : cluster.Requests()) {
+    paths.push_back(r.path);
+    EXPECT_EQ(r.body, R"({"q":"Good morning my friends","source":"auto","target":"fr","format":"text",)"
+                      R"("api_key":"clusterkey"})");
+  }
+  EXPECT_EQ(paths, (std::vector<std::string> {"/refusing/translate", "/empty/translate", "/unreadable/translate",
+                                               "/good/translate"}));
+}
+
 TEST_F(TranslationCommandsTest, AComposerLineReachesTheServerExactlyOnce) {
   Tab& t = LogOn(false);
   // Translated by the cluster: the translation alone goes out.
@@ -210,6 +247,31 @@ TEST_F(TranslationCommandsTest, TheFloodStaysWithinTheCapAndTheStaleRequestIsPla
   EXPECT_EQ(TranslatorModule::mPending->size(), pending + 1);
   ASSERT_EQ(Lines().size(), 1u);
   EXPECT_EQ(Lines()[0].second, kOrange);
+}
+
+// The sweep that the start-up arms finds the planted request on its own: within its 15
+// seconds the request is reaped, and a diagnostic request shows nothing in the room.
+TEST_F(TranslationCommandsTest, TheStartUpsSweepReapsThePlantedRequestWithoutAWordInTheRoom) {
+  LogOn(false);
+  // No seed to ask: the start-up arms the sweep and stops there.
+  Pref::translateConfigSeedURL1.clear();
+  Pref::translateConfigSeedURL2.clear();
+  Pref::translateConfigSeedURL3.clear();
+  StartupServices::Get<StartupServices::Translation>().Init();
+  ClearCrashRing();
+  ClearLines();
+  Say("~xt transstuck");
+  ASSERT_EQ(Lines().size(), 1u);
+  const std::string id = std::to_string(TranslatorModule::mNextReqId);
+  auto debugLog = [](const std::string& text) { return Globals::DumpCrashLog().find(text) != std::string::npos; };
+  EXPECT_TRUE(debugLog("[TRANSLATE] injected stale test id=" + id +
+                       " (age 55s) -- reaper sweeps within 15s inflight=0 pending=1 parked=1 queued=0 cap=6"))
+      << Globals::DumpCrashLog();
+  ASSERT_TRUE(RunLoopUntil([&] { return TranslatorModule::mPending->empty(); }, 30000)) << "the sweep never ran";
+  EXPECT_TRUE(debugLog("[TRANSLATE] reaped stale id=" + id +
+                       " purpose=xtflood age>=45s inflight=0 pending=1 parked=1 queued=0 cap=6"))
+      << Globals::DumpCrashLog();
+  EXPECT_EQ(Lines().size(), 1u) << "a reaped diagnostic request showed something in the room";
 }
 
 }  // namespace

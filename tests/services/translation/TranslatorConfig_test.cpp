@@ -97,6 +97,11 @@ TEST(TranslatorConfigTest, KeysAreMaskedAndACachedCopyIsFreshBelowItsHours) {
   EXPECT_TRUE(TranslatorModule::ConfigIsFresh(&config, fetched, fetched + 2 * 3600 - 1));
   EXPECT_FALSE(TranslatorModule::ConfigIsFresh(&config, fetched, fetched + 2 * 3600));
   EXPECT_FALSE(TranslatorModule::ConfigIsFresh(&config, fetched, fetched - 1)) << "a fetch time in the future";
+  // Hours past what seconds can hold in 64 bits are fresh for ever, not wrapped round.
+  for (const char* hours : {"2562047788015216", "4611686018427387904", "9223372036854775807"}) {
+    TranslatorConfig lasting(std::string(R"({"apiKey":"k","servers":["a"],"configCacheHours":)") + hours + "}");
+    EXPECT_TRUE(TranslatorModule::ConfigIsFresh(&lasting, fetched, fetched + 10)) << hours;
+  }
   TranslatorConfig never(R"({"apiKey":"k","servers":["a"],"configCacheHours":0})");
   EXPECT_FALSE(TranslatorModule::ConfigIsFresh(&never, fetched, fetched));
   TranslatorConfig invalid("{}");
@@ -180,6 +185,11 @@ TEST_F(TranslatorSeedTest, AnEmptySeedEndsTheWalkAndAFreshCacheAsksNoSeed) {
   EXPECT_TRUE(TranslatorModule::IsReady());
   EXPECT_FALSE(TranslatorModule::mActiveSocket);
   TranslatorModule::ResetStateForTesting();
+  Pref::translateLastConfigJSON = R"({"apiKey":"k","servers":["a"],"configCacheHours":4611686018427387904})";
+  TranslatorModule::Init();
+  EXPECT_FALSE(TranslatorModule::mActiveSocket) << "a copy kept for more hours than seconds can count went stale";
+  TranslatorModule::ResetStateForTesting();
+  Pref::translateLastConfigJSON = kValid;
   Pref::translateLastConfigFetchTime = int64_t(now) - 3600;
   TranslatorModule::Init();
   EXPECT_TRUE(TranslatorModule::IsReady()) << "a stale copy serves while the fetch runs";
