@@ -297,7 +297,7 @@ std::string LiveDirectory::WebLink(const std::string& link) {
   if (scheme == std::string::npos) return "http://" + t;
   const std::string s = fw::String::Lowercase(t.substr(0, scheme));
   if (s == "http" || s == "https") return t;
-  Globals::DebugLogCat(Globals::UI, "[DIR] a website link that is not http or https, not opened: " + t.substr(0, 80), kGreen);
+  Globals::DebugLogCat(Globals::UI, "[DIR] a website link that is not http or https, not opened: " + fw::String::Left(t, 80), kGreen);
   return {};
 }
 

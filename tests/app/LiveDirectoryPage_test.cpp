@@ -12,6 +12,7 @@
 #include "platform/web/HTMLViewer.h"
 #include "services/directory/PageScramble.h"
 #include "tests/app/LiveDirectoryFixture.h"
+#include "tests/support/CrashRing.h"
 #include "tests/support/PageAnswer.h"
 #include "ui/Theme.h"
 #include "ui/UiClock.h"
@@ -224,9 +225,24 @@ TEST_F(LiveDirectoryPageTest, ThePagesTitleCommands) {
     title(*d, c.title);
     EXPECT_TRUE(kc_test::RunLoopUntil(c.done, 10000)) << c.why;
   }
-  title(*d, "kcdir|10|web|ftp://files.example");
-  title(*d, "kcdir|ready");  // no first field: no command
+  // Another scheme is refused, and the log names the link by its first 80 characters.
+  std::string accented;
+  for (int i = 0; i < 80; ++i) accented += "\xC3\xA9";
+  const std::string refused = "[DIR] a website link that is not http or https, not opened: ftp://files.example/" +
+                              accented.substr(0, 2 * (80 - 20));
+  kc_test::ClearCrashRing();
   const size_t openedBefore = opened_.size();
+  title(*d, "kcdir|10|web|ftp://files.example/" + accented);
+  const auto loggedLine = [&] {
+    for (const std::string& line : Globals::mCrashRing)
+      if (line.find("[DIR] a website link") != std::string::npos) return line;
+    return std::string();
+  };
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !loggedLine().empty(); }, 10000)) << "the refused link is logged";
+  EXPECT_NE(loggedLine().find(refused), std::string::npos) << loggedLine();
+  EXPECT_EQ(loggedLine().find(refused + "\xC3"), std::string::npos) << "no more than 80 characters";
+  EXPECT_EQ(opened_.size(), openedBefore) << "an ftp link is not opened";
+  title(*d, "kcdir|ready");  // no first field: no command
   const int64_t readies = calls(*d, "setTexts");
   // Adults asked for and refused: unchanged, and the page is told so again.
   LiveDirectory::AskAdultAge = [] { return false; };
@@ -234,7 +250,7 @@ TEST_F(LiveDirectoryPageTest, ThePagesTitleCommands) {
   title(*d, "kcdir|11|cat|Adults");
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return calls(*d, "setCategories") >= sent + 2; }, 10000));
   EXPECT_FALSE(d->DirItem("CategoryOptionsAdults")->Checked());
-  EXPECT_EQ(opened_.size(), openedBefore) << "an ftp link is not opened";
+  EXPECT_EQ(opened_.size(), openedBefore);
   EXPECT_EQ(calls(*d, "setTexts"), readies);
 
   // "go" keeps every bar of its argument; it is run later, from the loop (and dropped
