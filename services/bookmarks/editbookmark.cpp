@@ -12,6 +12,7 @@
 #include "core/StringUtils.h"
 #include "core/Strings.h"
 #include "graphics/MyPicture.h"
+#include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
 #include "platform/files/AtomicSave.h"
 #include "room/media/MediaFolders.h"
@@ -226,7 +227,8 @@ void editbookmark::book_CellAction(int64_t, int64_t) {
 bool editbookmark::StatusIsCount(const std::string& text) {
   size_t i = 0;
   while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-  return i > 0 && text.compare(i, std::string::npos, " " + Strings::users()) == 0;
+  // The users word matches in any letter case, as the user may type it.
+  return i > 0 && fw::String::Equals(std::string_view(text).substr(i), " " + Strings::users());
 }
 
 int64_t editbookmark::StatusNumber(const std::string& text) { return DirectoryEntry::WholeNumber(text); }
@@ -234,7 +236,7 @@ int64_t editbookmark::StatusNumber(const std::string& text) { return DirectoryEn
 bool editbookmark::book_CellBackgroundPaint(fw::Graphics& g, int64_t row, int64_t column) {
   if (column != 2 || row < 0 || row >= book->RowCount()) return false;
   const std::string text = book->CellValueAt(row, 2);
-  if (text.empty() || text == Strings::connecting()) return false;
+  if (text.empty() || fw::String::Equals(text, Strings::connecting())) return false;
   g.SetForeColor(StatusIsCount(text) ? fw::Color::RGB(0xDD, 0xFF, 0xDD) : fw::Color::RGB(0xFF, 0xDD, 0xDD));
   g.FillRect(0, 0, g.Width(), g.Height());
   return false;

@@ -40,6 +40,28 @@ std::string textOf(const fw::JSONItem& item, const char* key, const char* fallba
 
 int64_t codeOf(const fw::JSONItem& item) { return item.Lookup("__versionCode", fw::Variant(int64_t(0))).IntegerValue(); }
 
+// A launch shows the newest releases up to this many: their order takes time by the square
+// of their count, and a feed of many thousands would hold the program still for minutes.
+constexpr size_t kMaxLaunchItems = 100;
+
+// The candidates of the highest codes, kMaxLaunchItems of them, in the order they came.
+void keepNewest(std::vector<fw::JSONItem>& candidates, std::vector<int64_t>& codes) {
+  if (candidates.size() <= kMaxLaunchItems) return;
+  std::vector<size_t> order(candidates.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return codes[a] > codes[b]; });
+  order.resize(kMaxLaunchItems);
+  std::sort(order.begin(), order.end());
+  std::vector<fw::JSONItem> keptItems;
+  std::vector<int64_t> keptCodes;
+  for (size_t i : order) {
+    keptItems.push_back(candidates[i]);
+    keptCodes.push_back(codes[i]);
+  }
+  candidates.swap(keptItems);
+  codes.swap(keptCodes);
+}
+
 // The leading decimal number of a text, cut toward zero; 0 without one.
 int64_t leadingNumber(const std::string& s) {
   size_t i = 0;
@@ -84,6 +106,7 @@ bool ItemMatchesPlatform(const fw::JSONItem& item, const std::string& platform) 
 
 std::vector<fw::JSONItem> FilterItems(const fw::JSONItem& items) {
   std::vector<fw::JSONItem> candidates;
+  std::vector<int64_t> codes;  // beside the candidates, read once
   if (!items.IsArray()) return candidates;
   const std::string platform = CurrentPlatform();
   const int64_t code = Globals::AppVersionCode();
@@ -97,20 +120,25 @@ std::vector<fw::JSONItem> FilterItems(const fw::JSONItem& items) {
       if (v < 1 || v > code || (!mReinvokedFromMenu && v <= seen)) continue;
       item.SetValue("__versionCode", fw::Variant(v));
       candidates.push_back(item);
+      codes.push_back(v);
     } catch (...) {
       // This item is dropped; the others go on.
     }
   }
   if (candidates.empty()) return candidates;
   if (!mReinvokedFromMenu) {
+    keepNewest(candidates, codes);
     for (size_t k = 0; k + 1 < candidates.size(); ++k)
       for (size_t l = k + 1; l < candidates.size(); ++l)
-        if (codeOf(candidates[k]) < codeOf(candidates[l])) std::swap(candidates[k], candidates[l]);
+        if (codes[k] < codes[l]) {
+          std::swap(candidates[k], candidates[l]);
+          std::swap(codes[k], codes[l]);
+        }
     return candidates;
   }
   size_t best = 0;
   for (size_t k = 1; k < candidates.size(); ++k)
-    if (codeOf(candidates[k]) > codeOf(candidates[best])) best = k;
+    if (codes[k] > codes[best]) best = k;
   return {candidates[best]};
 }
 

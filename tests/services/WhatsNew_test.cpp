@@ -61,6 +61,12 @@ TEST_F(WhatsNewFilterTest, LaunchShowsNewItemsHighestFirstAndTheMenuTheNewestAlo
   WhatsNewService::mReinvokedFromMenu = false;
   EXPECT_EQ(names(WhatsNewService::FilterItems(items({{"0.0.0.3", "3"}, {"0.0.0.1", "1"}, {"0.0.0.2", "2"}}))), "321");
   EXPECT_EQ(names(WhatsNewService::FilterItems(items({{"0.0.0.1", "A"}, {"0.0.0.1", "B"}, {"0.0.0.2", "C"}}))), "CBA");
+  // A long feed, oldest first: its newest hundred, highest first.
+  std::vector<std::pair<std::string, std::string>> many;
+  std::string newest;
+  for (int i = 1; i <= 150; ++i) many.push_back({"0.0.0." + std::to_string(i), std::to_string(i) + ","});
+  for (int i = 150; i > 50; --i) newest += std::to_string(i) + ",";
+  EXPECT_EQ(names(WhatsNewService::FilterItems(items(many))), newest);
   // Newer than the running version: never; at or below the seen mark: not at launch.
   Pref::lastSeenWhatsNew = 2;
   EXPECT_EQ(names(WhatsNewService::FilterItems(items({{"0.0.0.2", "seen"}, {"0.0.0.3", "new"}, {"9.9.9.9", "future"}}))),
@@ -267,6 +273,15 @@ TEST_F(WhatsNewWindowTest, ReadingToTheEndReportsEachCardAndMarksTheNotesSeen) {
   ASSERT_TRUE(kc_test::RunLoopUntil([] { return !WhatsNew::IfOpen(); }, 20000));
   EXPECT_EQ(events().size(), 4u) << "nothing more at Got it";
   EXPECT_EQ(Pref::lastSeenWhatsNew, 2) << "the launch's newest item is seen";
+}
+
+TEST_F(WhatsNewWindowTest, ALongLaunchFeedShowsItsNewestHundredReleases) {
+  std::string feed = R"({"items":[)";
+  for (int i = 1; i <= 150; ++i)
+    feed += std::string(i > 1 ? "," : "") + R"({"version":"0.0.0.)" + std::to_string(i) + R"(","cards":[{"title":"x"}]})";
+  show(feed + "]}", false);
+  ASSERT_TRUE(waitForEvents({"shown:0/100"}));
+  EXPECT_EQ(WhatsNew::IfOpen()->mCurrentVersionCode, 150);
 }
 
 TEST_F(WhatsNewWindowTest, EscapeOnTheSecondCardDismissesAndTheMenuMarksNothing) {

@@ -14,6 +14,7 @@
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Strings.h"
+#include "platform/base/String.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/Application.h"
@@ -213,7 +214,8 @@ TEST_F(EditBookmarkTest, StatusIsPaintedAndSortedAsACount) {
     std::string text;
     uint32_t colour;  // 0: nothing painted
   } paints[] = {{"12" + users, 0xDDFFDD}, {Strings::connecting(), 0}, {"", 0}, {"down", 0xFFDDDD},
-                {"12" + users + "!", 0xFFDDDD}};
+                {"12" + users + "!", 0xFFDDDD}, {"12" + fw::String::Lowercase(users), 0xDDFFDD},
+                {fw::String::Uppercase(Strings::connecting()), 0}};
   write("");
   auto e = open();
   for (const auto& p : paints) {
@@ -258,7 +260,9 @@ TEST_F(EditBookmarkTest, TheStatusColumnIsWidenedEditedAndSortedInTheShownList) 
       << "the drag left Status " << e->book->ColumnWidth(2) << " wide";
   const int statusX = edge - 60, secondRowY = 18 + 18 + 9;
 
-  // The second row's status, edited by a double click and typed into.
+  // The second row's status, edited by a double click and typed into, the users word in
+  // lower case as a user may type it.
+  const std::string typed = "5 " + fw::String::Lowercase(Strings::users());
   bool editing = false;
   for (int attempt = 0; attempt < 4 && !editing; ++attempt) {
     ASSERT_TRUE(pointer.Click(*id, statusX, secondRowY));
@@ -267,15 +271,25 @@ TEST_F(EditBookmarkTest, TheStatusColumnIsWidenedEditedAndSortedInTheShownList) 
     editing = fw::RunLoopUntil([&] { return e->book->EditingRow() == 1; }, 2000);
   }
   ASSERT_TRUE(editing) << "no edit of the status cell";
-  ASSERT_TRUE(x.TypeText("5 " + Strings::users()));
+  ASSERT_TRUE(x.TypeText(typed));
   ASSERT_TRUE(x.PressKey("Return"));
-  ASSERT_TRUE(fw::RunLoopUntil([&] { return e->book->CellValueAt(1, 2) == "5 " + Strings::users(); }, 5000))
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return e->book->CellValueAt(1, 2) == typed; }, 5000))
       << e->book->CellValueAt(1, 2);
+  // With the first row chosen instead, the typed count shows on light green beside its text.
+  ASSERT_TRUE(pointer.Click(*id, statusX, 18 + 9));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return e->book->ListIndex() == 0; }, 5000));
+  const int64_t statusLeft = e->book->ColumnWidth(0) + e->book->ColumnWidth(1);
+  uint32_t shown = 0;
+  EXPECT_TRUE(fw::RunLoopUntil([&] {
+    auto img = x.Grab(*id);
+    shown = img ? img->At(int(statusLeft + 80), secondRowY) : 0;
+    return shown == 0xDDFFDDu;
+  }, 5000)) << std::hex << shown;
 
   // A click on the Status heading sorts by the count: 2, 5, 10.
   ASSERT_TRUE(pointer.Click(*id, statusX, 9));
   EXPECT_TRUE(fw::RunLoopUntil([&] {
-    return e->book->CellValueAt(0, 2) == "2 Users" && e->book->CellValueAt(1, 2) == "5 " + Strings::users() &&
+    return e->book->CellValueAt(0, 2) == "2 Users" && e->book->CellValueAt(1, 2) == typed &&
            e->book->CellValueAt(2, 2) == "10 Users";
   }, 5000)) << e->book->CellValueAt(0, 2) << " | " << e->book->CellValueAt(1, 2) << " | " << e->book->CellValueAt(2, 2);
 }
