@@ -28,6 +28,9 @@
 #include "platform/loop/Loop.h"
 #include "tests/props/decorations/DecorationTestKit.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/VideoFixture.h"
+#include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
 #include "ui/ThemedBevelButton.h"
 #include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
@@ -391,6 +394,39 @@ TEST_F(EditorTest, BackgroundControlsSetTheModeAndThePopup) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0], "Importing video requires the media bridge (Reelhost), which is not available here.");
   EXPECT_EQ(boxes[1], "Could not load that file.");
+}
+
+// "Import base..." clicked on the shown editor, a video chosen: its frames are taken under
+// the wait cursor wherever the pointer stands on the window, the button included, and the
+// pointer's own cursor is back afterwards.
+TEST_F(EditorTest, AVideoBackgroundIsTakenUnderTheWaitCursorOverTheWholeWindow) {
+  const auto clip = kc_test::FreshFolder("deco-editor-video") / "clip.webm";
+  if (!kc_test::MakeTestVideo(clip, kc_test::VideoKind::WebM, 64, 48, 25, 100))
+    GTEST_SKIP() << "GStreamer cannot make the test video here";
+  kc_test::XObserver x;
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(x.Ok() && pointer.Ok()) << "no X display with XTest";
+  Create();
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    id = x.MappedWindowTitled(getpid(), "Decoration Editor");
+    auto img = id ? x.Grab(*id) : std::nullopt;
+    return img && img->width == e->Width();
+  })) << "the editor is not shown";
+  fw::FileDialog::TestHook = [&](fw::FileDialog&) -> std::optional<std::string> { return clip.string(); };
+  auto button = e->btnBgImport();
+  const int bx = int(button->Left() + button->Width() / 2), by = int(button->Top() + button->Height() / 2);
+  ASSERT_TRUE(pointer.MoveTo(*id, bx, by));
+  kc_test::RunPendingCalls();
+  const unsigned long before = pointer.CursorSerial();
+  ASSERT_TRUE(pointer.WatchCursor());
+  ASSERT_TRUE(pointer.Click(*id, bx, by));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return e->mBgFrames.size() >= 2; })) << "no video frames";
+  EXPECT_EQ(e->mBgMode, 3);
+  const auto shown = pointer.CursorChanges();
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](unsigned long s) { return s != before; }))
+      << "no other cursor while the frames were taken";
+  EXPECT_EQ(pointer.CursorSerial(), before) << "the pointer's cursor is not back";
 }
 
 TEST_F(EditorTest, ThePreviewPlaysTheEffectAndStops) {
