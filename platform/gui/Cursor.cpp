@@ -4,7 +4,10 @@
 #include <cmath>
 #include <map>
 
+#include <gdk/gdkx.h>
+
 #include "platform/gui/Control.h"
+#include "platform/gui/Window.h"
 #include "platform/gui/CursorGlue.h"
 #include "platform/base/Exceptions.h"
 #include "platform/gui/GuiGlue.h"
@@ -102,6 +105,23 @@ std::shared_ptr<MouseCursor> MouseCursor::FromClassicRecord(const MemoryBlock& r
   GdkCursor* c = gdk_cursor_new_from_surface(gdk_display_get_default(), s, CLAMP(hotX, 0, 15), CLAMP(hotY, 0, 15));
   cairo_surface_destroy(s);
   return std::shared_ptr<MouseCursor>(new MouseCursor(c, hotX, hotY));
+}
+
+void MouseCursor::ShowOver(Window& w, const std::shared_ptr<MouseCursor>& cursor) {
+  auto* widget = static_cast<GtkWidget*>(w.Handle());
+  GdkWindow* win = widget ? gtk_widget_get_window(widget) : nullptr;
+  if (!win) return;
+  auto* native = cursor ? static_cast<GdkCursor*>(cursor->NativeCursor()) : nullptr;
+  gdk_window_set_cursor(win, native);
+  // The toolkit puts a window's cursor on screen only at the pointer's next move, which
+  // work that holds the loop never lets it see: the display is told at once.
+  GdkDisplay* display = gdk_window_get_display(win);
+  if (GDK_IS_X11_DISPLAY(display)) {
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    if (native) XDefineCursor(x, GDK_WINDOW_XID(win), gdk_x11_cursor_get_xcursor(native));
+    else XUndefineCursor(x, GDK_WINDOW_XID(win));
+  }
+  gdk_display_flush(display);
 }
 
 MouseCursor::~MouseCursor() {

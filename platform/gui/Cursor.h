@@ -12,6 +12,7 @@ namespace fw {
 
 class Picture;
 class Control;
+class Window;
 
 class MouseCursor {
 public:
@@ -52,6 +53,10 @@ public:
   // The native cursor the control's own window shows now (a GdkCursor; none for the
   // standard pointer or a control without a window of its own).
   static void* ShownBy(const Control& c);
+  // Shows the cursor over the whole window, wherever no control shows one of its own (none:
+  // the window's standard pointer again), and at once: work that then holds the loop runs
+  // under it.
+  static void ShowOver(Window& w, const std::shared_ptr<MouseCursor>& cursor);
 
 private:
   explicit MouseCursor(void* native, int64_t hotX = 0, int64_t hotY = 0) : native_(native), hotX_(hotX), hotY_(hotY) {}

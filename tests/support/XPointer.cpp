@@ -92,6 +92,32 @@ unsigned long XPointer::CursorSerial() {
   return serial;
 }
 
+bool XPointer::WatchCursor() {
+  if (!display_) return false;
+  Display* d = dpy(display_);
+  int event = 0, error = 0;
+  if (!XFixesQueryExtension(d, &event, &error)) return false;
+  XFixesSelectCursorInput(d, DefaultRootWindow(d), XFixesDisplayCursorNotifyMask);
+  XSync(d, False);
+  return true;
+}
+
+std::vector<unsigned long> XPointer::CursorChanges() {
+  std::vector<unsigned long> serials;
+  if (!display_) return serials;
+  Display* d = dpy(display_);
+  int event = 0, error = 0;
+  if (!XFixesQueryExtension(d, &event, &error)) return serials;
+  XSync(d, False);
+  while (XPending(d) > 0) {
+    XEvent ev;
+    XNextEvent(d, &ev);
+    if (ev.type == event + XFixesCursorNotify)
+      serials.push_back(reinterpret_cast<XFixesCursorNotifyEvent*>(&ev)->cursor_serial);
+  }
+  return serials;
+}
+
 bool XPointer::Click(unsigned long window, int x, int y, int button) {
   if (!MoveTo(window, x, y)) return false;
   pause(60);

@@ -4,6 +4,7 @@
 // test drives another process's window through the desktop's real event path.
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 namespace kc_test {
 
@@ -32,6 +33,10 @@ public:
   // The serial number of the pointer's cursor as the display shows it now (XFixes); it
   // changes whenever a window gives the pointer another cursor. 0 when unknown.
   unsigned long CursorSerial();
+  // From now on every cursor the display shows is noted (XFixes), also while the program
+  // under test holds its loop; CursorChanges gives the serials noted since, in order.
+  bool WatchCursor();
+  std::vector<unsigned long> CursorChanges();
   // Press at from, move in steps to to, release there; the points are the window's where it
   // stands as the drag begins.
   bool Drag(unsigned long window, int fromX, int fromY, int toX, int toY, int button = 1, int steps = 8);

@@ -120,10 +120,10 @@ void DecorationEditor::importBackground() {
   if (!file) return;
   std::vector<std::shared_ptr<MyPicture>> frames;
   std::vector<int64_t> delays;
-  auto canvas = cnvEdit();
-  const auto kept = canvas->Cursor();
-  const bool ok = DecorationDesign::extractBaseFrames(file, frames, delays, [&](bool busy) {
-    canvas->SetMouseCursor(busy ? fw::MouseCursor::Wait() : kept);
+  // The whole window waits, not the canvas alone: the pointer is still where the dialog
+  // left it, over the button or the popup.
+  const bool ok = DecorationDesign::extractBaseFrames(file, frames, delays, [this](bool busy) {
+    fw::MouseCursor::ShowOver(*this, busy ? fw::MouseCursor::Wait() : nullptr);
   });
   if (!ok || frames.empty()) {
     fw::MessageBox(Strings::decoErrLoadFile());

@@ -28,6 +28,9 @@
 #include "platform/loop/Loop.h"
 #include "tests/props/decorations/DecorationTestKit.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/VideoFixture.h"
+#include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
 #include "ui/ThemedBevelButton.h"
 #include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
@@ -249,6 +252,59 @@ TEST_F(EditorTest, PressesPickTheTopVisibleLayerAndDoublePressesResetTheBackgrou
   EXPECT_EQ(e->lstLayers()->ListIndex(), -1);
 }
 
+// The editor opened from the picker and shown, worked with the display's own pointer.
+struct ShownEditorTest : EditorTest {
+  kc_test::XObserver x;
+  kc_test::XPointer pointer;
+  std::optional<kc_test::XObserver::WindowId> id;
+  void OpenShown() {
+    ASSERT_TRUE(x.Ok() && pointer.Ok()) << "no X display with XTest";
+    Create();
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+      id = x.MappedWindowTitled(getpid(), "Decoration Editor");
+      auto img = id ? x.Grab(*id) : std::nullopt;
+      return img && img->width == e->Width();
+    })) << "the editor is not shown";
+  }
+  // A click in the middle of a control.
+  void ClickOn(const fw::Control& c) {
+    ASSERT_TRUE(pointer.Click(*id, int(c.Left() + c.Width() / 2), int(c.Top() + c.Height() / 2)));
+  }
+};
+
+// The pointer on the shown editor: "+ Text" clicked, a press on empty canvas drops the
+// selection, a drag from the layer's centre picks it and carries its centre to the
+// pointer, its frame drawn there, and the wheel turned away from the user grows it by 5.
+TEST_F(ShownEditorTest, ThePointerOnTheShownCanvasPicksDragsAndScalesALayer) {
+  ASSERT_NO_FATAL_FAILURE(OpenShown());
+  ASSERT_NO_FATAL_FAILURE(ClickOn(*e->btnAddText()));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return e->mLayers.size() == 1; })) << "+ Text added no layer";
+  auto layer = e->mLayers[0];
+  // The canvas shows the model at scale 1: a canvas point is a model point.
+  auto canvas = e->cnvEdit();
+  ASSERT_EQ(std::pair(canvas->Width(), canvas->Height()), std::pair(int64_t(512), int64_t(128)));
+  const int left = int(canvas->Left()), top = int(canvas->Top());
+  ASSERT_TRUE(pointer.Click(*id, left + 20, top + 10));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return e->mSel == -1; })) << "a press on empty space kept the selection";
+  EXPECT_EQ(e->lstLayers()->ListIndex(), -1);
+  ASSERT_TRUE(pointer.Drag(*id, left + 256, top + 64, left + 100, top + 30));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !e->mDragging && layer->x == 100.0f / 512; }))
+      << "the layer's centre stands at " << layer->x * 512 << ", " << layer->y * 128;
+  EXPECT_EQ(layer->y, 30.0f / 128);
+  EXPECT_EQ(e->mSel, 0);
+  EXPECT_EQ(e->lstLayers()->ListIndex(), 0);
+  EXPECT_EQ(e->txtContent()->Text(), "Text");
+  const int d = int(layer->GetHalfSize(512));
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] {
+    auto img = x.Grab(*id);
+    return img && img->At(left + 100 - d, top + 30) == 0x2D78FFu;
+  })) << "no selection frame about the new centre";
+  ASSERT_TRUE(pointer.MoveTo(*id, left + 100, top + 30));
+  pointer.Press(4);
+  pointer.Release(4);
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return layer->scalePercent == 105; })) << layer->scalePercent;
+}
+
 TEST_F(EditorTest, TheWheelScalesTheLayerOrZoomsTheBackgroundWithinBounds) {
   Create();
   auto layer = AddText("W");
@@ -391,6 +447,30 @@ TEST_F(EditorTest, BackgroundControlsSetTheModeAndThePopup) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0], "Importing video requires the media bridge (Reelhost), which is not available here.");
   EXPECT_EQ(boxes[1], "Could not load that file.");
+}
+
+// "Import base..." clicked on the shown editor, a video chosen: its frames are taken under
+// the wait cursor wherever the pointer stands on the window, the button included, and the
+// pointer's own cursor is back afterwards.
+TEST_F(ShownEditorTest, AVideoBackgroundIsTakenUnderTheWaitCursorOverTheWholeWindow) {
+  const auto clip = kc_test::FreshFolder("deco-editor-video") / "clip.webm";
+  if (!kc_test::MakeTestVideo(clip, kc_test::VideoKind::WebM, 64, 48, 25, 100))
+    GTEST_SKIP() << "GStreamer cannot make the test video here";
+  ASSERT_NO_FATAL_FAILURE(OpenShown());
+  fw::FileDialog::TestHook = [&](fw::FileDialog&) -> std::optional<std::string> { return clip.string(); };
+  auto button = e->btnBgImport();
+  const int bx = int(button->Left() + button->Width() / 2), by = int(button->Top() + button->Height() / 2);
+  ASSERT_TRUE(pointer.MoveTo(*id, bx, by));
+  kc_test::RunPendingCalls();
+  const unsigned long before = pointer.CursorSerial();
+  ASSERT_TRUE(pointer.WatchCursor());
+  ASSERT_NO_FATAL_FAILURE(ClickOn(*button));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return e->mBgFrames.size() >= 2; })) << "no video frames";
+  EXPECT_EQ(e->mBgMode, 3);
+  const auto shown = pointer.CursorChanges();
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](unsigned long s) { return s != before; }))
+      << "no other cursor while the frames were taken";
+  EXPECT_EQ(pointer.CursorSerial(), before) << "the pointer's cursor is not back";
 }
 
 TEST_F(EditorTest, ThePreviewPlaysTheEffectAndStops) {
