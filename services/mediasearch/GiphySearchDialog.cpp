@@ -73,11 +73,15 @@ void GiphySearchDialog::CreateControls() {
   field->OnKeyDown = [this](fw::TextField&, const std::string& key) { return Globals::DialogKey(this, key); };
   place(field, "searchField", 16, 16, 290, 22, true, true, true, false);
 
+  // Tab goes field, source, type, grid: the themed popups take no focus unless asked.
   auto source = std::make_shared<ThemedPopupMenu>();
+  source->SetAcceptFocus(true);
   source->SetHelpTag("Pick the catalog to search (Giphy stickers / Pixabay photos & illustrations)");
   source->OnChange = [this](ThemedPopupMenu&) { sourcePopup_Change(); };
   place(source, "sourcePopup", 312, 16, 92, 22, false, true, true, false);
-  place(std::make_shared<ThemedPopupMenu>(), "typePopup", 410, 16, 110, 22, false, true, true, false);
+  auto type = std::make_shared<ThemedPopupMenu>();
+  type->SetAcceptFocus(true);
+  place(type, "typePopup", 410, 16, 110, 22, false, true, true, false);
 
   auto button = [&](const char* name, const char* caption, int64_t l, int64_t t, int64_t w, bool left, bool top,
                     bool right, bool bottom, void (GiphySearchDialog::*action)()) {

@@ -3,8 +3,12 @@
 // a chosen asset to the import windows.
 #include "services/mediasearch/GiphySearchDialog.h"
 
+#include <X11/keysym.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/draw/RGBSurface.h"
 #include "platform/gui/Application.h"
@@ -14,6 +18,9 @@
 #include "platform/gui/TextField.h"
 #include "props/PropImport.h"
 #include "tests/services/mediasearch/MediaSearchFixture.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
 #include "ui/ThemedButton.h"
 #include "ui/ThemedPopupMenu.h"
 
@@ -210,6 +217,33 @@ TEST_F(SearchWindow, ThumbnailsPastTheBudgetDropTheOldestPageButNotTheShownOne) 
   EXPECT_EQ(SearchRequests(), asked + 1) << "the dropped page is asked again";
   ASSERT_TRUE(pageThumbsIn());
   EXPECT_EQ(cachedKeys(), (std::vector<std::string>{"giphy|cat|1|0"}));
+}
+
+// Tab on the shown window walks the search field, the two popups and the grid, in that
+// order; the buttons and labels are passed by, and the window's keys act from a popup.
+TEST_F(SearchWindow, TabWalksTheFieldThePopupsAndTheGrid) {
+  kc_test::XObserver x;
+  kc_test::XPointer keys;
+  ASSERT_TRUE(x.Ok() && keys.Ok()) << "no X display with XTest";
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "Giphy Search")).has_value(); }, 20000));
+  ASSERT_TRUE(x.FocusSteadily(*id));
+  w->searchField()->SetFocus();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->searchField()->HasFocus(); }, 5000));
+  const std::pair<const char*, fw::Control*> order[] = {{"sourcePopup", w->sourcePopup().get()},
+                                                        {"typePopup", w->typePopup().get()},
+                                                        {"thumbCanvas", w->thumbCanvas().get()}};
+  for (const auto& [name, control] : order) {
+    keys.TypeKey(XK_Tab);
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return control->HasFocus(); }, 5000)) << "Tab does not reach " << name;
+  }
+  // Return still presses Search while a popup holds the focus.
+  w->searchField()->SetText("cat");
+  w->typePopup()->SetFocus();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->typePopup()->HasFocus(); }, 5000));
+  keys.TypeKey(XK_Return);
+  WaitForStatus("Showing 1-16. Click one then Use This.");
+  EXPECT_EQ(SearchRequests(), 1u);
 }
 
 TEST_F(SearchWindow, GridCellsAndHitsFollowTheCanvas) {
