@@ -38,6 +38,10 @@ void ServiceKeyFetcher::Start() {
         HandleContentReceived(status, body);
       },
       [this](const fw::RuntimeException& e) { HandleConnError(e); });
+  // Bounded like the searches: a key is a line, and a site that streams without end would
+  // otherwise be held whole.
+  mConn->SetBodyLimit(kMaxAnswerBytes);
+  mConn->SetTotalTimeLimit(kMaxRequestSeconds);
   try {
     mConn->Send("GET", Pref::makerSupportSite + service_.file, 10);
   } catch (const fw::RuntimeException& e) {

@@ -1,6 +1,7 @@
 // The two key fetchers against a loopback stand-in of the maker's support site.
 #include "services/mediasearch/ServiceKeyFetcher.h"
 
+#include "services/mediasearch/MediaSearchHttp.h"
 #include "tests/services/mediasearch/MediaSearchFixture.h"
 
 namespace mediasearch_test {
@@ -41,6 +42,9 @@ TEST_F(KeyFetchers, OnlyABodyThatLooksLikeAKeyIsTaken) {
       {200, "          abc", false, "(len=13)"},
       {200, "<html>0123456789abcdef</html>", false, "did not look like a key"},
       {404, std::string(20, 'k'), false, "[GiphyKey] HTTP 404 (fallback to hardcoded constant)"},
+      // A body past the bound is refused as it arrives, not held whole.
+      {200, std::string(size_t(MediaSearchHttp::kMaxAnswerBytes) + 1, 'k'), false,
+       "[GiphyKey] URLConnection error: The answer passed 4194304 bytes (fallback to hardcoded constant)"},
   };
   for (const auto& c : cases) {
     fake.Set([&](const kc_test::HttpRequest&) { return HttpReply::Full(c.status, c.body); });
@@ -48,8 +52,8 @@ TEST_F(KeyFetchers, OnlyABodyThatLooksLikeAKeyIsTaken) {
     Globals::pixabayApiKeyRuntime.clear();
     FetchBoth();
     const std::string want = c.taken ? fw::String::Trim(c.body) : "";
-    EXPECT_EQ(Globals::giphyApiKeyRuntime, want) << c.body;
-    EXPECT_EQ(Globals::pixabayApiKeyRuntime, want) << c.body;
+    EXPECT_EQ(Globals::giphyApiKeyRuntime, want) << c.line;
+    EXPECT_EQ(Globals::pixabayApiKeyRuntime, want) << c.line;
     EXPECT_NE(Globals::DumpCrashLog().find(c.line), std::string::npos) << c.line;
   }
   EXPECT_NE(Globals::DumpCrashLog().find(
