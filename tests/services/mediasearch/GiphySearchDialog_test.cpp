@@ -316,6 +316,31 @@ TEST_F(SearchWindow, AFortyMillisecondFrameMovesOnTheSecondTick) {
   }
 }
 
+// On the shown window the 50 ms timer plays a fetched two-frame WebP thumbnail: the first
+// cell turns from red to blue and back without anything but the loop running.
+TEST_F(SearchWindow, TheShownGridPlaysAnAnimatedThumbnailOnItsTimer) {
+  const std::string webp = AnimatedWebP(40, 40, 2, 60);
+  fake.Set([&](const kc_test::HttpRequest& r) {
+    if (r.path.rfind("/thumb/", 0) == 0) return HttpReply::Full(200, webp);
+    return HttpReply::Full(200, giphyAnswer(fake.Base(), 24));
+  });
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok()) << "no X display";
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "Giphy Search")).has_value(); }, 20000));
+  Search("cat");
+  // The middle of cell 0: the canvas at 16, 76, its first cell 152 × 141.
+  auto shows = [&](bool blue) {
+    const auto shot = x.Grab(*id);
+    if (!shot) return false;
+    const uint32_t p = shot->At(16 + 76, 76 + 70);
+    const int red = int(p >> 16 & 0xFF), b = int(p & 0xFF);
+    return blue ? b > 200 && red < 60 : red > 200 && b < 60;
+  };
+  for (bool blue : {true, false, true})
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return shows(blue); }, 20000)) << (blue ? "blue" : "red") << " never shown";
+}
+
 class HandOff : public SearchWindow {
 protected:
   void SetUp() override {
