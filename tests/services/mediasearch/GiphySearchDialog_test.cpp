@@ -23,6 +23,7 @@
 #include "tests/support/XPointer.h"
 #include "ui/ThemedButton.h"
 #include "ui/ThemedPopupMenu.h"
+#include "ui/controls/CustomControlsInstall.h"
 
 namespace mediasearch_test {
 namespace {
@@ -244,6 +245,41 @@ TEST_F(SearchWindow, TabWalksTheFieldThePopupsAndTheGrid) {
   keys.TypeKey(XK_Return);
   WaitForStatus("Showing 1-16. Click one then Use This.");
   EXPECT_EQ(SearchRequests(), 1u);
+}
+
+// Picking Pixabay from the shown source popup refills the type popup and the footer and
+// nothing else; Next then goes back to the source of the last search.
+TEST_F(SearchWindow, ThePickedSourceRefillsTypesAndFooterAndNextKeepsTheLastSource) {
+  InstallCustomControls();
+  kc_test::XObserver x;
+  kc_test::XPointer mouse;
+  ASSERT_TRUE(x.Ok() && mouse.Ok()) << "no X display with XTest";
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "Giphy Search")).has_value(); }, 20000));
+  Search("cat");
+  const size_t asked = SearchRequests();
+  // The popup at 312, 16 (92 × 22) opens its list below it; "Pixabay" is its second row.
+  ASSERT_TRUE(mouse.Click(*id, 312 + 40, 16 + 11));
+  // Its first row, highlighted, is on the screen before a press on the second counts.
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    const auto shot = Globals::gActiveDropdown ? x.Grab(*id) : std::nullopt;
+    const uint32_t p = shot ? shot->At(312 + 10, 38 + 12) : 0;
+    return shot && (p & 0xFF) > 150 && (p >> 16 & 0xFF) < 100;
+  }, 10000)) << "no list shown";
+  ASSERT_TRUE(mouse.Click(*id, 312 + 20, 38 + 30));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->sourcePopup()->ListIndex() == 1; }, 10000));
+  EXPECT_EQ(w->typePopup()->ItemsSnapshot(), (std::vector<std::string>{"Photos", "Illustrations", "Videos"}));
+  EXPECT_EQ(w->typePopup()->ListIndex(), 1);
+  EXPECT_EQ(w->poweredByLabel()->Text(), "Powered by Pixabay");
+  EXPECT_EQ(w->statusLabel()->Text(), "Showing 1-16. Click one then Use This.") << "the page shown stays";
+  EXPECT_EQ(SearchRequests(), asked) << "a source change searches nothing";
+
+  w->btnNext()->Push();
+  EXPECT_EQ(w->sourcePopup()->ListIndex(), 0) << "Next goes back to Giphy";
+  EXPECT_EQ(w->poweredByLabel()->Text(), "Powered by Pixabay") << "setting the source back raises no change";
+  WaitForStatus("Showing 25-40. Click one then Use This.");
+  EXPECT_NE(fake.server.Requests().back().path.find("/v1/stickers/search?"), std::string::npos);
+  EXPECT_NE(fake.server.Requests().back().path.find("&offset=24&"), std::string::npos);
 }
 
 TEST_F(SearchWindow, GridCellsAndHitsFollowTheCanvas) {
