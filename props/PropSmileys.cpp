@@ -32,9 +32,11 @@ int64_t givesmiley(int64_t face, int64_t colour) { return face + 13 * colour - 2
 
 std::vector<fw::FolderItem> SmileySetFolders() {
   const fw::FolderItem& base = Globals::App.ResourceFiles;
-  if (!base) return {};
   std::vector<fw::FolderItem> out;
-  for (const fw::FolderItem& folder : {base, base.Parent(), existing(base.Child("Resources"))})
+  // The user's own folder last: the smiley window lists its sets when no other folder exists.
+  for (const fw::FolderItem& folder : {base, base ? base.Parent() : fw::FolderItem(),
+                                       base ? existing(base.Child("Resources")) : fw::FolderItem(),
+                                       Globals::App.UserSupport})
     if (auto sets = folder ? existing(folder.Child("Smiley Sets")) : fw::FolderItem()) out.push_back(sets);
   return out;
 }

@@ -130,14 +130,23 @@ uint32_t smileys::CellColour(int64_t n) {
 
 std::vector<std::string> smileys::ListSets() {
   std::vector<std::string> out;
-  for (const fw::FolderItem& folder : PropM::SmileySetFolders())
-    for (const fw::FolderItem& item : folder.Children()) {
-      const std::string name = item.Name();
-      if (!item.Visible() || name.size() < 4 || !fw::String::Equals(name.substr(name.size() - 4), ".png")) continue;
-      bool seen = false;
-      for (const auto& s : out) seen = seen || fw::String::Equals(s, name);
-      if (!seen) out.push_back(name);
+  const fw::FolderItem& res = Globals::App.ResourceFiles;
+  const fw::FolderItem places[] = {
+      res ? res.Parent() : fw::FolderItem(), res, res ? res.Child("Resources") : fw::FolderItem(),
+      Globals::App.UserSupport};
+  // The first "Smiley Sets" that exists holds the sets; the others are not looked at.
+  fw::FolderItem folder;
+  for (const fw::FolderItem& place : places)
+    if (auto sets = place ? place.Child("Smiley Sets") : fw::FolderItem(); sets && sets.Exists() && sets.IsFolder()) {
+      folder = sets;
+      break;
     }
+  if (!folder) return out;
+  for (const fw::FolderItem& item : folder.Children()) {
+    const std::string name = item.Name();
+    if (item.Visible() && name.size() >= 4 && fw::String::Equals(name.substr(name.size() - 4), ".png"))
+      out.push_back(name);
+  }
   return out;
 }
 

@@ -17,6 +17,7 @@
 #include "props/PropSmileys.h"
 #include "tests/support/TestEnv.h"
 #include "ui/ThemedBevelButton.h"
+#include "ui/ThemedPopupMenu.h"
 #include "windows/small/smileys.h"
 
 namespace {
@@ -43,36 +44,81 @@ protected:
   void SetUp() override {
     dir = kc_test::FreshFolder("smileysets");
     saved = Globals::App.ResourceFiles;
+    savedSupport = Globals::App.UserSupport;
     fs::create_directories(dir / "Interface Graphics");
+    fs::create_directories(dir / "data");
     Globals::App.ResourceFiles = fw::FolderItem((dir / "Interface Graphics").string());
+    Globals::App.UserSupport = fw::FolderItem((dir / "data").string());
   }
-  void TearDown() override { Globals::App.ResourceFiles = saved; }
+  void TearDown() override {
+    Globals::App.ResourceFiles = saved;
+    Globals::App.UserSupport = savedSupport;
+  }
   void Put(const fs::path& folder, const std::string& name) {
     fs::create_directories(folder);
     std::ofstream(folder / name) << "x";
   }
+  fs::path Beside() const { return dir / "Smiley Sets"; }
+  fs::path Inside() const { return dir / "Interface Graphics" / "Smiley Sets"; }
+  fs::path Resources() const { return dir / "Interface Graphics" / "Resources" / "Smiley Sets"; }
+  fs::path Support() const { return dir / "data" / "Smiley Sets"; }
   fs::path dir;
-  fw::FolderItem saved;
+  fw::FolderItem saved, savedSupport;
 };
 
-TEST_F(SmileySets, EveryListedSetIsTheOneTheLoaderFinds) {
-  const fs::path inside = dir / "Interface Graphics" / "Smiley Sets", beside = dir / "Smiley Sets";
-  Put(inside, "defaultsmileys.png");
-  Put(beside, "DefaultSmileys.png");  // the loader reads the one inside first
-  Put(beside, "Big.PNG");
-  Put(beside, ".hidden.png");
-  Put(beside, "notes.txt");
-  Put(dir / "Interface Graphics" / "Resources" / "Smiley Sets", "extra.png");
-  auto sets = smileys::ListSets();
-  std::sort(sets.begin(), sets.end());
-  EXPECT_EQ(sets, (std::vector<std::string>{"Big.PNG", "defaultsmileys.png", "extra.png"}));
-  for (const auto& name : sets) {
-    bool fellBack = true;
-    auto f = PropM::FindSmileySet(name, &fellBack);
-    EXPECT_FALSE(fellBack) << name;
-    EXPECT_TRUE(fw::String::Equals(f.Name(), name)) << name;
+// Only the first "Smiley Sets" folder that exists is listed: beside the resources, inside
+// them, under their "Resources", then the user's data folder. Each listed set is the one
+// the loader reads.
+TEST_F(SmileySets, TheFirstSetsFolderThatExistsIsListed) {
+  struct Case {
+    const char* what;
+    bool beside, inside, resources, support;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {"beside and inside", true, true, true, true, {"Big.PNG", "beside.png"}},
+      {"inside and under Resources", false, true, true, true, {"inside.png"}},
+      {"under Resources alone", false, false, true, true, {"resources.png"}},
+      {"the user's folder alone", false, false, false, true, {"support.png"}},
+      {"none", false, false, false, false, {}},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(Beside());
+    fs::remove_all(dir / "Interface Graphics");
+    fs::remove_all(Support());
+    fs::create_directories(dir / "Interface Graphics");
+    if (c.beside) {
+      Put(Beside(), "beside.png");
+      Put(Beside(), "Big.PNG");
+      Put(Beside(), ".hidden.png");
+      Put(Beside(), "notes.txt");
+    }
+    if (c.inside) Put(Inside(), "inside.png");
+    if (c.resources) Put(Resources(), "resources.png");
+    if (c.support) Put(Support(), "support.png");
+    auto sets = smileys::ListSets();
+    std::sort(sets.begin(), sets.end());
+    EXPECT_EQ(sets, c.listed) << c.what;
+    for (const auto& name : sets) {
+      bool fellBack = true;
+      auto f = PropM::FindSmileySet(name, &fellBack);
+      EXPECT_FALSE(fellBack) << c.what << ": " << name;
+      EXPECT_TRUE(fw::String::Equals(f.Name(), name)) << c.what << ": " << name;
+    }
   }
-  EXPECT_EQ(PropM::FindSmileySet("defaultsmileys.png").NativePath(), (inside / "defaultsmileys.png").string());
+}
+
+// The window lists its sets when it opens.
+TEST_F(SmileySets, TheOpenedWindowListsTheSetsBesideTheResourcesOnly) {
+  fw::Application::StartForTests();
+  Put(Beside(), "beside.png");
+  Put(Inside(), "inside.png");
+  auto w = smileys::Instance();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->open; }));
+  std::vector<std::string> rows;
+  for (int64_t r = 0; r < w->PopupMenu1->RowCount(); ++r) rows.push_back(w->PopupMenu1->RowValueAt(r));
+  EXPECT_EQ(rows, std::vector<std::string>{"beside.png"});
+  w->Close();
+  fw::DoEvents(1);
 }
 
 TEST(SmileyWindow, WithNoOwnUserTheButtonsAreGreyAndTheCachedFacesKeepTheirColours) {
