@@ -71,15 +71,23 @@ void Load(Set& s) {
   s.wizface = Face(9);
   s.memberface = Face(3);
   s.pingag = Resource("pin-gag.png");
-  s.talkPic = Resource("tab-whisper.png");
-  s.gotoPic = Resource("goto.png");
-  s.goto2Pic = Mirrored(s.gotoPic);
+  // The buttons, and then the state icons, are read as a group before any is kept: a
+  // window never shows a talk button without its go button, or one state icon of three.
+  auto talk = Resource("tab-whisper.png");
+  auto go = Resource("goto.png");
+  auto go2 = Mirrored(go);
+  s.talkPic = talk;
+  s.gotoPic = go;
+  s.goto2Pic = go2;
   s.talkPicDim = Faded(Grey(s.talkPic), 0.3);
   s.gotoPicDim = Faded(Grey(s.gotoPic), 0.3);
   s.goto2PicDim = Faded(Grey(s.goto2Pic), 0.3);
-  s.lockedIcon = Resource("locked.png");
-  s.lockableIcon = Resource("lockable.png");
-  s.openIcon = Resource("open.png");
+  auto locked = Resource("locked.png");
+  auto lockable = Resource("lockable.png");
+  auto open = Resource("open.png");
+  s.lockedIcon = locked;
+  s.lockableIcon = lockable;
+  s.openIcon = open;
   s.lockedGhost = Faded(s.lockedIcon, 0.5);
   s.lockableGhost = Faded(s.lockableIcon, 0.5);
   s.openGhost = Faded(s.openIcon, 0.5);

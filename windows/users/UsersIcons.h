@@ -20,7 +20,7 @@ struct Set {
       gotoPicDim, goto2Pic, goto2PicDim, lockedIcon, lockedGhost, lockableIcon, lockableGhost, openIcon, openGhost;
 };
 // Fills the set in drawing order; a missing or unreadable interface picture throws there,
-// and what was made before it stays. The faces stay empty when the smileys are not there.
+// and what was kept before it stays (the buttons and the state icons are kept by group). The faces stay empty when the smileys are not there.
 void Load(Set& s);
 
 // A copy whose every pixel's opacity is multiplied by `opacity`.

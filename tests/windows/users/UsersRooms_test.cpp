@@ -329,23 +329,44 @@ TEST_F(UsersWindowTest, TheRoomColumnTakesFortyPercentAndTheFieldAndButtonAreSty
   u->Close();
 }
 
-// One unreadable state icon among the interface graphics: the window opens with the faces
-// and buttons made before it, and only the state icons are missing.
-TEST_F(UsersWindowTest, AnUnreadableStateIconKeepsTheIconsMadeBeforeIt) {
+// One unreadable picture among the interface graphics: the window opens with what was
+// kept before it; the buttons and the state icons are each kept as a group, so a group
+// with an unreadable member shows none of its pictures.
+TEST_F(UsersWindowTest, AnUnreadableIconKeepsTheIconsMadeBeforeIt) {
   namespace fs = std::filesystem;
-  const fs::path copy = fs::temp_directory_path() / ("kc-icons-" + std::to_string(::getpid()));
-  fs::remove_all(copy);
-  fs::copy(Globals::App.ResourceFiles.NativePath(), copy, fs::copy_options::recursive);
-  std::ofstream(copy / "locked.png", std::ios::binary | std::ios::trunc) << "not a picture";
-  Globals::App.ResourceFiles = fw::FolderItem(copy.string());
-  auto u = Open(0);
-  ASSERT_TRUE(u);
-  EXPECT_TRUE(u->wizface && u->memberface) << "the faces";
-  EXPECT_TRUE(u->talkPic && u->gotoPic && u->goto2PicDim) << "the buttons";
-  EXPECT_FALSE(u->lockedIcon) << "the unreadable one";
-  EXPECT_FALSE(u->openIcon) << "made after it";
-  u->Close();
-  fs::remove_all(copy);
+  struct Case {
+    const char* file;
+    bool pinGag, buttons, stateIcons;
+  };
+  const Case cases[] = {
+      {"tab-whisper.png", true, false, false},
+      {"goto.png", true, false, false},
+      {"locked.png", true, true, false},
+      {"open.png", true, true, false},
+  };
+  const fw::FolderItem shipped = Globals::App.ResourceFiles;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path copy = fs::temp_directory_path() / ("kc-icons-" + std::to_string(::getpid()));
+    fs::remove_all(copy);
+    fs::copy(shipped.NativePath(), copy, fs::copy_options::recursive);
+    std::ofstream(copy / c.file, std::ios::binary | std::ios::trunc) << "not a picture";
+    Globals::App.ResourceFiles = fw::FolderItem(copy.string());
+    auto u = Open(0);
+    ASSERT_TRUE(u);
+    EXPECT_TRUE(u->wizface && u->memberface) << "the faces";
+    EXPECT_EQ(bool(u->pingag), c.pinGag);
+    EXPECT_EQ(bool(u->talkPic), c.buttons);
+    EXPECT_EQ(bool(u->gotoPic), c.buttons);
+    EXPECT_EQ(bool(u->goto2PicDim), c.buttons);
+    EXPECT_EQ(bool(u->lockedIcon), c.stateIcons);
+    EXPECT_EQ(bool(u->lockableIcon), c.stateIcons);
+    EXPECT_EQ(bool(u->openIcon), c.stateIcons);
+    u->Close();
+    ASSERT_TRUE(RunLoopUntil([] { return !UsersPanel::NewWindow(); }, 5000));
+    Globals::App.ResourceFiles = shipped;
+    fs::remove_all(copy);
+  }
 }
 
 // ------------------------------------------------------------------ the window
