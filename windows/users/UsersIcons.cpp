@@ -5,6 +5,7 @@
 
 #include "core/GlobalsHelpers.h"
 #include "graphics/MyPicture.h"
+#include "graphics/MyPictureFunctions.h"
 #include "platform/base/Exceptions.h"
 #include "platform/draw/Picture.h"
 #include "props/PropSmileys.h"
@@ -30,7 +31,10 @@ std::shared_ptr<fw::Picture> Grey(const std::shared_ptr<fw::Picture>& src) {
   uint32_t* px = out->PixelsForOverwrite();
   for (int64_t i = 0, n = src->Width() * src->Height(); i < n; ++i) {
     const uint32_t c = in[i];
-    const double l = 0.299 * double((c >> 16) & 255) + 0.587 * double((c >> 8) & 255) + 0.114 * double(c & 255);
+    // The picture model's own weights, so a grey button matches a picture greyed elsewhere.
+    const double l = double(MyPictureFunctions::redGreyScale) * double((c >> 16) & 255) +
+                     double(MyPictureFunctions::greenGreyScale) * double((c >> 8) & 255) +
+                     double(MyPictureFunctions::blueGreyScale) * double(c & 255);
     const uint32_t g = std::min<uint32_t>(uint32_t(std::lround(l)), 255);
     px[i] = (c & 0xFF000000u) | g << 16 | g << 8 | g;
   }

@@ -25,7 +25,7 @@ void Load(Set& s);
 
 // A copy whose every pixel's opacity is multiplied by `opacity`.
 std::shared_ptr<fw::Picture> Faded(const std::shared_ptr<fw::Picture>& src, double opacity);
-// A copy in grey by the luminance weights, opacity kept.
+// A copy in grey by the picture model's grey weights, opacity kept.
 std::shared_ptr<fw::Picture> Grey(const std::shared_ptr<fw::Picture>& src);
 // A copy mirrored left to right.
 std::shared_ptr<fw::Picture> Mirrored(const std::shared_ptr<fw::Picture>& src);

@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include "graphics/MyPicture.h"
+#include "graphics/MyPictureFunctions.h"
 #include "tests/support/XObserver.h"
 #include "tests/windows/users/UsersWindowFixture.h"
 
@@ -367,6 +369,48 @@ TEST_F(UsersWindowTest, AnUnreadableIconKeepsTheIconsMadeBeforeIt) {
     Globals::App.ResourceFiles = shipped;
     fs::remove_all(copy);
   }
+}
+
+// The resting buttons and the prop-gag face are the pictures greyed as the picture model
+// greys any picture (saturation 0), the buttons then at 30 % of their opacity.
+TEST_F(UsersWindowTest, RestingButtonsAndThePropGagFaceAreGreyedByThePictureModel) {
+  auto u = Open(0);
+  ASSERT_TRUE(u);
+  struct Case {
+    const char* name;
+    std::shared_ptr<fw::Picture> lit, grey;
+    double opacity;
+  };
+  const Case cases[] = {
+      {"talk", u->talkPic, u->talkPicDim, 0.3},
+      {"go", u->gotoPic, u->gotoPicDim, 0.3},
+      {"room go", u->goto2Pic, u->goto2PicDim, 0.3},
+      {"prop-gag face", u->godface, u->propgagface, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.lit && c.grey);
+    auto model = MyPictureFunctions::BakeColorAdjustMac(MyPicture::New(c.lit, GdiPlus::Format32bppARGB), 0, 1, 0, 0);
+    ASSERT_TRUE(model);
+    auto want = model->RBPicture(true);
+    ASSERT_EQ(want->Width(), c.grey->Width());
+    ASSERT_EQ(want->Height(), c.grey->Height());
+    const uint32_t* w = want->Pixels();
+    const uint32_t* g = c.grey->Pixels();
+    const uint32_t* l = c.lit->Pixels();
+    int64_t coloured = 0, wrong = 0;
+    for (int64_t i = 0, n = want->Width() * want->Height(); i < n; ++i) {
+      if ((l[i] >> 24) == 0) continue;
+      const uint32_t r = (l[i] >> 16) & 255, gr = (l[i] >> 8) & 255, b = l[i] & 255;
+      if (r != gr || gr != b) ++coloured;
+      if ((g[i] & 0xFFFFFF) != (w[i] & 0xFFFFFF) ||
+          (g[i] >> 24) != uint32_t(std::lround(double(l[i] >> 24) * c.opacity)))
+        ++wrong;
+    }
+    EXPECT_GT(coloured, 0) << "the lit picture has colours to grey";
+    EXPECT_EQ(wrong, 0);
+  }
+  u->Close();
 }
 
 // ------------------------------------------------------------------ the window
