@@ -85,10 +85,11 @@ void UsersRooms::ListUsers(const fw::MemoryBlock& users, const std::optional<fw:
   mUsersOf = room;
   const bool showHidden = Pref::showHiddenUsers;
   const std::string& enc = room->serverTextEncoding;
-  std::map<int64_t, std::string> names;  // the first record of an id names it
+  // A room listed twice is named by its last record, as the room list's own names are.
+  std::map<int64_t, std::string> names;
   if (rooms)
     UsersLists::ForEach(*rooms, [&](const UsersLists::Record& rec) {
-      names.emplace(rec.id, UsersLists::DecodeName(rec.name, enc));
+      names[rec.id] = UsersLists::DecodeName(rec.name, enc);
     });
   const std::string hidden = HiddenRoomText();
   std::set<int64_t> selected;

@@ -465,6 +465,20 @@ TEST_F(UsersWindowTest, FillsCaptionsFilterAndHiddenEntries) {
   EXPECT_EQ(u->userList()->RowAt(0)->Cell(2), "Lobby") << "the current room's name";
 }
 
+// A room listed twice names its users' room as it names the room itself, by its last record.
+TEST_F(UsersWindowTest, ARoomListedTwiceNamesItsUsersRoomByItsLastRecord) {
+  auto u = Open();
+  ASSERT_TRUE(u);
+  const auto rooms = RoomsMsg({{1, 0, 1, "Lobby"}, {7, 0, 1, "Attic"}, {7, 0, 1, "Cellar"}});
+  UsersPanel::RoomsArrived(*room, rooms, UsersMsg({{kOwnId, 0, 1, "Me"}, {40, 0, 7, "Guest"}}));
+  ASSERT_EQ(u->userList()->RowCount(), 2);
+  std::string guestRoom;
+  for (int64_t i = 0; i < u->userList()->RowCount(); ++i)
+    if (u->userList()->RowAt(i)->Cell(1) == "Guest") guestRoom = u->userList()->RowAt(i)->Cell(2);
+  EXPECT_EQ(guestRoom, "Cellar");
+  EXPECT_EQ(u->RoomName(7), "Cellar");
+}
+
 TEST_F(UsersWindowTest, ButtonsTipsAndWhisper) {
   auto u = Open();
   const auto rooms = RoomsMsg({{1, 0, 2, "Lobby"}, {7, 0, 0, "Attic"}});
