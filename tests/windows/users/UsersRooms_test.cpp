@@ -16,6 +16,7 @@
 #include "graphics/MyPictureFunctions.h"
 #include "tests/support/XObserver.h"
 #include "tests/windows/users/UsersWindowFixture.h"
+#include "ui/ThemedTabHeader.h"
 
 namespace kc_test {
 namespace {
@@ -328,6 +329,48 @@ TEST_F(UsersWindowTest, TheRoomColumnTakesFortyPercentAndTheFieldAndButtonAreSty
   EXPECT_TRUE(RunLoopUntil([&] { return l->Width() >= 500 && std::abs(share() - 40) <= 1; }, 5000)) << share() << " %";
   EXPECT_FALSE(u->filter()->HasBorder());
   EXPECT_EQ(u->refreshButton()->CaptionSize(), 11);
+  u->Close();
+}
+
+// The frame: made invisible at 340 x 380; grown by 100 x 100 each control keeps its
+// distance to the edges it is locked to; it cannot be made smaller than 300 x 220.
+TEST_F(UsersWindowTest, ControlsFollowTheirLockedEdgesAndTheFrameKeepsItsMinimum) {
+  auto made = std::make_shared<UsersRooms>();
+  EXPECT_FALSE(made->Visible());
+  EXPECT_EQ(made->Width(), 340);
+  EXPECT_EQ(made->Height(), 380);
+  EXPECT_EQ(made->Title(), "Users & Rooms");
+  EXPECT_TRUE(made->userList()->Visible());
+  EXPECT_FALSE(made->roomList()->Visible());
+  EXPECT_FALSE(made->showhidden()->Visible());
+  made.reset();
+
+  auto u = Open(0);
+  ASSERT_TRUE(u);
+  struct Case {
+    fw::Control* control;
+    int64_t left, top, width, height;  // after growing by 100 x 100
+  };
+  const Case cases[] = {
+      {u->TabHeader().get(), -1, 0, 442, 26},     {u->filter().get(), 8, 32, 396, 22},
+      {u->clearFilter().get(), 408, 32, 24, 22},  {u->userList().get(), 0, 60, 440, 382},
+      {u->roomList().get(), 0, 60, 440, 382},     {u->refreshButton().get(), 8, 450, 80, 22},
+      {u->showhidden().get(), 312, 451, 120, 20},
+  };
+  u->Resize(440, 480);
+  ASSERT_TRUE(RunLoopUntil([&] { return u->Width() == 440 && u->Height() == 480; }, 10000));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control->Name());
+    EXPECT_TRUE(RunLoopUntil([&] {
+      return c.control->Left() == c.left && c.control->Top() == c.top && c.control->Width() == c.width &&
+             c.control->Height() == c.height;
+    }, 5000)) << c.control->Left() << "," << c.control->Top() << " " << c.control->Width() << " x "
+               << c.control->Height();
+  }
+  u->Resize(100, 100);
+  ASSERT_TRUE(RunLoopUntil([&] { return u->Width() < 440; }, 10000));
+  EXPECT_EQ(u->Width(), 300);
+  EXPECT_EQ(u->Height(), 220);
   u->Close();
 }
 
