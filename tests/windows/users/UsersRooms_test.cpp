@@ -332,6 +332,57 @@ TEST_F(UsersWindowTest, TheRoomColumnTakesFortyPercentAndTheFieldAndButtonAreSty
   u->Close();
 }
 
+// The filter field by the keys on the shown window: typing narrows the user list, Down
+// moves to the list and selects its first row, Escape empties the field; the clear button
+// is only background while the field is empty, draws its cross once there is text, and a
+// click on it empties the field and leaves the focus there.
+TEST_F(UsersWindowTest, TheFilterFieldTakesItsKeysAndTheClearButtonEmptiesIt) {
+  auto u = Open(0);
+  ASSERT_TRUE(u);
+  u->ListUsers(UsersMsg({{kOwnId, 0, 1, "Me"}, {40, 0, 1, "Guest"}, {41, 0, 1, "Gust"}}), std::nullopt);
+  XObserver x;
+  std::optional<XObserver::WindowId> id;
+  ASSERT_TRUE(RunLoopUntil([&] { return (id = x.MappedWindowTitleStarting(getpid(), Strings::usersrooms())).has_value(); }, 10000));
+  ASSERT_TRUE(x.FocusSteadily(*id));
+  std::optional<XObserver::Image> shot;
+  ASSERT_TRUE(RunLoopUntil([&] { return (shot = x.Grab(*id)).has_value(); }, 10000));
+  const int top = shot->height - int(u->Height());  // a menu bar above the content
+  ASSERT_GE(top, 0);
+  const int cx = 308 + 12, cy = top + 32 + 11;  // the clear button's centre
+  EXPECT_TRUE(shot->Uniform(308, top + 32, 24, 22)) << "an empty field shows no cross";
+
+  ASSERT_TRUE(x.Click(*id, 40, top + 43));
+  ASSERT_TRUE(RunLoopUntil([&] { return u->filter()->HasFocus(); }, 10000));
+  ASSERT_TRUE(x.TypeText("gu"));
+  ASSERT_TRUE(RunLoopUntil([&] { return u->userList()->FilterText() == "gu"; }, 10000)) << u->userList()->FilterText();
+  EXPECT_EQ(u->userList()->RowCount(), 2);
+  EXPECT_TRUE(RunLoopUntil([&] {
+    auto now = x.Grab(*id);
+    return now && !now->Uniform(308, top + 32, 24, 22);
+  }, 10000)) << "no cross with text in the field";
+
+  u->userList()->SetSelectedIndex(-1);
+  ASSERT_TRUE(x.PressKey("Down"));
+  ASSERT_TRUE(RunLoopUntil([&] { return u->userList()->HasFocus(); }, 10000)) << "Down left the focus in the field";
+  EXPECT_EQ(u->userList()->SelectedIndex(), 0);
+
+  ASSERT_TRUE(x.Click(*id, 40, top + 43));
+  ASSERT_TRUE(RunLoopUntil([&] { return u->filter()->HasFocus(); }, 10000));
+  ASSERT_TRUE(x.PressKey("Escape"));
+  ASSERT_TRUE(RunLoopUntil([&] { return u->filter()->Text().empty(); }, 10000)) << u->filter()->Text();
+  EXPECT_EQ(u->userList()->RowCount(), 3);
+  EXPECT_TRUE(u->filter()->HasFocus());
+
+  ASSERT_TRUE(x.TypeText("me"));
+  ASSERT_TRUE(RunLoopUntil([&] { return u->userList()->FilterText() == "me"; }, 10000));
+  EXPECT_EQ(u->userList()->RowCount(), 1);
+  ASSERT_TRUE(x.Click(*id, cx, cy));
+  ASSERT_TRUE(RunLoopUntil([&] { return u->filter()->Text().empty(); }, 10000)) << u->filter()->Text();
+  EXPECT_EQ(u->userList()->RowCount(), 3);
+  EXPECT_TRUE(u->filter()->HasFocus());
+  u->Close();
+}
+
 // The frame: made invisible at 340 x 380; grown by 100 x 100 each control keeps its
 // distance to the edges it is locked to; it cannot be made smaller than 300 x 220.
 TEST_F(UsersWindowTest, ControlsFollowTheirLockedEdgesAndTheFrameKeepsItsMinimum) {
