@@ -2,7 +2,8 @@
 // Ctrl+D opens it (Draw is ticked, the room shows the pencil), the pen paints a stroke, a
 // stamp click and a placed word reach the server as 'draw' messages with the palette's
 // settings, a font chosen from the font chip's menu goes with the next word, undo sends its
-// command, and closing the window ends paint mode.
+// command, closing the window ends paint mode, and erase all asks first: Escape sends
+// nothing, Return (its action button) the erase command.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,6 +28,11 @@ struct Draw {
   uint16_t Command() const { return uint16_t(uint8_t(bytes[16]) << 8 | uint8_t(bytes[17])); }
   uint8_t PenAlpha() const { return uint8_t(bytes[bytes.size() - 8]); }
 };
+
+// A 'draw' command message as the client sends it: 3 erases all, 4 takes back the last stroke.
+std::string DrawCommand(uint16_t command) {
+  return Message(T("draw"), std::string(4, '\0') + Big16(command) + std::string(4, '\0'), 0, false);
+}
 
 // The 'draw' messages after offset `from`, each whole (header and body).
 std::vector<Draw> Draws(const std::string& all, size_t from) {
@@ -166,7 +172,7 @@ TEST_F(ProgramPaint, CtrlDOpensThePaletteWhosePenStampTextAndUndoReachTheServer)
   // Undo sends command 4.
   from = server.ReceivedSize();
   ClickPalette(243, 34);
-  const std::string undo = Message(T("draw"), std::string(4, '\0') + Big16(4) + std::string(4, '\0'), 0, false);
+  const std::string undo = DrawCommand(4);
   EXPECT_TRUE(WaitFor([&] { return server.Received().find(undo, from) != std::string::npos; }, 15000))
       << "undo sent no command 4";
 
@@ -178,6 +184,47 @@ TEST_F(ProgramPaint, CtrlDOpensThePaletteWhosePenStampTextAndUndoReachTheServer)
   EXPECT_TRUE(WaitFor([&] { return server.Received().find("uLoc", from) != std::string::npos; }, 15000))
       << "the click after closing did not walk";
   EXPECT_TRUE(Draws(server.Received(), from).empty()) << "the click after closing still painted";
+  CloseAndExpectCleanEnd();
+}
+
+
+TEST_F(ProgramPaint, EraseAllAsksFirstAndOnlyTheActionButtonErases) {
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  ASSERT_TRUE(FocusMainWindow());
+  ASSERT_TRUE(x.PressKey("d", true));
+  ASSERT_TRUE(WaitFor([&] { return (paintWindow = PaintWindow()).has_value(); }, 15000)) << "Ctrl+D showed no Draw window";
+  const std::string eraseAll = DrawCommand(3);
+  // The confirmation the erase-all button opens over the palette.
+  auto confirmation = [&]() -> std::optional<kc_test::XObserver::WindowId> {
+    for (auto w : x.WindowsOf(run.pid))
+      if (x.IsMapped(w) && x.TransientFor(w) == paintWindow) return w;
+    return std::nullopt;
+  };
+  struct Answer {
+    const char* name;
+    unsigned long keysym;
+    bool erases;
+  };
+  for (const Answer& a : {Answer {"Escape", 0xff1b, false}, Answer {"Return", 0xff0d, true}}) {
+    SCOPED_TRACE(a.name);
+    const size_t from = server.ReceivedSize();
+    std::optional<kc_test::XObserver::WindowId> dialog;
+    ClickPalette(280, 34);
+    ASSERT_TRUE(WaitFor([&] { return (dialog = confirmation()).has_value(); }, 15000)) << "the erase-all button asked nothing";
+    ASSERT_TRUE(x.FocusSteadily(*dialog));
+    pointer.TypeKey(a.keysym);
+    ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*dialog); }, 15000)) << "the key did not answer the confirmation";
+    if (a.erases) {
+      EXPECT_TRUE(WaitFor([&] { return server.Received().find(eraseAll, from) != std::string::npos; }, 15000))
+          << "the action button sent no command 3";
+    } else {
+      // Undo afterwards: its command 4 arriving alone shows nothing was sent before it.
+      ClickPalette(243, 34);
+      const std::string undo = DrawCommand(4);
+      ASSERT_TRUE(WaitFor([&] { return server.Received().find(undo, from) != std::string::npos; }, 15000));
+      EXPECT_EQ(server.Received().find(eraseAll, from), std::string::npos) << "a cancelled confirmation erased";
+    }
+  }
   CloseAndExpectCleanEnd();
 }
 

@@ -238,8 +238,17 @@ TEST_F(PaintWindowTest, AGestureOrAnEraseOutlivingItsRoomSendsNothing) {
   EXPECT_TRUE(Sent("draw", from).empty()) << "a stamp or an erase reached a room it was not meant for";
 
   // Answered for the room still shown: command 3.
-  fw::MessageDialog::TestHook = [](fw::MessageDialog& d) { return &d.ActionButton; };
+  std::string asked, action, cancel;
+  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
+    asked = d.Message;
+    action = d.ActionButton.Caption;
+    cancel = d.CancelButton.Visible ? d.CancelButton.Caption : "";
+    return &d.ActionButton;
+  };
   Press(paintpal::kClear);
+  EXPECT_EQ(asked, "Erase ALL the paint in this room? Everyone's strokes will be gone.");
+  EXPECT_EQ(action, "Erase all");
+  EXPECT_EQ(cancel, "Cancel");
   const std::string clear = Message(T("draw"), std::string(4, '\0') + Big16(3) + std::string(4, '\0'), 0, false);
   EXPECT_TRUE(RunLoopUntil([&] { return server.Received().find(clear, from) != std::string::npos; }, 10000));
 }
