@@ -3,7 +3,8 @@
 // stamp click and a placed word reach the server as 'draw' messages with the palette's
 // settings, a font chosen from the font chip's menu goes with the next word, undo sends its
 // command, closing the window ends paint mode, and erase all asks first: Escape sends
-// nothing, Return (its action button) the erase command.
+// nothing, Return (its action button) the erase command. Reopened, the window comes back
+// where it was dragged, with the pen and the kept stamp shape.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -66,6 +67,25 @@ protected:
   // A click on the palette at a canvas point (the canvas fills the window).
   void ClickPalette(int cx, int cy) { ASSERT_TRUE(pointer.Click(*paintWindow, cx, cy)); }
 
+  // The 'draw' message a click or a drag in the room sends.
+  std::optional<Draw> SentByClick(int cx, int cy) {
+    const size_t from = server.ReceivedSize();
+    return pointer.Click(*window, cx, cy) ? NextDraw(from) : std::nullopt;
+  }
+  std::optional<Draw> SentByDrag(int x0, int y0, int x1, int y1) {
+    const size_t from = server.ReceivedSize();
+    return pointer.Drag(*window, x0, y0, x1, y1) ? NextDraw(from) : std::nullopt;
+  }
+
+  // The stamp button, until the window has grown to the stamp options.
+  void ChooseStampTool() {
+    ClickPalette(123, 34);
+    ASSERT_TRUE(WaitFor([&] {
+      const auto p = x.Grab(*paintWindow);
+      return p && p->height >= 440;
+    }, 10000)) << "the stamp tool did not grow the window";
+  }
+
   kc_test::XPointer pointer;
   std::optional<kc_test::XObserver::WindowId> paintWindow;
 };
@@ -117,22 +137,14 @@ TEST_F(ProgramPaint, CtrlDOpensThePaletteWhosePenStampTextAndUndoReachTheServer)
   pointer.MoveTo(*window, floorX, floorY);
 
   // The pen: a drag in the room is one stroke.
-  size_t from = server.ReceivedSize();
-  ASSERT_TRUE(pointer.Drag(*window, floorX, floorY, floorX + 80, floorY + 40));
-  auto stroke = NextDraw(from);
+  auto stroke = SentByDrag(floorX, floorY, floorX + 80, floorY + 40);
   ASSERT_TRUE(stroke) << "the pen stroke did not reach the server";
   EXPECT_EQ(stroke->Command() & 0x2100, 0) << "a plain line, not a fill or text";
 
   // The thickness slider at x 200 sets 17; the stamp tool's click sends one star.
   ClickPalette(200, 120);
-  ClickPalette(123, 34);
-  ASSERT_TRUE(WaitFor([&] {
-    const auto p = x.Grab(*paintWindow);
-    return p && p->height >= 440;
-  }, 10000)) << "the stamp tool did not grow the window";
-  from = server.ReceivedSize();
-  ASSERT_TRUE(pointer.Click(*window, floorX + 150, floorY + 50));
-  auto stamp = NextDraw(from);
+  ASSERT_NO_FATAL_FAILURE(ChooseStampTool());
+  auto stamp = SentByClick(floorX + 150, floorY + 50);
   ASSERT_TRUE(stamp) << "the stamp did not reach the server";
   EXPECT_EQ(stamp->bytes.size(), 4u * 10 + 40) << "one star of ten points";
   EXPECT_EQ(stamp->Command() & 0x0100, 0x0100) << "a filled polygon";
@@ -146,9 +158,7 @@ TEST_F(ProgramPaint, CtrlDOpensThePaletteWhosePenStampTextAndUndoReachTheServer)
     return p && p->height >= 380 && p->height < 440;
   }, 10000)) << "the text tool did not size the window";
   ASSERT_TRUE(x.TypeText("hello"));
-  from = server.ReceivedSize();
-  ASSERT_TRUE(pointer.Click(*window, floorX + 200, floorY + 80));
-  auto text = NextDraw(from);
+  auto text = SentByClick(floorX + 200, floorY + 80);
   ASSERT_TRUE(text) << "the text did not reach the server";
   EXPECT_EQ(text->Command() & 0x2000, 0x2000);
   EXPECT_NE(text->bytes.find("Arial"), std::string::npos);
@@ -162,15 +172,13 @@ TEST_F(ProgramPaint, CtrlDOpensThePaletteWhosePenStampTextAndUndoReachTheServer)
   pointer.TypeKey(0xff0d);  // Return
   ASSERT_TRUE(WaitFor([&] { return x.MappedMenus().empty(); }, 15000)) << "the font menu took no key";
   ASSERT_TRUE(x.TypeText("again"));
-  from = server.ReceivedSize();
-  ASSERT_TRUE(pointer.Click(*window, floorX + 200, floorY + 120));
-  auto other = NextDraw(from);
+  auto other = SentByClick(floorX + 200, floorY + 120);
   ASSERT_TRUE(other) << "the second text did not reach the server";
   EXPECT_NE(other->bytes.find("Verdana"), std::string::npos) << "the font chosen from the menu";
   EXPECT_NE(other->bytes.find("again"), std::string::npos);
 
   // Undo sends command 4.
-  from = server.ReceivedSize();
+  size_t from = server.ReceivedSize();
   ClickPalette(243, 34);
   const std::string undo = DrawCommand(4);
   EXPECT_TRUE(WaitFor([&] { return server.Received().find(undo, from) != std::string::npos; }, 15000))
@@ -225,6 +233,41 @@ TEST_F(ProgramPaint, EraseAllAsksFirstAndOnlyTheActionButtonErases) {
       EXPECT_EQ(server.Received().find(eraseAll, from), std::string::npos) << "a cancelled confirmation erased";
     }
   }
+  CloseAndExpectCleanEnd();
+}
+
+
+TEST_F(ProgramPaint, ReopenedItComesBackWhereItWasWithThePenAndItsKeptStamp) {
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  ASSERT_TRUE(FocusMainWindow());
+  ASSERT_TRUE(x.PressKey("d", true));
+  ASSERT_TRUE(WaitFor([&] { return (paintWindow = PaintWindow()).has_value(); }, 15000)) << "Ctrl+D showed no Draw window";
+  // The stamp tool and the arrow shape (the fifth button), then the window dragged aside.
+  ASSERT_NO_FATAL_FAILURE(ChooseStampTool());
+  ClickPalette(17 + 4 * 30 + 13, 188 + 13);
+  ASSERT_TRUE(x.Move(*paintWindow, 417, 233));
+  int left = 0, top = 0, width = 0, height = 0;
+  ASSERT_TRUE(WaitFor([&] { return x.ScreenRect(*paintWindow, left, top, width, height) && left == 417 && top == 233; }, 10000));
+  ASSERT_TRUE(x.SendDelete(*paintWindow));
+  ASSERT_TRUE(WaitFor([&] { return !PaintWindow().has_value(); }, 10000));
+
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  ASSERT_TRUE(x.PressKey("d", true));
+  ASSERT_TRUE(WaitFor([&] { return (paintWindow = PaintWindow()).has_value(); }, 15000)) << "Ctrl+D showed no Draw window again";
+  EXPECT_TRUE(WaitFor([&] { return x.ScreenRect(*paintWindow, left, top, width, height) && left == 417 && top == 233; }, 10000))
+      << "reopened at " << left << ", " << top;
+  EXPECT_EQ(height, 280) << "the stamp tool is not restored";
+  // A click in the room sends the pen's stroke, not a stamp; the stamp tool again sends an arrow.
+  const auto image = x.Grab(*window);
+  ASSERT_TRUE(image);
+  const int floorX = 120, floorY = RoomBox(*image).top + 60;
+  auto stroke = SentByDrag(floorX, floorY, floorX + 60, floorY + 20);
+  ASSERT_TRUE(stroke) << "the pen stroke did not reach the server";
+  EXPECT_EQ(stroke->Command() & 0x0100, 0) << "a line, not a filled stamp";
+  ASSERT_NO_FATAL_FAILURE(ChooseStampTool());
+  auto stamp = SentByClick(floorX + 150, floorY + 50);
+  ASSERT_TRUE(stamp) << "the stamp did not reach the server";
+  EXPECT_EQ(stamp->bytes.size(), 4u * 7 + 40) << "one arrow of seven points, the kept shape";
   CloseAndExpectCleanEnd();
 }
 
