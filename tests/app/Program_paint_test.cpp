@@ -4,7 +4,8 @@
 // settings, a font chosen from the font chip's menu goes with the next word, undo sends its
 // command, closing the window ends paint mode, and erase all asks first: Escape sends
 // nothing, Return (its action button) the erase command. Reopened, the window comes back
-// where it was dragged, with the pen and the kept stamp shape.
+// where it was dragged, with the pen and the kept stamp shape. A pen opacity typed into
+// its value box is taken by Return or Enter and dropped by Escape.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -268,6 +269,37 @@ TEST_F(ProgramPaint, ReopenedItComesBackWhereItWasWithThePenAndItsKeptStamp) {
   auto stamp = SentByClick(floorX + 150, floorY + 50);
   ASSERT_TRUE(stamp) << "the stamp did not reach the server";
   EXPECT_EQ(stamp->bytes.size(), 4u * 7 + 40) << "one arrow of seven points, the kept shape";
+  CloseAndExpectCleanEnd();
+}
+
+
+TEST_F(ProgramPaint, ATypedOpacityIsTakenByReturnOrEnterAndDroppedByEscape) {
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  ASSERT_TRUE(FocusMainWindow());
+  const auto image = x.Grab(*window);
+  ASSERT_TRUE(image);
+  const int floorX = 120, floorY = RoomBox(*image).top + 60;
+  ASSERT_TRUE(x.PressKey("d", true));
+  ASSERT_TRUE(WaitFor([&] { return (paintWindow = PaintWindow()).has_value(); }, 15000)) << "Ctrl+D showed no Draw window";
+  struct Typed {
+    const char* text;
+    const char* key;
+    int alpha;  // the pen alpha of the next stroke
+  };
+  // A per cent value: 50 is 128 of 255; Escape keeps the last one; only the digits of 4x2 count.
+  const Typed cases[] = {{"50", "Return", 128}, {"10", "Escape", 128}, {"4x2", "KP_Enter", 107}};
+  int row = 0;
+  for (const Typed& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " " + c.key);
+    ClickPalette(276 + 18, 78 + 12);  // the pen opacity's value box
+    ASSERT_TRUE(x.FocusSteadily(*paintWindow));
+    ASSERT_TRUE(x.TypeText(c.text));
+    ASSERT_TRUE(x.PressKey(c.key));
+    ++row;
+    auto stroke = SentByDrag(floorX, floorY + 20 * row, floorX + 60, floorY + 20 * row + 10);
+    ASSERT_TRUE(stroke) << "the pen stroke did not reach the server";
+    EXPECT_EQ(stroke->PenAlpha(), c.alpha);
+  }
   CloseAndExpectCleanEnd();
 }
 
