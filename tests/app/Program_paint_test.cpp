@@ -5,7 +5,8 @@
 // command, closing the window ends paint mode, and erase all asks first: Escape sends
 // nothing, Return (its action button) the erase command. Reopened, the window comes back
 // where it was dragged, with the pen and the kept stamp shape. A pen opacity typed into
-// its value box is taken by Return or Enter and dropped by Escape.
+// its value box is taken by Return or Enter and dropped by Escape. The armed picker takes
+// the room's colour for the pen, or with the filled shape for the fill.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -76,6 +77,12 @@ protected:
   std::optional<Draw> SentByDrag(int x0, int y0, int x1, int y1) {
     const size_t from = server.ReceivedSize();
     return pointer.Drag(*window, x0, y0, x1, y1) ? NextDraw(from) : std::nullopt;
+  }
+
+  // Ctrl+D, until the Draw window has mapped.
+  void OpenPalette() {
+    ASSERT_TRUE(x.PressKey("d", true));
+    ASSERT_TRUE(WaitFor([&] { return (paintWindow = PaintWindow()).has_value(); }, 15000)) << "Ctrl+D showed no Draw window";
   }
 
   // The stamp button, until the window has grown to the stamp options.
@@ -200,8 +207,7 @@ TEST_F(ProgramPaint, CtrlDOpensThePaletteWhosePenStampTextAndUndoReachTheServer)
 TEST_F(ProgramPaint, EraseAllAsksFirstAndOnlyTheActionButtonErases) {
   ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
   ASSERT_TRUE(FocusMainWindow());
-  ASSERT_TRUE(x.PressKey("d", true));
-  ASSERT_TRUE(WaitFor([&] { return (paintWindow = PaintWindow()).has_value(); }, 15000)) << "Ctrl+D showed no Draw window";
+  ASSERT_NO_FATAL_FAILURE(OpenPalette());
   const std::string eraseAll = DrawCommand(3);
   // The confirmation the erase-all button opens over the palette.
   auto confirmation = [&]() -> std::optional<kc_test::XObserver::WindowId> {
@@ -241,8 +247,7 @@ TEST_F(ProgramPaint, EraseAllAsksFirstAndOnlyTheActionButtonErases) {
 TEST_F(ProgramPaint, ReopenedItComesBackWhereItWasWithThePenAndItsKeptStamp) {
   ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
   ASSERT_TRUE(FocusMainWindow());
-  ASSERT_TRUE(x.PressKey("d", true));
-  ASSERT_TRUE(WaitFor([&] { return (paintWindow = PaintWindow()).has_value(); }, 15000)) << "Ctrl+D showed no Draw window";
+  ASSERT_NO_FATAL_FAILURE(OpenPalette());
   // The stamp tool and the arrow shape (the fifth button), then the window dragged aside.
   ASSERT_NO_FATAL_FAILURE(ChooseStampTool());
   ClickPalette(17 + 4 * 30 + 13, 188 + 13);
@@ -253,8 +258,7 @@ TEST_F(ProgramPaint, ReopenedItComesBackWhereItWasWithThePenAndItsKeptStamp) {
   ASSERT_TRUE(WaitFor([&] { return !PaintWindow().has_value(); }, 10000));
 
   ASSERT_TRUE(x.FocusSteadily(*window));
-  ASSERT_TRUE(x.PressKey("d", true));
-  ASSERT_TRUE(WaitFor([&] { return (paintWindow = PaintWindow()).has_value(); }, 15000)) << "Ctrl+D showed no Draw window again";
+  ASSERT_NO_FATAL_FAILURE(OpenPalette());
   EXPECT_TRUE(WaitFor([&] { return x.ScreenRect(*paintWindow, left, top, width, height) && left == 417 && top == 233; }, 10000))
       << "reopened at " << left << ", " << top;
   EXPECT_EQ(height, 280) << "the stamp tool is not restored";
@@ -279,8 +283,7 @@ TEST_F(ProgramPaint, ATypedOpacityIsTakenByReturnOrEnterAndDroppedByEscape) {
   const auto image = x.Grab(*window);
   ASSERT_TRUE(image);
   const int floorX = 120, floorY = RoomBox(*image).top + 60;
-  ASSERT_TRUE(x.PressKey("d", true));
-  ASSERT_TRUE(WaitFor([&] { return (paintWindow = PaintWindow()).has_value(); }, 15000)) << "Ctrl+D showed no Draw window";
+  ASSERT_NO_FATAL_FAILURE(OpenPalette());
   struct Typed {
     const char* text;
     const char* key;
@@ -299,6 +302,39 @@ TEST_F(ProgramPaint, ATypedOpacityIsTakenByReturnOrEnterAndDroppedByEscape) {
     auto stroke = SentByDrag(floorX, floorY + 20 * row, floorX + 60, floorY + 20 * row + 10);
     ASSERT_TRUE(stroke) << "the pen stroke did not reach the server";
     EXPECT_EQ(stroke->PenAlpha(), c.alpha);
+  }
+  CloseAndExpectCleanEnd();
+}
+
+
+TEST_F(ProgramPaint, TheArmedPickerTakesTheRoomColourForThePenOrTheFill) {
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  ASSERT_TRUE(FocusMainWindow());
+  ASSERT_NO_FATAL_FAILURE(OpenPalette());
+  struct Pick {
+    const char* tool;
+    int buttonX;  // the tool button's middle
+    int pickX;    // where in the room the colour is taken
+    size_t colourAt;  // the colour's place from the message's end: the pen's, or the fill's
+  };
+  const Pick cases[] = {{"pen", 33 + 16, 130, 7}, {"filled shape", 70 + 16, 420, 3}};
+  for (const Pick& c : cases) {
+    SCOPED_TRACE(c.tool);
+    ClickPalette(c.buttonX, 34);
+    ClickPalette(181 + 16, 34);  // arms the picker
+    const auto image = x.Grab(*window);
+    ASSERT_TRUE(image);
+    const int floorY = RoomBox(*image).top + 60;
+    const uint32_t want = image->At(c.pickX, floorY) & 0xFFFFFF;
+    const size_t from = server.ReceivedSize();
+    ASSERT_TRUE(pointer.Click(*window, c.pickX, floorY));
+    auto stroke = SentByDrag(120, floorY + 40, 200, floorY + 90);
+    ASSERT_TRUE(stroke) << "the stroke after the pick did not reach the server";
+    EXPECT_EQ(Draws(server.Received(), from).size(), 1u) << "the pick itself painted";
+    const std::string& b = stroke->bytes;
+    const size_t at = b.size() - c.colourAt;
+    const uint32_t got = uint32_t(uint8_t(b[at])) << 16 | uint32_t(uint8_t(b[at + 1])) << 8 | uint8_t(b[at + 2]);
+    EXPECT_EQ(got, want) << std::hex << "sent " << got << ", the room shows " << want;
   }
   CloseAndExpectCleanEnd();
 }
