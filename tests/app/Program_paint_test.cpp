@@ -6,13 +6,15 @@
 // nothing, Return (its action button) the erase command. Reopened, the window comes back
 // where it was dragged, with the pen and the kept stamp shape. A pen opacity typed into
 // its value box is taken by Return or Enter and dropped by Escape. The armed picker takes
-// the room's colour for the pen, or with the filled shape for the fill.
+// the room's colour for the pen, or with the filled shape for the fill. Keys typed on the
+// palette go to the main window's chat input.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include <X11/keysym.h>
 
+#include "tests/app/ProgramHostileRoom.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/support/XPointer.h"
 
@@ -336,6 +338,25 @@ TEST_F(ProgramPaint, TheArmedPickerTakesTheRoomColourForThePenOrTheFill) {
     const uint32_t got = uint32_t(uint8_t(b[at])) << 16 | uint32_t(uint8_t(b[at + 1])) << 8 | uint8_t(b[at + 2]);
     EXPECT_EQ(got, want) << std::hex << "sent " << got << ", the room shows " << want;
   }
+  CloseAndExpectCleanEnd();
+}
+
+
+TEST_F(ProgramPaint, KeysTypedOnThePaletteGoToTheChatInput) {
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  ASSERT_TRUE(FocusMainWindow());
+  ASSERT_NO_FATAL_FAILURE(OpenPalette());
+  ASSERT_TRUE(x.FocusSteadily(*paintWindow));
+  ASSERT_TRUE(x.TypeText("hi there"));
+  // The words wait in the chat input: typed on in the main window and said with Return.
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  ASSERT_TRUE(x.TypeText(" too"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(WaitFor([&] {
+    for (const auto& said : kc_app_test::Said(server.Received()))
+      if (said == "hi there too") return true;
+    return false;
+  }, 15000)) << "the keys typed on the palette did not reach the chat input";
   CloseAndExpectCleanEnd();
 }
 
