@@ -354,6 +354,57 @@ TEST_F(LogonDialogsTest, AnHttpAnswerServesItsFolderWhateverTheLetterCaseOfTheAd
   HTTP11Socket::authentications.clear();
 }
 
+// Keys typed on the shown log-in window: Return in the password field answers with what
+// the fields hold, Escape cancels, and the page then comes as the server refused it.
+TEST_F(LogonDialogsTest, ReturnInTheLogInWindowAnswersAndEscapeCancels) {
+  kc_test::HttpTestServer server([](const kc_test::HttpRequest& r) {
+    if (r.Header("Authorization").rfind("Digest username=\"ann\"", 0) == 0) return kc_test::HttpReply::Full(200, "in");
+    return AskForLogIn(r);
+  });
+  XObserver x;
+  ASSERT_TRUE(x.Ok());
+  struct Case {
+    const char* key;
+    int64_t status;
+  } cases[] = {{"Return", 200}, {"Escape", 401}};
+  for (const auto& c : cases) {
+    HTTP11Socket::authentications.clear();
+    // Steps from the timer, each once the window shows what the one before did: focus,
+    // the two fields typed, then the key. A refused answer's next window is closed.
+    enum { Focusing, Typing, Pressed } step = Focusing;
+    bool typed = false, refused = false, stuck = false;
+    const HTTPAuthWindow* typedInto = nullptr;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    const int64_t status = StatusOfPage(server.BaseURL() + "/staff/", [&](HTTPAuthWindow& w) {
+      refused = refused || (typedInto && typedInto != &w);
+      stuck = stuck || (!refused && std::chrono::steady_clock::now() > giveUp);
+      if (refused || stuck) {
+        w.Close();
+        return;
+      }
+      const auto shown = x.MappedWindowTitled(getpid(), "Authentication Required");
+      if (!shown || step == Pressed) return;
+      if (step == Focusing) {
+        if (!x.HasFocus(*shown) || !w.username()->HasFocus()) {
+          x.Focus(*shown);
+          return;
+        }
+        typedInto = &w;
+        if (x.TypeText("ann") && x.PressKey("Tab") && x.TypeText("pw")) step = Typing;
+        return;
+      }
+      if (w.username()->Text() != "ann" || w.password()->Text() != "pw" || !w.password()->HasFocus()) return;
+      typed = x.PressKey(c.key);
+      step = Pressed;
+    });
+    EXPECT_FALSE(refused) << c.key << ": the answer was refused";
+    EXPECT_FALSE(stuck) << c.key << ": the window took no key";
+    EXPECT_TRUE(typed) << c.key;
+    EXPECT_EQ(status, c.status) << c.key;
+  }
+  HTTP11Socket::authentications.clear();
+}
+
 // The log-in window's message can be selected with the pointer, to be copied, while the
 // user name field keeps the keyboard.
 TEST_F(LogonDialogsTest, TheLogInWindowsMessageIsSelectedByADragAndTheNameFieldKeepsTheKeys) {
