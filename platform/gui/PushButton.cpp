@@ -51,6 +51,8 @@ void PushButton::SetDefault(bool d) {
   default_ = d;
   gtk_widget_set_can_default(GTK_WIDGET(widget()), d);
   if (d) gtk_style_context_add_class(gtk_widget_get_style_context(GTK_WIDGET(widget())), "suggested-action");
+  // Made default once in its window: Return in a text field presses it from now on.
+  if (d && TrueWindow()) gtk_widget_grab_default(GTK_WIDGET(widget()));
 }
 void PushButton::SetCancel(bool c) { cancel_ = c; }
 

@@ -62,10 +62,10 @@ PasswordList::PasswordList(const std::string& title, const std::string& listName
   // The list's own change hook: a click on a row raises it, the plain list's is not called.
   l->Change = [this](SuperListBox& box) { PushButton1()->SetEnabled(box.SelectedRowIndex() != -1); };
   l->OnCellClick = [this](fw::ListBox&, int64_t row, int64_t col, int64_t, int64_t) { return cellClick(row, col); };
-  // A password is never drawn: the same six asterisks for every one.
-  l->OnCellTextPaint = [](fw::ListBox&, fw::Graphics& g, int64_t, int64_t col, int64_t x, int64_t) {
+  // A password is never drawn: the same six asterisks for every one, from the cell's edge.
+  l->OnCellTextPaint = [](fw::ListBox&, fw::Graphics& g, int64_t, int64_t col, int64_t, int64_t) {
     if (col != 1) return false;
-    g.DrawString("******", double(x), g.TextAscent());
+    g.DrawString("******", 0, g.TextAscent());
     return true;
   };
   fill();

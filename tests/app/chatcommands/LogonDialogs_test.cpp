@@ -102,6 +102,38 @@ protected:
     timer.SetRunMode(fw::Timer::Mode::Off);
     return page->status;
   }
+  // The saved log-ons window opened from the preferences window's button and shown, with
+  // where its list stands in the window's pixels, read back from the pointer; the window may
+  // still be placed after it maps, so the reading counts once two in a row agree.
+  struct ShownList {
+    std::shared_ptr<AuthPasswords> window;
+    XObserver::WindowId xid {};
+    int left {}, top {};
+  };
+  static std::optional<ShownList> showSavedLogOns(XPointer& pointer, XObserver& x) {
+    PrefsServices::Current().ShowAuthPasswords();
+    ShownList shown {AuthPasswords::IfOpen()};
+    if (!shown.window) return std::nullopt;
+    shown.window->Show();
+    std::optional<XObserver::WindowId> xid;
+    if (!RunLoopUntil([&] { return (xid = x.MappedWindowTitleStarting(getpid(), shown.window->Title())).has_value(); },
+                      10000))
+      return std::nullopt;
+    shown.xid = *xid;
+    auto list = shown.window->List();
+    std::optional<std::pair<int, int>> last;
+    if (!RunLoopUntil([&] {
+          int64_t px = 0, py = 0;
+          if (!pointer.MoveTo(*xid, 100, 60) || !list->PointerPosition(px, py)) return false;
+          const std::pair<int, int> now {100 - int(px), 60 - int(py)};
+          const bool settled = last == now;
+          last = now;
+          std::tie(shown.left, shown.top) = now;
+          return settled;
+        }, 5000))
+      return std::nullopt;
+    return shown;
+  }
   std::vector<std::string> boxes;
   Pref::TextList keptNames, keptHistory, keptAuth, keptAuthPass;
 };
@@ -322,6 +354,57 @@ TEST_F(LogonDialogsTest, AnHttpAnswerServesItsFolderWhateverTheLetterCaseOfTheAd
   HTTP11Socket::authentications.clear();
 }
 
+// Keys typed on the shown log-in window: Return in the password field answers with what
+// the fields hold, Escape cancels, and the page then comes as the server refused it.
+TEST_F(LogonDialogsTest, ReturnInTheLogInWindowAnswersAndEscapeCancels) {
+  kc_test::HttpTestServer server([](const kc_test::HttpRequest& r) {
+    if (r.Header("Authorization").rfind("Digest username=\"ann\"", 0) == 0) return kc_test::HttpReply::Full(200, "in");
+    return AskForLogIn(r);
+  });
+  XObserver x;
+  ASSERT_TRUE(x.Ok());
+  struct Case {
+    const char* key;
+    int64_t status;
+  } cases[] = {{"Return", 200}, {"Escape", 401}};
+  for (const auto& c : cases) {
+    HTTP11Socket::authentications.clear();
+    // Steps from the timer, each once the window shows what the one before did: focus,
+    // the two fields typed, then the key. A refused answer's next window is closed.
+    enum { Focusing, Typing, Pressed } step = Focusing;
+    bool typed = false, refused = false, stuck = false;
+    const HTTPAuthWindow* typedInto = nullptr;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    const int64_t status = StatusOfPage(server.BaseURL() + "/staff/", [&](HTTPAuthWindow& w) {
+      refused = refused || (typedInto && typedInto != &w);
+      stuck = stuck || (!refused && std::chrono::steady_clock::now() > giveUp);
+      if (refused || stuck) {
+        w.Close();
+        return;
+      }
+      const auto shown = x.MappedWindowTitled(getpid(), "Authentication Required");
+      if (!shown || step == Pressed) return;
+      if (step == Focusing) {
+        if (!x.HasFocus(*shown) || !w.username()->HasFocus()) {
+          x.Focus(*shown);
+          return;
+        }
+        typedInto = &w;
+        if (x.TypeText("ann") && x.PressKey("Tab") && x.TypeText("pw")) step = Typing;
+        return;
+      }
+      if (w.username()->Text() != "ann" || w.password()->Text() != "pw" || !w.password()->HasFocus()) return;
+      typed = x.PressKey(c.key);
+      step = Pressed;
+    });
+    EXPECT_FALSE(refused) << c.key << ": the answer was refused";
+    EXPECT_FALSE(stuck) << c.key << ": the window took no key";
+    EXPECT_TRUE(typed) << c.key;
+    EXPECT_EQ(status, c.status) << c.key;
+  }
+  HTTP11Socket::authentications.clear();
+}
+
 // The log-in window's message can be selected with the pointer, to be copied, while the
 // user name field keeps the keyboard.
 TEST_F(LogonDialogsTest, TheLogInWindowsMessageIsSelectedByADragAndTheNameFieldKeepsTheKeys) {
@@ -479,30 +562,16 @@ TEST_F(LogonDialogsTest, TheSavedLogOnsWindowKeepsTheUsersEditsOfEntriesChangedM
   Pref::autoauthlist = {"a:1", "b:2", "b:2", "c:3"};
   Pref::autoauthlistPass.clear();
   for (const char* p : {"u:1", "u:2", "u:2", "u:3"}) Pref::autoauthlistPass.push_back(enciphered(p));
-  PrefsServices::Current().ShowAuthPasswords();
-  auto w = AuthPasswords::IfOpen();
-  ASSERT_TRUE(w);
-  w->Show();
+  const auto shown = showSavedLogOns(pointer, x);
+  ASSERT_TRUE(shown);
+  auto w = shown->window;
   auto list = w->List();
-  std::optional<XObserver::WindowId> xid;
-  ASSERT_TRUE(RunLoopUntil([&] { return (xid = x.MappedWindowTitleStarting(getpid(), w->Title())).has_value(); }, 10000));
-  // Where the list sits in the window, read back from the pointer; the window may still be
-  // placed after it maps, so the reading counts once two in a row agree.
-  int left = 0, top = 0;
-  std::optional<std::pair<int, int>> last;
-  ASSERT_TRUE(RunLoopUntil([&] {
-    int64_t px = 0, py = 0;
-    if (!pointer.MoveTo(*xid, 100, 60) || !list->PointerPosition(px, py)) return false;
-    const std::pair<int, int> now {100 - int(px), 60 - int(py)};
-    const bool settled = last == now;
-    last = now;
-    std::tie(left, top) = now;
-    return settled;
-  }, 5000));
+  const auto xid = shown->xid;
+  const int left = shown->left, top = shown->top;
   const int64_t rh = list->RowHeight();
-  ASSERT_TRUE(pointer.Click(*xid, left + 40, top + int(rh + rh * 3 + rh / 2)));
+  ASSERT_TRUE(pointer.Click(xid, left + 40, top + int(rh + rh * 3 + rh / 2)));
   ASSERT_TRUE(RunLoopUntil([&] { return w->PushButton1()->Enabled(); }, 5000)) << "a clicked row leaves Delete off";
-  ASSERT_TRUE(pointer.Click(*xid, left + 215 + 42, top + 166 + 11));
+  ASSERT_TRUE(pointer.Click(xid, left + 215 + 42, top + 166 + 11));
   ASSERT_TRUE(RunLoopUntil([&] { return list->RowCount() == 3; }, 5000));
   x.ParkPointer();
   authenticate::Remember("a:1", enciphered("n:1"));
@@ -514,6 +583,49 @@ TEST_F(LogonDialogsTest, TheSavedLogOnsWindowKeepsTheUsersEditsOfEntriesChangedM
   EXPECT_EQ(Pref::autoauthlist, (Pref::TextList {"a:1", "b:2", "b:2"}));
   EXPECT_EQ(Pref::autoauthlistPass,
             (Pref::TextList {enciphered("mine:1"), enciphered("p:first"), enciphered("p:second")}));
+}
+
+// A saved password is never drawn: every cell of the password column shows the same six
+// asterisks from the cell's left edge, whatever the password's length, an empty one too.
+TEST_F(LogonDialogsTest, TheSavedLogOnsWindowDrawsEveryPasswordAsTheSameSixAsterisks) {
+  DisplayLock lock {"pointer"};
+  XPointer pointer;
+  if (!pointer.Ok()) GTEST_SKIP() << "the display has no XTest";
+  XObserver x;
+  Pref::autoauthlist = {"a:1", "b:2", "c:3"};
+  Pref::autoauthlistPass.clear();
+  for (const char* p : {"u:x", "", "someone:a much longer password than the others"})
+    Pref::autoauthlistPass.push_back(enciphered(p));
+  const auto shown = showSavedLogOns(pointer, x);
+  ASSERT_TRUE(shown);
+  x.ParkPointer();
+  auto list = shown->window->List();
+  const int rh = int(list->RowHeight()), cellLeft = shown->left + int(list->ColumnWidth(0));
+  const int cellWidth = int(list->ColumnWidth(1));
+  const auto cellTop = [&](int row) { return shown->top + rh * (row + 1); };  // below the heading
+  // The first column of the cell, from its left, that holds ink: a pixel unlike the cell's
+  // background at its right end.
+  const auto firstInk = [&](const XObserver::Image& img, int row) {
+    const uint32_t background = img.At(cellLeft + cellWidth - 2, cellTop(row) + 1);
+    for (int dx = 0; dx < cellWidth - 2; ++dx)
+      for (int dy = 0; dy < rh; ++dy)
+        if (img.At(cellLeft + dx, cellTop(row) + dy) != background) return dx;
+    return -1;
+  };
+  std::optional<XObserver::Image> img;
+  ASSERT_TRUE(RunLoopUntil([&] { return (img = x.Grab(shown->xid)) && firstInk(*img, 0) >= 0; }, 10000))
+      << "nothing is drawn in the password column";
+  for (int row : {1, 2}) {
+    // The cell of row r against the one of row 0, pixel by pixel.
+    int64_t differ = 0;
+    for (int dy = 0; dy < rh; ++dy)
+      for (int dx = 0; dx < cellWidth; ++dx)
+        differ += img->At(cellLeft + dx, cellTop(row) + dy) != img->At(cellLeft + dx, cellTop(0) + dy);
+    EXPECT_EQ(differ, 0) << "row " << row << " draws its password otherwise";
+  }
+  EXPECT_LE(firstInk(*img, 0), 1) << "the asterisks do not start at the cell's left edge";
+  shown->window->Close();
+  EXPECT_EQ(Pref::autoauthlistPass[2], enciphered("someone:a much longer password than the others"));
 }
 
 }  // namespace
