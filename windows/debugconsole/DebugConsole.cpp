@@ -315,7 +315,9 @@ void DebugConsole::appendBatchToView(const std::vector<std::string>& texts, cons
       if (at <= 0) break;
       view->DeleteText(0, at);
     }
+    // The caret alone does not move the view: the newest line is brought into sight.
     view->SetSelection(view->Length(), 0);
+    view->ScrollToEnd();
   } catch (const std::exception& e) {
     writeFileLine(std::string("[LOG-RENDER-EXC] ") + e.what());
   }

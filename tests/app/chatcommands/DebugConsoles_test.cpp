@@ -4,6 +4,7 @@
 // log file on the desktop.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -201,6 +202,27 @@ TEST_F(DebugConsolesTest, HistoryBatchesPauseSearchAndSave) {
   EXPECT_NO_THROW(c->btnSave_Action());
   EXPECT_NE(c->txtLog()->Text().find("] Could not save the log to " + nowhere.string() + ": "), std::string::npos);
   EXPECT_FALSE(fs::exists(nowhere.parent_path()));
+}
+
+// More lines than the shown log area holds: each batch ends with the newest line in sight,
+// also after the search has rebuilt the view.
+TEST_F(DebugConsolesTest, TheLogAreaFollowsTheNewestLine) {
+  Say("~cvdb on " + kMaster);
+  auto c = console();
+  ASSERT_TRUE(RunLoopUntil([&] { return c->OnScreen(); }, 10000));
+  auto view = c->txtLog();
+  const auto newestInSight = [&] {
+    const std::string text = view->Text();
+    const int64_t last = int64_t(std::count(text.begin(), text.end(), '\n'));
+    return view->VerticalOffset() > 0 && view->ScrollPosition() == last;
+  };
+  for (int i = 0; i < 120; ++i) Globals::DebugLog("line " + std::to_string(i), fw::Color::RGB(0, 255, 0));
+  shown(c, "line 119");
+  EXPECT_TRUE(RunLoopUntil(newestInSight, 10000)) << "the newest line is out of sight";
+  view->SetVerticalOffset(0);
+  c->fldSearch()->SetText("line 1");
+  EXPECT_TRUE(RunLoopUntil([&] { return view->Text().find("line 20") == std::string::npos; }, 10000));
+  EXPECT_TRUE(RunLoopUntil(newestInSight, 10000)) << "the rebuilt view stays at its top";
 }
 
 TEST_F(DebugConsolesTest, ClosingByHandEndsDebuggingButQuittingKeepsIt) {
