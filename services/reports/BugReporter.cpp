@@ -148,8 +148,9 @@ void FlushPendingOnStartup() {
     }
     const double now = NowSeconds();
     for (auto& file : files) {
-      const int64_t m = file.ModificationTime();
-      if (m > 0 && double(m) < now - double(kMaxAgeDays * 86400)) {
+      // With its fraction: a file exactly seven days old is kept, a whole second cut off or not.
+      const double m = file.ModificationTimeExact();
+      if (m > 0 && m < now - double(kMaxAgeDays * 86400)) {
         netLog("BugReporter: pending report older than " + std::to_string(kMaxAgeDays) + " days dropped: " + file.Name());
         file.Delete();
         continue;

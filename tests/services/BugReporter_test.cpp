@@ -2,6 +2,7 @@
 // service and its reply table, the debug access codes, and the report dialog.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -193,18 +194,23 @@ TEST_F(ReportsTest, TheStartUpPassDropsStaleEmptyAndBrokenFilesAndSendsTheRestSi
   EXPECT_NO_THROW(BugReporter::FlushPendingOnStartup());
   EXPECT_FALSE(fs::exists(pending())) << "the pass makes no folder";
   fs::create_directories(pending() / "folder.json");
-  const int64_t now = int64_t(fixedNow());
+  // The clock is read between two seconds, and the files' times keep their fractions.
+  BugReporter::NowSeconds = [] { return fixedNow() + 0.5; };
+  const double now = fixedNow() + 0.5;
   struct File {
     std::string name, content;
-    int64_t age;
+    double age;
     bool kept;  // on disk after the pass and its replies
   } files[] = {{"a.json", "{\"n\":1}", 604800, false}, {"b.JSON", "{\"n\":2}", 10, false},
                {"c.json", "{\"n\":3}", 0, false},       {"old.json", "{}", 604801, false},
+               {"older.json", "{}", 604800.25, false},
                {"empty.json", "", 0, false},            {"broken.json", "{nope", 0, false},
                {"d.json.bak", "{}", 0, true}};
   for (const auto& f : files) {
     writeFile(pending() / f.name, f.content);
-    fw::FolderItem((pending() / f.name).string()).SetModificationTime(now - f.age);
+    const double m = now - f.age;
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(m), long((m - double(time_t(m))) * 1e9)}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (pending() / f.name).c_str(), times, 0), 0);
   }
   BugReporter::FlushPendingOnStartup();
   ASSERT_TRUE(server->WaitForRequests(3));
@@ -216,7 +222,10 @@ TEST_F(ReportsTest, TheStartUpPassDropsStaleEmptyAndBrokenFilesAndSendsTheRestSi
   EXPECT_EQ(names(pending()), (std::vector<std::string> {"d.json.bak", "folder.json"}));
   EXPECT_TRUE(notices.empty()) << "silent uploads show nothing";
   const std::string ring = Globals::DumpCrashLog();
-  EXPECT_NE(ring.find("BugReporter: pending report older than 7 days dropped: old.json"), std::string::npos);
+  for (const char* name : {"old.json", "older.json"})
+    EXPECT_NE(ring.find(std::string("BugReporter: pending report older than 7 days dropped: ") + name),
+              std::string::npos)
+        << name;
   EXPECT_NE(ring.find("BugReporter: pending report is not valid JSON, dropped: broken.json"), std::string::npos);
 }
 
