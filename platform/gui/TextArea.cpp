@@ -231,10 +231,15 @@ struct TextArea::Glue {
   // The view places a scroll to a line by the heights of the lines above it as laid out so
   // far: asked before the area has its size, or before new text is laid out, it lands short
   // (at the top, for an area just shown). Each change of the laid-out height or of the page
-  // places it again, until the user moves.
-  static void rangeChanged(GtkAdjustment*, gpointer p) {
+  // places it again, until the user moves. A scroll to the end lands short the same way, when
+  // the lines below were not yet laid out: it keeps to the bottom as the height grows.
+  static void rangeChanged(GtkAdjustment* adj, gpointer p) {
     auto* self = static_cast<TextArea*>(p);
     if (self->topPending_ && !self->placingTop_) self->scrollToTopMark();
+    else if (self->endPending_) {
+      const double bottom = std::max(0.0, gtk_adjustment_get_upper(adj) - gtk_adjustment_get_page_size(adj));
+      if (gtk_adjustment_get_value(adj) != bottom) gtk_adjustment_set_value(adj, bottom);
+    }
   }
   static gboolean userMoved(GtkWidget*, GdkEvent*, gpointer p) {
     static_cast<TextArea*>(p)->topPending_ = false;

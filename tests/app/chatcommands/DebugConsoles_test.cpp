@@ -4,7 +4,6 @@
 // log file on the desktop.
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -76,6 +75,12 @@ protected:
   std::string shown(const std::shared_ptr<DebugConsole>& c, const std::string& waitFor) {
     RunLoopUntil([&] { return c->txtLog()->Text().find(waitFor) != std::string::npos; }, 10000);
     return c->txtLog()->Text();
+  }
+  // Scrolled, and the character at the area's bottom edge is on its last line.
+  static bool NewestLineInSight(const fw::TextArea& view) {
+    const std::string text = view.Text();
+    const int64_t last = int64_t(fw::String::Len(text.substr(0, text.rfind('\n') + 1)));
+    return view.VerticalOffset() > 0 && view.CharPosAtXY(4, view.Height() - 6) >= last;
   }
   fs::path desktop;
 };
@@ -211,11 +216,7 @@ TEST_F(DebugConsolesTest, TheLogAreaFollowsTheNewestLine) {
   auto c = console();
   ASSERT_TRUE(RunLoopUntil([&] { return c->OnScreen(); }, 10000));
   auto view = c->txtLog();
-  const auto newestInSight = [&] {
-    const std::string text = view->Text();
-    const int64_t last = int64_t(std::count(text.begin(), text.end(), '\n'));
-    return view->VerticalOffset() > 0 && view->ScrollPosition() == last;
-  };
+  const auto newestInSight = [&] { return NewestLineInSight(*view); };
   for (int i = 0; i < 120; ++i) Globals::DebugLog("line " + std::to_string(i), fw::Color::RGB(0, 255, 0));
   shown(c, "line 119");
   EXPECT_TRUE(RunLoopUntil(newestInSight, 10000)) << "the newest line is out of sight";
@@ -275,6 +276,7 @@ TEST_F(DebugConsolesTest, TheBetaConsoleShowsBetaLinesKeepsAThousandAndItsCloseE
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n') + 1, BetaDebugConsole::kMaxLines);
   EXPECT_NE(text.find("] b1099"), std::string::npos);
   EXPECT_EQ(text.find("] b99\n"), std::string::npos);
+  EXPECT_TRUE(RunLoopUntil([&] { return NewestLineInSight(*c->txtLog()); }, 10000)) << "the newest line is out of sight";
   EXPECT_TRUE(c->Close());
   EXPECT_FALSE(w->BetaDebugEnabled);
   Globals::BetaLog("after the close", fw::Color::RGB(0, 0, 0));
