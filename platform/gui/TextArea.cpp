@@ -243,6 +243,7 @@ struct TextArea::Glue {
   }
   static gboolean userMoved(GtkWidget*, GdkEvent*, gpointer p) {
     static_cast<TextArea*>(p)->topPending_ = false;
+    static_cast<TextArea*>(p)->endPending_ = false;
     return FALSE;
   }
   static void offsetChanged(GtkAdjustment*, gpointer p) {
@@ -323,7 +324,7 @@ TextArea::TextArea()
     g_signal_connect(adj, "changed", G_CALLBACK(Glue::rangeChanged), this);
   }
   // A key or a click moves the caret, which the view then keeps in sight: a line asked to
-  // show at the top is not placed again over it.
+  // show at the top, or the end, is not placed again over it.
   g_signal_connect(widget(), "key-press-event", G_CALLBACK(Glue::userMoved), this);
   g_signal_connect(widget(), "button-press-event", G_CALLBACK(Glue::userMoved), this);
 }
