@@ -199,6 +199,28 @@ TEST_F(GuiTest, AScrollToALineShowsItAtTheTopHoweverEarlyItIsAsked) {
   }
 }
 
+// A scroll to the end shows the last line at the bottom, asked just after the area shows or
+// just after new text: it was placed by the height laid out so far and stopped short.
+TEST_F(GuiTest, AScrollToTheEndShowsTheLastLineHoweverEarlyItIsAsked) {
+  std::string lines;
+  for (int i = 1; i <= 120; ++i) lines += "line " + std::to_string(i) + (i < 120 ? "\n" : "");
+  for (const bool newText : {false, true}) {
+    auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 200);
+    auto t = std::make_shared<fw::TextArea>();
+    t->SetBounds(0, 0, 300, 200);
+    w->AddControl(t, "text");
+    if (newText) kc_test::ShowAndSettle(*w);
+    t->SetText(lines);
+    t->ScrollToEnd();
+    if (!newText) kc_test::ShowAndSettle(*w);
+    const int64_t last = int64_t(lines.rfind('\n')) + 1;
+    EXPECT_TRUE(fw::RunLoopUntil([&] { return t->VerticalOffset() > 0 && t->CharPosAtXY(4, 194) >= last; }, 10000))
+        << (newText ? "just after new text" : "before the window shows") << ": the bottom shows offset "
+        << t->CharPosAtXY(4, 194) << ", not " << last;
+    w->Close();
+  }
+}
+
 }  // namespace
 
 // Edit > Undo in a multi-line area takes back typing as the user made it: a run of letters
