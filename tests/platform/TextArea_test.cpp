@@ -217,6 +217,12 @@ TEST_F(GuiTest, AScrollToTheEndShowsTheLastLineHoweverEarlyItIsAsked) {
     EXPECT_TRUE(fw::RunLoopUntil([&] { return t->VerticalOffset() > 0 && t->CharPosAtXY(4, 194) >= last; }, 10000))
         << (newText ? "just after new text" : "before the window shows") << ": the bottom shows offset "
         << t->CharPosAtXY(4, 194) << ", not " << last;
+    // A key of the user's ends the keeping to the end: the view is the user's to move.
+    t->SetFocus();
+    kc_test::SendKey(*w, GDK_KEY_Up, true);
+    kc_test::SendKey(*w, GDK_KEY_Up, false);
+    gtk_adjustment_set_value(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(t->Handle())), 0);
+    EXPECT_EQ(t->ScrollPosition(), 0) << "still held to the end after a key";
     w->Close();
   }
 }
