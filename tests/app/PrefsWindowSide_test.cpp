@@ -22,6 +22,7 @@
 #include "core/Strings.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/LabelMeasure.h"
 #include "tests/support/XObserver.h"
 #include "ui/Theme.h"
 #include "ui/ThemedButton.h"
@@ -300,6 +301,34 @@ TEST_F(PrefsWindowSide, AClickBelowTheSidebarsRowsKeepsThePaneChosen) {
     return img && (img->At(100, top + 4 * 28 + 3) & 0xFFFFFF) == accent;
   }, 30000)) << "the chosen row keeps its highlight";
   list->OnMouseDown = nullptr;
+  p->dontSave = true;
+  p->Close();
+  fw::DoEvents(1);
+}
+
+// The translator pane's labels are in the desktop's small font at 11 points: as wide as the
+// same text in the desktop's font at 11 points, not a size smaller still.
+TEST_F(PrefsWindowSide, TheTranslatorPanesLabelsAreElevenPoints) {
+  auto p = open(6);
+  ASSERT_TRUE(p);
+  const std::pair<const char*, bool> cases[] = {{"translateLangLabel", true},         {"translateByoProviderLabel", false},
+                                                {"translateByoApiKeyLabel", false},   {"translateExplanation", false},
+                                                {"translateByoNoticeLabel", true}};
+  for (const auto& [name, bold] : cases) {
+    SCOPED_TRACE(name);
+    auto label = p->ControlAs<fw::Label>(name);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->TextSize(), 11);
+    auto same = std::make_shared<fw::Label>();
+    same->SetTextFont("System");
+    same->SetTextSize(11);
+    same->SetBold(bold);
+    int64_t shownWidth = 0, shownHeight = 0, wantWidth = 0, wantHeight = 0;
+    fw::MeasureLabelText(*label, label->Text(), shownWidth, shownHeight);
+    fw::MeasureLabelText(*same, label->Text(), wantWidth, wantHeight);
+    EXPECT_EQ(shownWidth, wantWidth);
+    EXPECT_EQ(shownHeight, wantHeight);
+  }
   p->dontSave = true;
   p->Close();
   fw::DoEvents(1);
