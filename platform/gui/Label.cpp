@@ -123,7 +123,8 @@ void Label::restyle() {
   if (size_ > 0) pango_attr_list_insert(attrs, pango_attr_size_new(int(size_ * PANGO_SCALE)));
   if (!font_.empty() && font_ != "System" && font_ != "SmallSystem")
     pango_attr_list_insert(attrs, pango_attr_family_new(font_.c_str()));
-  if (font_ == "SmallSystem") pango_attr_list_insert(attrs, pango_attr_scale_new(PANGO_SCALE_SMALL));
+  // The small font is the desktop's smaller size: a size given in points is already its size.
+  if (font_ == "SmallSystem" && size_ <= 0) pango_attr_list_insert(attrs, pango_attr_scale_new(PANGO_SCALE_SMALL));
   gtk_label_set_attributes(L(widget()), attrs);
   pango_attr_list_unref(attrs);
 }

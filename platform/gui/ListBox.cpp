@@ -233,7 +233,7 @@ struct ListBox::Glue {
       }
       const int64_t row = l.RowFromXY(x, y), col = l.ColumnFromXY(x, y);
       if (row < 0) {
-        if (l.SelectedRowCount()) {
+        if (l.SelectedRowCount() && !l.requiresSelection_) {
           for (auto& r : l.rows_) r.selected = false;
           l.Event_Change();
         }
@@ -866,6 +866,7 @@ void ListBox::ApplySetting(const std::string& key, const std::string& value) {
   else if (key == "MultiSelect") SetSelectionType(Flag(value) ? Selection::Multiple : Selection::Single);
   else if (key == "SelectionType") SetSelectionType(value == "Multiple" || value == "1" ? Selection::Multiple : Selection::Single);
   else if (key == "AllowDragReorder") SetAllowDragReorder(Flag(value));
+  else if (key == "RequiresSelection") SetRequiresSelection(Flag(value));
   else if (key == "EmptyText") SetEmptyText(value);
   else if (key == "FontName" || key == "TextFont") SetFont(value, fontSize_);
   else if (key == "FontSize" || key == "TextSize") SetFont(fontFamily_, Number(value));

@@ -79,6 +79,9 @@ public:
   // ---- selection ----
   Selection SelectionType() const { return selection_; }
   void SetSelectionType(Selection s) { selection_ = s; }
+  // A list that always keeps a row chosen: a press below its rows leaves the choice as it is.
+  bool RequiresSelection() const { return requiresSelection_; }
+  void SetRequiresSelection(bool v) { requiresSelection_ = v; }
   int64_t SelectedRowIndex() const;  // the first selected row, -1 for none
   int64_t ListIndex() const { return SelectedRowIndex(); }
   void SetSelectedRowIndex(int64_t row);  // selects only that row (-1: none)
@@ -223,7 +226,7 @@ private:
   std::vector<std::string> headings_;
   std::vector<bool> editable_;
   bool hasHeading_ { false }, dragReorder_ { false }, columnsResizable_ { false }, gridDotted_ { false },
-       verticalGridDotted_ { false }, scrollWhenNeeded_ { false };
+       verticalGridDotted_ { false }, scrollWhenNeeded_ { false }, requiresSelection_ { false };
   int64_t movingEdge_ { -1 };  // the heading edge being dragged
   std::vector<Row> rows_;
   int64_t rowHeight_ { 20 };

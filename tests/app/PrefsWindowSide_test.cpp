@@ -22,6 +22,7 @@
 #include "core/Strings.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/LabelMeasure.h"
 #include "tests/support/XObserver.h"
 #include "ui/Theme.h"
 #include "ui/ThemedButton.h"
@@ -260,6 +261,77 @@ TEST_F(PrefsWindowSide, TheChosenRowIsDrawnInTheAccentWithItsTextInTheWindowColo
     p->Close();
     fw::DoEvents(1);
   }
+}
+
+// The sidebar always keeps a pane chosen: a click on a row chooses its pane, and a click on
+// the empty part of the list below the twelve rows leaves that choice and its highlight.
+TEST_F(PrefsWindowSide, AClickBelowTheSidebarsRowsKeepsThePaneChosen) {
+  Theme::SetTheme("classic");
+  auto p = open(-1);
+  ASSERT_TRUE(p);
+  auto list = p->sidebarList();
+  ASSERT_EQ(list->RowCount(), 12);
+  int presses = 0;
+  list->OnMouseDown = [&](fw::ListBox&, int64_t, int64_t) {
+    ++presses;
+    return false;
+  };
+  XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<XObserver::WindowId> id;
+  ASSERT_TRUE(RunLoopUntil([&] {
+    id = x.MappedWindowTitled(getpid(), "KeldarChat Options");
+    return id.has_value();
+  }, 30000));
+  x.Raise(*id);
+  auto grab = [&] { return x.Grab(*id); };
+  std::optional<XObserver::Image> img;
+  ASSERT_TRUE(RunLoopUntil([&] { return (img = grab()).has_value(); }, 30000));
+  const int top = img->height - int(p->Height());
+  ASSERT_TRUE(x.Click(*id, 60, top + 4 * 28 + 14));
+  ASSERT_TRUE(RunLoopUntil([&] { return presses == 1 && list->ListIndex() == 4; }, 30000));
+  EXPECT_EQ(p->PagePanel1()->Value(), 4);
+  ASSERT_TRUE(x.Click(*id, 60, top + 12 * 28 + 120));
+  ASSERT_TRUE(RunLoopUntil([&] { return presses == 2; }, 30000));
+  EXPECT_EQ(list->ListIndex(), 4);
+  EXPECT_EQ(p->PagePanel1()->Value(), 4);
+  const uint32_t accent = uint32_t(Theme::GetColor("accent").ToInteger()) & 0xFFFFFF;
+  EXPECT_TRUE(RunLoopUntil([&] {
+    img = grab();
+    return img && (img->At(100, top + 4 * 28 + 3) & 0xFFFFFF) == accent;
+  }, 30000)) << "the chosen row keeps its highlight";
+  list->OnMouseDown = nullptr;
+  p->dontSave = true;
+  p->Close();
+  fw::DoEvents(1);
+}
+
+// The translator pane's labels are in the desktop's small font at 11 points: as wide as the
+// same text in the desktop's font at 11 points, not a size smaller still.
+TEST_F(PrefsWindowSide, TheTranslatorPanesLabelsAreElevenPoints) {
+  auto p = open(6);
+  ASSERT_TRUE(p);
+  const std::pair<const char*, bool> cases[] = {{"translateLangLabel", true},         {"translateByoProviderLabel", false},
+                                                {"translateByoApiKeyLabel", false},   {"translateExplanation", false},
+                                                {"translateByoNoticeLabel", true}};
+  for (const auto& [name, bold] : cases) {
+    SCOPED_TRACE(name);
+    auto label = p->ControlAs<fw::Label>(name);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->TextSize(), 11);
+    auto same = std::make_shared<fw::Label>();
+    same->SetTextFont("System");
+    same->SetTextSize(11);
+    same->SetBold(bold);
+    int64_t shownWidth = 0, shownHeight = 0, wantWidth = 0, wantHeight = 0;
+    fw::MeasureLabelText(*label, label->Text(), shownWidth, shownHeight);
+    fw::MeasureLabelText(*same, label->Text(), wantWidth, wantHeight);
+    EXPECT_EQ(shownWidth, wantWidth);
+    EXPECT_EQ(shownHeight, wantHeight);
+  }
+  p->dontSave = true;
+  p->Close();
+  fw::DoEvents(1);
 }
 
 // The prompt the next modal question opens gets this text and OK.
