@@ -306,6 +306,28 @@ TEST_F(PrefsWindowSide, AClickBelowTheSidebarsRowsKeepsThePaneChosen) {
   fw::DoEvents(1);
 }
 
+// Return pressed on the shown window, with a pane's row just clicked in the sidebar, pushes
+// Close: the window goes and its panes are saved once.
+TEST_F(PrefsWindowSide, ReturnOnTheShownWindowPushesCloseAndSaves) {
+  auto p = open(-1);
+  ASSERT_TRUE(p);
+  XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<XObserver::WindowId> id;
+  ASSERT_TRUE(RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "KeldarChat Options")).has_value(); }, 30000));
+  x.Raise(*id);
+  std::optional<XObserver::Image> img;
+  ASSERT_TRUE(RunLoopUntil([&] { return (img = x.Grab(*id)).has_value(); }, 30000));
+  const int top = img->height - int(p->Height());
+  auto list = p->sidebarList();
+  ASSERT_TRUE(x.Click(*id, 60, top + 3 * 28 + 14));
+  ASSERT_TRUE(RunLoopUntil([&] { return list->HasFocus() && p->PagePanel1()->Value() == 3; }, 30000));
+  ASSERT_TRUE(x.PressKey("Return"));
+  ASSERT_TRUE(RunLoopUntil([&] { return p->IsClosed(); }, 30000));
+  EXPECT_EQ(p->mSaves, 1);
+  EXPECT_EQ(loaded(*p), (std::vector<int64_t>{0, 3}));
+}
+
 // The translator pane's labels are in the desktop's small font at 11 points: as wide as the
 // same text in the desktop's font at 11 points, not a size smaller still.
 TEST_F(PrefsWindowSide, TheTranslatorPanesLabelsAreElevenPoints) {
