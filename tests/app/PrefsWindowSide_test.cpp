@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/AppMenuServices.h"
 #include "app/PrefsWindowSide.h"
+#include "tests/app/TranslationSideRun.h"
 #include "app/ClassicChatLogSide.h"
 #include "app/HtmlChatLogSide.h"
 #include "app/MainWindowSide.h"
@@ -23,7 +24,9 @@
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/LabelMeasure.h"
+#include "tests/support/ControlPlace.h"
 #include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
 #include "ui/Theme.h"
 #include "ui/ThemedButton.h"
 #include "ui/ThemedBevelButton.h"
@@ -356,13 +359,15 @@ TEST_F(PrefsWindowSide, TheTranslatorPanesLabelsAreElevenPoints) {
   fw::DoEvents(1);
 }
 
-// The prompt the next modal question opens gets this text and OK.
-void answerPrompt(const std::string& text) {
-  fw::CallLater(0, [text] {
+// The prompt the next modal question opens gets this text (or keeps its own) and OK; what
+// it showed is kept where asked.
+void answerPrompt(const std::optional<std::string>& text, std::string* seen = nullptr) {
+  fw::CallLater(0, [text, seen] {
     auto& app = fw::App();
     for (int64_t i = 0; i < app.WindowCount(); ++i)
       if (auto q = std::dynamic_pointer_cast<prompt>(app.WindowAt(i)); q && !q->IsClosed()) {
-        q->TextField1->SetText(text);
+        if (seen) *seen = q->TextField1->Text();
+        if (text) q->TextField1->SetText(*text);
         q->PushButton2->Push();
       }
   });
@@ -953,6 +958,38 @@ TEST_F(PrefsLock, ALongerWaitNeedsNoQuestionAShorterOneDoes) {
   Pref::AppLockOff();
 }
 
+TEST_F(PrefsLock, ANewCodeRetiresTheOldOneAndANewPasswordKeepsTheCode) {
+  Pref::AppLockSetPassword("pw");
+  const std::string first = Pref::AppLockNewCode();
+  auto p = open(10);
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(p->appLockCodeBtn()->Enabled());
+  const fs::path settings = fs::path(Globals::PrefsFolderForApp().NativePath()) / "Settings";
+  fs::remove(settings);
+
+  // The code button takes the password only.
+  dialogs->answers = {first};
+  p->appLockCodeBtn()->Push();
+  EXPECT_EQ(dialogs->told, std::vector<std::string>{"That is not the password."});
+  EXPECT_TRUE(Pref::AppLockCheckCode(first));
+
+  std::string shown;
+  answerPrompt(std::nullopt, &shown);
+  dialogs->answers = {"pw"};
+  p->appLockCodeBtn()->Push();
+  ASSERT_EQ(shown.size(), 19u) << shown;
+  EXPECT_FALSE(Pref::AppLockCheckCode(first)) << "the earlier code stops working";
+  EXPECT_TRUE(Pref::AppLockCheckCode(shown));
+  EXPECT_TRUE(Pref::AppLockCheck("pw"));
+  EXPECT_TRUE(fs::exists(settings)) << "the new code is saved at once";
+
+  dialogs->answers = {"pw", "pw2", "pw2"};
+  p->appLockChangeBtn()->Push();
+  EXPECT_TRUE(Pref::AppLockCheck("pw2"));
+  EXPECT_TRUE(Pref::AppLockCheckCode(shown)) << "a new password keeps the code";
+  Pref::AppLockOff();
+}
+
 TEST_F(PrefsWindowSide, RemoveAllEmptiesOnlyTheLogOnPasswordsAndOnlyOnOK) {
   auto p = open(10);
   ASSERT_TRUE(p);
@@ -1119,6 +1156,96 @@ TEST_F(PrefsWindowSide, SavingTheLogPaneReachesEveryTabAndMakesNoHtmlLog) {
   fw::DoEvents(1);
   for (auto& r : w->roomarray) EXPECT_EQ(r->logstreamDayLogStarted, -1) << "the next line opens the day's file";
   EXPECT_FALSE(ChatLogPrototypeExists()) << "no HTML chat log is made for the fonts";
+}
+
+// The translator side installed as the program installs it, on a cache file of its own.
+class PrefsTranslatorCache : public PrefsWindowSide {
+protected:
+  void SetUp() override {
+    PrefsWindowSide::SetUp();
+    InstallFreshTranslationSide();
+  }
+  void TearDown() override {
+    RemoveTranslationSide();
+    PrefsWindowSide::TearDown();
+  }
+};
+
+TEST_F(PrefsTranslatorCache, ClearCacheSaysHowManyTranslationsWentThenNone) {
+  fs::create_directories(Globals::PrefsFolderForApp().NativePath());
+  StartupServices::Get<StartupServices::Translation>().CacheInit();
+  ASSERT_TRUE(TranslatorCache::IsOpen());
+  TranslatorCache::Store("auto|de|Bonjour", "auto", "de", "Bonjour", "Hallo");
+  TranslatorCache::Store("auto|de|Merci", "auto", "de", "Merci", "Danke");
+  auto p = open(6);
+  ASSERT_TRUE(p);
+  std::vector<std::string> messages;
+  fw::MessageBoxTestHook = [&](const std::string& text) {
+    messages.push_back(text);
+    return true;
+  };
+  XObserver x;
+  XPointer pointer;
+  std::optional<XObserver::WindowId> id;
+  ASSERT_TRUE(RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "KeldarChat Options")).has_value(); }, 20000));
+  auto button = p->translateClearCacheBtn();
+  ASSERT_TRUE(button);
+  x.Focus(*id);
+  ASSERT_TRUE(RunLoopUntil([&] { return x.HasFocus(*id) && button->OnScreen(); }, 20000));
+  const auto [left, top] = PlaceInWindow(*button);
+  // Clicked only once the window shows the button where it stands.
+  const int cx = int(left + button->Width() / 2), cy = int(top + button->Height() / 2);
+  ASSERT_TRUE(RunLoopUntil([&] {
+    auto img = x.Grab(*id);
+    return img && img->width > cx && img->At(cx - int(button->Width() / 2) + 8, cy) != img->At(int(left) - 8, cy);
+  }, 20000)) << "the button was not drawn";
+  for (size_t press = 1; press <= 2; ++press) {
+    ASSERT_TRUE(pointer.Click(*id, cx, cy));
+    ASSERT_TRUE(RunLoopUntil([&] { return messages.size() == press; }, 10000)) << "press " << press << " said nothing";
+  }
+  fw::MessageBoxTestHook = nullptr;
+  EXPECT_EQ(messages, (std::vector<std::string>{"Cache cleared (2 entries removed).", "Cache cleared (0 entries removed)."}));
+  EXPECT_EQ(TranslatorCache::Lookup("auto|de|Merci"), "");
+}
+
+// Save as copies a built-in theme under its own name; Export writes the theme's file under
+// the proposed name, and a file naming a reserved theme does not come back in.
+TEST_F(PrefsWindowSide, SaveAsCopiesABuiltInThemeAndExportWritesAFileImportRefusesForClassic) {
+  Theme::SetTheme("Solarized Dark");
+  auto p = open(11);
+  ASSERT_TRUE(p);
+  std::string proposed;
+  answerPrompt(std::nullopt, &proposed);
+  p->btnSaveAsTheme()->Push();
+  EXPECT_EQ(proposed, "Solarized Dark");
+  EXPECT_EQ(Theme::Current(), "solarized-dark");
+  EXPECT_FALSE(Theme::IsBuiltinTheme("solarized-dark"));
+  EXPECT_TRUE(p->btnSaveTheme()->Enabled());
+  EXPECT_TRUE(fs::exists(fs::path(Theme::ThemesFolder().NativePath()) / "solarized-dark.json"));
+
+  Theme::SetTheme("classic");
+  p->RefreshThemesPage();
+  const fs::path dir = FreshFolder("prefsexport");
+  std::vector<std::string> messages;
+  fw::MessageBoxTestHook = [&](const std::string& text) {
+    messages.push_back(text);
+    return true;
+  };
+  std::string suggested;
+  fw::FileDialog::TestHook = [&](fw::FileDialog& d) {
+    suggested = d.SuggestedFileName;
+    return std::optional<std::string>((dir / "mine.json").string());
+  };
+  p->btnExportTheme()->Push();
+  EXPECT_EQ(suggested, "classic.json");
+  ASSERT_TRUE(fs::exists(dir / "mine.json"));
+  EXPECT_EQ(messages, std::vector<std::string>{"Theme exported to ‘mine.json’."});
+  p->btnImportTheme()->Push();
+  fw::FileDialog::TestHook = nullptr;
+  fw::MessageBoxTestHook = nullptr;
+  EXPECT_EQ(messages.back(), "Invalid theme file: missing required color slots or malformed JSON.");
+  EXPECT_EQ(Theme::Current(), "classic");
+  Theme::DeleteTheme("solarized-dark");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/AppMenuServices.h"
 #include "app/StartupServices.h"
 #include "app/TranslationSide.h"
+#include "tests/app/TranslationSideRun.h"
 #include "core/GlobalsHelpers.h"
 #include "platform/data/JSONItem.h"
 #include "platform/net/URLConnection.h"
@@ -31,16 +32,11 @@ protected:
   void SetUp() override {
     SessionTest::SetUp();
     fw::URLConnection::TrustExtraCAFile(TestCerts().caFile);
-    TranslatorModule::ResetStateForTesting();
-    InstallTranslationSide();
+    InstallFreshTranslationSide();
   }
   void TearDown() override {
-    TranslatorModule::ResetStateForTesting();
-    TranslatorCache::CloseForTesting();
-    TranslatorModule::CurrentRoom = nullptr;
+    RemoveTranslationSide();
     AppMenuServices::Install(nullptr);
-    StartupServices::ResetAll();
-    RoomModelHooks::Current().TranslatorResetFailureCounter = nullptr;
     PrefsServices::Current() = PrefsServices {};
     SessionTest::TearDown();
   }

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "tests/support/ControlPlace.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
 #include "ui/themedlist/ThemedList.h"
@@ -68,12 +69,7 @@ TEST_F(PrefsOperatorPane, AServerChosenUnderItsAccentedNameIsHeardWhenSomebodySi
   ASSERT_TRUE(list->Enabled());
   x.Focus(*id);
   ASSERT_TRUE(RunLoopUntil([&] { return x.HasFocus(*id) && list->OnScreen(); }, 20000));
-  // The list's place in the window: its own, within each container it sits in.
-  int64_t left = 0, top = 0;
-  for (const fw::Control* c = list.get(); c; c = c->Parent()) {
-    left += c->Left();
-    top += c->Top();
-  }
+  const auto [left, top] = PlaceInWindow(*list);
   fw::DoEvents(50);
   ASSERT_TRUE(pointer.Click(*id, int(left + 60), int(top + list->RowHeight() / 2)));
   ASSERT_TRUE(RunLoopUntil([&] { return list->RowAt(0)->Flags == 1; }, 20000)) << "the click chooses the server";
