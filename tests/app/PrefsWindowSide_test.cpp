@@ -1200,5 +1200,61 @@ TEST_F(PrefsWindowSide, TheSpeechLimitAndFiltersSaveWithOrWithoutSpeech) {
   Pref::speechVoiceName.clear();
 }
 
+
+// Each operator box and the operator-password choice show their stored value and store what
+// the user clicked when the window closes; the door line takes the colour the chooser
+// confirms and keeps its colour when the chooser is cancelled.
+TEST_F(PrefsWindowSide, OperatorAndPasswordChoicesShowTheStoreAndSaveWhatWasClicked) {
+  const struct {
+    const char* box;
+    bool* setting;
+  } boxes[] = {{"autostar", &Pref::autostar},
+               {"autolist", &Pref::autolist},
+               {"silentpages", &Pref::silentpages},
+               {"silentservermessages", &Pref::silentservermessages},
+               {"blocknewroompages", &Pref::blocknewroompages},
+               {"logalldownloads", &Pref::logalldownloads},
+               {"dragUsersChk", &Pref::dragUsers},
+               {"signOnSoundAnyRoomChk", &Pref::signOnSoundAnyRoom},
+               {"signOnOnlyChosenChk", &Pref::signOnSoundOnlyChosen}};
+  const fw::Color picked = fw::Color::RGB(10, 20, 30);
+  for (const bool confirm : {true, false}) {
+    SCOPED_TRACE(confirm ? "colour confirmed" : "chooser cancelled");
+    std::vector<bool> before;
+    for (const auto& b : boxes) before.push_back(*b.setting);
+    const fw::Color door = Pref::dooroutlinecolor;
+    Pref::autoop = confirm;
+    fw::SelectColorTestHook = [&](const std::string&, fw::Color start) -> std::optional<fw::ColorAnswer> {
+      return fw::ColorAnswer {confirm, confirm ? picked : start};
+    };
+    auto p = open(7);
+    ASSERT_TRUE(p);
+    // The only-chosen box takes clicks only while the any-room box is ticked: it is clicked
+    // after the any-room box is ticked and before it is unticked.
+    for (size_t k = 0; k < std::size(boxes); ++k) {
+      const size_t i = confirm ? k : std::size(boxes) - 1 - k;
+      auto box = p->ControlAs<ThemedCheckBox>(boxes[i].box);
+      EXPECT_EQ(box->Value(), before[i]) << boxes[i].box;
+      box->Event_MouseDown(3, 3);
+      box->Event_MouseUp(3, 3);
+      EXPECT_EQ(*boxes[i].setting, before[i]) << boxes[i].box << " is stored only when the window closes";
+    }
+    EXPECT_EQ(p->dooroutlinecolor()->FillColor(), door);
+    p->dooroutlinecolor()->Event_MouseDown(5, 5);
+    p->sidebarList()->SetListIndex(10);
+    EXPECT_EQ(p->autoop()->Value(), confirm);
+    EXPECT_EQ(p->RadioButton13()->Value(), !confirm);
+    auto other = confirm ? p->RadioButton13() : p->autoop();
+    other->Event_MouseDown(3, 3);
+    other->Event_MouseUp(3, 3);
+    p->Close();
+    fw::DoEvents(1);
+    for (size_t i = 0; i < std::size(boxes); ++i) EXPECT_EQ(*boxes[i].setting, !before[i]) << boxes[i].box;
+    EXPECT_EQ(Pref::dooroutlinecolor, confirm ? picked : door);
+    EXPECT_EQ(Pref::autoop, !confirm);
+  }
+  fw::SelectColorTestHook = nullptr;
+}
+
 }  // namespace
 }  // namespace kc_test
