@@ -44,6 +44,7 @@
 #include "room/model/RoomModelHooks.h"
 #include "ui/htmllog/ChatLogPrototype.h"
 #include <deque>
+#include <optional>
 #include "tests/support/SpeechStandIn.h"
 #include "windows/prefs/PrefsAccessor.h"
 #include "windows/prefs/PrefsLayout.h"
@@ -1246,6 +1247,139 @@ TEST_F(PrefsWindowSide, SaveAsCopiesABuiltInThemeAndExportWritesAFileImportRefus
   EXPECT_EQ(messages.back(), "Invalid theme file: missing required color slots or malformed JSON.");
   EXPECT_EQ(Theme::Current(), "classic");
   Theme::DeleteTheme("solarized-dark");
+}
+
+// The length limit is typed into the shown field and read as the number it begins with,
+// within 0 to 10000; the read filters and the limit are loaded and saved whether or not a
+// speech command is found, while the speech controls show only when one is.
+TEST_F(PrefsWindowSide, TheSpeechLimitAndFiltersSaveWithOrWithoutSpeech) {
+  XObserver x;
+  ASSERT_TRUE(x.Ok());
+  const struct {
+    const char* typed;
+    int64_t stored;
+  } lengths[] = {{"abc", 0}, {"-3", 0}, {"25000", 10000}, {"120", 120}, {"12.7", 12}};
+  const auto hiddenWithoutSpeech = [](class prefs& p) {
+    return std::vector<std::shared_ptr<fw::Control>> {
+        p.speechEnabledCheck(), p.speechMoreVoicesButton(), p.speechVoiceLabel(),   p.speechVoicePopup(),
+        p.speechTestButton(),   p.speechRateLabel(),        p.speechRateSlider(),   p.speechRateVal(),
+        p.speechVolumeLabel(),  p.speechVolumeSlider(),     p.speechVolumeVal()};
+  };
+  for (const bool available : {true, false}) {
+    SCOPED_TRACE(available ? "speech found" : "no speech command");
+    std::optional<SpeechStandIn> speech;
+    const std::string path = getenv("PATH") ? getenv("PATH") : "";
+    const auto savedCommand = fw::Speech::Command;
+    if (available) speech.emplace();
+    else {
+      // Neither the set command nor a search of the path finds one.
+      fw::Speech::Command = (FreshFolder("no-speech") / "missing").string();
+      setenv("PATH", FreshFolder("no-speech-path").c_str(), 1);
+    }
+    TTSBridge::Reset();
+    MenuState::SetChecked("OptionsSpeechOn", false);
+    Pref::speechVoiceName = "A voice no longer offered";
+    Pref::speechReadOwn = false;
+    for (const auto& c : lengths) {
+      SCOPED_TRACE(c.typed);
+      Pref::speechMaxLength = 0;
+      auto p = open(5);
+      ASSERT_TRUE(p);
+      auto field = p->speechMaxLengthField();
+      EXPECT_EQ(field->Text(), "0");
+      for (auto& control : hiddenWithoutSpeech(*p))
+        EXPECT_EQ(control->Visible(), available && control != p->speechMoreVoicesButton()) << control->Name();
+      for (auto box : {p->speechFilterChat(), p->speechFilterWhispers(), p->speechFilterServerMsg(),
+                       p->speechFilterRoomMsg(), p->speechFilterOwn()})
+        EXPECT_TRUE(box->Visible()) << box->Name();
+      EXPECT_TRUE(field->Visible());
+      if (available) {
+        // The one voice the speech command offers, with no language, whatever name is stored.
+        ASSERT_EQ(p->speechVoicePopup()->RowCount(), 1);
+        EXPECT_EQ(p->speechVoicePopup()->Text(), "Default ()");
+      }
+      auto own = p->speechFilterOwn();
+      own->Event_MouseDown(3, 3);
+      own->Event_MouseUp(3, 3);
+      auto id = x.MappedWindowTitled(getpid(), "KeldarChat Options");
+      ASSERT_TRUE(id && x.FocusSteadily(*id));
+      field->SetFocus();
+      ASSERT_TRUE(RunLoopUntil([&] { return field->HasFocus(); }, 5000));
+      ASSERT_TRUE(x.PressKey("End"));
+      ASSERT_TRUE(x.PressKey("BackSpace"));
+      ASSERT_TRUE(x.TypeText(c.typed));
+      ASSERT_TRUE(RunLoopUntil([&] { return field->Text() == c.typed; }, 5000)) << field->Text();
+      p->Close();
+      fw::DoEvents(1);
+      EXPECT_EQ(Pref::speechMaxLength, c.stored);
+      EXPECT_TRUE(Pref::speechReadOwn);
+      EXPECT_FALSE(MenuState::Checked("OptionsSpeechOn")) << "the hidden switch keeps the menu item's state";
+      Pref::speechReadOwn = false;
+    }
+    if (!available) {
+      setenv("PATH", path.c_str(), 1);
+      fw::Speech::Command = savedCommand;
+    }
+    TTSBridge::Reset();
+  }
+  Pref::speechMaxLength = 0;
+  Pref::speechVoiceName.clear();
+}
+
+
+// Each operator box and the operator-password choice show their stored value and store what
+// the user clicked when the window closes; the door line takes the colour the chooser
+// confirms and keeps its colour when the chooser is cancelled.
+TEST_F(PrefsWindowSide, OperatorAndPasswordChoicesShowTheStoreAndSaveWhatWasClicked) {
+  const struct {
+    const char* box;
+    bool* setting;
+  } boxes[] = {{"autostar", &Pref::autostar},
+               {"autolist", &Pref::autolist},
+               {"silentpages", &Pref::silentpages},
+               {"silentservermessages", &Pref::silentservermessages},
+               {"blocknewroompages", &Pref::blocknewroompages},
+               {"logalldownloads", &Pref::logalldownloads},
+               {"dragUsersChk", &Pref::dragUsers},
+               {"signOnSoundAnyRoomChk", &Pref::signOnSoundAnyRoom},
+               {"signOnOnlyChosenChk", &Pref::signOnSoundOnlyChosen}};
+  const fw::Color picked = fw::Color::RGB(10, 20, 30);
+  for (const bool confirm : {true, false}) {
+    SCOPED_TRACE(confirm ? "colour confirmed" : "chooser cancelled");
+    std::vector<bool> before;
+    for (const auto& b : boxes) before.push_back(*b.setting);
+    const fw::Color door = Pref::dooroutlinecolor;
+    Pref::autoop = confirm;
+    fw::SelectColorTestHook = [&](const std::string&, fw::Color start) -> std::optional<fw::ColorAnswer> {
+      return fw::ColorAnswer {confirm, confirm ? picked : start};
+    };
+    auto p = open(7);
+    ASSERT_TRUE(p);
+    // The only-chosen box takes clicks only while the any-room box is ticked: it is clicked
+    // after the any-room box is ticked and before it is unticked.
+    for (size_t k = 0; k < std::size(boxes); ++k) {
+      const size_t i = confirm ? k : std::size(boxes) - 1 - k;
+      auto box = p->ControlAs<ThemedCheckBox>(boxes[i].box);
+      EXPECT_EQ(box->Value(), before[i]) << boxes[i].box;
+      box->Event_MouseDown(3, 3);
+      box->Event_MouseUp(3, 3);
+      EXPECT_EQ(*boxes[i].setting, before[i]) << boxes[i].box << " is stored only when the window closes";
+    }
+    EXPECT_EQ(p->dooroutlinecolor()->FillColor(), door);
+    p->dooroutlinecolor()->Event_MouseDown(5, 5);
+    p->sidebarList()->SetListIndex(10);
+    EXPECT_EQ(p->autoop()->Value(), confirm);
+    EXPECT_EQ(p->RadioButton13()->Value(), !confirm);
+    auto other = confirm ? p->RadioButton13() : p->autoop();
+    other->Event_MouseDown(3, 3);
+    other->Event_MouseUp(3, 3);
+    p->Close();
+    fw::DoEvents(1);
+    for (size_t i = 0; i < std::size(boxes); ++i) EXPECT_EQ(*boxes[i].setting, !before[i]) << boxes[i].box;
+    EXPECT_EQ(Pref::dooroutlinecolor, confirm ? picked : door);
+    EXPECT_EQ(Pref::autoop, !confirm);
+  }
+  fw::SelectColorTestHook = nullptr;
 }
 
 }  // namespace
