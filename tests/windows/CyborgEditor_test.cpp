@@ -21,6 +21,7 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/TestEnv.h"
+#include "ui/ThemedBevelButton.h"
 #include "ui/ThemedButton.h"
 #include "ui/controls/SuperTextArea.h"
 #include "ui/controls/TexAreaSearch.h"
@@ -224,6 +225,61 @@ TEST_F(CyborgEditorWindow, GoToLineTakesReturnAndMovesOnlyForALineNumber) {
   EXPECT_TRUE(e->HandleMenu(*item));
   EXPECT_EQ(e->TexAreaSearch1->search().Text(), "line");
   EXPECT_EQ(e->TexAreaSearch1->search().SelectionLength(), 4);
+}
+
+// The bottom row worked by hand on the shown window: go to line takes digits only, four at
+// most, and moves on Return; the Highlight button switches the colours off and on; Ctrl+F
+// puts the keyboard in the find bar's term.
+TEST_F(CyborgEditorWindow, GoToLineHighlightAndFindByHand) {
+  Pref::syntaxHighlight = true;
+  std::string lines;
+  for (int i = 1; i <= 10; ++i) lines += "SAY " + std::to_string(i) + "\n";
+  Write(lines);
+  auto e = Open();
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> win;
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return (win = x.MappedWindowTitled(getpid(), "Cyborg.txt")).has_value(); }, 10000));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return x.FocusSteadily(*win, 200, 100); }, 10000));
+  // The menu bar stands above the controls: what the X window has beyond the content.
+  int menuBar = -1;
+  ASSERT_TRUE(fw::RunLoopUntil([&] {
+    auto image = x.Grab(*win);
+    menuBar = image ? image->height - int(e->Height()) : -1;
+    return menuBar >= 0;
+  }, 10000));
+  // Each click a little right of the last, so that two in a row make no double click.
+  int along = 0;
+  auto click = [&](const auto& c) {
+    along = (along + 12) % 36;
+    return x.Click(*win, int(c.Left() + 10 + along), menuBar + int(c.Top() + c.Height() / 2));
+  };
+  auto command = [&] { return Area(*e).CharStyle(0).color.value_or(fw::Color()) == fw::Color::RGB(0x00, 0x80, 0x80); };
+  ASSERT_TRUE(command());
+
+  ASSERT_TRUE(click(*e->txtGotoLine));
+  ASSERT_TRUE(x.TypeText("x3"));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return e->txtGotoLine->Text() == "3"; }, 10000)) << e->txtGotoLine->Text();
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(fw::RunLoopUntil([&] { return Area(*e).SelectionStart() == 12 && e->txtGotoLine->Text().empty(); }, 10000))
+      << "caret " << Area(*e).SelectionStart() << ", field \"" << e->txtGotoLine->Text() << "\"";
+  EXPECT_TRUE(Area(*e).HasFocus()) << "the editor has not the keyboard after go to line";
+
+  ASSERT_TRUE(click(*e->txtGotoLine));
+  ASSERT_TRUE(x.TypeText("12345"));
+  // The click after the typing is handled after it.
+  ASSERT_TRUE(click(*e->btnHighlight));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return !Pref::syntaxHighlight; }, 10000)) << "the click left the colours on";
+  EXPECT_EQ(e->txtGotoLine->Text(), "1234");
+  EXPECT_FALSE(command());
+  ASSERT_TRUE(click(*e->btnHighlight));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return Pref::syntaxHighlight && command(); }, 10000)) << "the colours did not come back";
+  EXPECT_TRUE(Area(*e).HasFocus());
+
+  e->TexAreaSearch1->search().SetText("SAY");
+  ASSERT_TRUE(x.PressKey("f", true));
+  EXPECT_TRUE(fw::RunLoopUntil([&] { return e->TexAreaSearch1->search().HasFocus(); }, 10000)) << "Ctrl+F left the keyboard";
+  EXPECT_EQ(e->TexAreaSearch1->search().SelectionLength(), 3);
 }
 
 TEST_F(CyborgEditorWindow, FindSelectsForwardsAndBackwardsAndBeepsWithoutAMatch) {
