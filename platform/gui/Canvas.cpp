@@ -175,18 +175,6 @@ void Canvas::Invalidate(int64_t x, int64_t y, int64_t width, int64_t height, boo
   gtk_widget_queue_draw_area(static_cast<GtkWidget*>(widget()), int(x), int(y), int(width), int(height));
 }
 
-void Canvas::UpdateNow() {
-  auto* w = static_cast<GtkWidget*>(widget());
-  gtk_widget_queue_draw(w);
-  GdkWindow* window = gtk_widget_get_realized(w) ? gtk_widget_get_window(w) : nullptr;
-  if (!window) return;
-  // The only way GTK 3 offers to draw at once without running the loop.
-  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  gdk_window_process_updates(window, TRUE);
-  G_GNUC_END_IGNORE_DEPRECATIONS
-  gdk_display_flush(gdk_window_get_display(window));
-}
-
 void Canvas::ApplySetting(const std::string& key, const std::string& value) {
   const bool flag = value == "true" || value == "True" || value == "1";
   if (key == "Transparent") SetTransparent(flag);

@@ -37,8 +37,6 @@ public:
   void Invalidate(bool eraseBackground = true);
   void Invalidate(int64_t x, int64_t y, int64_t width, int64_t height, bool eraseBackground = true);
   void Refresh(bool eraseBackground = true) override { Invalidate(eraseBackground); }
-  // Paints the canvas on the screen now, without running other events (a paint-only update).
-  void UpdateNow();
   void ApplySetting(const std::string& key, const std::string& value) override;
 
   virtual void Event_Paint(Graphics& g, const std::vector<Area>& areas) { if (OnPaint) OnPaint(*this, g, areas); }

@@ -115,6 +115,19 @@ bool Control::OnScreen() const { return outer_ && gtk_widget_is_drawable(W(outer
 
 void Control::Refresh(bool) { gtk_widget_queue_draw(W(outer_)); }
 
+void Control::UpdateNow() {
+  GtkWidget* w = W(widget_);
+  gtk_widget_queue_draw(w);
+  // A control without a native window of its own paints into its parent's.
+  GdkWindow* window = gtk_widget_get_realized(w) ? gtk_widget_get_window(w) : nullptr;
+  if (!window) return;
+  // The only way GTK 3 offers to draw at once without running the loop.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gdk_window_process_updates(window, TRUE);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  gdk_display_flush(gdk_window_get_display(window));
+}
+
 void Control::ApplySetting(const std::string& key, const std::string& value) {
   auto flag = [&] { return value == "true" || value == "True" || value == "1"; };
   if (key == "Enabled") SetEnabled(flag());

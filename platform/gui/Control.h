@@ -78,6 +78,9 @@ public:
   bool SetInputPassThrough(bool pass);
   // Repaints the whole control.
   virtual void Refresh(bool eraseBackground = true);
+  // Paints the control on the screen now, without running other events (a paint-only
+  // update), for a handler that holds the loop a while after changing what it shows.
+  void UpdateNow();
   // The native GtkWidget (as void*), for the few callers that talk to GTK directly.
   void* Handle() const { return outer_; }
 

@@ -35,6 +35,7 @@
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/PageAnswer.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/XObserver.h"
 #include "ui/ThemedCheckBox.h"
 #include "ui/chatlog/ChatLog.h"
 #include "windows/ScriptErrors.h"
@@ -168,6 +169,39 @@ TEST_F(ScriptHostWindowTest, AFailingScriptIsReportedInTheScriptErrorsWindow) {
   ASSERT_NE(count, std::string::npos) << again;
   EXPECT_LT(count, again.find(rule)) << "the count of the folded repeat comes first";
   EXPECT_EQ(again.find(rule), again.rfind(rule)) << "the earlier report is gone with the window: " << again;
+}
+
+// The Error window worked by hand: the suppress box ticked with a click stops the reports
+// (and is remembered); Control+Return and Escape leave the window open, Return closes it.
+TEST_F(ScriptHostWindowTest, TheErrorWindowsBoxAndKeysByHand) {
+  KeldarController::Of(*room).executeScript("POP", false);
+  ASSERT_TRUE(ScriptErrors::IfOpen());
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> win;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (win = x.MappedWindowTitled(getpid(), "Error")).has_value(); }, 10000));
+  ASSERT_TRUE(x.Raise(*win));
+  // Each click on the box lands a little further along it, so that none makes a double click.
+  int along = 20;
+  ASSERT_TRUE(x.Click(*win, along, 148));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return Pref::scriptErrorsHidden; }, 10000)) << "the click ticked nothing";
+  EXPECT_FALSE(w->ShowScriptErrors);
+  const std::string before = errorLog();
+  KeldarController::Of(*room).executeScript("1 POP POP", false);
+  EXPECT_EQ(errorLog(), before) << "a suppressed report was written";
+
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return x.FocusSteadily(*win, 200, 100); }, 10000));
+  for (auto [key, control] : {std::pair {"Return", true}, {"Escape", false}}) {
+    ASSERT_TRUE(x.PressKey(key, control));
+    // The key is handled once the loop has run past it: a click on the box after it.
+    const bool was = Pref::scriptErrorsHidden;
+    along += 40;
+    ASSERT_TRUE(x.Click(*win, along, 148));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return Pref::scriptErrorsHidden != was; }, 10000));
+    EXPECT_TRUE(ScriptErrors::IfOpen()) << key << (control ? " with Control" : "") << " closed the window";
+  }
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return !ScriptErrors::IfOpen(); }, 10000)) << "Return left the window open";
 }
 
 // A received page shows in the HTML window as a plain web page of the address it came

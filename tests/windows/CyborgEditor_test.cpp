@@ -21,6 +21,7 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/TestEnv.h"
+#include "ui/ThemedBevelButton.h"
 #include "ui/ThemedButton.h"
 #include "ui/controls/SuperTextArea.h"
 #include "ui/controls/TexAreaSearch.h"
@@ -115,6 +116,98 @@ TEST_F(CyborgEditorWindow, TheLoadingTextStandsInTheMiddle) {
   }, 10000)) << "no loading text drawn";
   EXPECT_GT(left, width / 8) << "the text starts at the left edge";
   EXPECT_LT(std::abs((left + right) - width), width / 10) << "not centred: " << left << ".." << right;
+}
+
+// The columns of the loading label's band whose ink differs from the window's ground
+// beside it: {-1, -1} when nothing is drawn there.
+std::pair<int, int> LabelInk(const kc_test::XObserver::Image& image, int contentHeight) {
+  const int top = image.height - contentHeight + 200;
+  auto channel = [](uint32_t p, int s) { return int((p >> s) & 0xFF); };
+  const uint32_t ground = image.At(1, top + 15);
+  int left = -1, right = -1;
+  for (int y = top; y < top + 30 && y < image.height; ++y)
+    for (int c = 0; c < image.width; ++c) {
+      int d = 0;
+      for (int s : {0, 8, 16}) d += std::abs(channel(image.At(c, y), s) - channel(ground, s));
+      if (d < 120) continue;
+      if (left < 0 || c < left) left = c;
+      right = std::max(right, c);
+    }
+  return {left, right};
+}
+
+// While a colouring pass runs, the loading label already reads "Applying syntax colors...":
+// the pass holds the loop, so the label is drawn before it starts. Both passes that show
+// the label: the first one after the load, and the one of the Highlight button.
+TEST_F(CyborgEditorWindow, TheLabelSaysColoursAreAppliedWhileTheyAre) {
+  Pref::syntaxHighlight = true;
+  Write("; note\nSAY \"hi\"\n");
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> win;
+  std::shared_ptr<CyborgEditor> e;
+  auto ink = [&]() -> std::optional<std::pair<int, int>> {
+    if (!win) win = x.MappedWindowTitled(getpid(), "Cyborg.txt");
+    auto image = win ? x.Grab(*win) : std::nullopt;
+    if (!image || !e) return std::nullopt;
+    return LabelInk(*image, int(e->Height()));
+  };
+  // The label's ink as the window shows it when the next pass begins.
+  std::optional<std::pair<int, int>> during;
+  const auto savedEnabled = Globals::MainDebugEnabled;
+  const auto savedLog = Globals::DebugConsoleLog;
+  Globals::MainDebugEnabled = [] { return true; };
+  Globals::DebugConsoleLog = [&](const std::string& text, fw::Color) {
+    if (!during && text.starts_with("[SyntaxHL] Applying to ")) during = ink();
+  };
+  struct Restore {
+    std::function<bool()> enabled;
+    std::function<void(const std::string&, fw::Color)> log;
+    ~Restore() {
+      Globals::MainDebugEnabled = enabled;
+      Globals::DebugConsoleLog = log;
+    }
+  } restore {savedEnabled, savedLog};
+
+  e = CyborgEditor::Instance();
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return e->Loaded(); }, 10000));
+  const auto afterLoad = during;
+  during.reset();
+
+  // The label's two texts as the window draws them, in the editor's place.
+  e->CustomEditField1->SetVisible(false);
+  e->gutterArea->SetVisible(false);
+  e->lblLoading->SetVisible(true);
+  auto drawn = [&](const std::string& text) {
+    e->lblLoading->SetText(text);
+    e->lblLoading->UpdateNow();
+    return ink().value_or(std::pair {-1, -1});
+  };
+  const auto applying = drawn("Applying syntax colors..."), loading = drawn("Loading Cyborg, please wait ...");
+  ASSERT_NE(applying, loading);
+  e->lblLoading->SetVisible(false);
+  e->gutterArea->SetVisible(true);
+  e->CustomEditField1->SetVisible(true);
+  // The editor is back on screen before the button is clicked.
+  ASSERT_TRUE(fw::RunLoopUntil([&] {
+    auto now = ink();
+    return now && *now != applying && *now != loading;
+  }, 10000));
+
+  // The Highlight button clicked off and on again.
+  const auto shot = x.Grab(*win);
+  ASSERT_TRUE(shot);
+  const int menuBar = shot->height - int(e->Height());
+  const auto& button = *e->btnHighlight;
+  const int y = menuBar + int(button.Top() + button.Height() / 2);
+  ASSERT_TRUE(x.Click(*win, int(button.Left() + 20), y));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return !Pref::syntaxHighlight; }, 10000));
+  ASSERT_TRUE(x.Click(*win, int(button.Left() + 50), y));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return Pref::syntaxHighlight && !e->lblLoading->Visible(); }, 10000));
+  const auto afterButton = during;
+
+  EXPECT_EQ(afterLoad.value_or(std::pair {-1, -1}), applying) << "the label read otherwise during the first pass";
+  EXPECT_EQ(afterButton.value_or(std::pair {-1, -1}), applying) << "the label read otherwise during the button's pass";
 }
 
 TEST_F(CyborgEditorWindow, AWindows1252FileLoadsAndIsSavedAsUTF8) {
@@ -224,6 +317,61 @@ TEST_F(CyborgEditorWindow, GoToLineTakesReturnAndMovesOnlyForALineNumber) {
   EXPECT_TRUE(e->HandleMenu(*item));
   EXPECT_EQ(e->TexAreaSearch1->search().Text(), "line");
   EXPECT_EQ(e->TexAreaSearch1->search().SelectionLength(), 4);
+}
+
+// The bottom row worked by hand on the shown window: go to line takes digits only, four at
+// most, and moves on Return; the Highlight button switches the colours off and on; Ctrl+F
+// puts the keyboard in the find bar's term.
+TEST_F(CyborgEditorWindow, GoToLineHighlightAndFindByHand) {
+  Pref::syntaxHighlight = true;
+  std::string lines;
+  for (int i = 1; i <= 10; ++i) lines += "SAY " + std::to_string(i) + "\n";
+  Write(lines);
+  auto e = Open();
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> win;
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return (win = x.MappedWindowTitled(getpid(), "Cyborg.txt")).has_value(); }, 10000));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return x.FocusSteadily(*win, 200, 100); }, 10000));
+  // The menu bar stands above the controls: what the X window has beyond the content.
+  int menuBar = -1;
+  ASSERT_TRUE(fw::RunLoopUntil([&] {
+    auto image = x.Grab(*win);
+    menuBar = image ? image->height - int(e->Height()) : -1;
+    return menuBar >= 0;
+  }, 10000));
+  // Each click a little right of the last, so that two in a row make no double click.
+  int along = 0;
+  auto click = [&](const auto& c) {
+    along = (along + 12) % 36;
+    return x.Click(*win, int(c.Left() + 10 + along), menuBar + int(c.Top() + c.Height() / 2));
+  };
+  auto command = [&] { return Area(*e).CharStyle(0).color.value_or(fw::Color()) == fw::Color::RGB(0x00, 0x80, 0x80); };
+  ASSERT_TRUE(command());
+
+  ASSERT_TRUE(click(*e->txtGotoLine));
+  ASSERT_TRUE(x.TypeText("x3"));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return e->txtGotoLine->Text() == "3"; }, 10000)) << e->txtGotoLine->Text();
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(fw::RunLoopUntil([&] { return Area(*e).SelectionStart() == 12 && e->txtGotoLine->Text().empty(); }, 10000))
+      << "caret " << Area(*e).SelectionStart() << ", field \"" << e->txtGotoLine->Text() << "\"";
+  EXPECT_TRUE(Area(*e).HasFocus()) << "the editor has not the keyboard after go to line";
+
+  ASSERT_TRUE(click(*e->txtGotoLine));
+  ASSERT_TRUE(x.TypeText("12345"));
+  // The click after the typing is handled after it.
+  ASSERT_TRUE(click(*e->btnHighlight));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return !Pref::syntaxHighlight; }, 10000)) << "the click left the colours on";
+  EXPECT_EQ(e->txtGotoLine->Text(), "1234");
+  EXPECT_FALSE(command());
+  ASSERT_TRUE(click(*e->btnHighlight));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return Pref::syntaxHighlight && command(); }, 10000)) << "the colours did not come back";
+  EXPECT_TRUE(Area(*e).HasFocus());
+
+  e->TexAreaSearch1->search().SetText("SAY");
+  ASSERT_TRUE(x.PressKey("f", true));
+  EXPECT_TRUE(fw::RunLoopUntil([&] { return e->TexAreaSearch1->search().HasFocus(); }, 10000)) << "Ctrl+F left the keyboard";
+  EXPECT_EQ(e->TexAreaSearch1->search().SelectionLength(), 3);
 }
 
 TEST_F(CyborgEditorWindow, FindSelectsForwardsAndBackwardsAndBeepsWithoutAMatch) {

@@ -256,7 +256,7 @@ void CyborgEditor::tmrLoadCyborg_Action() {
   mEdited = false;
   if (mHighlightEnabled) {
     lblLoading->SetText(Strings::stylizingcyborg());
-    lblLoading->Refresh();
+    lblLoading->UpdateNow();
     mHlWhy = "load";
     ApplySyntaxHighlight();
   }

@@ -173,9 +173,10 @@ void CyborgEditor::btnHighlight_Action() {
     mStyled = true;
     lblLoading->SetText(Strings::stylizingcyborg());
     lblLoading->SetVisible(true);
-    lblLoading->Refresh();
     CustomEditField1->SetVisible(false);
     gutterArea->SetVisible(false);
+    // The pass holds the loop: the label stands in the editor's place on screen first.
+    lblLoading->UpdateNow();
     ApplySyntaxHighlight();
     lblLoading->SetVisible(false);
     gutterArea->SetVisible(true);
