@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/Pref.h"
 #include "tests/support/TestEnv.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramOptions.h"
@@ -143,6 +144,56 @@ TEST_F(ProgramPrefsName, TheNameInTheFieldReachesTheServerAtEachCloseAndTheDisk)
     Pref::LoadSavePrefs(true);
     EXPECT_EQ(Pref::nametext(), "Newname") << "the settings file holds it first";
   });
+}
+
+class ProgramPrefsNameOffline : public kc_app_test::LoggedOnProgram {
+protected:
+  ProgramPrefsNameOffline() : LoggedOnProgram("prefsnameoffline") {}
+  void SetUp() override {
+    kc_app_test::WithProfilePrefs(run, [] {
+      Pref::autoReconnectMinutes = 1;  // a lost tab is dialled again
+      Pref::LoadSavePrefs(false);
+    });
+    LoggedOnProgram::SetUp();
+  }
+};
+
+// A name saved while the shown tab has lost its connection is the tab's own from then on:
+// its next log-on carries it.
+TEST_F(ProgramPrefsNameOffline, ANameSavedWhileTheTabIsDisconnectedIsTheOneItLogsOnWithAgain) {
+  ASSERT_TRUE(FocusMainWindow());
+  server.NextConnection();  // the connection ends; what follows is for the next one
+  const auto ring = [&] { return kc_app_test::ReadText(run.SessionLog().parent_path() / "crashring.log"); };
+  ASSERT_TRUE(WaitFor([&] { return ring().find("[ROOM] Connection lost.") != std::string::npos; }, 20000)) << ring();
+
+  // Without a connection the toolbar is gone: Edit's last item, "Preferences...".
+  std::optional<kc_test::XObserver::WindowId> prefs;
+  ASSERT_TRUE(WaitFor([&] {
+    if (!x.FocusSteadily(*window)) return false;
+    x.PressKey("F10");
+    x.PressKey("Right");
+    x.PressKey("Up");
+    x.PressKey("Return");
+    return WaitFor([&] { return (prefs = x.MappedWindowTitled(run.pid, "KeldarChat Options")).has_value(); }, 8000);
+  }, 60000)) << "no preferences window came up";
+  ASSERT_TRUE(x.FocusSteadily(*prefs));
+  ASSERT_TRUE(x.TypeText("Newname"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "KeldarChat Options").has_value(); }, 15000));
+
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  ASSERT_TRUE(x.PressKey("r", true, true));  // try now rather than at the wait's end
+  server.Send(kc_test::Opening(false));
+  // Whatever the tab sends before it, the log-on names the user at its offset 20.
+  std::string got;
+  size_t regi = std::string::npos;
+  ASSERT_TRUE(WaitFor([&] {
+    got = server.Received();
+    regi = got.find("regi");
+    return server.Accepted() >= 2 && regi != std::string::npos && got.size() >= regi + 140;
+  }, 60000)) << "the lost tab was not dialled again\n" << ring();
+  EXPECT_EQ(got.substr(regi + 20, 8), std::string(1, char(7)) + "Newname");
+  run.Kill();
 }
 
 }  // namespace

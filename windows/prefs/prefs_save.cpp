@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/Pref.h"
 #include "core/PrefSave.h"
+#include "core/StringUtils.h"
 #include "core/Strings.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/menus/MenuState.h"
@@ -120,8 +121,12 @@ void prefs::saveGeneral() {
   if (auto f = nametext()) Pref::nametext(f->Text());
   const std::string name = Pref::nametext();
   if (auto log = LogWindow::IfOpen()) log->SetTitle(name);
-  // The shown tab's connection hears the name on every save, changed or not, and keeps it.
-  if (auto room = currentRoom(); room && room->IsConnected()) room->sendUserName(name, true);
+  // The shown tab's connection hears the name on every save, changed or not, and keeps it;
+  // one that is not connected keeps it for its next log-on, as its reconnect dials with it.
+  if (auto room = currentRoom()) {
+    if (room->IsConnected()) room->sendUserName(name, true);
+    else if (const std::string kept = StringUtils::CleanUserName(name); !kept.empty()) room->sessionNick = kept;
+  }
   if (auto c = chkAutoConnectTabs()) Pref::autoConnectTabs = c->Value();
   if (!Pref::rememberTabs) Pref::savedTabs.clear();
   if (auto room = currentRoom()) room->UpdateDiscordPresence();
