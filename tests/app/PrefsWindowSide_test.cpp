@@ -53,6 +53,9 @@
 #include "windows/small/prompt.h"
 #include "platform/gui/ColorChooser.h"
 #include "platform/gui/MessageDialog.h"
+#include "platform/base/String.h"
+#include "platform/data/DateTime.h"
+#include "platform/draw/Fonts.h"
 
 namespace kc_test {
 namespace {
@@ -539,6 +542,133 @@ TEST_F(PrefsWindowSide, TheBackupLineSaysWhenAndHowMuch) {
   EXPECT_NE(text.find("Backups folder: 1.5 MB"), std::string::npos) << text;
 }
 
+// Without bytes in the folder the line gives the date and time alone.
+TEST_F(PrefsWindowSide, TheBackupLineLeavesOutTheSizeOfAnEmptyOrMissingFolder) {
+  Pref::lastBagBackup = 1700000000;
+  const auto when = fw::DateTime::FromSecondsFrom1970(1700000000.0);
+  const std::string expected = "Last backup: " + when.ShortDate() + " " + when.ShortTime();
+  for (bool folder : {false, true}) {
+    if (folder) {
+      fs::create_directories(data_ / "PropBagBackups");
+      std::ofstream(data_ / "PropBagBackups" / "empty", std::ios::binary).flush();
+    }
+    auto p = open(-1);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->lblBagBackupStatus()->Text(), expected) << folder;
+    p->dontSave = true;
+    p->Close();
+    fw::DoEvents(1);
+  }
+}
+
+// The bubble font popup lists the installed fonts in their order and keeps the stored one
+// where it stands, adds one that is not installed as its last row, and else takes the
+// fallback or the first; what it shows is what closing stores. Its size popup holds "9" to
+// "30", a size beyond them shown as "30".
+TEST_F(PrefsWindowSide, TheBubbleFontAndSizePopupsShowAndStoreTheStoredChoice) {
+  std::vector<std::string> listed;
+  for (const auto& f : fw::Fonts::FontFamilies())
+    if (fw::String::Len(f) <= 32) listed.push_back(f);
+  ASSERT_GE(listed.size(), 2u);
+  int64_t fallback = 0;
+  for (size_t i = 0; i < listed.size(); ++i)
+    if (fw::String::Compare(listed[i], "Tahoma") == 0) fallback = int64_t(i);
+  const int64_t n = int64_t(listed.size());
+  struct Case {
+    std::string font;
+    int64_t row, rows;
+    std::string stored;
+    int64_t size;
+    const char* sizeShown;
+  };
+  const Case cases[] = {
+      {listed[1], 1, n, listed[1], 9, "9"},
+      {"No Such Family Here", n, n + 1, "No Such Family Here", 30, "30"},
+      {"", fallback, n, listed[size_t(fallback)], 200, "30"},
+      {std::string(33, 'F'), fallback, n, listed[size_t(fallback)], 13, "13"},
+  };
+  for (const Case& c : cases) {
+    Pref::speechfontmenu = c.font;
+    Pref::speechfontsize = c.size;
+    auto p = open(1);
+    ASSERT_TRUE(p);
+    auto menu = p->speechfontmenu();
+    ASSERT_EQ(menu->RowCount(), c.rows) << c.font;
+    for (int64_t i = 0; i < n; ++i) ASSERT_EQ(menu->List(i), listed[size_t(i)]) << i;
+    EXPECT_EQ(menu->ListIndex(), c.row) << c.font;
+    auto sizes = p->speechfontsize();
+    ASSERT_EQ(sizes->RowCount(), 22);
+    for (int64_t r = 0; r < 22; ++r) ASSERT_EQ(sizes->List(r), std::to_string(r + 9));
+    EXPECT_EQ(sizes->Text(), c.sizeShown);
+    p->Close();
+    fw::DoEvents(1);
+    EXPECT_EQ(Pref::speechfontmenu, c.stored);
+    EXPECT_EQ(Pref::speechfontsize, std::stoll(c.sizeShown));
+  }
+}
+
+// A click on a colour swatch asks "Select a Color" from the swatch's colour; a cancel leaves
+// it, a colour shows in it at once, touches neither the setting nor the custom colour choice,
+// and is stored when the window closes.
+TEST_F(PrefsWindowSide, ASwatchTakesThePickedColourAndItsSettingAtTheClose) {
+  struct Case {
+    int64_t page;
+    std::shared_ptr<fw::RectangleControl> (prefs::*swatch)() const;
+    fw::Color* setting;
+    std::shared_ptr<ThemedRadioButton> (prefs::*custom)() const;
+    bool* customSetting;
+  };
+  const Case cases[] = {
+      {1, &prefs::thecustomcolor, &Pref::thecustomcolor, &prefs::customcolor, &Pref::customcolor},
+      {2, &prefs::nametagtextcolor, &Pref::nametagtextcolor, &prefs::nametagcustomcolor, &Pref::nametagcustomcolor},
+      {2, &prefs::nametagbgcolor, &Pref::nametagbgcolor, &prefs::nametagcustomcolor, &Pref::nametagcustomcolor},
+  };
+  const fw::Color start = fw::Color::RGB(0x10, 0x20, 0x30), picked = fw::Color::RGB(0xAB, 0xCD, 0xEF);
+  std::vector<std::string> prompts;
+  std::vector<uint32_t> from;
+  bool confirm = false;
+  fw::SelectColorTestHook = [&](const std::string& prompt, fw::Color c) -> std::optional<fw::ColorAnswer> {
+    prompts.push_back(prompt);
+    from.push_back(uint32_t(c.ToInteger()) & 0xFFFFFF);
+    return fw::ColorAnswer {confirm, picked};
+  };
+  XObserver x;
+  ASSERT_TRUE(x.Ok());
+  for (const Case& c : cases) {
+    *c.setting = start;
+    *c.customSetting = false;
+    prompts.clear();
+    from.clear();
+    auto p = open(c.page);
+    ASSERT_TRUE(p);
+    auto swatch = (p.get()->*c.swatch)();
+    ASSERT_TRUE(swatch);
+    confirm = false;
+    swatch->Event_MouseDown(5, 5);
+    EXPECT_EQ(uint32_t(swatch->FillColor().ToInteger()) & 0xFFFFFF, 0x102030u);
+    confirm = true;
+    swatch->Event_MouseDown(5, 5);
+    EXPECT_EQ(prompts, (std::vector<std::string>{"Select a Color", "Select a Color"}));
+    EXPECT_EQ(from, (std::vector<uint32_t>{0x102030u, 0x102030u}));
+    EXPECT_EQ(uint32_t(swatch->FillColor().ToInteger()) & 0xFFFFFF, 0xABCDEFu);
+    EXPECT_EQ(uint32_t(c.setting->ToInteger()) & 0xFFFFFF, 0x102030u) << "nothing is stored while the window is open";
+    EXPECT_FALSE(((p.get()->*c.custom)())->Value()) << "a picked colour does not choose the custom colour";
+    EXPECT_TRUE(RunLoopUntil([&] {
+      auto id = x.MappedWindowTitled(getpid(), "KeldarChat Options");
+      auto img = id ? x.Grab(*id) : std::nullopt;
+      int hits = 0;
+      for (int y = 0; img && y < img->height; ++y)
+        for (int xx = 0; xx < img->width; ++xx) hits += img->At(xx, y) == 0xABCDEFu;
+      return hits > 100;
+    }, 30000)) << "the swatch did not show the picked colour";
+    p->Close();
+    fw::DoEvents(1);
+    EXPECT_EQ(uint32_t(c.setting->ToInteger()) & 0xFFFFFF, 0xABCDEFu);
+    EXPECT_FALSE(*c.customSetting);
+  }
+  fw::SelectColorTestHook = nullptr;
+}
+
 TEST_F(PrefsWindowSide, DroppedAndImportedThemeFiles) {
   Theme::SetTheme("classic");
   auto p = open(-1);
@@ -586,13 +716,18 @@ TEST_F(PrefsWindowSide, DroppedAndImportedThemeFiles) {
   fw::MessageBoxTestHook = nullptr;
 }
 
-TEST_F(PrefsWindowSide, TextSizesApplyLinkAndReset) {
-  Pref::chatInputFontSize = 14;
+// Four text sizes stored unequal; the users lists keep their automatic size.
+void storeUnequalSizes() {
   Pref::speechfontsize = 16;
   Pref::nametagfontsize = 15;
   Pref::logfontsizemenu = 17;
   Pref::statusBandFontSize = 10;
   Pref::usersListFontSize = 0;
+}
+
+TEST_F(PrefsWindowSide, TextSizesApplyLinkAndReset) {
+  Pref::chatInputFontSize = 14;
+  storeUnequalSizes();
   auto p = open(5);
   ASSERT_TRUE(p);
   auto input = p->chatInputSizePopup();
@@ -632,6 +767,71 @@ TEST_F(PrefsWindowSide, TextSizesApplyLinkAndReset) {
   EXPECT_EQ((std::vector<int64_t>{Pref::speechfontsize, Pref::nametagfontsize, Pref::logfontsizemenu,
                                   Pref::chatInputFontSize, Pref::statusBandFontSize, Pref::usersListFontSize}),
             (std::vector<int64_t>{13, 14, 13, 14, 11, 0}));
+}
+
+// The defaults are in the store at once, so that a pane never shown keeps them at the close;
+// the shown size popups and the chat log of every tab take them too.
+TEST_F(PrefsWindowSide, TheDefaultsStandForUnshownPanesAndReachEveryTabsLog) {
+  InstallClassicChatLogSide();
+  AddTab("Second");
+  AddTab("Third");
+  Pref::nametagfontmenu = "Serif";
+  Pref::nametagfontsize = 20;
+  Pref::logfontmenu = "Arial";
+  Pref::logfontsizemenu = 13;
+  auto log = LogWindow::Instance();
+  std::vector<std::shared_ptr<ChatLog>> views;
+  for (auto& r : w->roomarray) views.push_back(log->ViewOf(*r, true));
+  ASSERT_EQ(views.size(), 3u);
+  views[1]->SetLogFont("Serif", 20);
+  auto p = open(5);
+  ASSERT_TRUE(p);
+  auto reset = p->resetAllButton();
+  reset->Event_MouseDown(3, 3);
+  reset->Event_MouseUp(3, 3);
+  EXPECT_EQ(Pref::nametagfontmenu, "Arial");
+  EXPECT_EQ(Pref::nametagfontsize, 14);
+  EXPECT_EQ(p->nametagfontsize()->ListIndex(), 5);
+  EXPECT_EQ(p->nametagfontmenu()->RowCount(), 0) << "the names pane was never shown";
+  EXPECT_EQ(p->chatInputSizePopup()->Text(), "14");
+  for (auto& v : views) {
+    EXPECT_EQ(v->TextFont(), "Arial");
+    EXPECT_EQ(v->LogTextSize(), 13);
+  }
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_EQ(Pref::nametagfontmenu, "Arial");
+  EXPECT_EQ(Pref::nametagfontsize, 14);
+  LogWindow::Discard();
+}
+
+// Unchecking the link moves no popup, and a choice after it moves only its own.
+TEST_F(PrefsWindowSide, UnlinkedSizesMoveOneAtATime) {
+  storeUnequalSizes();
+  auto p = open(5);
+  ASSERT_TRUE(p);
+  auto link = p->linkSizesCheck();
+  const auto shown = [&] {
+    std::vector<std::string> out;
+    for (auto q : {p->bubbleSizePopup(), p->nameSizePopup(), p->logSizePopup(), p->statusSizePopup(), p->usersSizePopup()})
+      out.push_back(q->Text());
+    return out;
+  };
+  EXPECT_EQ(shown(), (std::vector<std::string>{"16", "15", "17", "10", "12"})) << "stored unequal, shown unequal";
+  for (int i = 0; i < 2; ++i) {
+    link->Event_MouseDown(3, 3);
+    link->Event_MouseUp(3, 3);
+  }
+  EXPECT_FALSE(link->Value());
+  EXPECT_EQ(shown(), (std::vector<std::string>(5, "16")));
+  p->usersSizePopup()->ChooseIndex(20 - 9);
+  p->nameSizePopup()->ChooseIndex(11 - 9);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"16", "11", "16", "16", "20"}));
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_EQ((std::vector<int64_t>{Pref::speechfontsize, Pref::nametagfontsize, Pref::logfontsizemenu,
+                                  Pref::statusBandFontSize, Pref::usersListFontSize}),
+            (std::vector<int64_t>{16, 11, 16, 16, 20}));
 }
 
 // Closing Options after the accessibility pane: the chat line takes the stored size (after
@@ -988,6 +1188,61 @@ TEST_F(PrefsLock, ANewCodeRetiresTheOldOneAndANewPasswordKeepsTheCode) {
   p->appLockChangeBtn()->Push();
   EXPECT_TRUE(Pref::AppLockCheck("pw2"));
   EXPECT_TRUE(Pref::AppLockCheckCode(shown)) << "a new password keeps the code";
+  Pref::AppLockOff();
+}
+
+// A stored wait that is no choice shows "3 days", stores nothing, and is still what a choice
+// is measured against: 24 hours is shorter than 48 and asks. The recovery code shortens it; a
+// cancel or a wrong answer puts the popup back, only the wrong answer with a word.
+TEST_F(PrefsLock, AWaitOffTheListShowsThreeDaysAndTheCodeShortensIt) {
+  Pref::AppLockSetPassword("pw");
+  const std::string code = Pref::AppLockNewCode();
+  Pref::appLockWaitHours = 48;
+  auto p = open(10);
+  ASSERT_TRUE(p);
+  auto wait = p->appLockWaitPop();
+  EXPECT_EQ(wait->Text(), "3 days");
+  EXPECT_EQ(Pref::appLockWaitHours, 48) << "showing it stores nothing";
+  struct Step {
+    std::optional<std::string> answer;
+    int64_t stored;
+    const char* shown;
+    bool told;
+  };
+  const Step steps[] = {
+      {std::nullopt, 48, "3 days", false},
+      {std::string("nope"), 48, "3 days", true},
+      {code, 24, "1 day", false},
+  };
+  for (const Step& s : steps) {
+    dialogs->asked.clear();
+    dialogs->told.clear();
+    dialogs->answers = {s.answer};
+    wait->ChooseIndex(1);  // 1 day
+    ASSERT_TRUE(RunLoopUntil([&] { return !dialogs->asked.empty(); }, 5000)) << s.shown;
+    ASSERT_TRUE(RunLoopUntil([&] { return wait->Text() == s.shown; }, 5000)) << wait->Text();
+    EXPECT_EQ(dialogs->asked, std::vector<std::string>{"Type your current KeldarChat password:"});
+    EXPECT_EQ(dialogs->told, s.told ? std::vector<std::string>{"That is not the password."} : std::vector<std::string>{});
+    EXPECT_EQ(Pref::appLockWaitHours, s.stored);
+    // Back on row 2 without an event, so that the next choice of row 1 is a change.
+    if (s.stored == 48) {
+      ASSERT_EQ(wait->ListIndex(), 2);
+    }
+  }
+  Pref::AppLockOff();
+}
+
+// Cancelling the first new password leaves the lock off and its controls disabled.
+TEST_F(PrefsLock, ACancelledNewPasswordLeavesTheLockOff) {
+  auto p = open(10);
+  ASSERT_TRUE(p);
+  dialogs->answers = {std::nullopt};
+  clickBox(*p->appLockChk());
+  EXPECT_FALSE(Pref::appLockOn);
+  EXPECT_FALSE(p->appLockChk()->Value());
+  EXPECT_FALSE(p->appLockChangeBtn()->Enabled());
+  EXPECT_FALSE(p->appLockCodeBtn()->Enabled());
+  EXPECT_FALSE(p->appLockWaitPop()->Enabled());
   Pref::AppLockOff();
 }
 
