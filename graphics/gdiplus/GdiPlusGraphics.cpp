@@ -537,16 +537,22 @@ int32_t GdiPlusGraphics::MeasureCharacterRanges(const std::string& text, int64_t
 
 namespace {
 // The glyph runs' list step: GDI+ reads count glyphs of 2 bytes and count positions, so
-// fewer given is refused.
+// fewer given is refused. Missing positions or glyphs are a caller's error, not a status:
+// the positions are missed while the list is built, the glyphs once the entry is bound.
 struct DriverStep {
+  const GdiMember& row;
   const fw::MemoryBlock* glyphs;
   int64_t count;
   const std::vector<GdiPlusPointF>* positions;
   fw::MemoryBlock& block;
   int32_t operator()() const {
     if (int32_t s = GdiList::CheckCount(count)) return s;
-    if (!glyphs || glyphs->IsNil() || glyphs->Size() < count * 2) return 2;
-    if (!positions || int64_t(positions->size()) < count) return 2;
+    if (!positions) throw fw::NilObjectException("No positions for the glyphs");
+    if (!glyphs || glyphs->IsNil()) {
+      GdiPlus::BindNow(row.entry);
+      throw fw::NilObjectException("No glyphs to draw or measure");
+    }
+    if (glyphs->Size() < count * 2 || int64_t(positions->size()) < count) return 2;
     block = GdiList::Points(positions, count);
     return 0;
   }
@@ -568,7 +574,7 @@ int32_t GdiPlusGraphics::DrawDriverString(const fw::MemoryBlock* glyphs, int64_t
   return CallListed(GraphicsRow("DrawDriverString"),
                     {GdiArg::Addr(glyphs && !glyphs->IsNil() ? glyphs->Data() : nullptr), I(count), GdiArg::Obj(font),
                      GdiArg::Obj(brush), GdiArg::Block(&block), I(flags), GdiArg::Obj(matrix)},
-                    DriverStep{glyphs, count, positions, block});
+                    DriverStep{GraphicsRow("DrawDriverString"), glyphs, count, positions, block});
 }
 
 int32_t GdiPlusGraphics::AddMetafileComment(const fw::MemoryBlock* data, int64_t size) {
@@ -752,7 +758,7 @@ int32_t GdiPlusGraphics::MeasureDriverString(const fw::MemoryBlock* glyphs, int6
   return CallListed(GraphicsRow("MeasureDriverString"),
                     {GdiArg::Addr(glyphs && !glyphs->IsNil() ? glyphs->Data() : nullptr), I(count), GdiArg::Obj(font),
                      GdiArg::Block(&block), I(flags), GdiArg::Obj(matrix), GdiArg::Block(&out, out.IsNil())},
-                    DriverStep{glyphs, count, positions, block});
+                    DriverStep{GraphicsRow("MeasureDriverString"), glyphs, count, positions, block});
 }
 
 int32_t GdiPlusGraphics::TransformPointsI(int32_t destSpace, int32_t srcSpace, std::vector<GdiPlusPoint>* points,

@@ -187,6 +187,42 @@ std::vector<float> Singles(const GdiValue& v) {
   return {f[0], f[1], f[2], f[3]};
 }
 
+TEST(GdiPlusBinder, GlyphRunsWithoutPositionsOrGlyphsRaiseAndLeaveTheStatus) {
+  WithBinder gdi;
+  GdiPlusGraphics g(int64_t(0));
+  GdiPlusSolidBrush brush{GdiPlusColor()};
+  GdiPlusRectF bounds(1, 2, 3, 4);
+  fw::MemoryBlock glyphs(4);
+  std::vector<GdiPlusPointF> two = {GdiPlusPointF(0, 0), GdiPlusPointF(1, 1)};
+  gdi->answer = 6;
+  g.SetSmoothingMode(0);
+  struct Case {
+    const char* name;
+    std::function<int32_t()> call;
+    const char* bound;  // the entry looked up before the error, or none
+  } cases[] = {
+      {"drawn without positions", [&] { return g.DrawDriverString(&glyphs, 2, nullptr, &brush, nullptr, 0, nullptr); }, nullptr},
+      {"measured without positions",
+       [&] { return g.MeasureDriverString(&glyphs, 2, nullptr, nullptr, 0, nullptr, bounds); }, nullptr},
+      {"drawn without glyphs", [&] { return g.DrawDriverString(nullptr, 2, nullptr, &brush, &two, 0, nullptr); },
+       "GdipDrawDriverString"},
+      {"measured without glyphs", [&] { return g.MeasureDriverString(nullptr, 2, nullptr, &two, 0, nullptr, bounds); },
+       "GdipMeasureDriverString"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gdi->lookups.clear();
+    const size_t calls = gdi->calls.size();
+    EXPECT_THROW(c.call(), fw::NilObjectException);
+    EXPECT_EQ(gdi->calls.size(), calls);
+    EXPECT_EQ(gdi->lookups, c.bound ? std::vector<std::string>{c.bound} : std::vector<std::string>{});
+  }
+  EXPECT_EQ(g.GetLastStatus(), 6) << "the status from before the raising calls";
+  EXPECT_EQ(bounds.X(), 1.0f);
+  EXPECT_EQ(bounds.Height(), 4.0f) << "the bounds keep their values";
+}
+
+
 TEST(GdiPlusBinder, TextMeasuringReachesOneCallAndHandsBackOnlyOnSuccess) {
   WithBinder gdi;
   GdiPlusGraphics g(int64_t(0));
