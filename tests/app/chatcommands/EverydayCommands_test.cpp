@@ -1,5 +1,8 @@
 // The everyday, appearance and diagnostic commands on a logged-on tab: what each line
 // sends, logs and changes.
+#include <fstream>
+#include <iterator>
+
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
@@ -129,6 +132,34 @@ TEST_F(CommandLineTest, GlassHidesTheToolbarAndBringsBackOnlyTheTabStrip) {
   EXPECT_EQ(strip->Height(), 20);
   EXPECT_EQ(strip->Top(), 0);
   EXPECT_FALSE(w->MainToolbar1()->Visible());
+}
+
+
+// "~perf": the word "mark" at the start (any case) writes the rest, case kept, into the
+// performance log; "reset" in any case resets; anything else prints the summary in blue.
+TEST_F(CommandLineTest, PerfMarksTheLogResetsOrPrintsTheSummary) {
+  LogOn(false);
+  const uint32_t blue = 0x0000FF, green = 0x00CC00;
+  const Logged written {{"perf.log: mark written", green}};
+  struct Case {
+    std::string line, fileEnd;
+  } marks[] = {{"~perf marker", " mark er\n"}, {"~perf  MARK Big Day ", " mark Big Day\n"}, {"~perf mark", " mark \n"}};
+  for (const auto& c : marks) {
+    ClearLines();
+    Say(c.line);
+    EXPECT_EQ(Lines(), written) << c.line;
+    std::ifstream in(data_ / "logs" / "perf.log", std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(file.size(), c.fileEnd.size()) << c.line;
+    EXPECT_EQ(file.substr(file.size() - c.fileEnd.size()), c.fileEnd) << c.line;
+  }
+  ClearLines();
+  Say("~perf Reset");
+  EXPECT_EQ(Lines(), (Logged {{"Perf counters reset; the minute starts over now.", green}}));
+  ClearLines();
+  Say("~perf");
+  ASSERT_FALSE(Lines().empty());
+  for (const auto& [text, colour] : Lines()) EXPECT_EQ(colour, blue) << text;
 }
 
 
