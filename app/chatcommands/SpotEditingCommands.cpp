@@ -127,11 +127,15 @@ End CopyRoom(Command& c) {
   r.sendSusrMsg("I've copied the room. Name: " + r.ROOMINFOname + ", ID: " + std::to_string(r.ROOMINFOid));
   const std::string save = r.roomdataSEND(false, true);
   auto main = MainIfOpen();
-  // A room that cannot be built leaves the last good copy in place.
-  if (!save.empty() && main) {
-    fw::MemoryBlock block = fw::MemoryBlock::FromString(save);
-    block.SetLittleEndian(r.servertype);
-    main->roomcopy = RoomDescription::Read(block);
+  // A room that cannot be built replaces the copy with nothing: a later paste must not
+  // write an earlier room the user no longer means.
+  if (main) {
+    if (save.empty()) main->roomcopy.reset();
+    else {
+      fw::MemoryBlock block = fw::MemoryBlock::FromString(save);
+      block.SetLittleEndian(r.servertype);
+      main->roomcopy = RoomDescription::Read(block);
+    }
   }
   c.log("Room data is " + std::to_string(save.size()) + " bytes.");
   return End::Common;

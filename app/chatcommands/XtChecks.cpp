@@ -64,8 +64,11 @@ End XtPaintNest(Command& c, const std::string&) {
   c.log("~xt paintnest: forcing one nested bg.Paint...", kBlue);
   auto main = MainIfOpen();
   auto view = main ? main->ChatEnvironment1() : nullptr;
-  // The toolkit queues repaints: no paint runs inside this call on this platform.
-  if (view && view->bg) view->bg->Refresh(true);
+  // The toolkit queues a refresh; the paint is delivered now so the verdict is read in this call.
+  if (view && view->bg) {
+    view->bg->Refresh(true);
+    view->bg->UpdateNow();
+  }
   const std::string verdict = c.room.paintNestVerdict;
   if (verdict.empty()) {
     c.room.simulateNestedPaintOnce = false;

@@ -207,22 +207,26 @@ TEST_F(SpotCommandsTest, CopiedRoomPastesInTheTargetsByteOrder) {
   EXPECT_EQ(pasted[0].spots[0].Points, (std::vector<int64_t> {0, 0, 0, 30, 0, 30, 20, 0, 20}));
   EXPECT_EQ(pasted[0].spots[0].x, 40);
 
-  // A room that cannot be built logs 0 bytes and keeps the last good copy.
+  // A locked room is not copied, and the earlier copy stays for the next paste.
+  target.room->ROOMINFOpassword = "pw";
+  ClearLines();
+  Say("~copyroom");
+  EXPECT_EQ(Lines(), (Logged {{Strings::theroomislocked(), 0}}));
+  EXPECT_TRUE(Sent(target).empty());
+  Say("~pasteroom");
+  const auto again = Saves(Sent(target), true);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].name, "Garden");
+  target.room->ROOMINFOpassword.clear();
+
+  // A room that cannot be built logs 0 bytes and leaves nothing to paste.
   target.room->ROOMINFOid = 0;
   ClearLines();
   Say("~copyroom");
   EXPECT_EQ(Lines(), (Logged {{"Room data is 0 bytes.", 0}}));
   Sent(target);
   Say("~pasteroom");
-  const auto again = Saves(Sent(target), true);
-  ASSERT_EQ(again.size(), 1u);
-  EXPECT_EQ(again[0].name, "Garden");
-  // A locked room is not copied.
-  target.room->ROOMINFOid = 9;
-  target.room->ROOMINFOpassword = "pw";
-  ClearLines();
-  Say("~copyroom");
-  EXPECT_EQ(Lines(), (Logged {{Strings::theroomislocked(), 0}}));
+  EXPECT_TRUE(Saves(Sent(target), true).empty()) << "an earlier copy was pasted";
 }
 
 

@@ -331,9 +331,14 @@ TEST_F(CommandLineTest, OOMArmsTheNextPaintOfTheShownRoom) {
                                0xFF8000}}));
   EXPECT_TRUE(RunLoopUntil([&] { return !t.room->simulateOOMOnNextPaint; }, 15000)) << "no paint took the fault";
   ClearLines();
+  // The shown room's paint is delivered within the command; the toolkit queues the paint
+  // asked for inside it, so no nesting takes place and the verdict says so.
   Say("~xt paintnest");
-  ASSERT_EQ(Lines().size(), 2u);
-  EXPECT_EQ(Lines()[1].first.rfind("~xt paintnest: NO PAINT", 0), 0u);
+  EXPECT_EQ(Lines(), (Logged {{"~xt paintnest: forcing one nested bg.Paint...", 0x0000FF},
+                              {"~xt paintnest: NONEST -- the outer paint ran, but the platform refused to deliver a "
+                               "nested paint to the same window, so the guard was never exercised. Nothing proven "
+                               "either way.",
+                               0xFF8000}}));
   EXPECT_FALSE(t.room->simulateNestedPaintOnce) << "the request stayed armed";
 }
 
