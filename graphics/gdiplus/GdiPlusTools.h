@@ -318,10 +318,12 @@ public:
   }
   ~GdiPlusPen() override { Call(GdiRow(kPenMembers, "Destructor"), {}); }
 
-  int32_t SetColor(const GdiPlusColor& c) {
-    color = c;
-    return Call(GdiRow(kPenMembers, "SetColor"), {GdiArg::Colour(&c)});
+  // No colour: 2, here too, and the kept colour stays.
+  int32_t SetColor(const GdiPlusColor* c) {
+    if (c) color = *c;
+    return Call(GdiRow(kPenMembers, "SetColor"), {GdiArg::Colour(c)});
   }
+  int32_t SetColor(const GdiPlusColor& c) { return SetColor(&c); }
   int32_t SetBrush(const GdiPlusBrush* b) { return Call(GdiRow(kPenMembers, "SetBrush"), {GdiArg::Obj(b)}); }
   int32_t SetWidth(float w) { return Call(GdiRow(kPenMembers, "SetWidth"), {GdiArg::F(w)}); }
   int32_t SetLineCap(int32_t start, int32_t end, int32_t dash) {

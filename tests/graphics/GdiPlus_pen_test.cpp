@@ -29,6 +29,7 @@ TEST(GdiPlusPenHere, AnswersAndUntouchedArguments) {
       {"SetCompoundArray, count 0", [&] { return int64_t(pen.SetCompoundArray(&values, 0)); }, 17, 17},
       {"GetColor", [&] { return int64_t(pen.GetColor(&colour)); }, 17, 17},
       {"GetColor, no colour", [&] { return int64_t(pen.GetColor(nullptr)); }, 17, 17},
+      {"SetColor, no colour", [&] { return int64_t(pen.SetColor(nullptr)); }, 2, 2},
       {"Clone", [&] { return int64_t(pen.Clone() != nullptr); }, 0, 17},
       {"GetBrush", [&] { return int64_t(pen.GetBrush() != nullptr); }, 0, 17},
       {"GetPenType", [&] { return int64_t(pen.GetPenType()); }, 0, 17},
