@@ -316,11 +316,17 @@ GdiPlusMetaFile::GdiPlusMetaFile(const std::string& file, const Metafile::WmfPla
              {GdiArg::Block(&wide), GdiArg::Addr(header.bytes.data()), GdiArg::Addr(&mHandle)}, NameStep{file, wide});
 }
 
-void GdiPlusMetaFile::Record(const GdiMember& row, const std::string* file, int64_t dc, int64_t type,
+void GdiPlusMetaFile::Record(const GdiMember& row, const std::string* file, int64_t dc, int64_t type, bool framed,
                              const fw::MemoryBlock& frame, int64_t unit, const std::string& description) {
   fw::MemoryBlock name, text;
-  fw::MemoryBlock box = frame;
+  fw::MemoryBlock box = framed ? frame : fw::MemoryBlock();
   auto step = [&]() -> int32_t {
+    // A frame asked for but missing is the caller's error, not a recording without one;
+    // the entry point is bound before it is looked at.
+    if (framed) {
+      GdiPlus::BindNow(row.entry);
+      if (frame.IsNil()) throw fw::NilObjectException("No frame to record the metafile in");
+    }
     if (file) name = GdiList::WideCopy(*file);
     text = GdiList::WideCopy(description);
     return 0;
@@ -337,26 +343,30 @@ void GdiPlusMetaFile::Record(const GdiMember& row, const std::string* file, int6
 
 GdiPlusMetaFile::GdiPlusMetaFile(int64_t referenceDc, const GdiPlusRect& frame, int64_t frameUnit, int64_t type,
                                  const std::string& description) {
-  Record(GdiRow(kMetafileMembers, "Constructor", 2), nullptr, referenceDc, type, FrameOf(frame), frameUnit, description);
+  Record(GdiRow(kMetafileMembers, "Constructor", 2), nullptr, referenceDc, type, true, FrameOf(frame), frameUnit,
+         description);
 }
 GdiPlusMetaFile::GdiPlusMetaFile(int64_t referenceDc, const GdiPlusRectF& frame, int64_t frameUnit, int64_t type,
                                  const std::string& description) {
-  Record(GdiRow(kMetafileMembers, "Constructor", 3), nullptr, referenceDc, type, FrameOf(frame), frameUnit, description);
+  Record(GdiRow(kMetafileMembers, "Constructor", 3), nullptr, referenceDc, type, true, FrameOf(frame), frameUnit,
+         description);
 }
 GdiPlusMetaFile::GdiPlusMetaFile(int64_t referenceDc, int64_t type, const std::string& description) {
-  Record(GdiRow(kMetafileMembers, "Constructor", 4), nullptr, referenceDc, type, fw::MemoryBlock(), 6, description);
+  Record(GdiRow(kMetafileMembers, "Constructor", 4), nullptr, referenceDc, type, false, fw::MemoryBlock(), 6, description);
 }
 GdiPlusMetaFile::GdiPlusMetaFile(const std::string& file, int64_t referenceDc, const GdiPlusRect& frame,
                                  int64_t frameUnit, int64_t type, const std::string& description) {
-  Record(GdiRow(kMetafileMembers, "Constructor", 7), &file, referenceDc, type, FrameOf(frame), frameUnit, description);
+  Record(GdiRow(kMetafileMembers, "Constructor", 7), &file, referenceDc, type, true, FrameOf(frame), frameUnit,
+         description);
 }
 GdiPlusMetaFile::GdiPlusMetaFile(const std::string& file, int64_t referenceDc, const GdiPlusRectF& frame,
                                  int64_t frameUnit, int64_t type, const std::string& description) {
-  Record(GdiRow(kMetafileMembers, "Constructor", 8), &file, referenceDc, type, FrameOf(frame), frameUnit, description);
+  Record(GdiRow(kMetafileMembers, "Constructor", 8), &file, referenceDc, type, true, FrameOf(frame), frameUnit,
+         description);
 }
 GdiPlusMetaFile::GdiPlusMetaFile(const std::string& file, int64_t referenceDc, int64_t type,
                                  const std::string& description) {
-  Record(GdiRow(kMetafileMembers, "Constructor", 9), &file, referenceDc, type, fw::MemoryBlock(), 6, description);
+  Record(GdiRow(kMetafileMembers, "Constructor", 9), &file, referenceDc, type, false, fw::MemoryBlock(), 6, description);
 }
 
 int32_t GdiPlusMetaFile::GdipGetMetafileHeaderFromMetafile(GdiPlusMetafileHeader* header) {

@@ -314,9 +314,10 @@ private:
     Call(row, {}, &out);
     return out;
   }
-  // The recording constructors' one call; file null for a metafile in memory.
-  void Record(const GdiMember& row, const std::string* file, int64_t dc, int64_t type, const fw::MemoryBlock& frame,
-              int64_t unit, const std::string& description);
+  // The recording constructors' one call; file null for a metafile in memory, framed false
+  // for the forms that let GDI+ take the frame from what is drawn.
+  void Record(const GdiMember& row, const std::string* file, int64_t dc, int64_t type, bool framed,
+              const fw::MemoryBlock& frame, int64_t unit, const std::string& description);
 };
 
 inline constexpr GdiMember kEffectMembers[] = {

@@ -16,6 +16,19 @@ namespace {
 
 using gdiplus_test::WithBinder;
 
+// A member given a missing object where GDI+ answers: its entry point (entry, or one
+// starting with it) is bound, then the nil-object error, and GDI+ is never called.
+void ExpectBoundThenNil(WithBinder& gdi, const std::function<void()>& make, const std::string& entry,
+                        bool wholeName = true) {
+  gdi->calls.clear();
+  gdi->lookups.clear();
+  EXPECT_THROW(make(), fw::NilObjectException);
+  ASSERT_FALSE(gdi->lookups.empty()) << "bound before the arguments are read";
+  const std::string& bound = gdi->lookups.front();
+  EXPECT_EQ(wholeName ? bound : bound.substr(0, entry.size()), entry);
+  EXPECT_TRUE(gdi->calls.empty());
+}
+
 TEST(GdiPlusBinder, TheCallConventionWhereGdiPlusAnswers) {
   WithBinder gdi;
   GdiPlusGraphics g(int64_t(0));
@@ -662,6 +675,22 @@ TEST(GdiPlusBinder, RecordingMetafilesPassTheirNamesFramesAndUnits) {
   EXPECT_EQ(gdi->calls.back().args[1].i, 1);
   EXPECT_EQ(gdi->calls.back().args[2].p, header.bytes.data()) << "the caller's header, unchanged";
   gdi->during = nullptr;
+
+  // A form that takes a frame, given none: the entry point is bound, then the nil-object
+  // error, and GDI+ never records without the frame asked for.
+  struct Frameless {
+    const char* entry;
+    std::function<void()> make;
+  } frameless[] = {
+      {"GdipRecordMetafileI", [] { GdiPlusMetaFile(int64_t(1), GdiPlusRect(nullptr), 2, 3, "d"); }},
+      {"GdipRecordMetafile", [] { GdiPlusMetaFile(int64_t(1), GdiPlusRectF(nullptr), 2, 3, "d"); }},
+      {"GdipRecordMetafileFileNameI", [] { GdiPlusMetaFile("f.emf", int64_t(1), GdiPlusRect(nullptr), 2, 3, "d"); }},
+      {"GdipRecordMetafileFileName", [] { GdiPlusMetaFile("f.emf", int64_t(1), GdiPlusRectF(nullptr), 2, 3, "d"); }},
+  };
+  for (const auto& c : frameless) {
+    SCOPED_TRACE(c.entry);
+    ExpectBoundThenNil(gdi, c.make, c.entry);
+  }
 }
 
 TEST(GdiPlusBinder, RefilledOnlyOnSuccessAndRotationOrders) {
@@ -720,12 +749,7 @@ TEST(GdiPlusBinder, RefilledOnlyOnSuccessAndRotationOrders) {
   };
   for (const auto& c : missing) {
     SCOPED_TRACE(c.name);
-    gdi->calls.clear();
-    gdi->lookups.clear();
-    EXPECT_THROW(c.make(), fw::NilObjectException);
-    ASSERT_FALSE(gdi->lookups.empty()) << "bound before the arguments are read";
-    EXPECT_EQ(gdi->lookups.front().rfind("GdipCreateMatrix3", 0), 0u);
-    EXPECT_TRUE(gdi->calls.empty());
+    ExpectBoundThenNil(gdi, c.make, "GdipCreateMatrix3", false);
   }
   gdi->calls.clear();
   // The points' block lives for the call only: it is read while the call runs.

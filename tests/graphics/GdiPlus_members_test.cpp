@@ -135,6 +135,8 @@ TEST(GdiPlusMembers, ConstructorsAndDestructorsHereStoreNothingOrSeventeen) {
     EXPECT_EQ(pen.GetLastStatus(), 17);
     EXPECT_EQ(GdiPlusMetaFile(int64_t(1), int64_t(3), "drawn").GetLastStatus(), 17);
     EXPECT_EQ(GdiPlusMetaFile("out.emf", int64_t(1), GdiPlusRectF(0, 0, 5, 5), 6, 3, "d").GetLastStatus(), 17);
+    EXPECT_EQ(GdiPlusMetaFile(int64_t(1), GdiPlusRect(nullptr), 6, 3, "d").GetLastStatus(), 17)
+        << "the frame is not looked at without GDI+";
     EXPECT_EQ(GdiPlusRegion(GdiPlusRect(nullptr)).GetLastStatus(), 2);
     EXPECT_EQ(GdiPlusRegion(GdiPlusRectF(1, 2, 3, 4)).GetLastStatus(), 17);
     EXPECT_EQ(GdiPlusRegion::FromHRGN(9)->Handle(), 0);
