@@ -246,10 +246,20 @@ int32_t GdiPlusGraphics::DrawImage(const GdiPlusImage* image, const GdiPlusRectF
   if (dest.IsNil()) return mLastResult = 2;
   RouteGuard routes(aborter, nullptr, callbackData);
   void* callback = aborter ? reinterpret_cast<void*>(&PrivateImageAbort) : nullptr;
-  int32_t status = Call(GraphicsRow("DrawImage", 5), {GdiArg::Obj(image), F(dest.X()), F(dest.Y()), F(dest.Width()),
-                                              F(dest.Height()), F(sx), F(sy), F(sw), F(sh), I(unit),
-                                              GdiArg::Obj(attributes), GdiArg::Addr(callback), GdiArg::Addr(nullptr)});
-  RaiseHeld();
+  const GdiArg args[] = {GdiArg::Obj(image), F(dest.X()), F(dest.Y()), F(dest.Width()),
+                         F(dest.Height()), F(sx), F(sy), F(sw), F(sh), I(unit),
+                         GdiArg::Obj(attributes), GdiArg::Addr(callback), GdiArg::Addr(nullptr)};
+  return CallRouted(GraphicsRow("DrawImage", 5), args);
+}
+
+int32_t GdiPlusGraphics::CallRouted(const GdiMember& row, std::span<const GdiArg> args, int32_t (*lists)(void*),
+                                    void* listsData) {
+  const int32_t before = mLastResult;
+  const int32_t status = Call(row, args, nullptr, lists, listsData);
+  if (GdiPlus::ErrorHeld()) {
+    mLastResult = before;
+    RaiseHeld();
+  }
   return status;
 }
 
@@ -297,10 +307,7 @@ int32_t GdiPlusGraphics::EnumeratePoints(const GdiMember& row, const GdiPlusMeta
   if (src) args.insert(args.end(), {GdiArg::Block(&source, source.IsNil()), I(unit)});
   args.insert(args.end(), {GdiArg::Addr(EnumerationCallback(enumerator)), GdiArg::Addr(nullptr), GdiArg::Obj(attributes)});
   ListStep<P> step{list, points, count};
-  const int32_t status = Call(row, std::span<const GdiArg>(args), nullptr,
-                              [](void* d) -> int32_t { return (*static_cast<ListStep<P>*>(d))(); }, &step);
-  RaiseHeld();
-  return status;
+  return CallRouted(row, args, [](void* d) -> int32_t { return (*static_cast<ListStep<P>*>(d))(); }, &step);
 }
 
 template <typename D, typename R>
@@ -313,9 +320,7 @@ int32_t GdiPlusGraphics::EnumerateAt(const GdiMember& row, const GdiPlusMetaFile
   std::vector<GdiArg> args = {GdiArg::Obj(metafile), GdiArg::Block(&target, target.IsNil())};
   if (src) args.insert(args.end(), {GdiArg::Block(&source, source.IsNil()), I(unit)});
   args.insert(args.end(), {GdiArg::Addr(EnumerationCallback(enumerator)), GdiArg::Addr(nullptr), GdiArg::Obj(attributes)});
-  const int32_t status = Call(row, std::span<const GdiArg>(args), nullptr, nullptr, nullptr);
-  RaiseHeld();
-  return status;
+  return CallRouted(row, args);
 }
 
 int32_t GdiPlusGraphics::EnumerateMetafile(const GdiPlusMetaFile* metafile, const std::vector<GdiPlusPointF>* points, int64_t count,
@@ -707,10 +712,7 @@ int32_t GdiPlusGraphics::DrawImagePoints(const GdiMember& row, const GdiPlusImag
   args.insert(args.end(), source.begin(), source.end());
   args.insert(args.end(), {I(unit), GdiArg::Obj(attributes), GdiArg::Addr(callback), GdiArg::Addr(nullptr)});
   ListStep<P> step{block, points, count};
-  const int32_t status = Call(row, std::span<const GdiArg>(args), nullptr,
-                              [](void* d) -> int32_t { return (*static_cast<ListStep<P>*>(d))(); }, &step);
-  RaiseHeld();
-  return status;
+  return CallRouted(row, args, [](void* d) -> int32_t { return (*static_cast<ListStep<P>*>(d))(); }, &step);
 }
 
 int32_t GdiPlusGraphics::DrawImage(const GdiPlusImage* image, const std::vector<GdiPlusPointF>* points, int64_t count,

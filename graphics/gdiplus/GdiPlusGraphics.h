@@ -675,6 +675,10 @@ protected:
   static GdiArg I(int64_t v) { return GdiArg::I(v); }
 
 private:
+  // A call whose GDI+ calls back into the caller's object: an error that object raised
+  // passes on once GDI+ returns, and the status of the abandoned call is not kept.
+  int32_t CallRouted(const GdiMember& row, std::span<const GdiArg> args, int32_t (*lists)(void*) = nullptr,
+                     void* listsData = nullptr);
   // A pen's or brush's list call: the tool, the list and its count, then the rest.
   template <typename T>
   int32_t ListCall(const GdiMember& row, const GdiPlusObject* tool, const std::vector<T>* list, int64_t count,

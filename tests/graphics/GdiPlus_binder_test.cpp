@@ -389,10 +389,16 @@ TEST(GdiPlusBinder, CallbackRoutesHoldDuringTheCallAndComeBackAfter) {
   gdi->during = [&](const std::string&, std::span<GdiValue>) {
     for (int k = 0; k < 2; ++k) answers.push_back(GdiPlusGraphics::PrivateImageAbort(nullptr));
   };
+  gdi->answer = 7;
+  g.DrawLiine(nullptr, 0.0f, 0.0f, 1.0f, 1.0f);  // leaves 2, which the raising draws must keep
   EXPECT_THROW(g.DrawImage(&image, GdiPlusRectF(0, 0, 1, 1), 0, 0, 1, 1, 2, nullptr, &outer, std::any(std::string("x"))),
                fw::IOException);
   EXPECT_EQ(answers, (std::vector<int32_t>{0, 0}));
-  EXPECT_EQ(outer.seen.size(), 1u) << "the aborter is not asked again while its error is held";
+  const std::vector<GdiPlusPointF> corners = {GdiPlusPointF(0, 0), GdiPlusPointF(1, 0), GdiPlusPointF(0, 1)};
+  EXPECT_THROW(g.DrawImage(&image, &corners, 3, 0, 0, 1, 1, 2, nullptr, &outer, std::any(std::string("x"))),
+               fw::IOException);
+  EXPECT_EQ(g.GetLastStatus(), 2) << "the abandoned draws' status 7 is not kept";
+  EXPECT_EQ(outer.seen.size(), 2u) << "once a draw: the aborter is not asked again while its error is held";
   EXPECT_EQ(GdiPlusGraphics::mCurrentImageAbortCallback, nullptr);
   EXPECT_FALSE(GdiPlusGraphics::mStupidCallbackDataHack.has_value());
   EXPECT_EQ(GdiPlusGraphics::PrivateImageAbort(nullptr), 0) << "a later callback reaches no stale aborter: go on";
