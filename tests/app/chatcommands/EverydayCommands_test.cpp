@@ -146,6 +146,31 @@ TEST_F(CommandLineTest, CategoryIdsWriteOneEntryOfBracketedIds) {
   PropM::CurrentCatagoryIndex = savedIndex;
 }
 
+// "~reload" stops the chat-protocol file requests of every tab, not only its own; on a tab
+// that is not fully logged on it does nothing and writes nothing.
+TEST_F(CommandLineTest, ReloadStopsEveryTabsFileRequestsOnceLoggedOn) {
+  InstallRoomMedia();
+  Tab& other = LogOn(false);
+  Tab& shown = LogOn(false);
+  ASSERT_EQ(w->currentroom, shown.room);
+  other.room->serverhttp = shown.room->serverhttp = "";
+  other.room->RequestPicture("moon.png", false, "");
+  Say("~file sky.png");
+  ASSERT_EQ(other.room->keldarfile.size(), 1u);
+  ASSERT_EQ(shown.room->keldarfile.size(), 1u);
+  ClearLines();
+  shown.room->fullyloggedin = false;
+  Say("~reload");
+  EXPECT_EQ(other.room->keldarfile.size(), 1u);
+  EXPECT_EQ(shown.room->keldarfile.size(), 1u);
+  EXPECT_TRUE(Lines().empty());
+  shown.room->fullyloggedin = true;
+  Say("~reload");
+  EXPECT_TRUE(other.room->keldarfile.empty());
+  EXPECT_TRUE(Lines().empty());
+  RoomMediaHooks::Current() = RoomMediaHooks();
+}
+
 // "~glass" hides the toolbar and the tab strip; again, only the tab strip comes back.
 TEST_F(CommandLineTest, GlassHidesTheToolbarAndBringsBackOnlyTheTabStrip) {
   LogOn(false);
