@@ -845,7 +845,7 @@ public:
   int32_t AddRectanglesI(const std::vector<GdiPlusRect>* rects, int64_t count);
 
   // --- figures from the room's flat lists: element 0 unused, then X, Y of each point,
-  // shifted by dx, dy. An odd last index (an X without its Y) is refused with 2.
+  // shifted by dx, dy. An odd last index (an X without its Y) is refused as out of range.
   int32_t AddBezierI2(const std::vector<int64_t>* list, int64_t dx, int64_t dy);
   int32_t AddClosedCurveI2(const std::vector<int64_t>* list, int64_t dx, int64_t dy, float tension);
   int32_t AddLinesI2(const std::vector<int64_t>* list);

@@ -11,6 +11,8 @@
 #include "mainwindow/MainDownloads.h"
 #include "net/TransferHooks.h"
 #include "platform/gui/FileDialogs.h"
+#include "props/PropBagStore.h"
+#include "props/PropCatagory.h"
 #include "room/media/RoomMediaInstall.h"
 #include "tests/support/HttpTestServer.h"
 #include "ui/Theme.h"
@@ -119,6 +121,55 @@ TEST_F(CommandLineTest, ListingsWriteTheirLinesAndLeaveTheSettings) {
   Sent(t);
 }
 
+
+// "~catpids" lists the shown category's ids as one entry, one bracketed id a line and no
+// line end after the last; an empty category writes an empty entry.
+TEST_F(CommandLineTest, CategoryIdsWriteOneEntryOfBracketedIds) {
+  LogOn(false);
+  const auto saved = PropM::PropCatagories;
+  const int64_t savedIndex = PropM::CurrentCatagoryIndex;
+  const struct {
+    std::vector<int32_t> ids;
+    std::string entry;
+  } cases[] = {{{5, -3}, "[5]\n[-3]"}, {{}, ""}};
+  for (const auto& c : cases) {
+    auto other = std::make_shared<PropM::PropCatagory>(), shown = std::make_shared<PropM::PropCatagory>();
+    other->catID = {7};
+    shown->catID = c.ids;
+    PropM::PropCatagories = {other, shown};
+    PropM::CurrentCatagoryIndex = 1;
+    ClearLines();
+    Say("~catpids");
+    EXPECT_EQ(Lines(), (Logged {{c.entry, 0}})) << c.entry;
+  }
+  PropM::PropCatagories = saved;
+  PropM::CurrentCatagoryIndex = savedIndex;
+}
+
+// "~reload" stops the chat-protocol file requests of every tab, not only its own; on a tab
+// that is not fully logged on it does nothing and writes nothing.
+TEST_F(CommandLineTest, ReloadStopsEveryTabsFileRequestsOnceLoggedOn) {
+  InstallRoomMedia();
+  Tab& other = LogOn(false);
+  Tab& shown = LogOn(false);
+  ASSERT_EQ(w->currentroom, shown.room);
+  other.room->serverhttp = shown.room->serverhttp = "";
+  other.room->RequestPicture("moon.png", false, "");
+  Say("~file sky.png");
+  ASSERT_EQ(other.room->keldarfile.size(), 1u);
+  ASSERT_EQ(shown.room->keldarfile.size(), 1u);
+  ClearLines();
+  shown.room->fullyloggedin = false;
+  Say("~reload");
+  EXPECT_EQ(other.room->keldarfile.size(), 1u);
+  EXPECT_EQ(shown.room->keldarfile.size(), 1u);
+  EXPECT_TRUE(Lines().empty());
+  shown.room->fullyloggedin = true;
+  Say("~reload");
+  EXPECT_TRUE(other.room->keldarfile.empty());
+  EXPECT_TRUE(Lines().empty());
+  RoomMediaHooks::Current() = RoomMediaHooks();
+}
 
 // "~glass" hides the toolbar and the tab strip; again, only the tab strip comes back.
 TEST_F(CommandLineTest, GlassHidesTheToolbarAndBringsBackOnlyTheTabStrip) {
