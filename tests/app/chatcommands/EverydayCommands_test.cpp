@@ -225,9 +225,17 @@ TEST_F(CommandLineTest, FileAsksTheMediaAddressForTheNamedPicture) {
   ASSERT_TRUE(RunLoopUntil([&] { return media.RequestCount() >= 1; }, 20000)) << "no picture was asked for";
   EXPECT_EQ(media.Requests()[0].path, "/media/sky.png");
   for (const std::string line : {"~file ../evil.png", "~file   "}) Say(line);
-  RunLoopUntil([] { return false; }, 300);
+  // A good name asked after them: once its request is in, the refused lines had their turn.
+  Say("~file late.png");
+  const auto asked = [&](const std::string& path) {
+    for (const auto& r : media.Requests())
+      if (r.path == path) return true;
+    return false;
+  };
+  ASSERT_TRUE(RunLoopUntil([&] { return asked("/media/late.png"); }, 20000)) << "the later name was not asked for";
   // After a miss the loader tries the name's other picture kinds; never another name.
-  for (const auto& r : media.Requests()) EXPECT_EQ(r.path.rfind("/media/sky.", 0), 0u) << r.path;
+  for (const auto& r : media.Requests())
+    EXPECT_TRUE(r.path.rfind("/media/sky.", 0) == 0 || r.path.rfind("/media/late.", 0) == 0) << r.path;
   RoomMediaHooks::Current() = RoomMediaHooks();
 }
 
