@@ -905,7 +905,7 @@ TEST_F(PropWindowByPointer, TheDividerDragsTheListAndABareClickEmptiesTheSelecti
         [&] { return pointer.MoveTo(*id, p.first, p.second - c.up) || true; },
         [&] { pointer.Release(1); return true; },
         [&] { pointer.HoldKey(0xffe1, true); pointer.Click(*id, seven.first, seven.second); return true; },
-        until([&] { return w->SelectedProps.back() == 7; }),
+        until([&] { return !w->SelectedProps.empty() && w->SelectedProps.back() == 7; }),
         [&] { pointer.HoldKey(0xffe1, false); return true; },
     };
     ASSERT_TRUE(run()) << c.what << ": stopped at step " << step;
