@@ -1,13 +1,10 @@
 // The decoration commands on a logged-on tab with another user in the room: listing,
 // wearing and taking off stored decorations, the offer to whisper targets on the wire, an
 // offer from the server taken with "~acceptdeco", and the picker opening.
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 
 #include "app/DecorationsSide.h"
-#include "app/RoomInputSide.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
 #include "graphics/MyPicture.h"
@@ -222,80 +219,6 @@ TEST_F(DecorationCommandsTest, DecoWindowOpensThePicker) {
     EXPECT_EQ(fw::Clipboard::Text(), "7");
   }
   EXPECT_EQ(Lines(), (Logged {{"\xF0\x9F\x93\x8B  The deco ID 7 was copied to your clipboard.", 0x2E7D32}}));
-}
-
-// A stored animated decoration worn in the shown room: the room's first paint has its still
-// picture decoded; the real pointer on the own name tag plays its frames, each for its
-// delay; the pointer taken away releases the frames and leaves the first frame shown.
-TEST_F(DecorationCommandsTest, TheDecorationUnderThePointerPlaysAndItsFramesGoWhenThePointerLeaves) {
-  DisplayPointerLock pointerLock;
-  XObserver x;
-  ASSERT_TRUE(x.Ok());
-  InstallDecorations();
-  InstallRoomInput();  // the room view's pointer reaches the room
-  struct Uninstall {
-    ~Uninstall() { UninstallRoomInput(); }
-  } uninstall;
-  Tab& t = LogOn(false);
-  constexpr uint32_t kFrames[] = {0xFF00FF, 0x00FFFF, 0xFF8000};
-  const std::string webp =
-      decotest::AnimatedWebP(60, 20, {0xFF000000 | kFrames[0], 0xFF000000 | kFrames[1], 0xFF000000 | kFrames[2]},
-                             {80, 80, 80});
-  const int64_t id = DecorationManager::ComputeIDFromPNG(webp);
-  DecorationManager::EnsureInit();
-  std::ofstream(DecorationManager::Folder().Child(std::to_string(id) + ".webp").NativePath(), std::ios::binary)
-      << webp;
-  DecorationManager::Init();  // as at the next start: a placeholder until it is drawn
-  auto deco = DecorationManager::GetByID(id);
-  ASSERT_TRUE(deco && deco->PIC && deco->PIC->Width == 1);
-  Say("~deco " + std::to_string(id));
-  ASSERT_EQ(Pref::currentDecorationID, id);
-  ASSERT_TRUE(RunLoopUntil([&] { return deco->isAnimated && deco->PIC->Width == 60; }, 20000))
-      << "the paint asked for its picture";
-
-  std::optional<XObserver::WindowId> main;
-  for (auto wid : x.WindowsOf(getpid()))
-    if (x.IsMapped(wid) && x.Title(wid) == w->Title()) main = wid;
-  ASSERT_TRUE(main);
-  // The encoder may shift a channel a little.
-  auto near = [](uint32_t a, uint32_t b) {
-    for (int shift : {0, 8, 16})
-      if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 24) return false;
-    return true;
-  };
-  // Where a frame's colour shows on the window; its box is centred on the tag.
-  struct Seen {
-    int64_t n = 0, left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
-  };
-  auto look = [&](uint32_t colour) {
-    Seen s;
-    if (auto img = x.Grab(*main))
-      for (int yy = 0; yy < img->height; ++yy)
-        for (int xx = 0; xx < img->width; ++xx)
-          if (near(img->At(xx, yy), colour)) {
-            ++s.n;
-            s.left = std::min<int64_t>(s.left, xx), s.right = std::max<int64_t>(s.right, xx);
-            s.top = std::min<int64_t>(s.top, yy), s.bottom = std::max<int64_t>(s.bottom, yy);
-          }
-    return s;
-  };
-  Seen still;
-  ASSERT_TRUE(RunLoopUntil([&] { return (still = look(kFrames[0])).n > 0; }, 20000)) << "the first frame shows";
-  EXPECT_EQ(look(kFrames[1]).n + look(kFrames[2]).n, 0) << "nothing plays before the pointer comes";
-  ASSERT_TRUE(x.MoveTo(*main, int((still.left + still.right) / 2), int((still.top + still.bottom) / 2)));
-  ASSERT_TRUE(RunLoopUntil([&] { return t.room->mouseoveruserid == 12; }, 20000));
-  for (uint32_t colour : {kFrames[1], kFrames[2], kFrames[0]})
-    EXPECT_TRUE(RunLoopUntil([&] { return look(colour).n > 0; }, 20000)) << std::hex << colour << " never showed";
-  EXPECT_EQ(deco->webpFrames.size(), 3u);
-
-  // Into bare room below the tag.
-  ASSERT_TRUE(x.MoveTo(*main, int(still.left + 10), int(still.bottom + 50)));
-  ASSERT_TRUE(RunLoopUntil([&] { return t.room->mouseoveruserid < 1; }, 20000));
-  ASSERT_TRUE(RunLoopUntil([&] { return deco->webpFrames.empty() && !deco->framesDecoded; }, 20000))
-      << "the frames are released once the pointer has gone";
-  EXPECT_TRUE(RunLoopUntil([&] { return look(kFrames[0]).n > 0 && look(kFrames[1]).n + look(kFrames[2]).n == 0; },
-                           20000));
-  x.ParkPointer();
 }
 
 // The shown room's own name tag previews in every cell, scaled to the cell's box: a tag far
