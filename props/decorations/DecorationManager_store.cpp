@@ -291,7 +291,7 @@ void DeleteLocal(int64_t id) {
       const std::string wanted = std::to_string(id) + suffix;
       std::vector<fw::FolderItem> files {folder.Child(wanted)};
       for (const fw::FolderItem& e : entries)
-        if (e && !e.IsFolder() && e.Name() != wanted && fw::String::Lowercase(e.Name()) == wanted) files.push_back(e);
+        if (e && !e.IsFolder() && e.Name() != wanted && fw::String::Equals(e.Name(), wanted)) files.push_back(e);
       for (fw::FolderItem& f : files)
         if (f.Exists() && !f.Delete())
           log("[DecorationManager.DeleteLocal] IO error " + std::to_string(f.LastErrorCode()) + " deleting " +

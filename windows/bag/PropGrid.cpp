@@ -118,7 +118,7 @@ void PropGrid::Reload(bool keepSelection) {
 }
 
 void PropGrid::SetFilterText(const std::string& text) {
-  if (fw::String::CaseFold(text) == fw::String::CaseFold(mFilter)) return;
+  if (fw::String::Equals(text, mFilter)) return;
   mFilter = text;
   mTop = 0;
   mViewDirty = true;
