@@ -77,6 +77,7 @@ void GiphyAssetDownloader::Start() {
       },
       [self](const fw::RuntimeException& e) { self->HandleConnError(e); });
   mConn->SetAllowRedirects(false);
+  mConn->SetTotalTimeLimit(AssetTimeLimitSeconds(Pref::mediaAssetMaxBytes));
   // The whole body is held in memory: stop a transfer as soon as it announces or passes
   // the limit.
   mConn->OnHeadersReceived = [self](fw::URLConnection& c, const std::string&, int64_t) {

@@ -3,6 +3,8 @@
 // User-Agent, the percent-encoding of query values, a fresh request with both handlers
 // attached, and the release that detaches them and lets the request linger, so that no
 // request is freed inside its own event.
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +30,13 @@ inline constexpr fw::Color kKeyFailed = fw::Color::RGB(0xAA, 0xAA, 0xAA);
 // however slowly it comes (the time-outs count only silence).
 inline constexpr int64_t kMaxAnswerBytes = int64_t(4) << 20;
 inline constexpr int64_t kMaxRequestSeconds = 60;
+// An asset may be as large as the size limit: its request ends once it has taken as long as
+// that many bytes take at 128 KiB a second (512 s for 64 MiB), with 10 s to connect, so a
+// server that trickles can keep Use This busy no longer than a slow line would.
+inline int64_t AssetTimeLimitSeconds(int64_t maxBytes) {
+  constexpr int64_t kSlowLineBytesPerSecond = 128 * 1024;
+  return 10 + (std::max<int64_t>(maxBytes, 0) + kSlowLineBytesPerSecond - 1) / kSlowLineBytesPerSecond;
+}
 
 void Log(const std::string& text, fw::Color colour);
 // "KeldarChat/5 (+" and the maker's web address, ")".

@@ -68,16 +68,13 @@ void DeliverOutgoing(const PendingTranslation& request, const std::string& resul
 
 }  // namespace
 
-void DispatchSuccess(const PendingRef& request, const std::string& result, bool fromCache) {
-  if (!request) return;
+namespace {
+
+// What the delivery of an answer does, apart from ending the back-off.
+void Deliver(const PendingRef& request, const std::string& result, bool fromCache) {
   PendingTranslation& r = *request;
   Log("dispatch id=" + fw::String::Str(r.Id) + " batch=" + fw::String::Str(r.BatchId) +
       " cache=" + fw::String::Str(fromCache) + " purpose=" + r.Purpose + " " + FlightState());
-  if (!fromCache) {
-    mConsecutiveFailures = 0;
-    mTranslateBackoffSecs = 0;
-    mTranslateBackoffUntil = 0;
-  }
   if (!r.SpeakerKey.empty() && r.BatchId == 0) {
     if (fromCache) r.SameLanguage = result == r.Text;
     NoteSpeakerAnswer(r);
@@ -96,6 +93,18 @@ void DispatchSuccess(const PendingRef& request, const std::string& result, bool 
   } else if (Is(r.Purpose, "outgoing")) {
     DeliverOutgoing(r, result);
   }
+}
+
+}  // namespace
+
+void DispatchSuccess(const PendingRef& request, const std::string& result, bool fromCache) {
+  if (!request) return;
+  if (!fromCache) {
+    mConsecutiveFailures = 0;
+    mTranslateBackoffSecs = 0;
+    mTranslateBackoffUntil = 0;
+  }
+  Deliver(request, result, fromCache);
 }
 
 void DispatchError(int64_t id, const std::string& purpose, const std::string& errorText) {
@@ -150,7 +159,9 @@ void CollectBatchSegment(const PendingRef& piece, const std::string& pieceText) 
     TranslatorCache::Store(whole.fullKey, whole.templateReq->SourceLang, whole.templateReq->TargetLang,
                            whole.cleanText, joined);
   }
-  DispatchSuccess(whole.templateReq, joined, false);
+  // Each piece an engine answered has ended the back-off already; the joined line leaves the
+  // counters alone, so a line whose every piece failed still counts toward the back-off.
+  if (whole.templateReq) Deliver(whole.templateReq, joined, false);
 }
 
 }  // namespace TranslatorModule

@@ -473,5 +473,22 @@ TEST_F(HandOff, AVideoIsAskedAboutAfterItsDownload) {
   EXPECT_TRUE(Staged().empty());
 }
 
+// A server that trickles the asset without end holds Use This no longer than the asset's time
+// limit, which follows the size limit (4 KiB: 11 s), and the window says why the import failed.
+TEST_F(HandOff, AnAssetThatNeverEndsIsStoppedByItsTimeLimit) {
+  Pref::mediaAssetMaxBytes = 4096;
+  fake.Set([](const kc_test::HttpRequest& r) {
+    if (r.path.rfind("/full/", 0) != 0) return HttpReply::Full(200, Png(40, 40, fw::Color::RGB(0, 160, 0)));
+    HttpReply reply;
+    reply.chunks = {kc_test::HttpTestServer::StatusLine(200) + "Transfer-Encoding: chunked\r\n\r\n"};
+    for (int i = 0; i < 600; ++i) reply.chunks.push_back("1\r\nt\r\n");  // and never the last chunk
+    reply.delayMs = 50;
+    return reply;
+  });
+  UseFirst();
+  EXPECT_EQ(w->statusLabel()->Text(), "Import failed: The request timed out");
+  EXPECT_EQ(import->images, 0);
+}
+
 }  // namespace
 }  // namespace mediasearch_test

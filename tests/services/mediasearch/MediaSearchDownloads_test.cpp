@@ -2,6 +2,7 @@
 // decoded, staged or refused, and what the owner hears.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -118,14 +119,28 @@ TEST_F(Downloads, AThumbnailKeepsAtMost8MiBOfFrames) {
 TEST_F(Downloads, APageOfSixteenThumbnailsStaysUnder150MB) {
   if (!kc_test::kResidentSizeMeaningful) GTEST_SKIP() << "the resident size means nothing under the sanitizer";
   body = AnimatedWebP(256, 256, 100, 40);
+  const auto peakMiB = [] {
+    std::ifstream status("/proc/self/status");
+    double kiB = 0;
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmHWM:", 0) == 0) kiB = std::stod(line.substr(6));
+    return kiB / 1024;
+  };
   { std::ofstream("/proc/self/clear_refs") << "5"; }
   const double before = kc_test::ResidentMiB();
+  // Where the kernel keeps the peak of an earlier test (the reset is not taken), the peak is
+  // the highest resident size seen while the page loads.
+  const bool peakReset = peakMiB() <= before + 1;
+  double sampled = before;
   std::vector<std::shared_ptr<GiphySearchResult>> page;
   for (int i = 0; i < 16; ++i) {
     page.push_back(Result("/thumb/" + std::to_string(i), "t" + std::to_string(i)));
     std::make_shared<GiphyThumbDownloader>(page.back(), owner)->Start();
   }
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return owner->thumbDone == 16; }, 60000));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    sampled = std::max(sampled, kc_test::ResidentMiB());
+    return owner->thumbDone == 16;
+  }, 60000));
   int64_t held = 0;
   for (const auto& r : page) {
     int64_t bytes = 0;
@@ -134,11 +149,8 @@ TEST_F(Downloads, APageOfSixteenThumbnailsStaysUnder150MB) {
     held += bytes;
   }
   EXPECT_GT(held, 0);
-  std::ifstream status("/proc/self/status");
-  double peakKiB = 0;
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) peakKiB = std::stod(line.substr(6));
-  EXPECT_LT((peakKiB / 1024 - before) * 1048576, 150e6) << "peak " << peakKiB / 1024 << " MiB from " << before;
+  const double peak = peakReset ? peakMiB() : sampled;
+  EXPECT_LT((peak - before) * 1048576, 150e6) << "peak " << peak << " MiB from " << before;
 }
 
 TEST_F(Downloads, AssetsAreDecodedIntoFramesOrStagedAsVideo) {

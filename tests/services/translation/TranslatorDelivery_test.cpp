@@ -135,6 +135,25 @@ TEST_F(TranslatorDeliveryTest, NetworkAnswersResetTheFailureCountersAndCacheHits
   }
 }
 
+// A line sent in pieces whose every piece found no engine still counts toward the back-off: the
+// joined line's delivery is no answer of its own.
+TEST_F(TranslatorDeliveryTest, ASplitLineWhosePiecesAllFailedKeepsItsBackOff) {
+  auto whole = std::make_shared<PendingTranslation>(++mNextReqId, "Hola! Que tal? Bien", "auto", "en", "chatlog");
+  whole->ContextObject = room;
+  mBatches.emplace();
+  (*mBatches)[1] = TranslationBatch{3, 0, whole->CacheKey(), whole->Text, whole, {}};
+  for (const char* t : {"Hola!", "Que tal?", "Bien"}) {
+    auto p = request(t, "chatlog", "en");
+    p->BatchId = 1;
+    p->BatchIndex = int64_t(mBatches->at(1).results.size());
+    FallbackExhausted(p);
+  }
+  EXPECT_FALSE(mBatches->contains(1)) << "the line was delivered";
+  EXPECT_EQ(mConsecutiveFailures, 3);
+  EXPECT_EQ(mTranslateBackoffSecs, 20);
+  EXPECT_EQ(mTranslateBackoffUntil, ticks + 20 * 60);
+}
+
 TEST_F(TranslatorDeliveryTest, ResolveTargetLang) {
   struct Case { const char* target; const char* language; const char* out; } cases[] = {
       {"", "", "en"}, {"de", "fr", "de"}, {"", "fr", "fr"},
