@@ -2,6 +2,7 @@
 // it, with real WebKitGTK views and pages from a loopback HTTP server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/App.h"
@@ -371,6 +372,37 @@ TEST_F(WebViewsTest, PermissionRequestsAreAnsweredSafely) {
   WebView2::WV2_DestroyView(h2);
   EXPECT_TRUE(queued->Answered());
   EXPECT_FALSE(queued->allowed);
+}
+
+// A page that asks again and again while its dialog is open: eight requests wait for the next
+// dialog, which answers them together; the rest are refused at once.
+TEST_F(WebViewsTest, APageAskingInALoopHasAFewRequestsWaitingAndTheRestRefused) {
+  const int32_t h = WebView2::WV2_CreateView(0);
+  load(h, "/loop");
+  auto spot = std::make_shared<DoorInfo>();
+  spot->webViewerActive = true;
+  spot->webViewHandle = h;
+  room->door.push_back(spot);
+  using fw::PermissionRequest;
+  std::vector<std::shared_ptr<PermissionRequest>> asked;
+  int dialogs = 0;
+  WebViewMac::AskUser = [&](const std::string&, const std::string&) {
+    if (++dialogs == 1)
+      for (int i = 0; i < 20; ++i) {
+        asked.push_back(PermissionRequest::Fake("media", true, false));
+        WebViewMac::OnPermissionRequest(0, asked.back());
+      }
+    return true;
+  };
+  auto first = PermissionRequest::Fake("media", true, false);
+  WebViewMac::OnPermissionRequest(0, first);
+  ASSERT_TRUE(RunLoopUntil([&] {
+    return first->Answered() && !asked.empty() &&
+           std::all_of(asked.begin(), asked.end(), [](const auto& r) { return r->Answered(); });
+  }, 10000));
+  EXPECT_EQ(dialogs, 2);
+  for (size_t i = 0; i < asked.size(); ++i) EXPECT_EQ(asked[i]->allowed, i < 8) << i;
+  EXPECT_TRUE(logged("[LX perm] embed 0: microphone denied, 8 requests already waiting: " + server->BaseURL() + "/loop"));
 }
 
 TEST_F(WebViewsTest, FindDoorByHandleSearchesTheShownRoomFirst) {

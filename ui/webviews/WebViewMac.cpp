@@ -1,7 +1,7 @@
 #include "ui/webviews/WebViewMac.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <vector>
 
@@ -51,6 +51,7 @@ struct Queued {
   std::shared_ptr<fw::PermissionRequest> req;
 };
 std::deque<Queued> gQueue;
+constexpr int64_t kMaxWaitingPerEmbed = 8;
 bool gPromptScheduled = false, gPromptOpen = false;
 void promptRoutine();
 }  // namespace
@@ -533,6 +534,11 @@ bool OnPermissionRequest(int64_t slot, const std::shared_ptr<fw::PermissionReque
   if (!validSlot(slot) || !mInUse[slot] || (room.slotShown && !room.slotShown(slot)))
     return deny(slot, r, kindText(*r), " denied, nobody to ask: "), true;
   if (mPermBlocked[slot]) return deny(slot, r, kindText(*r), " denied without asking, already blocked on this embed: "), true;
+  // A page that asks in a loop while its dialog is open must not grow the queue without end:
+  // the one dialog answers a few together, the rest are refused now.
+  const auto waiting = std::count_if(gQueue.begin(), gQueue.end(), [&](const Queued& q) { return q.slot == slot; });
+  if (waiting >= kMaxWaitingPerEmbed)
+    return deny(slot, r, kindText(*r), " denied, " + num(kMaxWaitingPerEmbed) + " requests already waiting: "), true;
   gQueue.push_back({slot, mSlotGen[slot], r});
   schedulePrompt(0);
   permLog(slot, kindText(*r) + " requested, asking the user: " + addressOf(slot));
