@@ -1,6 +1,5 @@
 #include "windows/avatar/MacroPreview.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,24 +56,22 @@ void drawWhole(fw::Graphics& g, MyPicture& p, int64_t x, int64_t y) {
     g.DrawPicture(*pic, double(x), double(y), double(pic->Width()), double(pic->Height()));
 }
 
-// The prop's record as the props file holds it. A file that ends inside the record (the
-// stream then hands back fewer bytes and raises nothing) gives nothing, and the prop is
+// The prop's record as the props file holds it, into r. A file that ends inside the record
+// (the stream then hands back fewer bytes and raises nothing) gives false, and the prop is
 // skipped; a read that fails raises, and the row's paint ends there.
-std::optional<std::string> recordOf(int64_t i) {
+bool readRecord(int64_t i, std::string& r) {
   auto& props = PropM::PropBagStream;
   const int64_t start = PropM::PBstart[size_t(i)], length = PropM::PBlen[size_t(i)];
-  if (!props || props->IsClosed() || start < 0 || length < 44 || length > PropM::kMaxRecordBytes) return std::nullopt;
+  if (!props || props->IsClosed() || start < 0 || length < 44 || length > PropM::kMaxRecordBytes) return false;
   props->SetPosition(start);
-  std::string r = props->Read(length);
-  if (int64_t(r.size()) != length) return std::nullopt;
-  return r;
+  r = props->Read(length);
+  return int64_t(r.size()) == length;
 }
 
 // One prop at its offsets; nothing when the record does not hold what it claims.
 void drawProp(fw::Graphics& g, int64_t i) {
-  const auto record = recordOf(i);
-  if (!record) return;
-  const std::string& r = *record;
+  std::string r;
+  if (!readRecord(i, r)) return;
   const int64_t flags = uint16_t(be16(r, 42));
   int64_t h = 0, v = 0;
   std::string_view data;
