@@ -6,7 +6,6 @@
 #include "app/ForwardingAppMenuServices.h"
 #include "app/StartupServices.h"
 #include "mainwindow/MainAccessor.h"
-#include "platform/base/String.h"
 #include "room/TheRoom.h"
 #include "room/chat/ChatHooks.h"
 #include "room/model/RoomModelHooks.h"
@@ -49,7 +48,8 @@ class TranslatorMenus : public ForwardingAppMenuServices {
 public:
   using ForwardingAppMenuServices::ForwardingAppMenuServices;
   void ResetTranslationFailures() override { TranslatorModule::ResetFailureCounter(); }
-  std::string TranslationTarget() override { return fw::String::Uppercase(TranslatorModule::ResolveTargetLang()); }
+  // The code as stored: the menu caption upper-cases it for itself.
+  std::string TranslationTarget() override { return TranslatorModule::ResolveTargetLang(); }
 };
 
 // The room hooks installed before, with the own-key reminder at the end of a connect.

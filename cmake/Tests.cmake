@@ -93,6 +93,15 @@ foreach(dir IN LISTS test_dirs)
   gtest_discover_tests(test_${folder} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300)
 endforeach()
+# Preloaded by the program tests into the program: a stretch of a file that fails on read.
+# It is built without the sanitizers; the program under them is told not to mind.
+add_library(kc_failing_reads SHARED ${CMAKE_SOURCE_DIR}/tests/support/preload/FailingReads.cpp)
+set_target_properties(kc_failing_reads PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "" PREFIX ""
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+if(TARGET test_app)
+  add_dependencies(test_app kc_failing_reads)
+endif()
+
 # In the sanitizer build the tests' own code compiles without optimisation: little of a test's
 # time is spent in it (the code under test keeps its -O1), and it compiles in half the time.
 # Its precompiled headers are made with the same flags, or they would not be used.

@@ -1,8 +1,10 @@
 // The bag's category list: Trash and Bag first, then the user's categories in the order of
 // the numbers their file names begin with; filing a prop in the current category; emptying
 // the trash.
+#include <charconv>
 #include <map>
-#include <regex>
+#include <optional>
+#include <string_view>
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
@@ -16,6 +18,23 @@ std::vector<std::shared_ptr<PropCatagory>> PropCatagories;
 int64_t CurrentCatagoryIndex = 1;
 
 namespace {
+// A user category's file: digits, "-", the category's name (no line break in it) and
+// ".favs". Its number and name; nothing for any other file.
+std::optional<std::pair<int64_t, std::string>> numberedCategory(std::string_view file) {
+  constexpr std::string_view kEnd = ".favs";
+  if (file.size() < kEnd.size() || file.substr(file.size() - kEnd.size()) != kEnd) return std::nullopt;
+  file.remove_suffix(kEnd.size());
+  size_t digits = 0;
+  while (digits < file.size() && file[digits] >= '0' && file[digits] <= '9') ++digits;
+  if (digits == 0 || digits == file.size() || file[digits] != '-') return std::nullopt;
+  const std::string_view name = file.substr(digits + 1);
+  if (name.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
+  int64_t number = 0;
+  // More digits than a number holds: no category.
+  if (std::from_chars(file.data(), file.data() + digits, number).ec != std::errc()) return std::nullopt;
+  return std::make_pair(number, std::string(name));
+}
+
 PropCatagory* current() {
   if (CurrentCatagoryIndex < 0 || CurrentCatagoryIndex >= int64_t(PropCatagories.size())) return nullptr;
   return PropCatagories[size_t(CurrentCatagoryIndex)].get();
@@ -37,23 +56,16 @@ void PropBagFavInit() {
   PropCatagories.clear();
   PropCatagories.push_back(SafeCategory(Strings::trash(), TheBag.Child("Trash.favs")));
   PropCatagories.push_back(SafeCategory(Strings::bag(), TheBag.Child(Globals::PackageName() + ".favs")));
-  static const std::regex pattern(R"(^(\d+)-(.*)\.favs$)");
   std::map<int64_t, std::vector<std::shared_ptr<PropCatagory>>> byNumber;
   bool shared = false;
   for (const auto& item : TheBag.Children()) {
     if (item.IsNil() || !item.Exists()) continue;
-    const std::string fileName = item.Name();
-    std::smatch match;
-    if (!std::regex_match(fileName, match, pattern)) continue;
-    int64_t number = 0;
-    try {
-      number = std::stoll(match[1].str());
-    } catch (const std::exception&) {
-      continue;  // more digits than a number holds
-    }
+    const auto found = numberedCategory(item.Name());
+    if (!found) continue;
+    const auto& [number, name] = *found;
     std::shared_ptr<PropCatagory> category;
     try {
-      category = std::make_shared<PropCatagory>(match[2].str(), item, loadedBAGversion, true);
+      category = std::make_shared<PropCatagory>(name, item, loadedBAGversion, true);
     } catch (const fw::RuntimeException&) {
       continue;  // tried again at the next start
     }

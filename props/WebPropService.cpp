@@ -37,13 +37,8 @@ constexpr fw::Color kGreen = fw::Color::RGB(0x00, 0x88, 0x00);
 
 int64_t ticks() { return WEBpropSTUFF::Ticks ? WEBpropSTUFF::Ticks() : fw::Ticks(); }
 
-// Logs at most once in 300000 ticks for every socket of every room; 0 means never logged.
-bool throttleAllows() {
-  const int64_t now = ticks();
-  if (WEBpropSTUFF::lastErrorTicks != 0 && now - WEBpropSTUFF::lastErrorTicks <= 300000) return false;
-  WEBpropSTUFF::lastErrorTicks = now;
-  return true;
-}
+// One window for every socket of every room.
+bool throttleAllows() { return WebProps::NoticeDue(WEBpropSTUFF::lastErrorTicks, ticks()); }
 
 bool isJSON(const HTTPHeaders& headers) {
   auto it = headers.find("Content-Type");
@@ -158,6 +153,12 @@ void WebProps::GuardConnections(HTTPFileManager& manager, const std::string& cha
                                        " -> " + address);
     return false;
   };
+}
+
+bool WebProps::NoticeDue(int64_t& lastTicks, int64_t now) {
+  if (now <= lastTicks + 300000) return false;
+  lastTicks = now;
+  return true;
 }
 
 void WebProps::Reset() {

@@ -169,6 +169,10 @@ bool IsWebAddress(const std::string& url, const std::string& serviceBase);
 void GuardConnections(HTTPFileManager& manager, const std::string& chatServerAddress);
 // Starts one registration conversation for the room with these ids (the first to go last).
 void Register(std::weak_ptr<WebPropLink> room, const std::vector<int64_t>& waiting);
+// The services' failure notices come at most once in 300,000 ticks (5,000 seconds): true,
+// and lastTicks moved to now, when now is past that window after lastTicks. A last notice
+// of 0 counts too, so nothing is told before the counter has passed 300,000.
+bool NoticeDue(int64_t& lastTicks, int64_t now);
 // The throttle, the upload bar and the nesting guard back to their start (tests).
 void Reset();
 }  // namespace WebProps

@@ -62,13 +62,8 @@ void DecorationFetcher::setDecoHeaders() {
                               room->DecoUserKey());
 }
 
-bool DecorationFetcher::noticeAllowed() {
-  const int64_t now = ticks();
-  // The window counts from 0 as well, so a fetcher stays quiet until the counter passes it.
-  if (now <= mLastErrorTicks + 300000) return false;
-  mLastErrorTicks = now;
-  return true;
-}
+// The fetcher's own window, by the web services' one rule.
+bool DecorationFetcher::noticeAllowed() { return WebProps::NoticeDue(mLastErrorTicks, ticks()); }
 
 void DecorationFetcher::Event_PageReceived(const std::string&, int64_t status, const HTTPHeaders&,
                                            const std::string& content) {

@@ -63,7 +63,7 @@ void TheRoom::playsound(const std::string& name, bool loop, bool midi, bool down
     } catch (const fw::NilObjectException& e) {
       Globals::DebugLog("playsound URL Nil: url=" + name + " msg=" + e.Message(), fw::Color::RGB(255, 48, 48));
     } catch (const fw::RuntimeException& e) {
-      Globals::DebugLog("playsound URL Exception: url=" + name + " class=RuntimeException msg=" + e.Message(),
+      Globals::DebugLog("playsound URL Exception: url=" + name + " class=" + e.TypeName() + " msg=" + e.Message(),
                         fw::Color::RGB(255, 48, 48));
     }
     return;

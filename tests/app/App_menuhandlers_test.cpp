@@ -68,7 +68,7 @@ struct RecMenus : AppMenuServices {
   void ProgressMaximum(int64_t m) override { c.push_back("max:" + std::to_string(m)); }
   void ProgressStep(const std::string& d) override { steps.push_back(d); }
   void ResetTranslationFailures() override { c.push_back("translate.reset"); }
-  std::string TranslationTarget() override { return "DE"; }
+  std::string TranslationTarget() override { return "de"; }
   std::optional<std::string> bundleFolder;
   std::optional<std::string> ChoosePropBundleFolder() override { return bundleFolder; }
   void ImportPropBundle(const std::string&) override { c.push_back("import"); }
@@ -193,7 +193,7 @@ TEST_F(AppMenuTest, TranslateAsksForALanguageFirstAndLogsEachSwitch) {
   Pref::translateTargetLang = "de";
   choose("OptionsTranslate");
   EXPECT_TRUE(Pref::translateEnabled);
-  EXPECT_EQ(main->lines.back().first, "Auto-translate ON -> DE");
+  EXPECT_EQ(main->lines.back().first, "Auto-translate ON -> de");
 }
 
 TEST_F(AppMenuTest, HelpItemsOpenTheirPagesAndBetaNotifyChecksOnlyWhenTurnedOn) {

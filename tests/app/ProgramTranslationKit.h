@@ -64,7 +64,7 @@ protected:
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(x.PressKey("Right"));
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(x.PressKey("Down"));
     ASSERT_TRUE(x.PressKey("Return"));
-    ASSERT_TRUE(WaitFor([&] { return ChatLogFiles().find("Auto-translate ON -> DE") != std::string::npos; }, 30000))
+    ASSERT_TRUE(WaitFor([&] { return ChatLogFiles().find("Auto-translate ON -> de") != std::string::npos; }, 30000))
         << "the menu item did not switch translation on\n" << ChatLogFiles();
   }
 

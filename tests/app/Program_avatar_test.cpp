@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 
 #include "core/Pref.h"
 #include "graphics/MyPicture.h"
 #include "platform/draw/Picture.h"
+#include "platform/files/SpecialFolder.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Screen.h"
 #include "platform/loop/Loop.h"
@@ -171,26 +173,47 @@ TEST_F(ProgramAvatarMacros, TheWindowMenuOpensTheMacrosAndSaveStoresTheWornOutfi
   CloseAndExpectCleanEnd();
 }
 
-// Slot 0 wears a red prop, then one whose record the props file comes to end inside while
-// the program runs, then a green one, all at the same place. The row shows the red one and
-// stops at the failed read: the green one is not drawn over it, and the failure is in the
-// crash ring.
+// Two slots over one bag, all props at the same place. Slot 0 wears a red prop, then one
+// whose record crosses a stretch of the props file that fails on read (a worn disk's bad
+// block, made by a library preloaded into the program), then a green one: the row shows the
+// red one and stops at the failed read, the green one is not drawn over it, and the failure
+// is in the crash ring. Slot 1 wears the red prop, then one whose record the props file
+// comes to end inside while the program runs, then the green one: the cut prop is skipped,
+// the green one is drawn, and nothing is logged.
 class ProgramAvatarBrokenBag : public ProgramAvatar {
 protected:
   void SetUp() override {
     namespace bf = kc_test::bagfiles;
-    bf::Prop red("red", 404, 0, 220, 20, 20), green("green", 606, 0, 20, 200, 20), cut("cut", 505, 0, 20, 20, 220);
-    red.dx = green.dx = cut.dx = 10;
-    cutAt = bf::WriteBag(Bag(), {red, green, cut}, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2}}})[2] + 100;
-    std::string slot(42, '\0');
-    slot.replace(0, 12, bf::BE32(404) + bf::BE32(505) + bf::BE32(606));
-    slot[36] = 2, slot[37] = 3;
-    bf::Put(Bag() / "macro", slot);
+    bf::Prop red("red", 404, 0, 220, 20, 20), bad("bad", 505, 0, 20, 20, 220), green("green", 606, 0, 20, 200, 20),
+        cut("cut", 707, 0, 20, 20, 220);
+    red.dx = bad.dx = green.dx = cut.dx = 10;
+    // Longer than the stream's 64 KiB window, so that its last bytes are read only for the
+    // record itself.
+    bad.data = bf::Solid32(20, 20, 220) + std::string(80000, '\0');
+    const auto starts = bf::WriteBag(Bag(), {red, bad, green, cut}, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2, 3}}});
+    badAt = starts[2] - 100;  // inside the bad prop's picture data, before the green record
+    cutAt = starts[3] + 100;  // inside the cut prop's picture
+    std::string slots(84, '\0');
+    slots.replace(0, 12, bf::BE32(404) + bf::BE32(505) + bf::BE32(606));
+    slots.replace(42, 12, bf::BE32(404) + bf::BE32(707) + bf::BE32(606));
+    slots[36] = slots[42 + 36] = 2, slots[37] = slots[42 + 37] = 3;
+    bf::Put(Bag() / "macro", slots);
+    run.extraEnv.push_back("LD_PRELOAD=" + fw::SpecialFolder::ProgramFolder().Child("kc_failing_reads.so").NativePath());
+    run.extraEnv.push_back("KC_FAILING_READS=" + (Bag() / "KeldarChat.props").string() + ":" + std::to_string(badAt) + ":" +
+                           BadBlock().string());
+    // The sanitizers' run-time, when the program has one, stands after the preloaded library.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    keptAsan = asan ? std::optional<std::string>(asan) : std::nullopt;
+    setenv("ASAN_OPTIONS", ((asan && *asan ? std::string(asan) + ":" : std::string()) + "verify_asan_link_order=0").c_str(), 1);
     LoggedOnProgram::SetUp();
+    if (keptAsan) setenv("ASAN_OPTIONS", keptAsan->c_str(), 1);
+    else unsetenv("ASAN_OPTIONS");
   }
   std::filesystem::path Bag() const { return run.profile / "data" / "KeldarChat" / "PropBag.bundle"; }
-  // Whether the props file holds every record its index lists (the start-up's own writes
-  // have reached the disk).
+  // While this file exists, the props file's bad stretch fails on read.
+  std::filesystem::path BadBlock() const { return run.profile / "bad-block"; }
+  // Whether the props file holds every record its index lists and the start-up has filed
+  // its own (its writes have reached the disk).
   bool BagOnDisk() const {
     const std::string index = kc_test::bagfiles::Read(Bag() / "KeldarChat.pids");
     uint64_t end = 0;
@@ -200,29 +223,36 @@ protected:
       return v;
     };
     for (size_t at = 0; at + 16 <= index.size(); at += 16) end = std::max<uint64_t>(end, uint64_t(be32(at + 8)) + be32(at + 12));
-    return index.size() > 3 * 16 && std::filesystem::file_size(Bag() / "KeldarChat.props") == end;
+    return index.size() > 4 * 16 && std::filesystem::file_size(Bag() / "KeldarChat.props") == end;
   }
-  uint32_t cutAt = 0;
+  uint32_t badAt = 0, cutAt = 0;
+  std::optional<std::string> keptAsan;
 };
 
 TEST_F(ProgramAvatarBrokenBag, AMacroRowStopsWhereThePropsFileFailsOnRead) {
   ASSERT_TRUE(FocusMainWindow());
   ASSERT_TRUE(WaitFor([&] { return BagOnDisk(); }, 20000)) << "the bag's records never reached the disk";
-  std::filesystem::resize_file(Bag() / "KeldarChat.props", cutAt);  // inside the second prop's picture
+  kc_test::bagfiles::Put(BadBlock(), "");
+  std::filesystem::resize_file(Bag() / "KeldarChat.props", cutAt);
   const auto list = OpenMacros();
   ASSERT_TRUE(list) << "no macros window";
-  const std::string line = "[BAG] macros CellTextPaint IO 131 row=0";
   const auto ring = [&] { return ReadText(run.SessionLog().parent_path() / "crashring.log"); };
-  EXPECT_TRUE(WaitFor([&] { return ring().find(line) != std::string::npos; }, 20000))
+  EXPECT_TRUE(WaitFor([&] { return ring().find("[BAG] macros CellTextPaint IO 131 row=0") != std::string::npos; }, 20000))
       << "the failed read is not in the crash ring";
-  std::optional<kc_test::XObserver::Image> shot;
-  uint32_t shown = 0;
-  ASSERT_TRUE(WaitFor([&] {
-    if (!(shot = x.Grab(*list)) || shot->width < 200 || shot->height < 200) return false;
-    const int top = shot->height - 442 + 20;
-    return top >= 0 && ((shown = shot->At(87 + 10 + 22, top + 87 + 22)) == 0xDC1414u || shown == 0x14C814u);
-  }, 20000)) << "row 0 shows neither prop";
-  EXPECT_EQ(shown, 0xDC1414u) << "the prop after the failed read is drawn";
+  // The prop drawn last at the rows' common place, once either prop shows there.
+  const auto shown = [&](int row) {
+    uint32_t colour = 0;
+    WaitFor([&] {
+      const auto shot = x.Grab(*list);
+      if (!shot || shot->width < 200 || shot->height < 200) return false;
+      const int top = shot->height - 442 + 20 + 220 * row;
+      return top >= 0 && ((colour = shot->At(87 + 10 + 22, top + 87 + 22)) == 0xDC1414u || colour == 0x14C814u);
+    }, 20000);
+    return colour;
+  };
+  EXPECT_EQ(shown(0), 0xDC1414u) << "the prop after the failed read is drawn, or row 0 shows neither";
+  EXPECT_EQ(shown(1), 0x14C814u) << "the prop after the cut one is not drawn, or row 1 shows neither";
+  EXPECT_EQ(ring().find("row=1"), std::string::npos) << "the cut prop was logged";
   CloseAndExpectCleanEnd();
 }
 

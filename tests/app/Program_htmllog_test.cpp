@@ -166,5 +166,25 @@ TEST_F(ProgramHtmlLogWindow, APersonsClickOpensTheOptionsMenuAndItsItemsWork) {
   CloseAndExpectCleanEnd();
 }
 
+// The window's close box hides it and says so in the crash ring, as the first script handed
+// to its page said once that the nesting count was live.
+TEST_F(ProgramHtmlLogWindow, TheCloseBoxHidesTheWindowAndTellsIt) {
+  std::optional<kc_test::XObserver::WindowId> log;
+  ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 20000));
+  server.Send(Message(T("talk"), std::string("hello") + '\0', kVisitorId, false));
+  ASSERT_TRUE(x.SendDelete(*log));
+  EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*log); }, 15000)) << "the close box left the window open";
+  const auto ring = [&] { return ReadText(run.SessionLog().parent_path() / "crashring.log"); };
+  const std::string hidden = "[HTMLLOG] CancelClose -> hidden, return true (cancel destroy)";
+  ASSERT_TRUE(WaitFor([&] { return ring().find(hidden) != std::string::npos; }, 20000)) << ring();
+  const std::string text = ring();
+  EXPECT_NE(text.find("[HTMLLOG] CancelClose appQuitting=False priorVisible=True\n"), std::string::npos) << text;
+  const std::string live = "[HTMLLOG] ExecJS live -- re-entry counter armed, reports from depth 2\n";
+  const size_t first = text.find(live);
+  EXPECT_NE(first, std::string::npos) << text;
+  EXPECT_EQ(text.find(live, first + 1), std::string::npos) << "told more than once";
+  CloseAndExpectCleanEnd();
+}
+
 }  // namespace
 }  // namespace kc_app_test

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(TranslationSideTest, MenusRoomModelStartUpAndPreferencesReachTheTranslator) {
   Pref::translateTargetLang = "de";
-  EXPECT_EQ(AppMenuServices::Get().TranslationTarget(), "DE");
+  EXPECT_EQ(AppMenuServices::Get().TranslationTarget(), "de");
   EXPECT_EQ(ChatHooks::Get().ResolveTargetLang(), "de");
   auto failing = [] {
     TranslatorModule::mConsecutiveFailures = 3;

@@ -29,6 +29,12 @@ TEST_F(BagFixture, UserCategoriesFollowTheNumbersOfTheirFileNames) {
       { "a dot in the name, an empty name, and names that are not categories",
         { "12-My.Cat.favs", "5-.favs", "Notes.txt", "x-Hats.favs", "2Hats.favs" }, { "Trash", "Bag", "", "My.Cat" },
         { "12-My.Cat.favs", "5-.favs" } },
+      { "line breaks, a case, a number past 64 bits and no digits are no categories; the name runs to the last "
+        "\".favs\"",
+        { "1-a\n.favs", "2-b\r.favs", "3-Tab\tName.favs", "4-x.favs.favs", "5--.favs", "6-Up.FAVS",
+          "99999999999999999999-Big.favs", "-Lead.favs", "0007-Seven.favs", "8-x.favs~" },
+        { "Trash", "Bag", "Tab\tName", "x.favs", "-", "Seven" },
+        { "3-Tab\tName.favs", "4-x.favs.favs", "5--.favs", "0007-Seven.favs" } },
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

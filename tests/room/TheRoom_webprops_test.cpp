@@ -207,8 +207,10 @@ TEST_F(WebPropsTest, TheBatchSkipsIdsUnderWayAndPropsTheBagHoldsInClassicForm) {
                                                 "{\"props\":[{\"id\":13}],\"api_version\":1}" }));
 }
 
+// One window of 300,000 ticks that starts at 0: nothing in the first 300,000 ticks of the
+// counter, then one line a window; a closed connection (102) and 401 never.
 TEST_F(WebPropsTest, ErrorsAreLoggedOnceInFiveThousandSecondsAndClosedConnectionsNever) {
-  int64_t now = 1000;
+  int64_t now = 0;
   WEBpropSTUFF::Ticks = [&] { return now; };
   struct Soc : propSoc {
     using propSoc::propSoc;
@@ -217,17 +219,22 @@ TEST_F(WebPropsTest, ErrorsAreLoggedOnceInFiveThousandSecondsAndClosedConnection
   };
   auto soc = std::make_shared<Soc>(room.mWebLink);
   const std::string line = "[propSoc] Error connecting to the prop server";
-  soc->error(102);
-  EXPECT_EQ(logged(line), 0);
-  soc->error(103);
-  EXPECT_EQ(logged(line), 1) << "the first error of a run";
-  now += 300000;
-  soc->page(500);
-  soc->page(401);
-  EXPECT_EQ(logged(line), 1);
-  now += 1;
-  kc_test::ClearCrashRing();
-  soc->page(404);
+  struct Case {
+    int64_t at;
+    int64_t code;  // below 200 a socket error, else a status
+    int64_t lines, last;  // logged so far, lastErrorTicks after
+  } cases[] = {
+      {1000, 103, 0, 0},         {300000, 500, 0, 0},       {300001, 102, 0, 0},
+      {300001, 401, 0, 0},       {300001, 404, 1, 300001},  {600001, 103, 1, 300001},
+      {600002, 102, 1, 300001},  {600002, 500, 2, 600002},
+  };
+  for (const auto& c : cases) {
+    now = c.at;
+    if (c.code < 200) soc->error(c.code);
+    else soc->page(c.code);
+    EXPECT_EQ(logged(line), c.lines) << c.at << " " << c.code;
+    EXPECT_EQ(WEBpropSTUFF::lastErrorTicks, c.last) << c.at << " " << c.code;
+  }
   EXPECT_EQ(logged(line + ": 404 ("), 1);
 }
 

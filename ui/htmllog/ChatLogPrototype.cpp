@@ -23,6 +23,8 @@ namespace {
 constexpr fw::Color kTrace = fw::Color::RGB(0x00, 0xCC, 0xFF);
 constexpr fw::Color kError = fw::Color::RGB(0xCC, 0x00, 0x00);
 constexpr fw::Color kRecover = fw::Color::RGB(0xFF, 0x8C, 0x00);
+constexpr fw::Color kLive = fw::Color::RGB(0x00, 0xCC, 0x00);
+const char* trueFalse(bool b) { return b ? "True" : "False"; }
 
 std::shared_ptr<ChatLogPrototype>& instance() {
   static std::shared_ptr<ChatLogPrototype> window;
@@ -329,12 +331,17 @@ void ChatLogPrototype::Event_Resized() {
 }
 
 bool ChatLogPrototype::Event_CancelClose(bool appQuitting) {
+  Globals::DebugLogCat(Globals::UI,
+                       std::string("[HTMLLOG] CancelClose appQuitting=") + trueFalse(appQuitting) +
+                           " priorVisible=" + trueFalse(Visible()),
+                       kRecover);
   if (appQuitting) return false;
   // Closed by its own button: the menu's Chat Log item follows, so that it opens it again.
   if (Pref::SetMenuCheck) Pref::SetMenuCheck("OptionsChatLog", false);
   StorePlace();
   Hide();
   Pref::chatLogPrototypeVisible = false;
+  Globals::DebugLogCat(Globals::UI, "[HTMLLOG] CancelClose -> hidden, return true (cancel destroy)", kRecover);
   return true;
 }
 
@@ -429,10 +436,14 @@ void ChatLogPrototype::replay(RoomEntry& e) {
 // ---------------------------------------------------------------- host to page
 
 void ChatLogPrototype::ExecJS(const std::string& script) {
+  if (!mJsSeen) {
+    mJsSeen = true;
+    Globals::DebugLogCat(Globals::UI, "[HTMLLOG] ExecJS live -- re-entry counter armed, reports from depth 2", kLive);
+  }
   NoteActivity();
   if (!mDocEverLoaded && mRest != Rest::Awake && mViewer) {
     // The page is away at rest or on its way back: the call waits, in order, in the viewer.
-    if (!script.empty()) mViewer->ExecuteJavaScript(script);
+    if (!script.empty()) toViewer(script, false);
     return;
   }
   if (!mDocEverLoaded || !mViewer) {
@@ -440,17 +451,28 @@ void ChatLogPrototype::ExecJS(const std::string& script) {
     return;
   }
   // The page just came back: its refill goes ahead of the calls that waited for it.
-  const auto run = [this](const std::string& text) {
-    if (mViewer->ScriptsHeld()) mViewer->ExecuteJavaScriptAhead(text);
-    else mViewer->ExecuteJavaScript(text);
-  };
+  const bool ahead = mViewer->ScriptsHeld();
   if (mPendingScript.empty()) {
-    run(script);
+    toViewer(script, ahead);
     return;
   }
   std::string all = std::move(mPendingScript);
   mPendingScript.clear();
-  run(all + script);
+  toViewer(all + script, ahead);
+}
+
+void ChatLogPrototype::toViewer(const std::string& script, bool ahead) {
+  if (++mJsDepth >= 2)
+    Globals::DebugLogCat(Globals::UI, "[HTMLLOG] ExecuteJavaScript re-entered, depth " + std::to_string(mJsDepth),
+                         kRecover);
+  // Back out also when the call fails; the failure goes on to the caller.
+  struct Out {
+    int64_t& depth;
+    ~Out() { depth = std::max<int64_t>(0, depth - 1); }
+  } out {mJsDepth};
+  auto viewer = mViewer;  // the call may run the loop
+  if (ahead) viewer->ExecuteJavaScriptAhead(script);
+  else viewer->ExecuteJavaScript(script);
 }
 
 void ChatLogPrototype::FlushPendingScript() {

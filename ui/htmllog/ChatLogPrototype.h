@@ -199,6 +199,11 @@ private:
   // Appends of a read under way: one page script per read, not one per line.
   std::string mPendingScript;
   void execAppend(TheRoom& room, const std::string& call);
+  // Hands a script to the viewer, counting how deep such calls nest (the viewer may run the
+  // loop, and a page command may send a script of its own meanwhile).
+  void toViewer(const std::string& script, bool ahead);
+  bool mJsSeen = false;   // the first ExecJS has told that the nesting count is live
+  int64_t mJsDepth = 0;
   bool mGeometryLive = false, mDocEverLoaded = false, mAutoReplayPending = false, mNoticeShown = false;
   std::string mPageFile, mPageURL, mLastOpTabLabel, mPageOpTabLabel;
   fw::Timer mFollow, mLoadWatchdog;

@@ -56,12 +56,22 @@ void drawWhole(fw::Graphics& g, MyPicture& p, int64_t x, int64_t y) {
     g.DrawPicture(*pic, double(x), double(y), double(pic->Width()), double(pic->Height()));
 }
 
-// One prop at its offsets; nothing when the record does not hold what it claims. A props
-// file that fails on read ends the row's paint there.
+// The prop's record as the props file holds it, into r. A file that ends inside the record
+// (the stream then hands back fewer bytes and raises nothing) gives false, and the prop is
+// skipped; a read that fails raises, and the row's paint ends there.
+bool readRecord(int64_t i, std::string& r) {
+  auto& props = PropM::PropBagStream;
+  const int64_t start = PropM::PBstart[size_t(i)], length = PropM::PBlen[size_t(i)];
+  if (!props || props->IsClosed() || start < 0 || length < 44 || length > PropM::kMaxRecordBytes) return false;
+  props->SetPosition(start);
+  r = props->Read(length);
+  return int64_t(r.size()) == length;
+}
+
+// One prop at its offsets; nothing when the record does not hold what it claims.
 void drawProp(fw::Graphics& g, int64_t i) {
-  const auto record = PropM::ReadBagRecordOrFail(i);
-  if (!record || record->size() < 44) return;
-  const std::string& r = *record;
+  std::string r;
+  if (!readRecord(i, r)) return;
   const int64_t flags = uint16_t(be16(r, 42));
   int64_t h = 0, v = 0;
   std::string_view data;

@@ -2,8 +2,11 @@
 // and nothing at all at volume 0.
 #include <gtest/gtest.h>
 
+#include "core/Globals.h"
+#include "platform/base/Exceptions.h"
 #include "room/TheRoom.h"
 #include "tests/room/media/MediaTestKit.h"
+#include "tests/support/CrashRing.h"
 
 namespace {
 
@@ -96,6 +99,29 @@ TEST_F(MediaSoundTest, AMissingPlainNameIsFetchedOnlyWhenAllowedAndNothingHappen
   EXPECT_TRUE(RoomMedia::soundstopped) << "a sound fetched for a plain name waits to be played";
   EXPECT_EQ(Fetching(), "Srv/Sounds/gong.wav.tmp");
   EXPECT_TRUE(played.empty());
+}
+
+// A failure while an address is played is logged with its own kind; out of bounds and nil
+// keep their own lines.
+TEST_F(MediaSoundTest, AnAddressThatFailsIsLoggedWithTheFailuresOwnKind) {
+  struct Case {
+    std::function<void()> fail;
+    std::string line;
+  } cases[] = {
+      {[] { throw fw::IOException("no device", 5); },
+       "playsound URL Exception: url=http://h.invalid/live class=IOException msg=no device"},
+      {[] { throw fw::UnsupportedFormatException("odd"); },
+       "playsound URL Exception: url=http://h.invalid/live class=UnsupportedFormatException msg=odd"},
+      {[] { throw fw::RuntimeException("plain"); },
+       "playsound URL Exception: url=http://h.invalid/live class=RuntimeException msg=plain"},
+      {[] { throw fw::OutOfBoundsException("far"); }, "playsound URL OOB: url=http://h.invalid/live msg=far"},
+  };
+  for (const auto& c : cases) {
+    kc_test::ClearCrashRing();
+    RoomMediaHooks::Current().streamplay = [&c](const std::string&, int64_t) { c.fail(); };
+    room.playsound("http://h.invalid/live", false, false, false);
+    EXPECT_NE(Globals::DumpCrashLog().find(c.line), std::string::npos) << c.line << "\n" << Globals::DumpCrashLog();
+  }
 }
 
 TEST_F(MediaSoundTest, AChatLinesSoundPlaysThroughTheRoomAndClearsTheHold) {
