@@ -12,13 +12,20 @@
 // left-out keywords are listed as skipped rows, each with its reason. Run under Xvfb.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/ScriptRoom.h"
+#include "bench/BusyRoom.h"
+#include "core/Globals.h"
 #include "host/HostHooks.h"
 #include "host/KeldarController.h"
 #include "host/ScriptHostInstall.h"
@@ -28,6 +35,8 @@
 #include "room/chat/ChatHooks.h"
 #include "room/dispatch/RoomDescription.h"
 #include "room/model/DoorInfo.h"
+#include "room/model/DoorStateInfo.h"
+#include "room/model/PictureInfo.h"
 #include "room/model/RoomModelHooks.h"
 #include "script/commands/ZirnCommands.h"
 #include "script/engine/ZirnManager.h"
@@ -50,13 +59,18 @@ const std::map<char, std::string> kOperands = {
     // A: the million texts "1" of S; Z: a million zeros.
     {'A', R"z( S "," EXPLODE A = )z"},
     {'Z', R"z( 1000000 ARRAY Z = )z"},
+    // The longest lists their commands take: Y of 500 props, Q of 8,187 points of a
+    // polygon, O of 4,096 points of a spot's outline.
+    {'Y', R"z( 500 ARRAY Y = )z"},
+    {'Q', R"z( 16374 ARRAY Q = )z"},
+    {'O', R"z( 8192 ARRAY O = )z"},
     // J: {"a":[1,...,1]} of a million elements; H: its hash.
     {'J', R"z( "{\"a\":[" S & "]}" & J = )z"},
     {'H', R"z( J JSONTOHASH H = )z"},
     // P: "x{9}" repeated to 16 KiB, then "y".
     {'P', R"z( "x{9}" P = { P P & P = } { P STRLEN 16384 < } WHILE P "y" & P = )z"},
     // V: a sound opened by name; M: a remembered match of T.
-    {'V', R"z( "census" SOUNDOPEN V DEF )z"},
+    {'V', R"z( "census.wav" SOUNDOPEN V DEF )z"},
     {'M', R"z( T "(x)" GREPSTR POP )z"},
 };
 
@@ -85,8 +99,8 @@ const std::map<std::string, Row> kRows = {
     {"GLOBAL", {"", "X GLOBAL"}},
     {"GREPSTR", {"T", R"z(T "y" GREPSTR POP)z"}},
     {"GREPSUB", {"TM", "T GREPSUB POP"}},
-    {"IF", {"", "1 { } IF"}},
-    {"IFELSE", {"", "1 { } { } IFELSE"}},
+    {"IF", {"", "{ } 1 IF"}},
+    {"IFELSE", {"", "{ } { } 1 IFELSE"}},
     {"ITOA", {"", "1234567 ITOA POP"}},
     {"LENGTH", {"Z", "Z LENGTH POP"}},
     {"LOWERCASE", {"T", "T LOWERCASE POP"}},
@@ -111,7 +125,7 @@ const std::map<std::string, Row> kRows = {
     {"TRACESTACK", {"T", "T TRACESTACK"}},
     {"UNIXTIME", {"", "UNIXTIME POP"}},
     {"UPPERCASE", {"T", "T UPPERCASE POP"}},
-    {"VARTYPE", {"", "X VARTYPE POP"}},
+    {"VARTYPE", {"", "X VARTYPE POP POP"}},
     {"ZIRNVERSION", {"", "ZIRNVERSION POP"}},
     {"_BREAKPOINT", {"", "_BREAKPOINT"}},
     {"_TRACE", {"T", "T _TRACE"}},
@@ -196,7 +210,7 @@ const std::map<std::string, Row> kRows = {
     {"DROPPROP", {"", "1 2 DROPPROP"}},
     {"HASPROP", {"T", "T HASPROP POP"}},
     {"HIDEAVATARS", {"", "HIDEAVATARS"}},
-    {"LOADPROPS", {"Z", "Z LOADPROPS"}},
+    {"LOADPROPS", {"Y", "Y LOADPROPS"}},
     {"LOOSEPROP", {"", "0 LOOSEPROP POP"}},
     {"LOOSEPROPIDX", {"", "10 LOOSEPROPIDX POP"}},
     {"LOOSEPROPPOS", {"", "0 LOOSEPROPPOS POP POP"}},
@@ -243,7 +257,7 @@ const std::map<std::string, Row> kRows = {
     {"PENFILLCOLOR", {"", "0 0 0 PENFILLCOLOR"}},
     {"PENFILLOPACITY", {"", "50 PENFILLOPACITY"}},
     {"PENFONT", {"T", "T PENFONT"}},
-    {"PENFONTSTYLE", {"Z", "Z PENFONTSTYLE"}},
+    {"PENFONTSTYLE", {"SA", "A PENFONTSTYLE"}},
     {"PENFRONT", {"", "PENFRONT"}},
     {"PENITALIC", {"", "0 PENITALIC"}},
     {"PENOPACITY", {"", "255 PENOPACITY"}},
@@ -251,7 +265,7 @@ const std::map<std::string, Row> kRows = {
     {"PENSIZE", {"", "4 PENSIZE"}},
     {"PENTO", {"", "10 20 PENTO"}},
     {"PENUNDERLINE", {"", "0 PENUNDERLINE"}},
-    {"POLYGON", {"Z", "Z POLYGON"}},
+    {"POLYGON", {"Q", "Q POLYGON"}},
     {"SOUND", {"T", "T SOUND"}},
     {"SOUNDGETPOSITION", {"V", "V SOUNDGETPOSITION POP"}},
     {"SOUNDGETVOLUME", {"V", "V SOUNDGETVOLUME POP"}},
@@ -315,17 +329,17 @@ const std::map<std::string, Row> kRows = {
     {"SHOWPAINT", {"", "SHOWPAINT"}},
     {"STEPBGANIM", {"", "STEPBGANIM"}},
     // Spots and interface
-    {"ADDSPOT", {"Z", "Z 100 50 ADDSPOT POP"}},
+    {"ADDSPOT", {"O", "O 100 50 ADDSPOT POP"}},
     {"AUTOUSERLAYER", {"", "-1 AUTOUSERLAYER"}},
     {"CLEARHELPTAG", {"", "CLEARHELPTAG"}},
     {"CLEARTOOLTIP", {"", "CLEARTOOLTIP"}},
     {"CLIENTID", {"", "CLIENTID POP"}},
     {"EMBEDLAYER", {"", "1 2 EMBEDLAYER"}},
-    {"GETBUBBLESTYLE", {"", "GETBUBBLESTYLE POP"}},
+    {"GETBUBBLESTYLE", {"", "GETBUBBLESTYLE POP POP POP POP"}},
     {"GETROOMOPTIONS", {"", "GETROOMOPTIONS POP"}},
-    {"GETSPOTOPTIONS", {"", "1 GETSPOTOPTIONS POP"}},
+    {"GETSPOTOPTIONS", {"", "1 GETSPOTOPTIONS POP POP POP"}},
     {"GETSPOTPOINTS", {"", "1 GETSPOTPOINTS POP"}},
-    {"GETSPOTTEXTSIZE", {"", "0 0 1 GETSPOTTEXTSIZE POP"}},
+    {"GETSPOTTEXTSIZE", {"", "0 0 1 GETSPOTTEXTSIZE POP POP POP POP"}},
     {"HIDEBUBBLES", {"", "1 HIDEBUBBLES"}},
     {"HIDESMILEYS", {"", "HIDESMILEYS"}},
     {"ISKEYDOWN", {"", "123 ISKEYDOWN POP"}},
@@ -341,12 +355,12 @@ const std::map<std::string, Row> kRows = {
     {"SETHELPTAG", {"T", "T SETHELPTAG"}},
     {"SETSPOTCLIP", {"", "255 1 SETSPOTCLIP"}},
     {"SETSPOTCURVE", {"", "I 125 % 1 SETSPOTCURVE"}},
-    {"SETSPOTFONT", {"T", "T 12 1 SETSPOTFONT"}},
+    {"SETSPOTFONT", {"T", "1 0 1 0 1 12 2 255 T 1 SETSPOTFONT"}},
     {"SETSPOTGRADIENT", {"", "255 16711680 0 1 SETSPOTGRADIENT"}},
-    {"SETSPOTOPTIONS", {"", "2 1 SETSPOTOPTIONS"}},
+    {"SETSPOTOPTIONS", {"", "I 2 % 0 0 1 SETSPOTOPTIONS"}},
     {"SETSPOTPATHGRADIENT", {"", "255 16711680 0 1 SETSPOTPATHGRADIENT"}},
     {"SETSPOTPICMODE", {"", "257 1 SETSPOTPICMODE"}},
-    {"SETSPOTPOINTS", {"Z", "Z 0 0 2 SETSPOTPOINTS"}},
+    {"SETSPOTPOINTS", {"O", "O 0 0 2 SETSPOTPOINTS"}},
     {"SETSPOTSCRIPT", {"T", "T 2 SETSPOTSCRIPT"}},
     {"SETSPOTSTYLE", {"", "-1 2 0 1 SETSPOTSTYLE"}},
     {"SETTOOLTIP", {"T", "T SETTOOLTIP"}},
@@ -356,7 +370,7 @@ const std::map<std::string, Row> kRows = {
     {"STOPALARM", {"", "6 STOPALARM"}},
     {"STOPALARMS", {"", "STOPALARMS"}},
     {"TIMEREXEC", {"", "{ } 100000 TIMEREXEC"}},
-    {"TOPNAME", {"", "5 TOPNAME"}},
+    {"TOPNAME", {"", "X TOPNAME POP POP"}},
     {"UNLOCKUSERPROPS", {"", "UNLOCKUSERPROPS"}},
     {"UPDATELATER", {"", "UPDATELATER"}},
     {"UPDATENOW", {"", "UPDATENOW"}},
@@ -434,61 +448,41 @@ const std::map<std::string, const char*> kLeftOut = {
     {"LOADWEBSITE", "navigation: opens the page in the browser"},
 };
 
-std::string UserRecord(int32_t id) {
-  fw::MemoryBlock b(124);
-  b.SetLittleEndian(false);
-  b.SetInt32Value(0, id);
-  b.SetInt16Value(86, 1);
-  b.SetPString(92, "user" + std::to_string(id));
-  return b.ToString();
-}
-
-std::string RoomMessage() {
-  RoomDescription d;
-  d.id = 86;
-  d.name = "Census";
-  for (int64_t id : {1, 2}) {
-    RoomDescription::Spot s;
-    s.id = id;
-    s.type = DoorInfo::kNormal;
-    s.Points = {0, 0, 0, 40, 0, 40, 40, 0, 40};
-    d.spots.push_back(s);
-  }
-  auto m = fw::MemoryBlock::FromString(d.Write(false));
-  m.SetLittleEndian(false);
-  m.SetUInt32Value(0, T("room"));
-  return m.ToString();
-}
-
 struct Errors : HostHooks {
   std::vector<std::string> lines;
   bool ShowScriptErrors() override { return true; }
   void ScriptErrorLine(const std::string& text, fw::Color) override { lines.push_back(text); }
 };
 
-struct Session {
-  kc_test::ScriptedServer server;
-  TheRoom room;
+// The largest pictures a room takes: a background of 4096 x 4096 for the pen, and spot 2
+// covering it, showing state 0 of two such pictures.
+constexpr int64_t kSide = 4096;
+void ShowBigPictures(TheRoom& room) {
+  room.SetBackground(kc_bench::Solid(kSide, kSide, fw::Color::RGB(90, 120, 150)));
+  auto& spot = *room.door[1];
+  spot.RightEdge = kSide;
+  spot.BottomEdge = kSide;
+  for (int64_t picId : {1, 2}) {
+    spot.stateInfos.push_back(std::make_shared<DoorStateInfo>(picId, 0, 0, false));
+    auto pic = std::make_shared<PictureInfo>();
+    pic->id = picId;
+    pic->image = kc_bench::Solid(kSide, kSide, fw::Color::RGB(200, 10 * picId, 0));
+    room.PICTURES.push_back(pic);
+  }
+}
 
-  bool enter() {
-    RoomModelHooks::Current().IsShownRoom = [this](const TheRoomModel& m) { return &m == &room; };
-    server.Send(Message(T("tiyr"), "", 0, false));
-    room.SetAddress("127.0.0.1");
-    room.SetPort(server.Port());
-    room.Connect();
-    server.Send(Message(T("uSta"), std::string(2, '\0'), 5, false) + RoomMessage() +
-                Message(T("rprs"), UserRecord(9), 1, false) + Message(T("nprs"), UserRecord(5), 5, false) +
-                Message(T("endr"), "", 0, false));
-    return fw::RunLoopUntil([&] { return room.fullyloggedin && room.door.size() == 2 && room.currentUser; }, 20000);
+// The user's media folder, holding the one sound the sound rows open.
+struct MediaFolder {
+  std::filesystem::path root = std::filesystem::temp_directory_path() / ("kc-census-" + std::to_string(getpid()));
+  fw::FolderItem saved = Globals::App.UserSupport;
+  MediaFolder() {
+    std::filesystem::create_directories(root / "Media" / "Sounds");
+    std::ofstream(root / "Media" / "Sounds" / "census.wav") << "RIFF";
+    Globals::App.UserSupport = fw::FolderItem(root.string());
   }
-  bool ponged() {
-    for (const auto& m : kc_test::SplitMessages(server.Received(), false))
-      if (m.type == "pong") return true;
-    return false;
-  }
-  ~Session() {
-    room.Destroy();
-    RoomModelHooks::Current().IsShownRoom = nullptr;
+  ~MediaFolder() {
+    Globals::App.UserSupport = saved;
+    std::filesystem::remove_all(root);
   }
 };
 
@@ -518,13 +512,15 @@ void Census(benchmark::State& state, const std::string& keyword) {
   std::string build;
   for (const char* o = row->second.operands; *o; ++o) build += kOperands.at(*o);
   const std::string script = "ON ENTER { I GLOBAL" + build + " 0 I = { " + row->second.pass + " I ++ } { 1 } WHILE }";
+  const MediaFolder media;
   for (auto _ : state) {
-    Session s;
-    if (!s.enter()) {
+    kc_bench::ScriptRoom s;
+    if (!s.enter("", 1)) {
       state.SkipWithError("the room did not log on");
       break;
     }
     KeldarController& kc = KeldarController::Of(s.room);
+    ShowBigPictures(s.room);
     s.room.door[0]->script = script;
     errors->lines.clear();
     // The ping waits in the room's socket before the run starts.
@@ -532,7 +528,7 @@ void Census(benchmark::State& state, const std::string& keyword) {
     while (!s.server.ScriptDone()) std::this_thread::yield();
     const double start = Now();
     kc.triggerHotspotEvent(1, "ENTER");
-    fw::RunLoopUntil([&] { return s.ponged(); }, 120000);
+    fw::RunLoopUntil([&] { return s.receivedType("pong"); }, 120000);
     state.counters["answer_s"] = Now() - start;
     state.counters["steps"] = double(kc.scriptManager->stepsOfLastRun);
     if (ZirnVariable* i = kc.scriptManager->globalVariableStore->getVariable("I"))
@@ -540,7 +536,7 @@ void Census(benchmark::State& state, const std::string& keyword) {
     std::string error;
     for (const auto& l : errors->lines) error += l + " ";
     if (kc.scriptManager->stepsOfLastRun <= ZirnManager::kMaxSteps)
-      state.SetLabel("ended before the step limit: " + error.substr(0, 120));
+      state.SetLabel("ended before the step limit: " + error.substr(0, 400));
     kc.scriptManager->clearAlarms();
   }
   UninstallScriptHost();

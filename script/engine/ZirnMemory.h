@@ -79,7 +79,7 @@ public:
   // JSON, a piece of a split text, an element joined into one) costs as much as one walked.
   static void addElementsRead(size_t count) { addReading(count * sizeof(void*), kElementReading); }
   // An occurrence a replacement finds and replaces: the search starts afresh after each.
-  static constexpr int64_t kOccurrenceBytes = 24;
+  static constexpr int64_t kOccurrenceBytes = 16;
   static void addOccurrences(size_t count) { addWork(int64_t(count) * kOccurrenceBytes); }
   // A text written whole to the debug log or the error window (a trace): copied and cut on
   // the way, a few bytes copied a byte.

@@ -36,9 +36,10 @@ void REPLACEALLCommand::execute(ZirnExecutionContext& ctx) {
   const std::string& in = text.text();
   const std::string& find = search.text();
   const int64_t occurrences = in.empty() || find.empty() ? 0 : fw::String::CountFields(in, find) - 1;
+  const bool pastTheRun =
+      ctx.manager && occurrences * ZirnMemory::kOccurrenceBytes / ZirnMemory::kWorkBytesPerStep > ctx.manager->stepsLeft();
   ZirnMemory::addOccurrences(size_t(occurrences));
-  if (ctx.manager &&
-      occurrences * ZirnMemory::kOccurrenceBytes / ZirnMemory::kWorkBytesPerStep > ctx.manager->stepsLeft()) {
+  if (pastTheRun) {
     ctx.stack->Push(text.token);
     return;
   }
