@@ -424,7 +424,7 @@ const std::map<std::string, Row> kRows = {
     {"JSONTOHASH", {"SJ", "J JSONTOHASH POP"}},
     {"NEWHASH", {"", "NEWHASH POP"}},
     {"NUMTOCHAR", {"", "8364 NUMTOCHAR POP"}},
-    {"REGEXP", {"T", R"z(T "y" REGEXP POP)z"}},
+    {"REGEXP", {"P", R"z("x" P REGEXP POP)z"}},
     {"REGEXPREPLACE", {"TM", "T REGEXPREPLACE POP"}},
     {"REPLACE", {"T", R"z("z" "y" T REPLACE POP)z"}},
     {"REPLACEALL", {"T", R"z("z" "x" T REPLACEALL POP)z"}},
