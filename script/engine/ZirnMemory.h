@@ -84,9 +84,9 @@ public:
   // A text written whole to the debug log or the error window (a trace): copied and cut on
   // the way, a few bytes copied a byte.
   static constexpr int64_t kLoggedTextReading = 16;
-  // A change of the user's own face or colour: the avatar is drawn anew, some ten
-  // microseconds.
-  static constexpr int64_t kAvatarRedrawBytes = int64_t(32) << 10;
+  // A change of the user's own face or colour: the avatar is drawn anew and the change
+  // sent, some tens of microseconds on a busy machine.
+  static constexpr int64_t kAvatarRedrawBytes = int64_t(64) << 10;
   // Raises the memory error of the current budget when the bytes cannot fit in it.
   static void expect(int64_t bytes);
 
