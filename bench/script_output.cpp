@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ScriptRoom.h"
 #include "host/HostHooks.h"
 #include "host/KeldarController.h"
 #include "host/ScriptHostInstall.h"
@@ -34,68 +35,7 @@ using kc_test::T;
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
-std::string UserRecord(int32_t id) {
-  fw::MemoryBlock b(124);
-  b.SetLittleEndian(false);
-  b.SetInt32Value(0, id);
-  b.SetInt16Value(86, 1);
-  b.SetPString(92, "user" + std::to_string(id));
-  return b.ToString();
-}
-
-std::string RoomMessage(const std::string& script) {
-  RoomDescription d;
-  d.id = 86;
-  d.name = "Bench";
-  for (int64_t id : {1, 2}) {
-    RoomDescription::Spot s;
-    s.id = id;
-    s.type = DoorInfo::kNormal;
-    s.Points = {0, 0, 0, 40, 0, 40, 40, 0, 40};
-    s.script = id == 1 ? script : "";
-    d.spots.push_back(s);
-  }
-  auto m = fw::MemoryBlock::FromString(d.Write(false));
-  m.SetLittleEndian(false);
-  m.SetUInt32Value(0, T("room"));
-  return m.ToString();
-}
-
-struct Session {
-  kc_test::ScriptedServer server;
-  TheRoom room;
-
-  bool enter(const std::string& script, int others) {
-    RoomModelHooks::Current().IsShownRoom = [this](const TheRoomModel& m) { return &m == &room; };
-    server.Send(Message(T("tiyr"), "", 0, false));
-    room.SetAddress("127.0.0.1");
-    room.SetPort(server.Port());
-    room.Connect();
-    std::string list;
-    for (int i = 0; i < others; ++i) list += UserRecord(100 + i);
-    server.Send(Message(T("uSta"), std::string(2, '\0'), 5, false) + RoomMessage(script) +
-                Message(T("rprs"), list, others, false) + Message(T("nprs"), UserRecord(5), 5, false) +
-                Message(T("endr"), "", 0, false));
-    const bool in = fw::RunLoopUntil([&] { return room.fullyloggedin && room.door.size() == 2 && room.currentUser; }, 20000);
-    return in;
-  }
-  // The messages the server has once a ping sent now has come in after them.
-  std::vector<kc_test::Framed> received() {
-    auto pings = [&] {
-      int n = 0;
-      for (const auto& m : kc_test::SplitMessages(server.Received(), false)) n += m.type == "ping";
-      return n;
-    };
-    const int before = pings();
-    room.sendPing();
-    fw::RunLoopUntil([&] { return pings() > before; }, 20000);
-    return kc_test::SplitMessages(server.Received(), false);
-  }
-  ~Session() {
-    room.Destroy();
-    RoomModelHooks::Current().IsShownRoom = nullptr;
-  }
-};
+using Session = kc_bench::ScriptRoom;
 
 void BM_RearmingScriptRate(benchmark::State& state) {
   fw::Application::StartForTests();

@@ -24,7 +24,9 @@ const HostCommandRow kRows[] = {
     // name spotid SETSPOTNAMELOCAL
     {"SETSPOTNAMELOCALCommand", [](ZirnExecutionContext& c) {
        const int64_t id = PopInt(c);
-       const std::string name = PopText(c);
+       // The name is laid out at once to find what to repaint, and shown: no longer than
+       // any other text a command shows.
+       const std::string name = PopShownText(c);
        if (KeldarController* kc = Controller(c)) kc->SETSPOTNAME(id, name);
      }},
     // state spotid SETSPOTSTATE

@@ -79,6 +79,9 @@ const HostCommandRow kRows[] = {
          if (text.empty()) return;
        } else {
          text = picture->toString();
+         // Compared with every picture's name and kept: it costs what any text a host
+         // command takes costs.
+         ZirnMemory::addReading(text.size(), ZirnMemory::kHostTextReading);
        }
        if (ScriptPictureAddresses::Admit(*room, text, "ADDPIC") && mayAdd(*room, *spot, text, false))
          PictureInfo::AddPicture(*spot, text, true);

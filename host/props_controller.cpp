@@ -13,6 +13,7 @@
 #include "props/PropBagStore.h"
 #include "props/PropCache.h"
 #include "props/PropNameLoader.h"
+#include "script/engine/ZirnMemory.h"
 #include "room/TheRoom.h"
 #include "room/chat/ChatHooks.h"
 #include "script/engine/ZirnMemory.h"
@@ -211,6 +212,7 @@ void KeldarController::SETCOLOR(int64_t colour) {
   if (!parentroom) return;
   std::shared_ptr<UserInfo> me = parentroom->currentUser;
   if (!me || colour < 0 || colour > 15 || colour == int64_t(me->facecolor)) return;
+  ZirnMemory::addWork(ZirnMemory::kAvatarRedrawBytes);
   parentroom->sendFaceColor(colour);
   me->changeColor(colour);
 }
@@ -219,6 +221,7 @@ void KeldarController::SETFACE(int64_t face) {
   if (!parentroom) return;
   std::shared_ptr<UserInfo> me = parentroom->currentUser;
   if (!me || face < 0 || face > 12 || face == int64_t(me->face)) return;
+  ZirnMemory::addWork(ZirnMemory::kAvatarRedrawBytes);
   parentroom->sendFace(face);
   me->changeFace(face);
 }

@@ -12,13 +12,15 @@ ZIRN_SIMPLE_COMMAND(BREAKPOINTCommand)
 
 void TRACECommand::execute(ZirnExecutionContext& ctx) {
   std::string text = ctx.stack->popType(ZirnConstants::StringType)->toString();
+  ZirnMemory::addReading(text.size(), ZirnMemory::kLoggedTextReading);
   ctx.manager->traceMessage(text);
 }
 
 void TRACESTACKCommand::execute(ZirnExecutionContext& ctx) {
   while (ctx.stack->depth() > 0) {
-    ZirnRef<ZirnToken> t = ctx.stack->pop();
-    ctx.manager->traceMessage(t->toString());
+    const std::string text = ctx.stack->pop()->toString();
+    ZirnMemory::addReading(text.size(), ZirnMemory::kLoggedTextReading);
+    ctx.manager->traceMessage(text);
   }
 }
 

@@ -57,6 +57,8 @@ void EXECCommand::execute(ZirnExecutionContext& ctx) {
 
 void STRTOATOMCommand::execute(ZirnExecutionContext& ctx) {
   ZirnRef<ZirnToken> text = ctx.stack->popType(ZirnConstants::StringType);
+  // Tokenizing walks the text character by character.
+  ZirnMemory::addReading(static_cast<StringToken*>(text.get())->data.size(), ZirnMemory::kCharacterWalk);
   ZirnRef<ZirnTokenList> list =
       ctx.manager->parser->tokenize(static_cast<StringToken*>(text.get())->data, text->scriptCharacterOffset + 1, false);
   ctx.stack->Push(ZirnRef<ZirnToken>(list));

@@ -7,6 +7,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
 #include "script/engine/ZirnError.h"
+#include "script/engine/ZirnMemory.h"
 #include "script/engine/ZirnUtil.h"
 
 namespace JSONzirn {
@@ -18,6 +19,17 @@ std::string resultString;
 namespace {
 
 int depth = 0;
+// Values read or written by the call in hand: each is charged to the run as an element
+// made, so a loop over a text of many elements meets the step limit by the work it does.
+size_t values = 0;
+struct ChargeValues {
+  explicit ChargeValues(size_t textBytes) : textBytes(textBytes) { values = 0; }
+  ~ChargeValues() {
+    ZirnMemory::addElementsRead(values);
+    ZirnMemory::addReading(textBytes, ZirnMemory::kCharacterWalk);
+  }
+  size_t textBytes;
+};
 const char* const kBad = "Could not parse content as json.";
 
 struct Nest {
@@ -254,6 +266,7 @@ ZirnRef<ArrayToken> parseArrayZirn() {
 }
 
 ZirnRef<ZirnToken> parseValueZirn() {
+  ++values;
   uint8_t c = getChar();
   if (c == 't' || c == 'f' || c == 'n') {
     int64_t at = pointer - 1;
@@ -288,6 +301,7 @@ void serialise(const ZirnToken* token, std::string& out, int level) {
   // Arrays and hashes shared many times over multiply what is written: bounded as every
   // text result is.
   if (out.size() > ZirnUtil::kMaxTextResult) throw ZirnError("Text too long", -1);
+  ++values;
   if (!token) {
     out += "null";
     return;
@@ -331,6 +345,7 @@ void serialise(const ZirnToken* token, std::string& out, int level) {
 
 ZirnRef<HashToken> parseZirn(const std::string& text) {
   if (text.empty()) return {};
+  const ChargeValues charge(text.size());
   pointer = 0;
   readAtEnd = false;
   mText = text;
@@ -348,7 +363,9 @@ std::string serialise(const ZirnToken* token) {
   if (!token) return {};
   std::string out;
   out.reserve(255);
+  ChargeValues charge(0);
   serialise(token, out, 0);
+  charge.textBytes = out.size();
   return out;
 }
 

@@ -75,7 +75,18 @@ public:
   // A text shown in the log, a bubble or the status line: shaped and laid out, some
   // microsecond a byte.
   static constexpr int64_t kShownTextReading = 2048;
+  // An element a command makes or writes out (a value read from JSON text or written as
+  // JSON, a piece of a split text, an element joined into one) costs as much as one walked.
   static void addElementsRead(size_t count) { addReading(count * sizeof(void*), kElementReading); }
+  // An occurrence a replacement finds and replaces: the search starts afresh after each.
+  static constexpr int64_t kOccurrenceBytes = 16;
+  static void addOccurrences(size_t count) { addWork(int64_t(count) * kOccurrenceBytes); }
+  // A text written whole to the debug log or the error window (a trace): copied and cut on
+  // the way, a few bytes copied a byte.
+  static constexpr int64_t kLoggedTextReading = 16;
+  // A change of the user's own face or colour: the avatar is drawn anew and the change
+  // sent, some tens of microseconds on a busy machine.
+  static constexpr int64_t kAvatarRedrawBytes = int64_t(64) << 10;
   // Raises the memory error of the current budget when the bytes cannot fit in it.
   static void expect(int64_t bytes);
 

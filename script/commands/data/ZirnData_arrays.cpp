@@ -62,10 +62,10 @@ void ARRAYSEARCHCommand::execute(ZirnExecutionContext& ctx) {
   const std::string wanted = ctx.stack->pop()->toString();
   int64_t found = 0;
   size_t read = 0;  // bytes compared: texts of the wanted length are compared in full
-  for (size_t i = 0; i < array.elements.size() && !found; ++i) {
+  size_t i = 0;
+  for (; i < array.elements.size() && !found; ++i) {
     // An empty entry (a JSON null) matches nothing, not even the empty text.
     const ZirnToken* e = array.elements[i].get();
-    read += sizeof(array.elements[0]);
     if (!e) continue;
     const bool text = e->tokenType() == ZirnConstants::StringType;
     if (text && static_cast<const StringToken*>(e)->data.size() == wanted.size()) read += wanted.size();
@@ -73,6 +73,7 @@ void ARRAYSEARCHCommand::execute(ZirnExecutionContext& ctx) {
     if (same) found = int64_t(i) + 1;
   }
   ZirnMemory::addReading(read);
+  ZirnMemory::addElementsRead(i);
   ctx.stack->Push(ZirnUtil::integerResult(found));
 }
 

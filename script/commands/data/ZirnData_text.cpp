@@ -6,6 +6,7 @@
 
 #include "platform/base/String.h"
 #include "script/commands/data/ZirnDataFamily.h"
+#include "script/engine/ZirnManager.h"
 #include "script/engine/ZirnUtil.h"
 
 namespace {
@@ -28,8 +29,21 @@ void REPLACECommand::execute(ZirnExecutionContext& ctx) {
 
 void REPLACEALLCommand::execute(ZirnExecutionContext& ctx) {
   const TextOperand text(ctx), search(ctx), replacement(ctx);
-  std::optional<std::string> out =
-      fw::String::ReplaceAllWithin(text.text(), search.text(), replacement.text(), ZirnUtil::kMaxTextResult);
+  // Each occurrence costs a search started afresh: a text of a million letters replaced one
+  // by one takes some hundred times as long as its copy. They are counted first, and a
+  // replacement that would cost more than the run has left is not made: the step limit
+  // ends the run on this step.
+  const std::string& in = text.text();
+  const std::string& find = search.text();
+  const int64_t occurrences = in.empty() || find.empty() ? 0 : fw::String::CountFields(in, find) - 1;
+  const bool pastTheRun =
+      ctx.manager && occurrences * ZirnMemory::kOccurrenceBytes / ZirnMemory::kWorkBytesPerStep > ctx.manager->stepsLeft();
+  ZirnMemory::addOccurrences(size_t(occurrences));
+  if (pastTheRun) {
+    ctx.stack->Push(text.token);
+    return;
+  }
+  std::optional<std::string> out = fw::String::ReplaceAllWithin(in, find, replacement.text(), ZirnUtil::kMaxTextResult);
   if (!out) tooLong();
   ctx.stack->Push(ZirnUtil::stringResult(std::move(*out)));
 }
@@ -48,7 +62,9 @@ void EXPLODECommand::execute(ZirnExecutionContext& ctx) {
   array->data->accountSlots(size_t(pieces));
   elements.reserve(size_t(pieces));
   for (std::string& piece : fw::String::Split(text, separator)) elements.push_back(zirnMake<StringToken>(std::move(piece), -1));
-  ZirnMemory::addWork(int64_t(text.size()) + pieces * int64_t(sizeof(elements[0])));
+  // Each piece is a text cut and a token made: two elements' worth.
+  ZirnMemory::addWork(int64_t(text.size()));
+  ZirnMemory::addElementsRead(2 * size_t(pieces));
   ctx.stack->Push(ZirnRef<ZirnToken>(array));
 }
 
@@ -87,6 +103,7 @@ void IMPLODECommand::execute(ZirnExecutionContext& ctx) {
     out += textAt(i, nextWritten);
   }
   ZirnMemory::addWork(int64_t(out.size()));
+  ZirnMemory::addElementsRead(elements.size());
   ctx.stack->Push(ZirnUtil::stringResult(std::move(out)));
 }
 

@@ -1,0 +1,558 @@
+// Every keyword of the script table that a loop can repeat, run in a loop that only the step
+// limit ends, as a room's ENTER handler: a real room with the script host, logged on to the
+// tests' scripted chat server on 127.0.0.1. Each runs on the largest operands one run can
+// build: a text of 16 MiB (the text limit), arrays of a million elements (the array limit),
+// the hash and JSON text of a million-element array, a pattern of 16 KiB. A ping waits in the
+// room's socket when the run starts; reported per keyword are the seconds until the server
+// has the answer ("answer_s", so what the run leaves to later turns counts too), the steps
+// the run took and the loop's passes. Goal: within 0.5 s each.
+//
+// The rows come from the keyword table itself: a keyword with neither a loop below nor a
+// reason to be left out is reported as an error, so a new keyword cannot be missed. The
+// left-out keywords are listed as skipped rows, each with its reason. Run under Xvfb.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/ScriptRoom.h"
+#include "bench/BusyRoom.h"
+#include "core/Globals.h"
+#include "host/HostHooks.h"
+#include "host/KeldarController.h"
+#include "host/ScriptHostInstall.h"
+#include "platform/gui/Application.h"
+#include "platform/loop/Loop.h"
+#include "room/TheRoom.h"
+#include "room/chat/ChatHooks.h"
+#include "room/dispatch/RoomDescription.h"
+#include "room/model/DoorInfo.h"
+#include "room/model/DoorStateInfo.h"
+#include "room/model/PictureInfo.h"
+#include "room/model/RoomModelHooks.h"
+#include "script/commands/ZirnCommands.h"
+#include "script/engine/ZirnManager.h"
+#include "tests/support/ScriptedServer.h"
+#include "tests/wire/WireMessages.h"
+
+namespace {
+
+using kc_test::Message;
+using kc_test::T;
+
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+// The operands a loop may name, each built by the handler before its loop.
+const std::map<char, std::string> kOperands = {
+    // T: a text of 16 MiB.
+    {'T', R"z( "x" T = { T T & T = } { T STRLEN 16777216 < } WHILE )z"},
+    // S: "1,1,...,1", a million elements' text (2 MiB).
+    {'S', R"z( "1," S = { S S & S = } { S STRLEN 2000000 < } WHILE S 0 1999999 SUBSTRING S = )z"},
+    // A: the million texts "1" of S; Z: a million zeros.
+    {'A', R"z( S "," EXPLODE A = )z"},
+    {'Z', R"z( 1000000 ARRAY Z = )z"},
+    // The longest lists their commands take: Y of 500 props, Q of 8,187 points of a
+    // polygon, O of 4,096 points of a spot's outline.
+    {'Y', R"z( 500 ARRAY Y = )z"},
+    {'Q', R"z( 16374 ARRAY Q = )z"},
+    {'O', R"z( 8192 ARRAY O = )z"},
+    // J: {"a":[1,...,1]} of a million elements; H: its hash.
+    {'J', R"z( "{\"a\":[" S & "]}" & J = )z"},
+    {'H', R"z( J JSONTOHASH H = )z"},
+    // P: "x{9}" repeated to 16 KiB, then "y".
+    {'P', R"z( "x{9}" P = { P P & P = } { P STRLEN 16384 < } WHILE P "y" & P = )z"},
+    // V: a sound opened by name; M: a remembered match of T.
+    {'V', R"z( "census.wav" SOUNDOPEN V DEF )z"},
+    {'M', R"z( T "(x)" GREPSTR POP )z"},
+};
+
+struct Row {
+  const char* operands;  // letters of kOperands, built in this order
+  const char* pass;      // one pass of the loop, leaving the stack as it found it
+};
+
+// What each keyword's pass is, by keyword.
+const std::map<std::string, Row> kRows = {
+    // Operators
+    {"AND", {"", "1 1 AND POP"}},
+    {"OR", {"", "0 1 OR POP"}},
+    {"NOT", {"", "1 NOT POP"}},
+    {"DEF", {"T", "T X DEF"}},
+    // Builtin
+    {"ARRAY", {"", "1000000 ARRAY POP"}},
+    {"ATOI", {"T", "T ATOI POP"}},
+    {"BEEP", {"", "BEEP"}},
+    {"COSINE", {"", "45 COSINE POP"}},
+    {"DATETIME", {"", "DATETIME POP"}},
+    {"DELAY", {"", "1 DELAY"}},
+    {"DUP", {"T", "T DUP POP POP"}},
+    {"EXEC", {"T", "{ T POP } EXEC"}},
+    {"GET", {"Z", "Z 999999 GET POP"}},
+    {"GLOBAL", {"", "X GLOBAL"}},
+    {"GREPSTR", {"T", R"z(T "y" GREPSTR POP)z"}},
+    {"GREPSUB", {"TM", "T GREPSUB POP"}},
+    {"IF", {"", "{ } 1 IF"}},
+    {"IFELSE", {"", "{ } { } 1 IFELSE"}},
+    {"ITOA", {"", "1234567 ITOA POP"}},
+    {"LENGTH", {"Z", "Z LENGTH POP"}},
+    {"LOWERCASE", {"T", "T LOWERCASE POP"}},
+    {"OVER", {"T", "T 1 OVER POP POP POP"}},
+    {"PICK", {"T", "T 0 PICK POP POP"}},
+    {"PLATFORM", {"", "PLATFORM POP"}},
+    {"POP", {"T", "T POP"}},
+    {"PUT", {"Z", "1 Z 999999 PUT"}},
+    {"RANDOM", {"", "1000 RANDOM POP"}},
+    {"SINE", {"", "45 SINE POP"}},
+    {"SQUAREROOT", {"", "1000000 SQUAREROOT POP"}},
+    {"STACKDEPTH", {"", "STACKDEPTH POP"}},
+    {"STRINDEX", {"T", R"z(T "y" STRINDEX POP)z"}},
+    {"STRLEN", {"T", "T STRLEN POP"}},
+    {"STRTOATOM", {"T", "T STRTOATOM POP"}},
+    {"SUBSTR", {"T", R"z(T "y" SUBSTR POP)z"}},
+    {"SUBSTRING", {"T", "T 0 16777215 SUBSTRING POP"}},
+    {"SWAP", {"T", "T 1 SWAP POP POP"}},
+    {"TANGENT", {"", "45 TANGENT POP"}},
+    {"TICKS", {"", "TICKS POP"}},
+    {"TOPTYPE", {"T", "T TOPTYPE POP POP"}},
+    {"TRACESTACK", {"T", "T TRACESTACK"}},
+    {"UNIXTIME", {"", "UNIXTIME POP"}},
+    {"UPPERCASE", {"T", "T UPPERCASE POP"}},
+    {"VARTYPE", {"", "X VARTYPE POP POP"}},
+    {"ZIRNVERSION", {"", "ZIRNVERSION POP"}},
+    {"_BREAKPOINT", {"", "_BREAKPOINT"}},
+    {"_TRACE", {"T", "T _TRACE"}},
+    // Room
+    {"ALARMEXEC", {"", "{ } 100000 ALARMEXEC"}},
+    {"CHAT", {"T", "T CHAT"}},
+    {"CLIENTTYPE", {"", "CLIENTTYPE POP"}},
+    {"DEST", {"", "DEST POP"}},
+    {"DIMROOM", {"", "50 DIMROOM"}},
+    {"DOORIDX", {"", "0 DOORIDX POP"}},
+    {"GETPICDIMENSIONS", {"", "-1 1 GETPICDIMENSIONS POP POP"}},
+    {"GETPICLOC", {"", "-1 1 GETPICLOC POP POP"}},
+    {"GETSPOTLOC", {"", "1 GETSPOTLOC POP POP"}},
+    {"GETSPOTSTATE", {"", "1 GETSPOTSTATE POP"}},
+    {"GLOBALMSG", {"T", "T GLOBALMSG"}},
+    {"ID", {"", "ID POP"}},
+    {"INSPOT", {"", "1 INSPOT POP"}},
+    {"ISGOD", {"", "ISGOD POP"}},
+    {"ISGUEST", {"", "ISGUEST POP"}},
+    {"ISLOCKED", {"", "1 ISLOCKED POP"}},
+    {"ISWIZARD", {"", "ISWIZARD POP"}},
+    {"KELDARCHAT", {"", "KELDARCHAT POP"}},
+    {"KILLUSER", {"", "9 KILLUSER"}},
+    {"LAUNCHAPP", {"T", "T LAUNCHAPP"}},
+    {"LAUNCHEVENT", {"T", "T LAUNCHEVENT"}},
+    {"LAUNCHKVB", {"T", "T LAUNCHKVB"}},
+    {"LAUNCHPPA", {"T", "T LAUNCHPPA"}},
+    {"LOADJAVA", {"T", "T LOADJAVA"}},
+    {"SHELLCMD", {"T", "T SHELLCMD"}},
+    {"LOCALMSG", {"T", "T LOCALMSG"}},
+    {"LOCK", {"", "1 LOCK"}},
+    {"LOGMSG", {"T", "T LOGMSG"}},
+    {"MACRO", {"", "1 MACRO"}},
+    {"ME", {"", "ME POP"}},
+    {"MOUSEPOS", {"", "MOUSEPOS POP POP"}},
+    {"MOVE", {"", "1 1 MOVE"}},
+    {"NATIVELANG", {"", "NATIVELANG POP"}},
+    {"NBRDOORS", {"", "NBRDOORS POP"}},
+    {"NBRROOMUSERS", {"", "NBRROOMUSERS POP"}},
+    {"NBRSPOTS", {"", "NBRSPOTS POP"}},
+    {"POSX", {"", "POSX POP"}},
+    {"POSY", {"", "POSY POP"}},
+    {"PRIVATEMSG", {"T", "T 9 PRIVATEMSG"}},
+    {"ROOMHEIGHT", {"", "ROOMHEIGHT POP"}},
+    {"ROOMID", {"", "ROOMID POP"}},
+    {"ROOMMSG", {"T", "T ROOMMSG"}},
+    {"ROOMNAME", {"", "ROOMNAME POP"}},
+    {"ROOMUSER", {"", "0 ROOMUSER POP"}},
+    {"ROOMWIDTH", {"", "ROOMWIDTH POP"}},
+    {"SAY", {"T", "T SAY"}},
+    {"SAYAT", {"T", "T 100 200 SAYAT"}},
+    {"SELECT", {"", "2 SELECT"}},
+    {"SERVERNAME", {"", "SERVERNAME POP"}},
+    {"SETALARM", {"", "100000 2 SETALARM"}},
+    {"SETLOC", {"", "I 100 % 10 2 SETLOC"}},
+    {"SETLOCLOCAL", {"", "I 100 % 10 2 SETLOCLOCAL"}},
+    {"SETPICLOC", {"", "I 100 % 8 2 SETPICLOC"}},
+    {"SETPICLOCLOCAL", {"", "I 100 % 8 2 SETPICLOCLOCAL"}},
+    {"SETPOS", {"", "I 100 % 100 SETPOS"}},
+    {"SETSPOTNAMELOCAL", {"T", "T 2 SETSPOTNAMELOCAL"}},
+    {"SETSPOTSTATE", {"", "I 2 % 2 SETSPOTSTATE"}},
+    {"SETSPOTSTATELOCAL", {"", "I 2 % 2 SETSPOTSTATELOCAL"}},
+    {"SPOTDEST", {"", "1 SPOTDEST POP"}},
+    {"SPOTIDX", {"", "0 SPOTIDX POP"}},
+    {"SPOTNAME", {"", "1 SPOTNAME POP"}},
+    {"STATUSMSG", {"T", "T STATUSMSG"}},
+    {"STATUSMSGEX", {"T", "T 5 STATUSMSGEX"}},
+    {"SUSRMSG", {"T", "T SUSRMSG"}},
+    {"UNLOCK", {"", "1 UNLOCK"}},
+    {"USERID", {"", "USERID POP"}},
+    {"USERNAME", {"", "USERNAME POP"}},
+    {"WHOCHAT", {"", "WHOCHAT POP"}},
+    {"WHOME", {"", "WHOME POP"}},
+    {"WHONAME", {"", "5 WHONAME POP"}},
+    {"WHOPOS", {"", "5 WHOPOS POP POP"}},
+    {"WHOTARGET", {"", "WHOTARGET POP"}},
+    // Props
+    {"ADDLOOSEPROP", {"", "77 10 10 ADDLOOSEPROP"}},
+    {"CLEARLOOSEPROPS", {"", "CLEARLOOSEPROPS"}},
+    {"DOFFPROP", {"", "DOFFPROP"}},
+    {"DONPROP", {"T", "T DONPROP"}},
+    {"DROPPROP", {"", "1 2 DROPPROP"}},
+    {"HASPROP", {"T", "T HASPROP POP"}},
+    {"HIDEAVATARS", {"", "HIDEAVATARS"}},
+    {"LOADPROPS", {"Y", "Y LOADPROPS"}},
+    {"LOOSEPROP", {"", "0 LOOSEPROP POP"}},
+    {"LOOSEPROPIDX", {"", "10 LOOSEPROPIDX POP"}},
+    {"LOOSEPROPPOS", {"", "0 LOOSEPROPPOS POP POP"}},
+    {"MOVELOOSEPROP", {"", "5 6 0 MOVELOOSEPROP"}},
+    {"NAKED", {"", "NAKED"}},
+    {"NBRLOOSEPROPS", {"", "NBRLOOSEPROPS POP"}},
+    {"NBRUSERPROPS", {"", "NBRUSERPROPS POP"}},
+    {"PROPCURRENTFRAME", {"Z", "Z PROPCURRENTFRAME POP"}},
+    {"PROPDIMENSIONS", {"", "41 PROPDIMENSIONS POP POP"}},
+    {"PROPFRAMECOUNT", {"Z", "Z PROPFRAMECOUNT POP"}},
+    {"PROPISANIMATED", {"Z", "Z PROPISANIMATED POP"}},
+    {"PROPISPAUSED", {"Z", "Z PROPISPAUSED POP"}},
+    {"PROPOFFSETS", {"", "41 PROPOFFSETS POP POP"}},
+    {"PROPPAUSE", {"Z", "Z PROPPAUSE"}},
+    {"PROPPLAY", {"Z", "Z PROPPLAY"}},
+    {"PROPRESTART", {"Z", "Z PROPRESTART"}},
+    {"PROPSEEKFRAME", {"Z", "7 Z PROPSEEKFRAME"}},
+    {"REMOVELOOSEPROP", {"", "0 REMOVELOOSEPROP"}},
+    {"REMOVEPROP", {"", "1 REMOVEPROP"}},
+    {"SETCOLOR", {"", "I 16 % SETCOLOR"}},
+    {"SETDECO", {"Z", "Z SETDECO"}},
+    {"SETFACE", {"", "I 13 % SETFACE"}},
+    {"SETPROPS", {"Z", "Z SETPROPS"}},
+    {"SHOWAVATARS", {"", "SHOWAVATARS"}},
+    {"SHOWLOOSEPROPS", {"", "SHOWLOOSEPROPS"}},
+    {"TOPPROP", {"", "TOPPROP POP"}},
+    {"USERPROP", {"", "0 USERPROP POP"}},
+    // Pen and sounds
+    {"DRAWTEXT", {"T", "T 30 60 DRAWTEXT"}},
+    {"ISPLAYINGSOUND", {"", "ISPLAYINGSOUND POP"}},
+    {"LINE", {"", "8 18 108 18 LINE"}},
+    {"LINETO", {"", "5 0 LINETO"}},
+    {"MEDIAADDRESS", {"", "MEDIAADDRESS POP"}},
+    {"MEDIAPRELOAD", {"T", "T MEDIAPRELOAD"}},
+    {"MIDILOOP", {"T", "T 3 MIDILOOP"}},
+    {"MIDIPLAY", {"T", "T MIDIPLAY"}},
+    {"MIDISTOP", {"", "MIDISTOP"}},
+    {"OVAL", {"", "-4 6 20 10 OVAL"}},
+    {"PAINTCLEAR", {"", "PAINTCLEAR"}},
+    {"PAINTUNDO", {"", "PAINTUNDO"}},
+    {"PENBACK", {"", "PENBACK"}},
+    {"PENBOLD", {"", "1 PENBOLD"}},
+    {"PENCOLOR", {"", "255 0 0 PENCOLOR"}},
+    {"PENFILLCOLOR", {"", "0 0 0 PENFILLCOLOR"}},
+    {"PENFILLOPACITY", {"", "50 PENFILLOPACITY"}},
+    {"PENFONT", {"T", "T PENFONT"}},
+    {"PENFONTSTYLE", {"SA", "A PENFONTSTYLE"}},
+    {"PENFRONT", {"", "PENFRONT"}},
+    {"PENITALIC", {"", "0 PENITALIC"}},
+    {"PENOPACITY", {"", "255 PENOPACITY"}},
+    {"PENPOS", {"", "10 10 PENPOS"}},
+    {"PENSIZE", {"", "4 PENSIZE"}},
+    {"PENTO", {"", "10 20 PENTO"}},
+    {"PENUNDERLINE", {"", "0 PENUNDERLINE"}},
+    {"POLYGON", {"Q", "Q POLYGON"}},
+    {"SOUND", {"T", "T SOUND"}},
+    {"SOUNDGETPOSITION", {"V", "V SOUNDGETPOSITION POP"}},
+    {"SOUNDGETVOLUME", {"V", "V SOUNDGETVOLUME POP"}},
+    {"SOUNDISPLAYING", {"V", "V SOUNDISPLAYING POP"}},
+    {"SOUNDLENGTH", {"V", "V SOUNDLENGTH POP"}},
+    {"SOUNDLOOP", {"V", "V SOUNDLOOP"}},
+    {"SOUNDOPEN", {"T", "T SOUNDOPEN POP"}},
+    {"SOUNDPAUSE", {"V", "V SOUNDPAUSE"}},
+    {"SOUNDPLAY", {"V", "V SOUNDPLAY"}},
+    {"SOUNDPLAYFROM", {"V", "2500 V SOUNDPLAYFROM"}},
+    {"SOUNDRESTART", {"", "SOUNDRESTART"}},
+    {"SOUNDSEEK", {"V", "2500 V SOUNDSEEK"}},
+    {"SOUNDSETVOLUME", {"V", "15 V SOUNDSETVOLUME"}},
+    {"SOUNDSTOP", {"", "SOUNDSTOP"}},
+    {"SPOTPAUSE", {"", "1 SPOTPAUSE"}},
+    {"SPOTPLAY", {"", "1 SPOTPLAY"}},
+    {"SPOTRESTART", {"", "1 SPOTRESTART"}},
+    {"TEXTSPEECH", {"T", "T 1 TEXTSPEECH"}},
+    {"WEBPAUSE", {"", "1 WEBPAUSE"}},
+    {"WEBPLAY", {"", "1 WEBPLAY"}},
+    {"WEBRESTART", {"", "1 WEBRESTART"}},
+    // Pictures
+    {"ADDPIC", {"T", "T 2 ADDPIC"}},
+    {"ADDPICNAME", {"T", "T T 2 ADDPICNAME"}},
+    {"BGANIMSTATE", {"", "BGANIMSTATE POP"}},
+    {"GETBGFRAME", {"", "GETBGFRAME POP"}},
+    {"GETPICANGLE", {"", "-1 2 GETPICANGLE POP"}},
+    {"GETPICBRIGHTNESS", {"", "-1 2 GETPICBRIGHTNESS POP"}},
+    {"GETPICCONTRAST", {"", "-1 2 GETPICCONTRAST POP"}},
+    {"GETPICFRAME", {"", "-1 2 GETPICFRAME POP"}},
+    {"GETPICNAME", {"", "-1 2 GETPICNAME POP"}},
+    {"GETPICOPACITY", {"", "-1 2 GETPICOPACITY POP"}},
+    {"GETPICPIXEL", {"", "50 50 0 2 GETPICPIXEL POP"}},
+    {"GETPICSATURATION", {"", "-1 2 GETPICSATURATION POP"}},
+    {"GETROOMPIC", {"", "GETROOMPIC POP"}},
+    {"IMAGERESIZE", {"T", "100 100 T IMAGERESIZE"}},
+    {"IMAGESAVEAS", {"T", "T T IMAGESAVEAS"}},
+    {"IMAGETOMEDIA", {"T", "T T IMAGETOMEDIA"}},
+    {"IMAGETOPROP", {"T", "T IMAGETOPROP POP"}},
+    {"INSERTPIC", {"T", "T 0 2 INSERTPIC"}},
+    {"NBRBGFRAMES", {"", "NBRBGFRAMES POP"}},
+    {"NBRPICFRAMES", {"", "-1 2 NBRPICFRAMES POP"}},
+    {"PAUSEBGANIM", {"", "PAUSEBGANIM"}},
+    {"PAUSEPIC", {"", "-1 2 PAUSEPIC"}},
+    {"REMOVEPIC", {"", "0 2 REMOVEPIC"}},
+    {"RESUMEBGANIM", {"", "RESUMEBGANIM"}},
+    {"RESUMEPIC", {"", "-1 2 RESUMEPIC"}},
+    {"ROOMPICNAME", {"", "ROOMPICNAME POP"}},
+    {"SETBGFRAME", {"", "3 SETBGFRAME"}},
+    {"SETCURSOR", {"", "1 SETCURSOR"}},
+    {"SETCURSORPIC", {"T", "0 0 T SETCURSORPIC"}},
+    {"SETPICANGLE", {"", "I 360 % -1 2 SETPICANGLE"}},
+    {"SETPICBLUR", {"", "I 2 % -1 2 SETPICBLUR"}},
+    {"SETPICBRIGHTNESS", {"", "I 100 % -1 2 SETPICBRIGHTNESS"}},
+    {"SETPICCONTRAST", {"", "I 100 % -1 2 SETPICCONTRAST"}},
+    {"SETPICFRAME", {"", "4 -1 2 SETPICFRAME"}},
+    {"SETPICHUE", {"", "I 360 % -1 2 SETPICHUE"}},
+    {"SETPICOPACITY", {"", "I 255 % -1 2 SETPICOPACITY"}},
+    {"SETPICSATURATION", {"", "I 100 % -1 2 SETPICSATURATION"}},
+    {"SETROOMPIC", {"T", "T SETROOMPIC"}},
+    {"SHOWPAINT", {"", "SHOWPAINT"}},
+    {"STEPBGANIM", {"", "STEPBGANIM"}},
+    // Spots and interface
+    {"ADDSPOT", {"O", "O 100 50 ADDSPOT POP"}},
+    {"AUTOUSERLAYER", {"", "-1 AUTOUSERLAYER"}},
+    {"CLEARHELPTAG", {"", "CLEARHELPTAG"}},
+    {"CLEARTOOLTIP", {"", "CLEARTOOLTIP"}},
+    {"CLIENTID", {"", "CLIENTID POP"}},
+    {"EMBEDLAYER", {"", "1 2 EMBEDLAYER"}},
+    {"GETBUBBLESTYLE", {"", "GETBUBBLESTYLE POP POP POP POP"}},
+    {"GETROOMOPTIONS", {"", "GETROOMOPTIONS POP"}},
+    {"GETSPOTOPTIONS", {"", "1 GETSPOTOPTIONS POP POP POP"}},
+    {"GETSPOTPOINTS", {"", "1 GETSPOTPOINTS POP"}},
+    {"GETSPOTTEXTSIZE", {"", "0 0 1 GETSPOTTEXTSIZE POP POP POP POP"}},
+    {"HIDEBUBBLES", {"", "1 HIDEBUBBLES"}},
+    {"HIDESMILEYS", {"", "HIDESMILEYS"}},
+    {"ISKEYDOWN", {"", "123 ISKEYDOWN POP"}},
+    {"ISRIGHTCLICK", {"", "ISRIGHTCLICK POP"}},
+    {"LOCINSPOT", {"", "5 5 1 LOCINSPOT POP"}},
+    {"LOCKNAMEPOS", {"", "7 LOCKNAMEPOS"}},
+    {"LOCKUSERPROPS", {"", "LOCKUSERPROPS"}},
+    {"MOVESPOTBOTTOM", {"", "2 MOVESPOTBOTTOM"}},
+    {"MOVESPOTTOP", {"", "2 MOVESPOTTOP"}},
+    {"NBRSERVERUSERS", {"", "NBRSERVERUSERS POP"}},
+    {"REMOVESPOT", {"", "20000 REMOVESPOT"}},
+    {"RESETNAMEPOS", {"", "7 RESETNAMEPOS"}},
+    {"SETHELPTAG", {"T", "T SETHELPTAG"}},
+    {"SETSPOTCLIP", {"", "255 1 SETSPOTCLIP"}},
+    {"SETSPOTCURVE", {"", "I 125 % 1 SETSPOTCURVE"}},
+    {"SETSPOTFONT", {"T", "1 0 1 0 1 12 2 255 T 1 SETSPOTFONT"}},
+    {"SETSPOTGRADIENT", {"", "255 16711680 0 1 SETSPOTGRADIENT"}},
+    {"SETSPOTOPTIONS", {"", "I 2 % 0 0 1 SETSPOTOPTIONS"}},
+    {"SETSPOTPATHGRADIENT", {"", "255 16711680 0 1 SETSPOTPATHGRADIENT"}},
+    {"SETSPOTPICMODE", {"", "257 1 SETSPOTPICMODE"}},
+    {"SETSPOTPOINTS", {"O", "O 0 0 2 SETSPOTPOINTS"}},
+    {"SETSPOTSCRIPT", {"T", "T 2 SETSPOTSCRIPT"}},
+    {"SETSPOTSTYLE", {"", "-1 2 0 1 SETSPOTSTYLE"}},
+    {"SETTOOLTIP", {"T", "T SETTOOLTIP"}},
+    {"SETUSERNAME", {"T", "T SETUSERNAME"}},
+    {"SHOWSMILEYS", {"", "SHOWSMILEYS"}},
+    {"SIGNALMSG", {"T", "T 9 SIGNALMSG"}},
+    {"STOPALARM", {"", "6 STOPALARM"}},
+    {"STOPALARMS", {"", "STOPALARMS"}},
+    {"TIMEREXEC", {"", "{ } 100000 TIMEREXEC"}},
+    {"TOPNAME", {"", "X TOPNAME POP POP"}},
+    {"UNLOCKUSERPROPS", {"", "UNLOCKUSERPROPS"}},
+    {"UPDATELATER", {"", "UPDATELATER"}},
+    {"UPDATENOW", {"", "UPDATENOW"}},
+    {"USERLANGUAGE", {"", "USERLANGUAGE POP"}},
+    {"WHOCOLOR", {"", "5 WHOCOLOR POP"}},
+    {"WHOFACE", {"", "5 WHOFACE POP"}},
+    // Web
+    {"ADDHEADER", {"T", "T T ADDHEADER"}},
+    {"CACHESCRIPT", {"T", "T CACHESCRIPT"}},
+    {"FILEDATE", {"T", "T FILEDATE POP"}},
+    {"FILEDELETE", {"T", "T FILEDELETE"}},
+    {"FILEEXISTS", {"T", "T FILEEXISTS POP"}},
+    {"GETEMBEDOPACITY", {"", "1 GETEMBEDOPACITY POP"}},
+    {"HTTPCANCEL", {"", "HTTPCANCEL"}},
+    {"HTTPGET", {"T", "T HTTPGET"}},
+    {"HTTPPOST", {"T", "T T HTTPPOST"}},
+    {"LOADSCRIPT", {"T", "T LOADSCRIPT"}},
+    {"REMOVEHEADER", {"T", "T REMOVEHEADER"}},
+    {"RESETHEADERS", {"", "RESETHEADERS"}},
+    {"SETEMBEDOPACITY", {"", "150 1 SETEMBEDOPACITY"}},
+    {"SETSPOTVIDEOAUDIO", {"", "2 1 SETSPOTVIDEOAUDIO"}},
+    {"VIDEOVOLUME", {"", "40 1 VIDEOVOLUME"}},
+    {"WEBCLICKTHRU", {"", "2 1 WEBCLICKTHRU"}},
+    {"WEBDIALOGS", {"", "1 1 WEBDIALOGS"}},
+    {"WEBEMBED", {"T", "T 1 WEBEMBED"}},
+    {"WEBFOCUS", {"", "0 1 WEBFOCUS"}},
+    {"WEBLOCATION", {"", "1 WEBLOCATION POP"}},
+    {"WEBMUTE", {"", "1 WEBMUTE"}},
+    {"WEBSCRIPT", {"T", "T 1 WEBSCRIPT"}},
+    {"WEBTITLE", {"", "1 WEBTITLE POP"}},
+    {"WEBTRANSPARENT", {"", "1 1 WEBTRANSPARENT"}},
+    {"WEBUNMUTE", {"", "1 WEBUNMUTE"}},
+    // Data
+    {"ARRAYAPPEND", {"Z", "1 Z ARRAYAPPEND"}},
+    {"ARRAYINSERT", {"Z", "1 Z 0 ARRAYINSERT"}},
+    {"ARRAYREMOVE", {"Z", "0 Z ARRAYREMOVE"}},
+    {"ARRAYSEARCH", {"SA", R"z("y" A ARRAYSEARCH POP)z"}},
+    {"BITAND", {"", "12 10 BITAND POP"}},
+    {"BITOR", {"", "12 10 BITOR POP"}},
+    {"BITSHIFTLEFT", {"", "1 4 BITSHIFTLEFT POP"}},
+    {"BITSHIFTRIGHT", {"", "256 4 BITSHIFTRIGHT POP"}},
+    {"BITXOR", {"", "12 10 BITXOR POP"}},
+    {"CHARTONUM", {"T", "T CHARTONUM POP"}},
+    {"DECODEURL", {"T", "T DECODEURL POP"}},
+    {"ENCODEURL", {"T", "T ENCODEURL POP"}},
+    {"EXPLODE", {"S", R"z(S "," EXPLODE POP)z"}},
+    {"GETTIMEZONE", {"", "GETTIMEZONE POP"}},
+    {"HASHTOJSON", {"SJH", "H HASHTOJSON POP"}},
+    {"IMPLODE", {"SA", R"z(A "," IMPLODE POP)z"}},
+    {"ISFUNCTION", {"T", "T ISFUNCTION POP"}},
+    {"JSONTOHASH", {"SJ", "J JSONTOHASH POP"}},
+    {"NEWHASH", {"", "NEWHASH POP"}},
+    {"NUMTOCHAR", {"", "8364 NUMTOCHAR POP"}},
+    {"REGEXP", {"P", R"z("x" P REGEXP POP)z"}},
+    {"REGEXPREPLACE", {"TM", "T REGEXPREPLACE POP"}},
+    {"REPLACE", {"T", R"z("z" "y" T REPLACE POP)z"}},
+    {"REPLACEALL", {"T", R"z("z" "x" T REPLACEALL POP)z"}},
+    {"SGLOBAL", {"", "X SGLOBAL"}},
+};
+
+// Left out, with why.
+const std::map<std::string, const char*> kLeftOut = {
+    {"WHILE", "a loop form"},
+    {"FOREACH", "a loop form"},
+    {"EXIT", "ends the run"},
+    {"RETURN", "ends the run"},
+    {"BREAK", "ends the loop"},
+    {"ALERTBOX", "a box that waits on the user"},
+    {"CONFIRMBOX", "a box that waits on the user"},
+    {"PROMPT", "a box that waits on the user"},
+    {"SELECTFILE", "a box that waits on the user"},
+    {"GOTOROOM", "navigation: leaves the room"},
+    {"NETGOTO", "navigation: leaves the server"},
+    {"GOTOURL", "navigation: hands the address to the browser"},
+    {"LOADWEBSITE", "navigation: opens the page in the browser"},
+};
+
+struct Errors : HostHooks {
+  std::vector<std::string> lines;
+  bool ShowScriptErrors() override { return true; }
+  void ScriptErrorLine(const std::string& text, fw::Color) override { lines.push_back(text); }
+};
+
+// The largest pictures a room takes: a background of 4096 x 4096 for the pen, and spot 2
+// covering it, showing state 0 of two such pictures.
+constexpr int64_t kSide = 4096;
+void ShowBigPictures(TheRoom& room) {
+  room.SetBackground(kc_bench::Solid(kSide, kSide, fw::Color::RGB(90, 120, 150)));
+  auto& spot = *room.door[1];
+  spot.RightEdge = kSide;
+  spot.BottomEdge = kSide;
+  for (int64_t picId : {1, 2}) {
+    spot.stateInfos.push_back(std::make_shared<DoorStateInfo>(picId, 0, 0, false));
+    auto pic = std::make_shared<PictureInfo>();
+    pic->id = picId;
+    pic->image = kc_bench::Solid(kSide, kSide, fw::Color::RGB(200, 10 * picId, 0));
+    room.PICTURES.push_back(pic);
+  }
+}
+
+// The user's media folder, holding the one sound the sound rows open.
+struct MediaFolder {
+  std::filesystem::path root = std::filesystem::temp_directory_path() / ("kc-census-" + std::to_string(getpid()));
+  fw::FolderItem saved = Globals::App.UserSupport;
+  MediaFolder() {
+    std::filesystem::create_directories(root / "Media" / "Sounds");
+    std::ofstream(root / "Media" / "Sounds" / "census.wav") << "RIFF";
+    Globals::App.UserSupport = fw::FolderItem(root.string());
+  }
+  ~MediaFolder() {
+    Globals::App.UserSupport = saved;
+    std::filesystem::remove_all(root);
+  }
+};
+
+void Census(benchmark::State& state, const std::string& keyword) {
+  const auto left = kLeftOut.find(keyword);
+  if (left != kLeftOut.end()) {
+    state.SkipWithError(("left out: " + std::string(left->second)).c_str());
+    return;
+  }
+  const auto row = kRows.find(keyword);
+  if (row == kRows.end()) {
+    state.SkipWithError("no loop for this keyword: give it a row or a reason to be left out");
+    return;
+  }
+  fw::Application::StartForTests();
+  ChatHooks::Install(nullptr);
+  auto errors = std::make_shared<Errors>();
+  HostHooks::Install(errors);
+  InstallScriptHost();
+  for (const std::string& standIn : ZirnCommands::StandInKeywords())
+    if (standIn == keyword) {
+      UninstallScriptHost();
+      HostHooks::Install(nullptr);
+      state.SkipWithError("left out: a stand-in row (not built)");
+      return;
+    }
+  std::string build;
+  for (const char* o = row->second.operands; *o; ++o) build += kOperands.at(*o);
+  const std::string script = "ON ENTER { I GLOBAL" + build + " 0 I = { " + row->second.pass + " I ++ } { 1 } WHILE }";
+  const MediaFolder media;
+  for (auto _ : state) {
+    kc_bench::ScriptRoom s;
+    if (!s.enter("", 1)) {
+      state.SkipWithError("the room did not log on");
+      break;
+    }
+    KeldarController& kc = KeldarController::Of(s.room);
+    ShowBigPictures(s.room);
+    s.room.door[0]->script = script;
+    errors->lines.clear();
+    // The ping waits in the room's socket before the run starts.
+    s.server.Send(Message(T("ping"), "", 0, false));
+    while (!s.server.ScriptDone()) std::this_thread::yield();
+    const double start = Now();
+    kc.triggerHotspotEvent(1, "ENTER");
+    fw::RunLoopUntil([&] { return s.receivedType("pong"); }, 120000);
+    state.counters["answer_s"] = Now() - start;
+    state.counters["steps"] = double(kc.scriptManager->stepsOfLastRun);
+    if (ZirnVariable* i = kc.scriptManager->globalVariableStore->getVariable("I"))
+      if (i->value()) state.counters["passes"] = double(i->value()->toInteger());
+    std::string error;
+    for (const auto& l : errors->lines) error += l + " ";
+    if (kc.scriptManager->stepsOfLastRun <= ZirnManager::kMaxSteps)
+      state.SetLabel("ended before the step limit: " + error.substr(0, 400));
+    kc.scriptManager->clearAlarms();
+  }
+  UninstallScriptHost();
+  HostHooks::Install(nullptr);
+}
+
+const bool registered = [] {
+  std::vector<std::string> keywords;
+#define ZIRN_KEYWORD(word, cls, family) keywords.emplace_back(word);
+#include "script/commands/ZirnKeywords.def"
+#undef ZIRN_KEYWORD
+  for (const std::string& k : keywords)
+    benchmark::RegisterBenchmark(("BM_Keyword/" + k).c_str(), [k](benchmark::State& s) { Census(s, k); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
+
+}  // namespace

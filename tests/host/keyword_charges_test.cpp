@@ -1,0 +1,147 @@
+// Commands whose work grows with their operands' elements, occurrences or bytes, in a room's
+// entry script under the tab's script host: a loop that only the step limit ends meets it
+// after no more passes than the work each pass is charged allows, and one call on the
+// largest operand a run can build still completes within one run.
+#include "script/engine/ZirnManager.h"
+#include "script/engine/ZirnMemory.h"
+#include "tests/host/HostTestSupport.h"
+
+using namespace kc_test;
+
+namespace {
+
+constexpr int64_t kChargeStep = ZirnMemory::kWorkBytesPerStep;
+
+struct ChargedLoop {
+  const char* kind;
+  std::string build;  // makes the operands
+  std::string pass;   // one pass, leaving the stack as it found it
+  int64_t steps;      // the least a pass is charged
+};
+
+// "1," doubled to 2^doublings pairs, as S.
+std::string PairsOfOne(int doublings) {
+  return "\"1,\" S = 0 K = { S S & S = K ++ } { K " + std::to_string(doublings) + " < } WHILE ";
+}
+// The letter x doubled to 2^doublings letters, as T.
+std::string LettersX(int doublings) {
+  return "\"x\" T = 0 K = { T T & T = K ++ } { K " + std::to_string(doublings) + " < } WHILE ";
+}
+
+}  // namespace
+
+class KeywordCharges : public HostTest {
+protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    // The user's own avatar, for the face and colour changes.
+    room->currentUserId = 5;
+    auto me = std::make_shared<UserInfo>();
+    me->userid = 5;
+    me->x = me->y = 100;
+    me->parentroom = room.get();
+    room->user.push_back(me);
+    room->currentUser = me;
+  }
+  // Runs `build`, then `pass` in a loop that never ends by itself, as the room's entry
+  // script: the passes it made, and whether the step limit ended it.
+  int64_t Passes(const std::string& build, const std::string& pass, bool& atStepLimit) {
+    room->door.clear();
+    addSpot(5, "ON ENTER { I GLOBAL 0 I = " + build + " { " + pass + " I ++ } { 1 } WHILE }");
+    room->triggerEvents("ENTER");
+    atStepLimit = kc().scriptManager->stepsOfLastRun > ZirnManager::kMaxSteps;
+    const std::string said = runScript("I GLOBAL I ITOA SAY");
+    return said.rfind("talk ", 0) == 0 ? std::stoll(said.substr(5)) : -1;
+  }
+  // Runs the entry script once: what it said, and the steps it took.
+  std::string Once(const std::string& script, int64_t& steps) {
+    room->door.clear();
+    room->sent.clear();
+    hooks->lines.clear();
+    addSpot(5, "ON ENTER { " + script + " }");
+    room->triggerEvents("ENTER");
+    steps = kc().scriptManager->stepsOfLastRun;
+    return Joined(room->sent);
+  }
+};
+
+// Uncharged, each of these loops held the room for seconds before the step limit ended it
+// (JSONTOHASH of 131,072 elements made some 1,870 passes in 7.9 s); charged by the elements
+// made, written or walked, and by the occurrences and bytes, each ends after no more passes
+// than a run's steps buy.
+TEST_F(KeywordCharges, LoopsEndAtTheStepLimitAfterTheirWorksWorth) {
+  const int64_t n = 131072;  // elements: 2^17 pairs
+  const std::string json = PairsOfOne(17) + "\"{\\\"a\\\":[\" S & \"1]}\" & J = ";
+  const ChargedLoop loops[] = {
+      // The script of the report, as a server sent it.
+      {"JSONTOHASH", "0K=\"1,\"A={A A&A=K++}{K 17<}WHILE\"{\\\"a\\\":[\"A&\"1]}\"&A=", "A JSONTOHASH POP",
+       n * 8 * ZirnMemory::kElementReading / kChargeStep},
+      {"HASHTOJSON", json + "J JSONTOHASH H = ", "H HASHTOJSON POP", n * 8 * ZirnMemory::kElementReading / kChargeStep},
+      {"EXPLODE", PairsOfOne(17), "S \",\" EXPLODE POP", 2 * n * 8 * ZirnMemory::kElementReading / kChargeStep},
+      {"IMPLODE", PairsOfOne(17) + "S \",\" EXPLODE A = ", "A \",\" IMPLODE POP", n * 8 * ZirnMemory::kElementReading / kChargeStep},
+      {"ARRAYSEARCH", PairsOfOne(17) + "S \",\" EXPLODE A = ", "\"y\" A ARRAYSEARCH POP",
+       n * 8 * ZirnMemory::kElementReading / kChargeStep},
+      {"REPLACEALL", LettersX(20), "\"z\" \"x\" T REPLACEALL POP", (1 << 20) * ZirnMemory::kOccurrenceBytes / kChargeStep},
+      {"_TRACE", LettersX(20), "T _TRACE", (1 << 20) * ZirnMemory::kLoggedTextReading / kChargeStep},
+      {"TRACESTACK", LettersX(20), "T TRACESTACK", (1 << 20) * ZirnMemory::kLoggedTextReading / kChargeStep},
+      {"STRTOATOM", LettersX(20), "T STRTOATOM POP", (1 << 20) * ZirnMemory::kCharacterWalk / kChargeStep},
+      {"ADDPIC", LettersX(20), "T 5 ADDPIC", (1 << 20) * ZirnMemory::kHostTextReading / kChargeStep},
+      {"SETCOLOR", "", "I 2 % 3 + SETCOLOR", ZirnMemory::kAvatarRedrawBytes / kChargeStep},
+      {"SETFACE", "", "I 2 % 3 + SETFACE", ZirnMemory::kAvatarRedrawBytes / kChargeStep},
+  };
+  for (const ChargedLoop& loop : loops) {
+    bool atStepLimit = false;
+    const int64_t passes = Passes(loop.build, loop.pass, atStepLimit);
+    EXPECT_EQ(errorText(), "") << loop.kind;
+    EXPECT_TRUE(atStepLimit) << loop.kind;
+    EXPECT_GE(passes, 1) << loop.kind;
+    EXPECT_LE(passes, ZirnManager::kMaxSteps / loop.steps + 1) << loop.kind;
+  }
+}
+
+// The rates leave room for one call on the largest operand a run builds: JSONTOHASH of four
+// arrays of a million elements each (8 MiB of text), HASHTOJSON of a million, EXPLODE into a
+// million pieces (the array limit), REPLACEALL of every letter of a 16 MiB text (the text
+// limit), each charged its work and completing within the run with its whole result.
+TEST_F(KeywordCharges, OneCallOnTheLargestOperandCompletesWithinOneRun) {
+  // "1,1,...,1" of exactly a million elements as S, and "[1,1,...,1]" as R.
+  const std::string million = PairsOfOne(20) + "S 0 1999999 SUBSTRING S = \"[\" S & \"]\" & R = ";
+  struct Case {
+    const char* kind;
+    std::string script;
+    const char* said;
+    int64_t charged;  // the least the call is charged
+  };
+  const int64_t element = 8 * ZirnMemory::kElementReading;
+  const Case cases[] = {
+      {"JSONTOHASH",
+       million + R"z("{\"a\":" R & ",\"b\":" & R & ",\"c\":" & R & ",\"d\":" & R & "}" & JSONTOHASH H = )z"
+                 "H \"d\" GET LENGTH ITOA SAY",
+       "talk 1000000", 4000000 * element / kChargeStep},
+      // Each number comes back as a text: {"a":["1","1",...]}.
+      {"HASHTOJSON", million + R"z("{\"a\":" R & "}" & JSONTOHASH HASHTOJSON STRLEN ITOA SAY)z", "talk 4000007",
+       2000000 * element / kChargeStep},
+      {"EXPLODE", million + "S \",\" EXPLODE LENGTH ITOA SAY", "talk 1000000", 2000000 * element / kChargeStep},
+      {"REPLACEALL", LettersX(24) + "\"z\" \"x\" T REPLACEALL U = U STRLEN ITOA SAY U 16777215 1 SUBSTRING SAY",
+       "talk 16777216|talk z", (int64_t(1) << 24) * ZirnMemory::kOccurrenceBytes / kChargeStep},
+  };
+  for (const Case& c : cases) {
+    int64_t steps = 0;
+    EXPECT_EQ(Once(c.script, steps), c.said) << c.kind;
+    EXPECT_EQ(errorText(), "") << c.kind;
+    EXPECT_GE(steps, c.charged) << c.kind;
+    EXPECT_LE(steps, ZirnManager::kMaxSteps) << c.kind;
+  }
+}
+
+// A spot's name set by a script is laid out at once and shown: a megabyte is cut to what a
+// shown text may be, and charged as one.
+TEST_F(KeywordCharges, ASpotNameIsNoLongerThanAShownText) {
+  int64_t steps = 0;
+  Once(LettersX(20) + "T 5 SETSPOTNAMELOCAL", steps);
+  EXPECT_EQ(errorText(), "");
+  ASSERT_NE(room->RETURNdoorINDEX(5), nullptr);
+  const std::string& name = room->RETURNdoorINDEX(5)->name;
+  EXPECT_EQ(name.size(), size_t(16 << 10));
+  EXPECT_EQ(name.find_first_not_of('x'), std::string::npos);
+}
