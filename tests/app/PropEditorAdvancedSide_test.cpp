@@ -24,6 +24,8 @@
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
 #include "tests/windows/animedit/PanesSupport.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/LabelMeasure.h"
 #include "platform/gui/Slider.h"
 #include "ui/ThemedButton.h"
 #include "ui/ThemedCheckBox.h"
@@ -254,6 +256,37 @@ TEST_F(AnimEditorSide, TabReachesTheFontAndShapeMenus) {
   w->ShapeCropFrames();
   ASSERT_TRUE(*answered);
   EXPECT_TRUE(crop.count("popShape")) << "Tab passes the shape menu by";
+}
+
+
+// The overlay rows of the edit step: each label's whole text, then its slider, clear of it.
+TEST_F(AnimEditorSide, TheOverlaySlidersLieBesideTheirWholeLabels) {
+  auto w = OpenBlank();
+  ASSERT_TRUE(w && w->OnScreen());
+  const struct { const char* label; const char* slider; const char* text; } rows[] = {
+      {"lblOvScale", "sldOvScale", "Overlay Size: 100%"},
+      {"lblOvRotation", "sldOvRotation", "Overlay Rotate: 0"},
+      {"lblOvOpacity", "sldOvOpacity", "Overlay Opacity: 100%"},
+      {"lblZoom2", "sldZoom2", "Zoom:"},
+  };
+  int64_t sliderLeft = -1;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.label);
+    auto label = std::dynamic_pointer_cast<fw::Label>(w->ControlByName(r.label));
+    auto slider = w->ControlByName(r.slider);
+    ASSERT_TRUE(label && slider);
+    ASSERT_TRUE(label->OnScreen() && slider->OnScreen());
+    EXPECT_EQ(label->Text(), r.text);
+    EXPECT_LE(fw::LabelNeededWidth(*label), label->Width()) << "the text is cut";
+    EXPECT_LE(label->Left() + label->Width(), slider->Left()) << "the slider lies over the text";
+    if (std::string(r.slider).rfind("sldOv", 0) == 0) {
+      if (sliderLeft >= 0) {
+        EXPECT_EQ(slider->Left(), sliderLeft) << "the three sliders stand in one column";
+      }
+      sliderLeft = slider->Left();
+      EXPECT_LE(slider->Left() + slider->Width(), w->Width());
+    }
+  }
 }
 
 }  // namespace
