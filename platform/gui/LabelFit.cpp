@@ -49,6 +49,33 @@ constexpr int64_t kKeptGap = 8;
 int64_t spaceWidth(const Window& w, const Space& s) { return s.owner ? s.owner->Width() : w.Width(); }
 int64_t spaceHeight(const Window& w, const Space& s) { return s.owner ? s.owner->Height() : w.Height(); }
 
+bool overlaps(const Control& a, int64_t left, const Control& b) {
+  return overlapsVertically(a, b) && left < b.Left() + b.Width() && b.Left() < left + a.Width();
+}
+
+// The nearest hidden control in the way of a hidden label's text moves right with every
+// hidden control of its column (the same left edge), so far as none of them then meets a
+// control it did not meet before or passes the space's edge; otherwise nothing moves.
+void makeRoomAmongHidden(Window& w, Space& s, Control& l, int64_t need) {
+  Control* mate = nullptr;
+  for (Control* m : s.members)
+    if (m != &l && !m->Visible() && overlapsVertically(*m, l) && m->Left() > l.Left() && (!mate || m->Left() < mate->Left()))
+      mate = m;
+  if (!mate || mate->Left() >= l.Left() + need) return;
+  const int64_t shift = l.Left() + need - mate->Left();
+  std::vector<Control*> column;
+  for (Control* m : s.members)
+    if (m != &l && !m->Visible() && m->Left() == mate->Left()) column.push_back(m);
+  for (Control* c : column) {
+    if (c->Left() + shift + c->Width() > spaceWidth(w, s)) return;
+    for (Control* o : s.members) {
+      if (o == c || o == &l || std::find(column.begin(), column.end(), o) != column.end()) continue;
+      if (overlaps(*c, c->Left() + shift, *o) && !overlaps(*c, c->Left(), *o)) return;
+    }
+  }
+  for (Control* c : column) c->SetLeft(c->Left() + shift);
+}
+
 // A single-line label or caption that needs `need`: into the room up to the next control
 // on its row (or the edge); where that is short, every control from that column on moves
 // right.
@@ -58,7 +85,10 @@ void fitWidth(Window& w, Space& s, Control& l, int64_t need, int64_t& windowGrow
   for (Control* m : s.members)
     if (m != &l && m->Visible() && overlapsVertically(*m, l) && m->Left() > l.Left()) limit = std::min(limit, m->Left());
   const int64_t room = std::max(limit, l.Left() + l.Width()) - l.Left();
-  // A hidden one takes only free room: moving shown controls for it would open gaps.
+  // A hidden one takes only free room: moving shown controls for it would open gaps. The
+  // hidden ones beside it show with it (a slider beside its label): their column moves
+  // over for it where that runs into nothing, rather than lie over its text.
+  if (!l.Visible() && need <= room) makeRoomAmongHidden(w, s, l, need);
   if (need <= room || !l.Visible()) {
     l.SetWidth(std::min(need, std::max(room, l.Width())));
     return;

@@ -55,6 +55,11 @@ void PushButton::SetDefault(bool d) {
   if (d && TrueWindow()) gtk_widget_grab_default(GTK_WIDGET(widget()));
 }
 void PushButton::SetCancel(bool c) { cancel_ = c; }
+void PushButton::SetAcceptFocus(bool v) {
+  acceptFocus_ = v;
+  gtk_widget_set_can_focus(GTK_WIDGET(widget()), v);
+  gtk_widget_set_focus_on_click(GTK_WIDGET(widget()), v);
+}
 
 void PushButton::Attached() {
   // Return in a text field of the window presses the default button too.
@@ -66,6 +71,7 @@ void PushButton::ApplySetting(const std::string& key, const std::string& value) 
   if (key == "Caption" || key == "Text") SetCaption(value);
   else if (key == "Default") SetDefault(settings::Flag(value));
   else if (key == "Cancel") SetCancel(settings::Flag(value));
+  else if (key == "AcceptFocus") SetAcceptFocus(settings::Flag(value));
   else Control::ApplySetting(key, value);
 }
 

@@ -21,6 +21,9 @@ public:
   void SetCancel(bool c);
   bool IsDefault() const { return default_; }
   bool IsCancel() const { return cancel_; }
+  // Whether the button takes the keyboard focus, by a click or by Tab (on until set off).
+  bool AcceptFocus() const { return acceptFocus_; }
+  void SetAcceptFocus(bool v);
   void Push();  // as if clicked
   void ApplySetting(const std::string& key, const std::string& value) override;
 
@@ -36,6 +39,7 @@ protected:
 private:
   std::string caption_;
   bool default_ { false }, cancel_ { false };
+  bool acceptFocus_ { true };
 };
 
 // A flat button that may show a picture with its caption: the caption over the picture's

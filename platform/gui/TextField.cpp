@@ -131,6 +131,16 @@ bool TextField::ReadOnly() const { return !gtk_editable_get_editable(GTK_EDITABL
 void TextField::SetReadOnly(bool r) { gtk_editable_set_editable(GTK_EDITABLE(widget()), !r); }
 bool TextField::HasBorder() const { return gtk_entry_get_has_frame(E(widget())); }
 void TextField::SetHasBorder(bool b) { gtk_entry_set_has_frame(E(widget()), b); }
+void TextField::SetAllowFocusRing(bool on) {
+  // One rule for the screen, matching only the fields marked, as for the narrow padding.
+  static const bool ringRule = glue::AddScreenStyle(
+      "entry.kc-no-focus-ring:focus { border-color: @borders; box-shadow: inset 0 0 0 1px transparent; outline: none; }");
+  (void)ringRule;
+  focusRing_ = on;
+  GtkStyleContext* style = gtk_widget_get_style_context(GTK_WIDGET(widget()));
+  if (on) gtk_style_context_remove_class(style, "kc-no-focus-ring");
+  else gtk_style_context_add_class(style, "kc-no-focus-ring");
+}
 TextField::Align TextField::Alignment() const {
   const float x = gtk_entry_get_alignment(E(widget()));
   return x < 0.25f ? Align::Left : x > 0.75f ? Align::Right : Align::Center;
@@ -196,6 +206,7 @@ void TextField::ApplySetting(const std::string& key, const std::string& value) {
   else if (key == "LimitText" || key == "MaximumCharactersAllowed") SetMaximumCharactersAllowed(settings::Integer(value));
   else if (key == "ValidationMask") SetValidationMask(value);
   else if (key == "HasBorder") SetHasBorder(settings::Flag(value));
+  else if (key == "AllowFocusRing") SetAllowFocusRing(settings::Flag(value));
   else if (key == "SpellCheck") SetSpellCheck(settings::Flag(value));
   else Control::ApplySetting(key, value);
 }

@@ -28,6 +28,10 @@ public:
   void SetReadOnly(bool r);
   bool HasBorder() const;
   void SetHasBorder(bool b);
+  // Whether the field shows the desktop's focused look (its coloured outline) while it holds
+  // the focus; off, it looks the same focused or not. On until set off.
+  bool AllowFocusRing() const { return focusRing_; }
+  void SetAllowFocusRing(bool on);
   enum class Align { Left, Center, Right };
   Align Alignment() const;
   void SetAlignment(Align a);
@@ -87,6 +91,7 @@ private:
   bool settingText_ { false };
   bool narrowPadding_ { false };
   bool spellCheck_ { false };
+  bool focusRing_ { true };
   friend struct TextFieldGlue;
 };
 

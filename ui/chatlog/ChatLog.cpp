@@ -36,6 +36,8 @@ bool& ChatLog::mLogEverOpened() {
 ChatLog::ChatLog(bool onClassicWindow) : limit_(onClassicWindow) {
   SetReadOnly(true);
   SetMultiline(true);
+  // Every log view sits flush in its window or pane: no sunken frame line round it.
+  SetHasBorder(false);
   SetBackColor(fw::Color::RGB(255, 255, 255));
   SetTextColor(fw::Color::RGB(0, 0, 0));
 }

@@ -20,6 +20,8 @@ NumberDialContainer::NumberDialContainer() {
   field->SetTextSize(9);
   field->SetHasBorder(true);
   field->SetTabStop(false);
+  // A click gives the field the focus; it keeps its plain frame then.
+  field->SetAllowFocusRing(false);
   // Three digit places: no letters, and no more digits than a byte's value needs.
   field->SetValidationMask("###");
   AddControl(field, "efield");

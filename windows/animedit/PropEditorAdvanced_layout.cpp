@@ -40,6 +40,8 @@ Settings slider(int64_t min, int64_t max, int64_t value, int64_t line, int64_t p
   return s;
 }
 const std::pair<std::string, std::string> small9 {"TextSize", "9"}, caption9 {"CaptionSize", "9"};
+// A check box's caption is 10 points unless its row says otherwise.
+const std::pair<std::string, std::string> caption10 {"CaptionSize", "10"};
 std::pair<std::string, std::string> tip(const char* text) { return {"HelpTag", text}; }
 
 }  // namespace
@@ -49,7 +51,7 @@ const std::vector<fw::ControlSpec>& PropEditorAdvanced::ControlRows() {
       // preview, timeline, status
       row("canvasPreview", "Canvas", 10, 10, 220, 220, true, {{"Transparent", "true"}, {"AcceptFocus", "true"}}),
       row("canvasTimeline", "Canvas", 10, 260, 640, 65, true, {}, L | T | R),
-      row("chkFreeMoveBase", "ThemedCheckBox", 10, 332, 180, 20, true, {{"Value", "false"}}),
+      row("chkFreeMoveBase", "ThemedCheckBox", 10, 332, 180, 20, true, {caption10, {"Value", "false"}}),
       // trim and speed
       row("lblTrimStart", "Label", 10, 318, 80, 16, true, {{"Text", "Start frame:"}}),
       row("sldTrimStart", "Slider", 90, 316, 520, 25, true, slider(0, 100, 0, 1, 1), L | T | R),
@@ -64,15 +66,15 @@ const std::vector<fw::ControlSpec>& PropEditorAdvanced::ControlRows() {
       // name, head, bake options, buttons
       row("txtPropName", "TextField", 10, 422, 170, 22, true, {{"Hint", "Prop Name"}, {"LimitText", "31"}}, L | B),
       row("chkHead", "ThemedCheckBox", 190, 424, 55, 16, true,
-          {{"Caption", "Head"}, {"Value", "true"},
+          {caption10, {"Caption", "Head"}, {"Value", "true"},
            tip("Checked: your face shows under the prop. Unchecked: face hidden by the prop.")},
           L | B),
       row("chkBounce", "ThemedCheckBox", 250, 450, 65, 16, true,
-          {{"Caption", "Ping Pong"},
+          {caption10, {"Caption", "Ping Pong"},
            tip("Bake ping-pong playback into the frame sequence (1,2,3,2,1). Adds frames; capped at 15 s.")},
           L | B),
       row("chkReverse", "ThemedCheckBox", 320, 450, 75, 16, true,
-          {{"Caption", "Reverse"}, tip("Bake reverse playback into the frame sequence (4,3,2,1).")}, L | B),
+          {caption10, {"Caption", "Reverse"}, tip("Bake reverse playback into the frame sequence (4,3,2,1).")}, L | B),
       row("btnExport", "ThemedButton", 10, 498, 93, 22, true,
           {{"Caption", "Export\u2026"}, tip("Export the current animation as a standalone .webp file")}, L | B),
       row("btnOK", "ThemedButton", 377, 455, 93, 22, true, {{"Default", "true"}}, R | B),
@@ -105,10 +107,10 @@ const std::vector<fw::ControlSpec>& PropEditorAdvanced::ControlRows() {
                  {tip("Base animation opacity (20-100%). At <100% the alpha is baked into the saved prop.")})),
       row("lblOpacityBaseVal", "Label", 223, 346, 38, 16, false, {{"Text", "100%"}}),
       row("chkShowNametag", "ThemedCheckBox", 270, 346, 110, 16, false,
-          {{"Caption", "Show nametag"}, tip("Preview the user's nametag above the prop (not saved to the prop)")},
+          {caption10, {"Caption", "Show nametag"}, tip("Preview the user's nametag above the prop (not saved to the prop)")},
           L | B),
       row("chkFitToDuration", "ThemedCheckBox", 240, 160, 170, 16, false,
-          {{"Caption", "Fit to duration"},
+          {caption10, {"Caption", "Fit to duration"},
            tip("Compress the ENTIRE video into the chosen duration \u2014 drops intermediate frames so the full video "
                "plays back in the selected seconds.")}),
       // the edit step's zoom and pan
@@ -155,7 +157,8 @@ const std::vector<fw::ControlSpec>& PropEditorAdvanced::ControlRows() {
       row("lblOvFontSize", "Label", 260, 312, 40, 14, false, {{"Text", "Size:"}, small9}),
       row("sldOvFontSize", "Slider", 300, 310, 80, 20, false, slider(8, 60, 20, 1, 4)),
       row("canvasOvColor", "Canvas", 385, 310, 20, 20, false, {tip("Click to change text color")}),
-      row("popOvFont", "ThemedPopupMenu", 260, 332, 150, 22, false, {caption9, tip("Text font")}),
+      row("popOvFont", "ThemedPopupMenu", 260, 332, 150, 22, false,
+          {caption9, tip("Text font"), {"AcceptFocus", "true"}}),
       row("chkOvShadow", "ThemedCheckBox", 415, 335, 70, 16, false,
           {{"Caption", "Shadow"}, caption9, tip("Draw a drop shadow behind the text")}),
       row("chkOvOutline", "ThemedCheckBox", 485, 335, 65, 16, false,

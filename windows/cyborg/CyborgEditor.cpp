@@ -90,6 +90,8 @@ CyborgEditor::CyborgEditor() : fw::Window(Kind::Document, Placement::ParentScree
   gutterArea->SetMultiline(false);
   gutterArea->SetScrollBarsShown(false);
   gutterArea->SetCentred(true);
+  // The gutter and the editor meet without frame lines (a doubled line between them).
+  gutterArea->SetHasBorder(false);
   gutterArea->SetTextFont("Monospace", 11);
   gutterArea->SetTextColor(fw::Color::RGB(0x99, 0x99, 0x99));
   gutterArea->SetBackColor(fw::Color::RGB(0xF0, 0xF0, 0xF0));
@@ -99,6 +101,7 @@ CyborgEditor::CyborgEditor() : fw::Window(Kind::Document, Placement::ParentScree
   CustomEditField1->SetBounds(46, 0, 604, 415);
   CustomEditField1->SetLocks(true, true, true, true);
   CustomEditField1->SetMultiline(false);  // one text line per gutter number
+  CustomEditField1->SetHasBorder(false);
   CustomEditField1->SetTextFont("Monospace", 11);
   CustomEditField1->SetTextColor(fw::Color::RGB(0, 0, 0));
   CustomEditField1->SetBackColor(fw::Color::RGB(0xFF, 0xFF, 0xFF));

@@ -117,7 +117,7 @@ std::vector<PrefsRow> build() {
   add(row(0, "languagePopup", "ThemedPopupMenu", 1, 311, 521, 283, 20, 3, nullptr,
           with({{"AcceptFocus", "false"}}, hidden)));
   add(row(0, "profile", "SuperTextArea", 1, 312, 363, 283, 100, 4, nullptr,
-          with({{"Multiline", "true"}, {"BackColor", "#FFFFFF"}}, hidden), {"TextChange"}));
+          with({{"Multiline", "true"}, {"BackColor", "#FFFFFF"}, {"HasBorder", "false"}}, hidden), {"TextChange"}));
   add(row(0, "proitunes", "ThemedCheckBox", 1, 312, 475, 283, 20, 5, "includesong",
           with(with(small, {{"Value", "true"}}), hidden)));
   add(row(0, "Separator1", "Separator", 1, 149, 75, 454, 4, 2, nullptr));

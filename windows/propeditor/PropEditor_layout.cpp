@@ -157,6 +157,8 @@ void PropEditor::BindControls() {
   for (int64_t n = 1; n <= 8; ++n) {
     auto b = ToolButton(n);
     b->SetTabStop(false);
+    // A click on a tool leaves the focus with the edit canvas (Delete still clears).
+    b->SetAcceptFocus(false);
     b->OnOpen = [n](fw::Control& c) { static_cast<SuperButton&>(c).SetIcon(kToolIcons[n - 1]); };
     b->OnMyAction = [this, n](SuperButton& button) {
       tool = uint8_t(n);
