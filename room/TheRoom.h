@@ -187,6 +187,11 @@ public:
   // The end of one read: its bubbles are laid out, the logs take its lines at once, and a
   // whole-room repaint its messages asked for is painted.
   void Event_MessagesHandled() override;
+  // The pointer's pass over the shown room (its cursor, door hint and the roll-over of the
+  // user under it) without a move; an end of room with no entry under way asks for it once
+  // the read is done (mPointerPassAfterRead), however many the read held.
+  void PassPointerOverRoom();
+  bool mPointerPassAfterRead { false };
   void FlushChatBatch();
 
   // Restarts the log-on deadline, which waits while the user types the credentials.
@@ -390,6 +395,9 @@ public:
   void paintrect(int64_t left, int64_t top, int64_t width, int64_t height, bool flush) override;
   void StartPaintFlushTimer() override;
   void StartSlidePaintTimer() override;
+  // What is marked, painted at once; while a whole-room mark waits for the rule of
+  // PAINTROOMAtMostOncePerPeriod (to the end of the read or to the flush) it waits on, so a
+  // caller repeated by a burst of input cannot paint it a frame each.
   void PAINTnow() override;
   // PAINTnow for a change a script may make at every pass of a loop: at once when the room
   // was last painted a flush period ago or more, else by the flush (what waits is marked).
@@ -400,6 +408,7 @@ public:
   // them in one read or one run costs a frame a period, not a frame each.
   void PAINTROOMAtMostOncePerPeriod() override;
   bool mWholePaintAfterRead { false };  // asked for by a message of the read under way
+  bool mWholePaintWaiting { false };    // marked by that rule, not painted yet
   void ClearPaintRects() override;
   virtual void RepaintWhole();
   // Paints, then has the room canvas draw at once; runs no other event.
@@ -408,6 +417,8 @@ public:
   int64_t ComputePaintFlushPeriod() const;
   void PaintFlushTick();
   void SlidePaintFlush();
+  // The room's own frame for what is marked: the flush and slide timers paint it whatever waits.
+  void PaintMarksNow();
   // Buffers and scales.
   virtual bool GraphicsToggleWanted() const;
   virtual double SharpScaleWanted() const { return 1.0; }

@@ -133,9 +133,11 @@ public:
     const bool loaded = !entering && r.CurrentBG && r.mBgLoadedFor == r.ROOMINFObgfullname;
     if ((loaded || !r.RequestPicture(r.ROOMINFObgname, true, r.customBGurl)) && shown)
       r.PAINTROOMAtMostOncePerPeriod();
-    // A pointer resting over the new room gets its cursor and door hint without a move.
-    int64_t x = 0, y = 0;
-    if (shown && RoomInputHooks::Current().RoomPointer(x, y)) r.BGmousemove(x, y);
+    // A pointer resting over the new room gets its cursor and door hint without a move. A
+    // repeated end of room changes nothing under it: one pass when the read is done serves
+    // however many the read held.
+    if (!entering && r.ReceivingMessages()) r.mPointerPassAfterRead = true;
+    else r.PassPointerOverRoom();
   }
 
   void OwnUserId(int64_t id) override { r.currentUserId = id; }

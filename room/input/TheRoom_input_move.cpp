@@ -5,12 +5,18 @@
 
 #include "room/TheRoom.h"
 #include "room/input/RoomInputSupport.h"
+#include "room/session/SessionHooks.h"
 
 using namespace RoomInput;
 
 namespace {
 int64_t leadingNumber(const std::string& s) { return std::strtoll(s.c_str(), nullptr, 10); }
 }  // namespace
+
+void TheRoom::PassPointerOverRoom() {
+  int64_t x = 0, y = 0;
+  if (SessionHooks::Get<SessionHooks::Tabs>().IsCurrentRoom(*this) && Hooks().RoomPointer(x, y)) BGmousemove(x, y);
+}
 
 void TheRoom::BGmousemove(int64_t x, int64_t y) {
   using C = RoomInputHooks::Cursor;

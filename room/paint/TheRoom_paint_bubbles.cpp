@@ -183,6 +183,10 @@ void TheRoom::LayOutBubble(const PendingBubble& p) {
 
 void TheRoom::Event_MessagesHandled() {
   FlushChatBatch();
+  if (mPointerPassAfterRead && !mDestroyed) {
+    mPointerPassAfterRead = false;
+    PassPointerOverRoom();
+  }
   if (mWholePaintAfterRead && !mDestroyed) {
     mWholePaintAfterRead = false;
     PAINTnowAtMostOncePerPeriod();

@@ -59,9 +59,20 @@ bool TheRoom::CheckInsideRects(int64_t left, int64_t top, int64_t width, int64_t
   return false;
 }
 
-void TheRoom::ClearPaintRects() { PAINTrects.assign(1, 0); }
+void TheRoom::ClearPaintRects() {
+  PAINTrects.assign(1, 0);
+  mWholePaintWaiting = false;
+}
 
 void TheRoom::PAINTnow() {
+  if (mWholePaintWaiting) {
+    if (!mWholePaintAfterRead) StartPaintFlushTimer();
+    return;
+  }
+  PaintMarksNow();
+}
+
+void TheRoom::PaintMarksNow() {
   if (PAINTrects.size() > 1) PAINTROOM();
 }
 
@@ -79,6 +90,7 @@ void TheRoom::PAINTnowAtMostOncePerPeriod() {
 void TheRoom::PAINTROOMAtMostOncePerPeriod() {
   ClearPaintRects();
   paintrect(0, 0, bgWidth(*this), bgHeight(*this), false);
+  mWholePaintWaiting = PAINTrects.size() > 1;
   // The messages of one read are handed over in one turn: they are one burst, painted once
   // the read is done (Event_MessagesHandled), by the same rule.
   if (ReceivingMessages()) {
@@ -188,7 +200,7 @@ void TheRoom::PaintFlushTick() {
       paintrect(0, 0, pw, ph, false);
     }
   }
-  PAINTnow();
+  PaintMarksNow();
 }
 
 void TheRoom::StartSlidePaintTimer() {
@@ -203,7 +215,7 @@ void TheRoom::StartSlidePaintTimer() {
   }
 }
 
-void TheRoom::SlidePaintFlush() { PAINTnow(); }
+void TheRoom::SlidePaintFlush() { PaintMarksNow(); }
 
 void TheRoom::StopPainting() {
   for (auto* t : { &mPaintFlushTimer, &mSlidePaintTimer, &mBubbleAnimator }) {

@@ -85,6 +85,20 @@ inline std::string RoomWithSpotPictures(int16_t id, const std::string& name, con
 
 inline std::string LobbyMessage() { return BareRoomMessage(1, "Lobby"); }
 
+// A 'room' or 'sRom' message of a room on the picture with one spot, 2: a square of 40
+// pixels at 60,40.
+inline std::string RoomWithSquareSpot(uint32_t type, int64_t id, const std::string& name, const std::string& background) {
+  RoomDescription room;
+  room.id = id;
+  room.name = name;
+  room.background = background;
+  auto& square = room.spots.emplace_back();
+  square.id = 2;
+  square.x = 60, square.y = 40;
+  square.Points = {0, 0, 0, 40, 0, 40, 40, 0, 40};
+  return kc_test::Message(type, room.Write(false).substr(12), 0, false);
+}
+
 // The server's save of the lobby ('sRom') holding one spot, 1 "Door": a square of 60
 // pixels around the room's middle (320, 200).
 inline std::string LobbySaveWithDoor() {

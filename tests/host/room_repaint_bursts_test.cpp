@@ -6,16 +6,19 @@
 #include "tests/host/HostTestSupport.h"
 
 #include <functional>
+#include <map>
 
 #include "core/GlobalsHelpers.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/files/AtomicSave.h"
 #include "room/dispatch/RoomDescription.h"
+#include "room/input/RoomInputHooks.h"
 #include "room/media/MediaFolders.h"
 #include "room/model/DrawInfo.h"
 #include "room/model/UserInfo.h"
 #include "room/paint/Bubbles.h"
+#include "tests/app/ProgramRoomMessages.h"
 #include "tests/support/TestEnv.h"
 #include "tests/wire/WireMessages.h"
 
@@ -49,20 +52,7 @@ std::string Occupant(int64_t id, int64_t x, int64_t y) {
 std::string Arrival(int64_t id) { return Msg("nprs", Occupant(id, 8 + id * 37 % 140, 8 + id * 53 % 100), id); }
 
 // The lobby: spot 2 a 40 x 40 square at 60,40.
-std::string Lobby(const char (&type)[5]) {
-  RoomDescription d;
-  d.id = kRoomId;
-  d.name = "Lobby";
-  d.background = kBackground;
-  auto& square = d.spots.emplace_back();
-  square.id = 2;
-  square.x = 60, square.y = 40;
-  square.Points = { 0, 0, 0, 40, 0, 40, 40, 0, 40 };
-  fw::MemoryBlock m = fw::MemoryBlock::FromString(d.Write(false));
-  m.SetLittleEndian(false);
-  m.SetUInt32Value(0, T(type));
-  return m.ToString();
-}
+std::string Lobby(const char (&type)[5]) { return kc_app_test::RoomWithSquareSpot(T(type), kRoomId, "Lobby", kBackground); }
 
 // A filled square stroke of the colour, 20 pixels a side.
 std::string Stroke(int64_t x, int64_t y, uint32_t rgb) {
@@ -82,6 +72,14 @@ struct AllShown : SessionHooks::Tabs {
   bool IsCurrentRoom(const TheRoom&) override { return true; }
 };
 
+// The pointer rests over the own user, where Enter puts it.
+struct PointerOverOwnUser : RoomInputHooks {
+  bool RoomPointer(int64_t& x, int64_t& y) override {
+    x = 20, y = 20;
+    return true;
+  }
+};
+
 // One kind of input: the k-th of a burst as the bytes of a message, or as script code.
 struct Input {
   const char* what;
@@ -90,6 +88,7 @@ struct Input {
   std::function<std::string(int k)> script = {};
   std::function<std::string()> before = {};  // bytes that make the room ready for the input
   bool paints = true;                   // false: the input has nothing to show
+  int rollovers = -1;                   // the pointer's passes over the own user a burst runs, when told
 };
 
 class RoomRepaintBursts : public HostTest {
@@ -97,6 +96,7 @@ protected:
   double now = 1e9;
   std::unique_ptr<HostRoom> other;
   fw::FolderItem savedSupport;
+  std::map<const TheRoomModel*, int> rollovers;
 
   void SetUp() override {
     HostTest::SetUp();
@@ -112,6 +112,12 @@ protected:
     fw::SaveAtomically(MediaFolders::Sub(MediaFolders::Root(), "Pictures").Child(kBackground),
                        picture->ToData(fw::Picture::FormatPNG).ToString());
     Globals::mPaintBenchActive = true;
+    RoomInputHooks::Install(std::make_shared<PointerOverOwnUser>());
+    auto inner = RoomModelHooks::Current().triggerEvents;
+    RoomModelHooks::Current().triggerEvents = [this, inner](TheRoomModel& r, const std::string& event) {
+      if (event == "ROLLOVERUSER") ++rollovers[&r];
+      if (inner) inner(r, event);
+    };
     other = std::make_unique<HostRoom>();
   }
   void TearDown() override {
@@ -119,6 +125,7 @@ protected:
     other.reset();
     room->Destroy();
     Globals::mPaintBenchActive = false;
+    RoomInputHooks::Install(nullptr);
     SessionHooks::Install(std::shared_ptr<SessionHooks::Tabs>());
     Globals::App.UserSupport = savedSupport;
     HostTest::TearDown();
@@ -129,6 +136,7 @@ protected:
     r.serverflags = 2;
     r.ryit = true;  // past the server's opening, big-endian
     r.fullyloggedin = true;
+    r.error = false;  // online: the pointer's passes run
     r.ReceiveBytes(Msg("uSta", std::string(2, '\0'), kOwnId) + Lobby("room") + Msg("nprs", Occupant(kOwnId, 20, 20), kOwnId) +
                    Msg("endr", ""));
     ASSERT_TRUE(r.CurrentBG) << "the background was not read: " << r.ROOMINFOname << "|" << r.ROOMINFObgname << "|" << r.door.size() << "|" << r.user.size() << Globals::DumpCrashLog();
@@ -189,7 +197,7 @@ TEST_F(RoomRepaintBursts, ABurstPaintsAFrameAPeriodAndEndsAsTheInputsOneAtATime)
       { "a loose prop, then 'dPrp' -1", 1000,
         [](int k) { return k % 2 ? Msg("dPrp", Big32(-1)) : Msg("nPrp", Big32(700 + k) + Big32(0) + Big16(30) + Big16(30)); } },
       { "'sRom'", 1000, [](int) { return Lobby("sRom"); } },
-      { "'endr' with no entry under way", 1000, [](int) { return Msg("endr", ""); } },
+      { "'endr' with no entry under way", 1000, [](int) { return Msg("endr", ""); }, {}, {}, true, 1 },
   };
   userScript("ON USERENTER { \"in\" SAY }");
   for (const Input& in : inputs) {
@@ -210,7 +218,11 @@ TEST_F(RoomRepaintBursts, ABurstPaintsAFrameAPeriodAndEndsAsTheInputsOneAtATime)
     now += 1e6;
     Globals::mPaintBenchPaintRoomCount = 0;
     room->sent.clear();
+    rollovers.clear();
     Give(*room, in, 0, in.count);
+    if (in.rollovers >= 0) {
+      EXPECT_EQ(rollovers[room.get()], in.rollovers) << "the pointer's passes";
+    }
     EXPECT_LE(Globals::mPaintBenchPaintRoomCount, in.paints ? 1 : 0) << "frames during the burst";
     Flushed(*room);
     EXPECT_LE(Globals::mPaintBenchPaintRoomCount, in.paints ? 2 : 0) << "frames with the flush";
@@ -225,9 +237,13 @@ TEST_F(RoomRepaintBursts, ABurstPaintsAFrameAPeriodAndEndsAsTheInputsOneAtATime)
     for (int k = 0; k < in.count; ++k) {
       now += 1e6;
       const int64_t before = Globals::mPaintBenchPaintRoomCount;
+      rollovers.clear();
       Give(*other, in, k, k + 1);
       if (k == in.count - 1) {
         EXPECT_EQ(Globals::mPaintBenchPaintRoomCount - before, in.paints ? 1 : 0) << "a single input";
+        if (in.rollovers >= 0) {
+          EXPECT_EQ(rollovers[other.get()], 1) << "a single input's pointer pass";
+        }
       }
       other->PaintFlushTick();
     }

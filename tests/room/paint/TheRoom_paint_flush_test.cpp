@@ -1,3 +1,4 @@
+#include <functional>
 #include <optional>
 
 #include "room/media/MediaPlayer.h"
@@ -233,4 +234,34 @@ TEST_F(PaintTest, BurstOfChatLinesCostsOnePaintPerFlushPeriod) {
   const double took = fw::Microseconds() - start;
   EXPECT_GE(room->frames, 1) << "the bubbles were shown";
   EXPECT_LE(room->frames, int64_t(took / 33000.0) + 2) << "at most one paint per 33 ms over " << took / 1000 << " ms";
+}
+
+// A whole-room frame the bounded rule put off to the flush waits for it, whichever caller
+// asks to paint what is marked meanwhile; with nothing of the kind waiting, they paint at once.
+TEST_F(PaintFlush, AWholeRoomFrameWaitingForTheFlushIsNotPaintedByOtherCallers) {
+  double now = 1e9;
+  RoomModelHooks::Current().Microseconds = [&now] { return now; };
+  const std::pair<const char*, std::function<void()>> callers[] = {
+    { "PAINTnow", [&] { room->PAINTnow(); } },
+    { "the pointer over a user", [&] { room->MouseOverUser(100, 100); } },
+    { "the bubble animator", [&] { room->BubbleAnimatorTick(); } },
+    { "the room's user list", [&] { room->processroomusers(fw::MemoryBlock(), 0); } },
+  };
+  for (const auto& [what, paint] : callers) {
+    room->user.clear();
+    AddUser(7, "Ann", 100, 100);
+    room->mouseoveruserid = 0;
+    room->frames = 0;
+    room->mLastPaintStartUs = room->mLastPaintEndUs = now;  // a frame just painted
+    room->PAINTROOMAtMostOncePerPeriod();
+    ASSERT_EQ(room->frames, 0) << what << ": the whole room waits for the flush";
+    paint();
+    EXPECT_EQ(room->frames, 0) << what;
+    room->PaintFlushTick();
+    EXPECT_EQ(room->frames, 1) << what << ": the flush paints it";
+    now += 1e6;
+    room->paintrect(90, 90, 20, 20, false);
+    paint();
+    EXPECT_EQ(room->frames, 2) << what << ": after a quiet moment";
+  }
 }
