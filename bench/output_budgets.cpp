@@ -61,9 +61,10 @@ const Kind kKinds[] = {
     {"", "0 I = { BEEP I ++ } { I 1000 < } WHILE", ""},
     {kMegabyteT, "T GLOBAL 0 I = { \"one.png\" T IMAGETOMEDIA I ++ } { I 5 < } WHILE", ""},
     {"", "0 I = { \"bell\" SOUND I ++ } { I 25 < } WHILE", ""},
-    // The budget spent at entry, each HTTPERROR asks again.
+    // The budget spent at entry, each HTTPERROR asks twice again: what the budget refills
+    // goes out, the rest is refused again.
     {"0 I = { \"page\" HTTPGET I ++ } { I 121 < } WHILE", "",
-     "ON HTTPERROR { \"error\" STATUSMSG \"page\" HTTPGET }"},
+     "ON HTTPERROR { \"error\" STATUSMSG \"page\" HTTPGET \"page\" HTTPGET }"},
 };
 const char* const kNames[] = {"media_bytes", "log_lines",   "web_answers", "beeps",
                               "rewritten_bytes", "sound_starts", "http_errors"};
