@@ -141,7 +141,6 @@ void ScriptDownloader::RaiseRefusals() {
 }
 
 void ScriptDownloader::Shutdown() {
-  ++mShutdowns;
   mRefused.clear();
   if (mRefusalTimer) mRefusalTimer->SetRunMode(fw::Timer::Mode::Off);
   HTTPFileManager::Shutdown();

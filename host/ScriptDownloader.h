@@ -64,7 +64,6 @@ public:
   std::string typemime;
 
 protected:
-  int64_t mShutdowns { 0 };
   std::shared_ptr<bool> mLife { std::make_shared<bool>(true) };
   // Refused addresses whose HTTPERROR is still to come, oldest first.
   std::deque<std::string> mRefused;
