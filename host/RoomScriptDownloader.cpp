@@ -1,5 +1,7 @@
 #include "host/RoomScriptDownloader.h"
 
+#include <utility>
+
 #include "core/Globals.h"
 #include "host/KeldarController.h"
 #include "host/KeldarZirnExecutionContext.h"
@@ -48,13 +50,13 @@ bool RoomScriptDownloader::admit(const std::string& url, int64_t bytes) {
     mRefusalLogged = false;
     return true;
   }
-  if (!mRefusalLogged) {
+  // Past the count the refusal writes its own line.
+  if (mWaiting < kMaxWaiting && !std::exchange(mRefusalLogged, true))
     Globals::DebugLogCat(Globals::ZIRN,
-                         "[HTTP] the room's scripts have " + std::to_string(mWaiting) +
-                             " requests waiting: more get HTTPERROR at once until some are answered",
+                         "[HTTP] the room's scripts have " + std::to_string(mWaiting) + " requests of " +
+                             std::to_string(mWaitingBytes >> 20) +
+                             " MiB waiting: more get HTTPERROR until some are answered",
                          kGreen);
-    mRefusalLogged = true;
-  }
   Refuse(url);
   return false;
 }
@@ -78,9 +80,14 @@ void RoomScriptDownloader::Post(const std::string& url, const fw::Variant& conte
   ScriptDownloader::Post(url, content, origin);
 }
 
-void RoomScriptDownloader::Refuse(const std::string& url) {
+// The refusal waits for its HTTPERROR tagged as a request does, and counts as one.
+bool RoomScriptDownloader::Refuse(const std::string& url) {
+  if (!ScriptDownloader::Refuse(url)) {
+    mHasNext = false;
+    return false;
+  }
   tagNext(url);
-  ScriptDownloader::Refuse(url);
+  return true;
 }
 
 void RoomScriptDownloader::Shutdown() {

@@ -21,7 +21,7 @@ public:
   void DownloadPage(const std::string& url, bool allowRepeat) override;
   void Post(const std::string& url, const fw::Variant& content, PostOrigin origin = PostOrigin::Program) override;
   void Shutdown() override;
-  void Refuse(const std::string& url) override;
+  bool Refuse(const std::string& url) override;
 
   // Stores a received picture in the server's "Pictures" media folder and shows it again.
   virtual void saveImage(const std::string& name, const std::string& data);
@@ -34,12 +34,11 @@ public:
     int64_t visit { -1 };
     int64_t bytes { 0 };  // what the waiting request holds: its address, headers and body
   };
-  // What the room's scripts may have waiting at once; past either, a request gets HTTPERROR
-  // at once (a script, or an alarm repeating it, would otherwise grow the queue without end
-  // while a slow host answers slower than it asks).
-  static constexpr int64_t kMaxWaiting = 500;
+  // What the room's scripts may have waiting at once, refusals counted, and the bytes the
+  // waiting requests may hold; past either, a request is refused.
   static constexpr int64_t kMaxWaitingBytes = int64_t(8) << 20;
   int64_t waitingRequests() const { return mWaiting; }
+  int64_t Waiting() const override { return mWaiting; }
 
 protected:
   void ErrorEvent(const std::string& url) override;

@@ -1,6 +1,8 @@
 #include "host/ScriptDownloader.h"
 
+#include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "core/Declares.h"
 #include "core/Globals.h"
@@ -90,16 +92,57 @@ void ScriptDownloader::GuardConnections(const std::shared_ptr<ScriptDownloader>&
   };
 }
 
-void ScriptDownloader::Refuse(const std::string& url) {
-  fw::CallLater(0, [this, life = std::weak_ptr<bool>(mLife), gen = mShutdowns, url] {
-    if (!life.lock() || gen != mShutdowns) return;
+bool ScriptDownloader::Refuse(const std::string& url) {
+  TheRoom* room = controller ? controller->parentroom : nullptr;
+  if (Waiting() >= kMaxWaiting) {
+    if (!room || room->scriptWebRequests.FullSince(room->scriptWebDropNote))
+      Globals::DebugLogCat(Globals::ZIRN,
+                           std::string("[HTTP] ") + (isRoomDownloader() ? "the room's scripts have " : "the user's script has ") +
+                               std::to_string(kMaxWaiting) +
+                               " requests waiting: more are refused and hear no HTTPERROR until some are answered",
+                           fw::Color::RGB(0, 255, 0));
+    return false;
+  }
+  mRefused.push_back(url);
+  if (!std::exchange(mRefusalsCalled, true))
+    fw::CallLater(0, [this, life = std::weak_ptr<bool>(mLife)] {
+      if (!life.lock()) return;
+      mRefusalsCalled = false;
+      RaiseRefusals();
+    });
+  return true;
+}
+
+// One HTTPERROR for each refusal the tab's pace allows; a handler asking again queues behind.
+void ScriptDownloader::RaiseRefusals() {
+  const std::weak_ptr<bool> life = mLife;
+  while (!mRefused.empty()) {
+    TheRoom* room = controller ? controller->parentroom : nullptr;
+    if (room && !room->scriptWebRefusals.TryCharge()) break;
+    const std::string url = std::move(mRefused.front());
+    mRefused.pop_front();
     const int64_t code = TCPDNSSocket::kAddressRefused;
     HandleError({}, url, TransferText::ErrorMessage(url, 0, code, pageSizeLimit, false), 0, code, nullptr);
-  });
+    if (!life.lock()) return;
+  }
+  TheRoom* room = controller ? controller->parentroom : nullptr;
+  if (mRefused.empty() || !room) {
+    if (mRefusalTimer) mRefusalTimer->SetRunMode(fw::Timer::Mode::Off);
+    return;
+  }
+  if (!mRefusalTimer) {
+    mRefusalTimer = std::make_unique<fw::Timer>();
+    mRefusalTimer->Action = [this](fw::Timer&) { RaiseRefusals(); };
+  }
+  // Looked at again at least every quarter second: the budget's clock need not be the loop's.
+  const double waitUs = room->scriptWebRefusals.MicrosUntil(1);
+  mRefusalTimer->SetPeriod(std::clamp<int64_t>(int64_t(waitUs / 1000) + 1, 1, 250));
+  mRefusalTimer->SetRunMode(fw::Timer::Mode::Single);
 }
 
 void ScriptDownloader::Shutdown() {
-  ++mShutdowns;
+  mRefused.clear();
+  if (mRefusalTimer) mRefusalTimer->SetRunMode(fw::Timer::Mode::Off);
   HTTPFileManager::Shutdown();
 }
 

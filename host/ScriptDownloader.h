@@ -4,10 +4,12 @@
 // server vouched for, and on each outcome marks the script kind, shows the answer's headers
 // to scripts as a hash and hands the event to the subclass.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
 #include "net/HTTPFileManager.h"
+#include "platform/loop/Loop.h"
 #include "script/engine/ZirnHostTokens.h"
 
 class KeldarController;
@@ -40,11 +42,20 @@ public:
   static void GuardConnections(const std::shared_ptr<ScriptDownloader>& downloader);
   // The chat server's resolved address of the downloader's tab; "" when not connected.
   std::string chatServerAddress() const;
-  // A request the host check refused ends as a failed transfer does: its HTTPERROR comes
-  // on the loop after the command that asked, to the script that asked, unless the
-  // downloader is shut down first. Nothing is sent.
-  virtual void Refuse(const std::string& url);
+  // A request refused (past the tab's budget or the waiting bound) ends as a failed transfer
+  // does: its HTTPERROR comes on the loop after the command that asked, to the script that
+  // asked, unless the downloader is shut down first; nothing is sent. The refusals' HTTPERRORs
+  // come no faster than the tab's budget refills, and wait meanwhile: while `kMaxWaiting`
+  // requests wait (refusals counted), a further one is refused with no event at all and one
+  // log line a burst. False then.
+  virtual bool Refuse(const std::string& url);
   void Shutdown() override;
+  // What a downloader may have waiting at once (a script, or an alarm repeating it, would
+  // otherwise grow the queue without end while a slow host answers slower than it asks).
+  static constexpr int64_t kMaxWaiting = 500;
+  // The requests waiting that count against it; the refusals among them.
+  virtual int64_t Waiting() const { return refusalsWaiting(); }
+  int64_t refusalsWaiting() const { return int64_t(mRefused.size()); }
 
   int64_t bytesDone { 0 };
   int64_t bytesLeft { 0 };
@@ -53,8 +64,12 @@ public:
   std::string typemime;
 
 protected:
-  int64_t mShutdowns { 0 };
   std::shared_ptr<bool> mLife { std::make_shared<bool>(true) };
+  // Refused addresses whose HTTPERROR is still to come, oldest first.
+  std::deque<std::string> mRefused;
+  bool mRefusalsCalled { false };
+  std::unique_ptr<fw::Timer> mRefusalTimer;
+  void RaiseRefusals();
 
   // The subclass's events.
   virtual void ErrorEvent(const std::string& /*url*/) {}

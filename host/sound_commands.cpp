@@ -1,14 +1,27 @@
 // Room sound and MIDI: SOUND, MIDIPLAY, MIDILOOP, MIDISTOP, SOUNDSTOP, SOUNDRESTART. They
 // play for this user only; SOUNDSTOP also silences the spots' videos and web embeds, and
-// SOUNDRESTART gives back what it silenced.
+// SOUNDRESTART gives back what it silenced. What starts a sound is held to the tab's budget.
+#include "core/Globals.h"
 #include "host/KeldarCommandOperands.h"
 #include "host/ScriptMediaHooks.h"
+#include "host/ScriptSounds.h"
 #include "host/pen_commands.h"
 #include "room/TheRoom.h"
 #include "script/commands/ZirnCommandFrame.h"
 #include "script/engine/ZirnMemory.h"
 
 using namespace KeldarCommandOperands;
+
+bool ScriptSounds::Admit(TheRoom& room, const char* keyword) {
+  if (room.scriptSoundStarts.TryCharge()) return true;
+  if (room.scriptSoundStarts.FullSince(room.scriptSoundRefusalNote))
+    Globals::DebugLogCat(Globals::ZIRN,
+                         std::string("[") + keyword + "] the room's scripts start more than " +
+                             std::to_string(int64_t(TheRoom::kSoundStartsPerSecond)) +
+                             " sounds a second: more are not played",
+                         fw::Color::RGB(204, 0, 0));
+  return false;
+}
 
 namespace {
 
@@ -27,20 +40,23 @@ constexpr int64_t kPlayerStartWork = 16384 * ZirnMemory::kWorkBytesPerStep;
 void SOUNDCommand::execute(ZirnExecutionContext& ctx) {
   const std::string name = PopNameText(ctx);
   ZirnMemory::addWork(kPlayerStartWork);
-  if (KeldarController* kc = Controller(ctx)) kc->PLAYSOUND(name);
+  KeldarController* kc = Controller(ctx);
+  if (kc && kc->parentroom && ScriptSounds::Admit(*kc->parentroom, "SOUND")) kc->PLAYSOUND(name);
 }
 
 void MIDIPLAYCommand::execute(ZirnExecutionContext& ctx) {
   const std::string name = PopNameText(ctx);
   ZirnMemory::addWork(kPlayerStartWork);
-  if (KeldarController* kc = Controller(ctx)) kc->MIDIPLAY(name);
+  KeldarController* kc = Controller(ctx);
+  if (kc && kc->parentroom && ScriptSounds::Admit(*kc->parentroom, "MIDIPLAY")) kc->MIDIPLAY(name);
 }
 
 void MIDILOOPCommand::execute(ZirnExecutionContext& ctx) {
   const std::string name = PopNameText(ctx);
   const int64_t count = PopInt(ctx);
   ZirnMemory::addWork(kPlayerStartWork);
-  if (KeldarController* kc = Controller(ctx)) kc->MIDILOOP(count, name);
+  KeldarController* kc = Controller(ctx);
+  if (kc && kc->parentroom && ScriptSounds::Admit(*kc->parentroom, "MIDILOOP")) kc->MIDILOOP(count, name);
 }
 
 void MIDISTOPCommand::execute(ZirnExecutionContext& ctx) {

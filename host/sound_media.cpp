@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "host/KeldarCommandOperands.h"
 #include "host/ScriptMediaHooks.h"
+#include "host/ScriptSounds.h"
 #include "host/pen_commands.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
@@ -27,6 +28,8 @@ ZIRN_SIMPLE_COMMAND(MEDIAADDRESSCommand)
 void TEXTSPEECHCommand::execute(ZirnExecutionContext& ctx) {
   const int64_t interrupt = PopInt(ctx);
   const std::string text = PopText(ctx);
+  TheRoom* room = Room(ctx);
+  if (room && !ScriptSounds::Admit(*room, "TEXTSPEECH")) return;
   ScriptMediaHooks::Get().Speak(text, interrupt == 1);
 }
 

@@ -114,18 +114,16 @@ Request Prepare(KeldarController* kc, const std::string& name, const char* keywo
 }
 
 // Every script request, to the room's own media host as to any other, is charged to the
-// tab's budget; one past it ends in HTTPERROR at once, as one past the waiting bound does.
+// tab's budget; one past it is refused as one past the waiting bound is: its HTTPERROR comes
+// no faster than the budget refills, or never while the bound is full.
 bool Budgeted(KeldarController& kc, const Request& r, const char* keyword) {
   TheRoom& room = *kc.parentroom;
-  if (room.scriptWebRequests.TryCharge()) {
-    room.scriptWebRefusing = false;
-    return true;
-  }
-  if (!std::exchange(room.scriptWebRefusing, true))
+  if (room.scriptWebRequests.TryCharge()) return true;
+  if (room.scriptWebRequests.FullSince(room.scriptWebRefusalNote))
     Globals::DebugLogCat(Globals::NET,
                          std::string("[") + keyword + "] the room's scripts asked for more than " +
                              std::to_string(int64_t(TheRoom::kWebRequestsPerMinute)) +
-                             " pages a minute: more get HTTPERROR at once",
+                             " pages a minute: more get HTTPERROR at the budget's pace",
                          kGreen);
   r.Tag();
   r.loader->Refuse(r.address);

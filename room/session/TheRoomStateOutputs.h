@@ -20,13 +20,21 @@ struct TheRoomStateOutputs {
   // The server's pings each leave a line; a server pings about once a minute, so one every
   // 5 s with 5 at once shows every ping of a sound server. Each ping is answered regardless.
   static constexpr double kPingLinesPerSecond = 0.2, kPingLinesBurst = 5;
-  // Bytes scripts add to the media folders (a rewritten file counts its growth): 16 MiB a
-  // minute, and 256 MiB in all while the tab lasts.
+  // Bytes scripts write to the media folders: 16 MiB a minute, every byte of a rewritten
+  // file counted; and 256 MiB added in all while the tab lasts, a rewritten file counting
+  // its growth.
   static constexpr double kMediaBytesPerMinute = 16.0 * 1024 * 1024;
   static constexpr int64_t kMediaBytesInAll = int64_t(256) << 20;
   // Script web requests: 240 a minute with 120 at once (an entry script fetching its
-  // pictures, a chat script asking once for each line of a busy room).
+  // pictures, a chat script asking once for each line of a busy room). A refused request's
+  // HTTPERROR comes no faster than that budget refills, a few at once: a handler asking
+  // again on HTTPERROR runs a few times a second, not at every turn of the loop.
   static constexpr double kWebRequestsPerMinute = 240, kWebRequestsBurst = 120;
+  static constexpr double kWebRefusalsBurst = 4;
+  // Sounds and speech scripts start (SOUND, MIDIPLAY, MIDILOOP, TEXTSPEECH): 8 a second with
+  // 16 at once, above a sound for each line of a busy room's chat and a game's few a second;
+  // each start builds a media pipeline for some milliseconds. Past it a start is refused.
+  static constexpr double kSoundStartsPerSecond = 8, kSoundStartsBurst = 16;
   // Media addresses whose favicon one connection asks for.
   static constexpr size_t kFaviconAddresses = 8;
 
@@ -37,9 +45,12 @@ struct TheRoomStateOutputs {
   FoldedLines pingLines { kPingLinesPerSecond, kPingLinesBurst, &PingLinesFolded };
   OutputBudget scriptMediaBytes { kMediaBytesPerMinute / 60, kMediaBytesPerMinute };
   int64_t scriptMediaAdded { 0 };
-  bool scriptMediaRefusing { false };  // one log line for each run of refusals
+  uint64_t scriptMediaRefusalNote { 0 };  // one log line for each burst of refusals
   OutputBudget scriptWebRequests { kWebRequestsPerMinute / 60, kWebRequestsBurst };
-  bool scriptWebRefusing { false };
+  uint64_t scriptWebRefusalNote { 0 }, scriptWebDropNote { 0 };
+  OutputBudget scriptWebRefusals { kWebRequestsPerMinute / 60, kWebRefusalsBurst };
+  OutputBudget scriptSoundStarts { kSoundStartsPerSecond, kSoundStartsBurst };
+  uint64_t scriptSoundRefusalNote { 0 };
   // Emptied with the connection's first media address.
   std::vector<std::string> faviconAskedFor;
 };

@@ -11,9 +11,11 @@
 // one log line while the budget stays short; states (spot places, spot states, locks, the
 // own avatar's place, face, colour, props, name and decoration) are merged: the newest value
 // of each kind and target waits, and goes out as soon as the budget allows, so the room
-// ends as the script left it for everyone. Only values for spots the room has wait; they
+// ends as the script left it for everyone. States never take the last share of the burst:
+// an entry handler setting every spot still has its greeting said at once. Only values for spots the room has wait; they
 // are forgotten when the room changes or the connection ends. (What the tab writes to its
 // log and disks and asks of the web is kept beside, in TheRoomStateOutputs.)
+#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -33,12 +35,28 @@ struct TheRoomStateServerOutput {
   // hundreds of kilobytes meets it. One larger signal after a quiet while still goes out.
   static constexpr double kScriptBytesPerSecond = 256 * 1024;
   static constexpr double kScriptByteBurst = 1024 * 1024;
+  // The last tenth of each burst is for events only: past the rest, states wait.
+  static constexpr double kEventMessageShare = kScriptMessageBurst / 10;
+  static constexpr double kEventByteShare = kScriptByteBurst / 10;
   // A server asks for a prop again only when it lost it: a second answer this soon would
   // upload the same megabytes it has just received.
   static constexpr double kPropAnswerSeconds = 30;
 
   OutputBudget mScriptMessages { kScriptMessagesPerSecond, kScriptMessageBurst };
   OutputBudget mScriptBytes { kScriptBytesPerSecond, kScriptByteBurst };
+  // Whether a script's message of this kind and size goes out now; microseconds until it may.
+  bool ScriptOutputFits(bool state, double bytes) {
+    return mScriptMessages.CanCharge(1, state ? kEventMessageShare : 0) &&
+           mScriptBytes.CanCharge(bytes, state ? kEventByteShare : 0);
+  }
+  double ScriptOutputWait(bool state, double bytes) {
+    return std::max(mScriptMessages.MicrosUntil(1, state ? kEventMessageShare : 0),
+                    mScriptBytes.MicrosUntil(bytes, state ? kEventByteShare : 0));
+  }
+  void ChargeScriptOutput(double bytes) {
+    mScriptMessages.TryCharge(1);
+    mScriptBytes.TryCharge(bytes);
+  }
   // The newest held value of each kind and target, oldest change first: sent in this order,
   // a later change overlapping an earlier one (a face in an outfit) still lands last.
   struct HeldState {

@@ -87,15 +87,16 @@ bool TheRoom::Event_Sending(const std::string& message, bool afterLogon) {
     }
     return true;
   }
-  // What waits goes first: newer messages do not take the budget it waits for.
+  // What waits goes first: newer states do not take the budget it waits for, and wait
+  // behind it. An event may take the share of the budget states leave.
   SendHeldStates();
   const double bytes = double(message.size());
-  if (mHeldStates.empty() && mScriptMessages.CanCharge(1) && mScriptBytes.CanCharge(bytes)) {
+  const bool state = c.kind == Kind::State;
+  if ((!state || mHeldStates.empty()) && ScriptOutputFits(state, bytes)) {
     if (mScriptOutputShort && mScriptMessages.CanCharge(mScriptMessages.Burst()) &&
         mScriptBytes.CanCharge(mScriptBytes.Burst()))
       mScriptOutputShort = false;
-    mScriptMessages.TryCharge(1);
-    mScriptBytes.TryCharge(bytes);
+    ChargeScriptOutput(bytes);
     return true;
   }
   ++mScriptHeldBack;
@@ -127,14 +128,13 @@ void TheRoom::SendHeldStates() {
     HeldState& h = mHeldStates.front();
     const bool known = h.spotId < 0 || RETURNdoorINDEX(h.spotId);
     const double bytes = double(h.message.size());
-    if (known && !(mScriptMessages.CanCharge(1) && mScriptBytes.CanCharge(bytes))) break;
+    if (known && !ScriptOutputFits(true, bytes)) break;
     const std::string message = std::move(h.message);
     const bool afterLogon = h.afterLogon;
     mHeldByKey.erase(h.key);
     mHeldStates.pop_front();
     if (!known) continue;
-    mScriptMessages.TryCharge(1);
-    mScriptBytes.TryCharge(bytes);
+    ChargeScriptOutput(bytes);
     // A write may end the connection, which forgets the rest.
     SendHeld(message, afterLogon);
   }
@@ -143,7 +143,7 @@ void TheRoom::SendHeldStates() {
     return;
   }
   const double bytes = double(mHeldStates.front().message.size());
-  const double waitUs = std::max(mScriptMessages.MicrosUntil(1), mScriptBytes.MicrosUntil(bytes));
+  const double waitUs = ScriptOutputWait(true, bytes);
   if (!mHeldTimer) {
     mHeldTimer = std::make_unique<fw::Timer>();
     mHeldTimer->Action = [this](fw::Timer&) { SendHeldStates(); };

@@ -47,3 +47,50 @@ TEST(OutputBudget, AChargePastTheBurstWaitsForAFullBudgetAndLeavesDebt) {
   bytes.Refill();
   EXPECT_TRUE(bytes.CanCharge(100));
 }
+
+// A charge that keeps a share for others stops above it; a charge without takes the share.
+TEST(OutputBudget, AKeptShareIsLeftToChargesThatDoNotKeepIt) {
+  HeldClock clock;
+  OutputBudget b(10, 10);
+  int kept = 0;
+  for (int i = 0; i < 100; ++i) kept += b.TryCharge(1, 3) ? 1 : 0;
+  EXPECT_EQ(kept, 7);
+  EXPECT_NEAR(b.MicrosUntil(1, 3), 100000, 1);
+  EXPECT_TRUE(b.CanCharge(1));
+  int rest = 0;
+  for (int i = 0; i < 100; ++i) rest += b.TryCharge() ? 1 : 0;
+  EXPECT_EQ(rest, 3);
+  EXPECT_NEAR(b.MicrosUntil(1, 3), 400000, 1);
+  // A charge larger than what the share leaves waits for a full budget, as one past the burst.
+  gNow += 1e6;
+  EXPECT_TRUE(b.TryCharge(20, 3));
+  EXPECT_FALSE(b.CanCharge(1));
+}
+
+// One mark for each log line: a refusal's line is written once until the budget has been
+// full again, however the refusals and charges between fall.
+TEST(OutputBudget, AMarkSeesEachTimeTheBudgetWasFull) {
+  HeldClock clock;
+  OutputBudget b(10, 5);
+  uint64_t mark = 0, other = 0;
+  struct Step {
+    double advanceUs;
+    int charges;
+    bool expected;
+  } steps[] = {
+      {0, 0, true},        // a fresh budget is full
+      {0, 5, false},       // spent, no full since
+      {300000, 3, false},  // refilled three, spent them: never full
+      {100000, 0, false},
+      {600000, 0, true},   // full again
+      {0, 1, false},
+  };
+  for (const Step& s : steps) {
+    gNow += s.advanceUs;
+    for (int i = 0; i < s.charges; ++i) b.TryCharge();
+    EXPECT_EQ(b.FullSince(mark), s.expected) << s.advanceUs;
+  }
+  EXPECT_TRUE(b.FullSince(other)) << "each mark its own";
+  b.Refill();
+  EXPECT_TRUE(b.FullSince(mark));
+}

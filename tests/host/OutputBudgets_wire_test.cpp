@@ -15,6 +15,7 @@
 #include "host/KeldarController.h"
 #include "host/RoomScriptDownloader.h"
 #include "host/ScriptHostInstall.h"
+#include "host/ScriptMediaHooks.h"
 #include "platform/gui/Screen.h"
 #include "props/decorations/DecorationFetcher.h"
 #include "props/decorations/DecorationManager.h"
@@ -39,6 +40,8 @@ std::string Big32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 
 struct LogViews : ChatHooks {
   fs::path archive;
   std::vector<std::string> classic, html;
+  int64_t sounds { 0 };  // what the room's sound routine was asked to play
+  void playsound(TheRoom&, const std::string&, bool, bool, bool) override { ++sounds; }
   fw::FolderItem ChatLogsFolder() override { return fw::FolderItem(archive.string()); }
   bool HasClassicLog(TheRoom&) override { return true; }
   void ClassicLogmsg(TheRoom&, const std::string& text, fw::Color, bool) override { classic.push_back(text); }
@@ -58,10 +61,19 @@ int64_t Occurrences(const std::string& text, const std::string& what) {
   return n;
 }
 
-// The script error window's lines, and the media files as the program's hooks give them.
+// The desktop's speech, counted.
+struct CountedSpeech : ScriptMediaHooks {
+  int64_t spoken { 0 };
+  void Speak(const std::string&, bool) override { ++spoken; }
+};
+
+// The script error window's lines, the status lines, and the media files as the program's
+// hooks give them.
 struct ScriptErrors : HostHooks {
   std::string text;
+  int64_t statusLines { 0 };
   void ScriptErrorLine(const std::string& line, fw::Color) override { text += line + "\n"; }
+  void StatusMsg(const std::string&) override { ++statusLines; }
   fw::FolderItem MediaFile(TheRoom& room, const std::string& name, const std::string& kind) override {
     return KeldarController::MediaFileFor(room, name, kind);
   }
@@ -70,6 +82,7 @@ struct ScriptErrors : HostHooks {
 class OutputBudgets : public SessionTest {
 protected:
   std::shared_ptr<ScriptErrors> errors = std::make_shared<ScriptErrors>();
+  std::shared_ptr<CountedSpeech> speech = std::make_shared<CountedSpeech>();
   void SetUp() override {
     SessionTest::SetUp();
     ClearCrashRing();
@@ -82,6 +95,7 @@ protected:
     RoomModelHooks::Current() = RoomModelHooks();
     HostHooks::Install(errors);
     InstallScriptHost();
+    ScriptMediaHooks::Install(speech);
     DecorationManager::ResetForTests();
     DecorationManager::ShownRoom = [this] { return session.mDecoLink; };
     // A clock far past any stamp a budget took: every budget starts full.
@@ -102,6 +116,7 @@ protected:
     web.reset();
     DecorationManager::ResetForTests();
     OutputBudget::clockMicros = &fw::Microseconds;
+    ScriptMediaHooks::Install(nullptr);
     UninstallScriptHost();
     HostHooks::Install(nullptr);
     RoomModelHooks::Current() = RoomModelHooks();
@@ -133,12 +148,10 @@ protected:
       kc().scriptManager->alarmExecuter->Event_Action();
     if (kc().scriptManager) kc().scriptManager->clearAlarms();
   }
-  // Every request of the room's scripts answered or refused.
+  RoomScriptDownloader* loader() { return static_cast<RoomScriptDownloader*>(kc().ScriptLoader.get()); }
+  // Every request of the room's scripts answered, or refused and waiting for its HTTPERROR.
   void settleWeb() {
-    ASSERT_TRUE(RunLoopUntil([&] {
-      auto* loader = kc().ScriptLoader.get();
-      return !loader || static_cast<RoomScriptDownloader*>(loader)->waitingRequests() == 0;
-    }));
+    ASSERT_TRUE(RunLoopUntil([&] { return !loader() || loader()->waitingRequests() == loader()->refusalsWaiting(); }));
   }
   int64_t bytesIn(const std::string& kind) const {
     int64_t n = 0;
@@ -240,6 +253,14 @@ TEST_F(OutputBudgets, ReArmingScriptsPutOutNoMoreThanTheirBudgetAndAnOrdinaryScr
        "\"body\" \"page\" HTTPPOST", 1},
       {"beeps", "", "0 I = { BEEP I ++ } { I 1000 < } WHILE", [] { return fw::BeepCount(); }, ScriptBeeps::kBurst,
        int64_t(kFirings) * 1000, "BEEP BEEP", 2},
+      // Each start is charged thousands of steps: the step limit ends a run after some tens.
+      {"sounds (SOUND, MIDIPLAY, MIDILOOP)", "",
+       "0 I = { \"bell\" SOUND \"tune.mid\" MIDIPLAY 3 \"tune.mid\" MIDILOOP I ++ } { I 1000 < } WHILE",
+       [&] { return views->sounds; }, TheRoom::kSoundStartsBurst, int64_t(kFirings) * 3000,
+       "\"bell\" SOUND \"tune.mid\" MIDIPLAY 3 \"tune.mid\" MIDILOOP", 3},
+      {"speech (TEXTSPEECH)", "", "0 I = { \"hello\" 0 TEXTSPEECH I ++ } { I 1000 < } WHILE",
+       [&] { return speech->spoken; }, TheRoom::kSoundStartsBurst, int64_t(kFirings) * 1000,
+       "\"hello\" 0 TEXTSPEECH \"again\" 1 TEXTSPEECH", 2},
   };
   int64_t id = 10;
   for (const Kind& k : kinds) {
@@ -261,6 +282,9 @@ TEST_F(OutputBudgets, ReArmingScriptsPutOutNoMoreThanTheirBudgetAndAnOrdinaryScr
     EXPECT_EQ(k.output() - after, k.ordinaryOutput);
     gClock += 60e6;
   }
+  // Sounds and speech refused: one line for each burst.
+  const std::string ring = Globals::DumpCrashLog();
+  EXPECT_EQ(Occurrences(ring, " sounds a second: more are not played"), 2) << ring;
 }
 
 // The lines past the budget are counted in one line, in the archive and both views alike;
@@ -309,7 +333,7 @@ TEST_F(OutputBudgets, EveryPingIsAnsweredAndABurstLeavesAFewLines) {
   EXPECT_EQ(logged(fold), 1);
 }
 
-// A refused request ends in HTTPERROR at once; the refused write leaves the old file.
+// A few refused requests end in HTTPERROR at once; a refused write leaves the old file.
 TEST_F(OutputBudgets, ARefusedRequestGetsHttpErrorAndARefusedWriteKeepsTheOldFile) {
   spot(1, "ON SIGNAL { 0 I = { \"page\" HTTPGET I ++ } { I " +
               std::to_string(int64_t(TheRoom::kWebRequestsBurst) + 3) +
@@ -318,7 +342,8 @@ TEST_F(OutputBudgets, ARefusedRequestGetsHttpErrorAndARefusedWriteKeepsTheOldFil
   settleWeb();
   EXPECT_EQ(pagesAsked("/media/page"), int64_t(TheRoom::kWebRequestsBurst));
   ASSERT_TRUE(RunLoopUntil([&] { return Occurrences(server.Received(), "err ") == 3; }));
-  EXPECT_NE(Globals::DumpCrashLog().find("[HTTPGET] the room's scripts asked for more than 240 pages a minute"),
+  EXPECT_NE(Globals::DumpCrashLog().find("[HTTPGET] the room's scripts asked for more than 240 pages a minute: more "
+                                         "get HTTPERROR at the budget's pace"),
             std::string::npos);
 
   // Sixteen new files of 1 MiB in four runs spend the minute's budget.
@@ -330,11 +355,73 @@ TEST_F(OutputBudgets, ARefusedRequestGetsHttpErrorAndARefusedWriteKeepsTheOldFil
   ASSERT_EQ(bytesIn("Pictures"), int64_t(16) << 20) << errors->text;
   kc().triggerHotspotEvent(2, "ALARM");
   const fs::path w0 = data / "Media" / "Testbed" / "Pictures" / "w0.png";
-  EXPECT_EQ(fs::file_size(w0), 5u) << "a file shrunk in place adds nothing and is written";
-  EXPECT_EQ(bytesIn("Pictures"), (int64_t(15) << 20) + 5) << "growing it again was refused";
-  EXPECT_NE(Globals::DumpCrashLog().find("IMAGETOMEDIA refused w0.png: the room's scripts have added 16 MiB within a minute"),
+  EXPECT_EQ(fs::file_size(w0), size_t(1) << 20) << "a write in place is charged too, even a smaller file";
+  EXPECT_EQ(bytesIn("Pictures"), int64_t(16) << 20);
+  EXPECT_NE(Globals::DumpCrashLog().find("IMAGETOMEDIA refused w0.png: the room's scripts have written 16 MiB within a "
+                                         "minute; the old file stays"),
             std::string::npos)
       << Globals::DumpCrashLog();
+}
+
+// A picture rewritten under one name is charged every byte it writes: a minute's budget
+// lets as many writes through as fit in it, the later ones keep the last file. What scripts
+// add in all counts only its growth, so it is still refreshed each minute long past the cap.
+TEST_F(OutputBudgets, APictureRewrittenUnderOneNameIsChargedEachWriteAndNeverMeetsTheCapInAll) {
+  // Each write: a three-digit count, then 1 MiB; twenty a minute.
+  spot(1, "ON ENTER { " + kMegabyteT + " N GLOBAL 100 N = } ON ALARM { 0 1 SETALARM T GLOBAL N GLOBAL 0 I = { "
+              "\"r.png\" N ITOA T & IMAGETOMEDIA N ++ I ++ } { I 5 < } WHILE }");
+  kc().triggerHotspotEvent(1, "ENTER");
+  const fs::path r = data / "Media" / "Testbed" / "Pictures" / "r.png";
+  const int64_t size = (int64_t(1) << 20) + 3, perMinute = int64_t(TheRoom::kMediaBytesPerMinute) / size;
+  auto last = [&] {
+    std::ifstream in(r, std::ios::binary);
+    std::string head(3, '\0');
+    in.read(head.data(), 3);
+    return head;
+  };
+  const int64_t minutes = TheRoom::kMediaBytesInAll / (perMinute * size) + 2;
+  for (int64_t minute = 0; minute < minutes; ++minute, gClock += 60e6) {
+    fire(1, 4);
+    ASSERT_EQ(last(), std::to_string(100 + 20 * minute + perMinute - 1)) << "minute " << minute;
+  }
+  EXPECT_GT(minutes * perMinute * size, TheRoom::kMediaBytesInAll) << "written in all";
+  EXPECT_EQ(session.scriptMediaAdded, size) << "added in all";
+  EXPECT_EQ(bytesIn("Pictures"), size);
+}
+
+// A handler asking again on HTTPERROR, past the budget, hears it at the budget's pace: a few
+// at once and then what the budget refills, however often the loop turns meanwhile.
+TEST_F(OutputBudgets, AHandlerAskingAgainOnHttpErrorHearsItAtTheBudgetsPace) {
+  spot(1, "ON SIGNAL { 0 I = { \"page\" HTTPGET I ++ } { I " + std::to_string(int64_t(TheRoom::kWebRequestsBurst) + 1) +
+              " < } WHILE } ON HTTPERROR { \"heard\" STATUSMSG \"page\" HTTPGET \"page\" HTTPGET }");
+  RoomModelHooks::Current().IsShownRoom = [&](const TheRoomModel& m) { return &m == &session; };
+  auto heard = [&] { return errors->statusLines; };
+  auto settled = [&] {
+    // What is raised now is raised: turns of the loop, and a ping through to the server.
+    RunPendingCalls();
+    RunPendingCalls();
+    auto pings = [&] {
+      int64_t n = 0;
+      for (const auto& m : SplitMessages(server.Received(), false)) n += m.type == "ping";
+      return n;
+    };
+    const int64_t before = pings();
+    session.sendPing();
+    EXPECT_TRUE(RunLoopUntil([&] { return pings() > before; }));
+    return heard();
+  };
+  const int64_t burst = int64_t(TheRoom::kWebRefusalsBurst);
+  kc().triggerHotspotEvent(1, "SIGNAL");
+  ASSERT_TRUE(RunLoopUntil([&] { return heard() >= burst; }));
+  EXPECT_EQ(settled(), burst) << "the clock held";
+  EXPECT_EQ(loader()->refusalsWaiting(), burst + 1);
+  // A second refills the budget's four: two handlers' requests go out, two more are heard.
+  gClock += 1e6;
+  const int64_t perSecond = int64_t(TheRoom::kWebRequestsPerMinute / 60);
+  ASSERT_TRUE(RunLoopUntil([&] { return heard() >= burst + perSecond; }));
+  EXPECT_EQ(settled(), burst + perSecond);
+  settleWeb();
+  EXPECT_EQ(pagesAsked("/media/page"), int64_t(TheRoom::kWebRequestsBurst) + perSecond);
 }
 
 // What scripts add in all is capped while the tab lasts, however long they wait and whatever

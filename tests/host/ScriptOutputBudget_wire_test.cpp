@@ -219,8 +219,8 @@ TEST_F(ScriptOutputBudgetWire, TheNewestStatesOfABurstReachTheServer) {
       return all;
     };
     received(session, server, little);
-    const size_t burst = size_t(Budget::kScriptMessageBurst);
-    EXPECT_EQ(sent().size(), burst) << "the clock held: the burst goes, the rest waits";
+    const size_t burst = size_t(Budget::kScriptMessageBurst - Budget::kEventMessageShare);
+    EXPECT_EQ(sent().size(), burst) << "the clock held: the burst but the events' share goes, the rest waits";
 
     BudgetClock() += 1e6;
     const int last = 3 * 3000 - 1;
@@ -278,7 +278,7 @@ TEST_F(ScriptOutputBudgetWire, HeldStatesAreForgottenWhenTheRoomChangesOrTheConn
   BudgetClock() += 10e6;
   ASSERT_TRUE(RunLoopUntil([&] { return session.mHeldStates.empty(); })) << "the timer looks again";
   const std::vector<Framed> all = received(session, server, false);
-  EXPECT_EQ(Count(all, "coLs") + Count(all, "sSta"), int(Budget::kScriptMessageBurst));
+  EXPECT_EQ(Count(all, "coLs") + Count(all, "sSta"), int(Budget::kScriptMessageBurst - Budget::kEventMessageShare));
   EXPECT_FALSE(session.mHeldTimer->Enabled());
 
   // The same script in the new room holds values again; the disconnect drops them.
@@ -339,6 +339,34 @@ TEST_F(ScriptOutputBudgetWire, AnOrdinaryRoomsScriptsGoOutAsTheySendThem) {
   EXPECT_EQ(Count(all, "coLs"), 120);
   EXPECT_EQ(Count(all, "talk"), 1 + 50);
   EXPECT_EQ(shortLines(), 0);
+  session.Destroy();
+}
+
+// An entry handler setting the state and place of 150 spots uses the burst up to the events'
+// share; its greeting after them goes at once while the last states wait, and they follow
+// as the budget refills, each spot ending as the handler left it.
+TEST_F(ScriptOutputBudgetWire, AGreetingAfterEveryStateGoesAtOnceAndTheLastStatesFollow) {
+  ScriptedServer server;
+  TheRoom session;
+  constexpr int kSpots = 150;
+  std::vector<std::string> scripts(kSpots);
+  scripts[0] = "ON ENTER { 1 I = { I I SETSPOTSTATE I 2 * I 3 * I SETLOC I ++ } { I " + std::to_string(kSpots + 1) +
+               " < } WHILE \"welcome\" SAY }";
+  enter(session, server, false, scripts);
+  auto states = [](const std::vector<Framed>& all) { return Count(all, "sSta") + Count(all, "coLs"); };
+  std::vector<Framed> all = received(session, server, false);
+  ASSERT_TRUE(Last(all, "talk")) << "the greeting was dropped";
+  EXPECT_EQ(Last(all, "talk")->body, std::string("welcome") + '\0');
+  const int atOnce = int(Budget::kScriptMessageBurst - Budget::kEventMessageShare);
+  EXPECT_EQ(states(all), atOnce);
+  EXPECT_EQ(int(session.mHeldStates.size()), 2 * kSpots - atOnce) << "the last states wait";
+
+  BudgetClock() += 1e6;
+  ASSERT_TRUE(RunLoopUntil([&] { return states(SplitMessages(server.Received(), false)) == 2 * kSpots; }));
+  all = SplitMessages(server.Received(), false);
+  EXPECT_EQ(Last(all, "sSta")->body, Shorts(false, {kRoom, kSpots, kSpots}));
+  EXPECT_EQ(Last(all, "coLs")->body, Shorts(false, {kRoom, kSpots, kSpots * 3, kSpots * 2}));
+  EXPECT_TRUE(session.mHeldStates.empty());
   session.Destroy();
 }
 

@@ -327,33 +327,55 @@ TEST_F(WebHttp, PostBodiesAsFormsFilePartsAndRawText) {
   ASSERT_TRUE(said("got6 page /media/after"));
 }
 
-// Past the requests a room may have waiting, each further request hears HTTPERROR at once,
-// with one log line for the run of refusals; the waiting ones still go out.
-TEST_F(WebHttp, RequestsPastTheRoomsBoundHearHTTPERRORAtOnceWithOneLogLine) {
+// Refusals wait for their HTTPERROR, which comes at the budget's pace, and count toward the
+// requests a room may have waiting; past the bound a further request hears nothing, with one
+// log line; the waiting ones still go out.
+TEST_F(WebHttp, RefusalsCountTowardTheRoomsBoundAndPastItARequestHearsNothing) {
   const int64_t bound = RoomScriptDownloader::kMaxWaiting, perMinute = int64_t(TheRoom::kWebRequestsBurst);
   spot(1, "");
   session.RETURNdoorINDEX(1)->script =
       "ON SIGNAL { 0 I = { \"slow\" HTTPGET I ++ } { I " + std::to_string(perMinute) +
-      " < } WHILE } ON HTTPERROR { E GLOBAL E 1 + E = { \"refused \" E ITOA & SAY } E 100 == IF }";
+      " < } WHILE } ON HTTPERROR { E GLOBAL E 1 + E = \"refused \" E ITOA & SAY }";
   const size_t before = web->RequestCount();
-  // The room's budget lets a burst through each minute: the waiting bound is met in five.
   static double now = 0;
   now += 1e13;
   OutputBudget::clockMicros = [] { return now; };
-  ASSERT_EQ((bound + 100) % perMinute, 0);
-  for (int64_t asked = 0; asked < bound + 100; asked += perMinute, now += 60e6) signal(1);
-  ASSERT_TRUE(said("refused 100"));
+  // A burst a minute waits at the slow host; one more in the same minute is refused: its
+  // first refusals fill the bound, the rest hear nothing.
+  const int64_t bursts = bound / perMinute;
+  for (int64_t i = 0; i < bursts; ++i) {
+    if (i > 0) now += 60e6;
+    signal(1);
+  }
+  signal(1);
+  auto* loader = static_cast<RoomScriptDownloader*>(KeldarController::Of(session).ScriptLoader.get());
+  const int64_t refusals = bound - bursts * perMinute;
+  ASSERT_GT(refusals, int64_t(TheRoom::kWebRefusalsBurst));
+  EXPECT_EQ(loader->waitingRequests(), bound);
+  EXPECT_EQ(loader->refusalsWaiting(), refusals);
+  const std::string line =
+      "the room's scripts have " + std::to_string(bound) + " requests waiting: more are refused and hear no HTTPERROR";
   const std::string ring = Globals::DumpCrashLog();
-  const std::string line = "the room's scripts have " + std::to_string(bound) + " requests waiting";
   ASSERT_NE(ring.find(line), std::string::npos) << ring;
-  EXPECT_EQ(ring.find(line, ring.find(line) + 1), std::string::npos) << "one line for the run";
+  EXPECT_EQ(ring.find(line, ring.find(line) + 1), std::string::npos) << "one line for the burst";
+  // Each second of the budget's clock lets its refill of HTTPERRORs through.
+  for (int64_t heard = 0; heard < refusals; now += 1e6) {
+    heard = std::min(refusals, heard + int64_t(TheRoom::kWebRefusalsBurst));
+    ASSERT_TRUE(said("refused " + std::to_string(heard) + '\0')) << heard;
+  }
+  RunPendingCalls();
+  const int pings = int(SplitMessages(server.Received(), false).size());
+  session.sendPing();
+  ASSERT_TRUE(RunLoopUntil([&] { return int(SplitMessages(server.Received(), false).size()) > pings; }));
+  EXPECT_EQ(server.Received().find("refused " + std::to_string(refusals + 1)), std::string::npos);
+  EXPECT_EQ(loader->waitingRequests(), bursts * perMinute);
   EXPECT_TRUE(web->WaitForRequests(before + 1)) << "the waiting ones go out";
   release = true;
 }
 
 // Form bodies count by their fields' bytes toward what a room may have waiting, as text
 // bodies do: five posts of a megabyte field as an array of pairs, then fifteen as a hash;
-// past 8 MB each further one hears HTTPERROR at once (twelve, only when both kinds count).
+// past 8 MB each further one hears HTTPERROR (twelve, only when both kinds count).
 TEST_F(WebHttp, FormBodiesCountTheirBytesTowardTheRoomsWaitingBound) {
   const std::string megabyte = "\"0123456789abcdef\" S = 0 I = { S S & S = I ++ } { I 16 < } WHILE ";
   spot(1, "");
