@@ -244,11 +244,13 @@ void Bookmarksload() {
       switch (line.kind) {
         case BookmarksFile::Kind::Empty: break;
         case BookmarksFile::Kind::Separator: menu->Append(fw::MenuItem::Create("sep", "-")); break;
-        case BookmarksFile::Kind::Caption: menu->Append(fw::MenuItem::Create(kEntryName, line.text)); break;
+        case BookmarksFile::Kind::Caption:
+          menu->Append(fw::MenuItem::Create(kEntryName, fw::MenuItem::LiteralCaption(line.text)));
+          break;
         case BookmarksFile::Kind::Bookmark: {
-          // A line without a TAB is captioned by the whole line.
+          // A line without a TAB is captioned by the whole line; its "&" is shown as typed.
           const std::string& caption = line.name;
-          auto item = fw::MenuItem::Create(kEntryName, caption);
+          auto item = fw::MenuItem::Create(kEntryName, fw::MenuItem::LiteralCaption(caption));
           item->SetTag(line.address);
           item->EnableMenu = [](fw::MenuItem&) { BookmarksSide::BookmarksMenuWillShow(); };
           if (auto icon = EntryIcon(caption, line.address, icons)) item->SetIcon(icon);

@@ -87,6 +87,10 @@ public:
   std::shared_ptr<fw::Canvas> btnGroupPM() const;
   std::shared_ptr<fw::Canvas> btnWhisperPill() const;
   std::shared_ptr<fw::TextField> TextField2() const;
+  // The keyboard to the chat field, when it shows, keeping its caret and selection: a focus
+  // given while the user types (the room's first layout as the log-on ends) would select the
+  // whole line, and the next key would replace what was typed.
+  void FocusChatField();
 
   // ---- menu item accessors (the menu bar's item of that name, nullptr when absent)
 #define X(name, parent, kind, caption) std::shared_ptr<fw::MenuItem> name() const;

@@ -334,6 +334,14 @@ std::shared_ptr<fw::Canvas> Main::btnGroupPM() const { return ControlAs<fw::Canv
 std::shared_ptr<fw::Canvas> Main::btnWhisperPill() const { return ControlAs<fw::Canvas>("btnWhisperPill"); }
 std::shared_ptr<fw::TextField> Main::TextField2() const { return ControlAs<fw::TextField>("TextField2"); }
 
+void Main::FocusChatField() {
+  auto field = TextField2();
+  if (!field || !field->Visible() || field->HasFocus()) return;
+  const int64_t start = field->SelectionStart(), length = field->SelectionLength();
+  field->SetFocus();
+  field->SetSelection(start, length);
+}
+
 // ---- menu item accessors ----
 
 std::shared_ptr<fw::MenuItem> Main::item(const char* name) const {

@@ -75,7 +75,7 @@ void Main::Resizer(bool userSized, bool withScrollBars, bool forceSnap) {
     }
     if (field) {
       field->SetVisible(true);
-      field->SetFocus();
+      FocusChatField();
     }
   }
   if (field) {

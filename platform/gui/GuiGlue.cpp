@@ -3,6 +3,7 @@
 #include <array>
 #include <bitset>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/base/Exceptions.h"
@@ -177,15 +178,63 @@ void ForgetHeldKeys() {
   gFromDisplay.reset();
 }
 
+namespace {
+// What a control's smooth scrolling has not yet handed on as a whole step.
+struct WheelRest {
+  double x { 0 }, y { 0 };
+};
+
+// The whole steps of `rest`, taken out of it (toward zero, so the sign's fraction stays).
+int64_t wholeSteps(double& rest) {
+  const double steps = std::trunc(rest);
+  rest -= steps;
+  return int64_t(steps);
+}
+
+// The last smooth event counted: a handler up the widget chain asks for the same event
+// again when the one below did not take it, and must get the same steps, not add twice.
+struct LastSmooth {
+  const GdkEventScroll* event { nullptr };
+  guint32 time { 0 };
+  double deltaX { 0 }, deltaY { 0 }, x { 0 }, y { 0 };
+  int64_t dx { 0 }, dy { 0 };
+  bool Same(const GdkEventScroll* e) const {
+    return event == e && time == e->time && deltaX == e->delta_x && deltaY == e->delta_y && x == e->x && y == e->y;
+  }
+} gLastSmooth;
+}  // namespace
+
 void WheelDeltas(const GdkEventScroll* e, int64_t& dx, int64_t& dy) {
   dx = dy = 0;
   switch (e->direction) {
-    case GDK_SCROLL_UP: dy = -1; break;
-    case GDK_SCROLL_DOWN: dy = 1; break;
-    case GDK_SCROLL_LEFT: dx = -1; break;
-    case GDK_SCROLL_RIGHT: dx = 1; break;
-    default: dx = int64_t(e->delta_x); dy = int64_t(e->delta_y); break;
+    case GDK_SCROLL_UP: dy = -1; return;
+    case GDK_SCROLL_DOWN: dy = 1; return;
+    case GDK_SCROLL_LEFT: dx = -1; return;
+    case GDK_SCROLL_RIGHT: dx = 1; return;
+    default: break;
   }
+  if (gLastSmooth.Same(e)) {
+    dx = gLastSmooth.dx;
+    dy = gLastSmooth.dy;
+    return;
+  }
+  // A touchpad's deltas are fractions of a step: each control adds up its own and is
+  // handed the whole steps as they fill.
+  GtkWidget* control = gtk_get_event_widget(reinterpret_cast<GdkEvent*>(const_cast<GdkEventScroll*>(e)));
+  WheelRest scratch;
+  WheelRest* rest = &scratch;
+  if (control) {
+    rest = static_cast<WheelRest*>(g_object_get_data(G_OBJECT(control), "kc-wheel-rest"));
+    if (!rest) {
+      rest = new WheelRest();
+      g_object_set_data_full(G_OBJECT(control), "kc-wheel-rest", rest, [](gpointer p) { delete static_cast<WheelRest*>(p); });
+    }
+  }
+  rest->x += e->delta_x;
+  rest->y += e->delta_y;
+  dx = wholeSteps(rest->x);
+  dy = wholeSteps(rest->y);
+  gLastSmooth = {e, e->time, e->delta_x, e->delta_y, e->x, e->y, dx, dy};
 }
 
 std::string Fold(const std::string& name) {

@@ -43,7 +43,8 @@ bool ButtonHeld();
 bool LastPressContextual();
 bool LastPressSecondary();
 
-// Wheel steps of a scroll event (positive: right, down).
+// Wheel steps of a scroll event (positive: right, down). Smooth scrolling's fractions are
+// added up per widget the events land on, and handed on as whole steps.
 void WheelDeltas(const GdkEventScroll* e, int64_t& dx, int64_t& dy);
 // The widget's own colour sheet: one per widget, loaded anew at each change, so that
 // re-colouring (every theme switch) does not pile sheets up. Unset colours stay the desktop's.

@@ -57,6 +57,16 @@ MenuItem::~MenuItem() {
   for (auto& c : children_) c->parent_ = nullptr;
 }
 
+std::string MenuItem::LiteralCaption(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    out += ch;
+    if (ch == '&') out += '&';
+  }
+  return out;
+}
+
 void MenuItem::SetCaption(const std::string& c) {
   const bool structural = IsSeparator() != (c == "-");
   caption_ = c;
@@ -221,6 +231,7 @@ Window* FrontWindow() {
 
 bool ChooseFor(MenuItem& item, Window* front) {
   auto keep = item.shared_from_this();
+  if (item.OpenerAnswers()) return false;
   if (front && front->HandleMenu(item)) return true;
   if (App().HandleMenu(item)) return true;
   if (edit_glue::IsEditItem(item.Name())) return edit_glue::Perform(item.Name(), false);

@@ -48,6 +48,12 @@ public:
   void SetVisible(bool v);
   bool AutoEnable() const { return autoEnable_; }
   void SetAutoEnable(bool v) { autoEnable_ = v; }
+  // Only the code that opened the pop-up answers this item: a choice of it reaches no menu
+  // handler, whatever its name (a row named by user text must not run "EditCopy" or quit).
+  bool OpenerAnswers() const { return openerAnswers_; }
+  void SetOpenerAnswers(bool v) { openerAnswers_ = v; }
+  // The caption that shows `text` as it is: each "&" doubled, so none marks a mnemonic.
+  static std::string LiteralCaption(const std::string& text);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool v);
   bool Checked() const { return checked_; }
@@ -139,6 +145,7 @@ private:
   std::string name_, caption_, shortcut_;
   Kind kind_ { Kind::Plain };
   bool visible_ { true }, autoEnable_ { true }, enabled_ { true }, checked_ { false }, radio_ { false };
+  bool openerAnswers_ { false };
   std::any tag_;
   std::shared_ptr<Picture> icon_;
   int64_t arrayIndex_ { -1 };

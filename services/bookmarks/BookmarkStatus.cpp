@@ -98,7 +98,7 @@ StatusSummary updateStatus(fw::MenuItem& menu) {
     }
     const std::string caption = item->Caption();
     if (hit != table.end()) {
-      std::string name = hit->second.name;
+      std::string name = fw::MenuItem::LiteralCaption(hit->second.name);
       if (name.empty()) name = caption.substr(0, caption.find('\t'));
       item->SetCaption(name + "\t" + hit->second.population + " " + Strings::users());
       ++summary.hits;

@@ -7,6 +7,8 @@
 
 #include <any>
 
+#include "app/App.h"
+#include "app/AppMenuHandlers.h"
 #include "app/AppMenuServices.h"
 #include "app/BagPanelSide.h"
 #include "app/PropEditorSide.h"
@@ -17,6 +19,7 @@
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "platform/base/MemoryBlock.h"
+#include "platform/gui/Clipboard.h"
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/MenuItem.h"
@@ -224,6 +227,47 @@ TEST_F(BagPanelSideTest, NakedTellsTheServerAnEmptyListBeforeTheOwnAvatarHasCome
   EXPECT_TRUE(lastDress() && lastDress()->empty());
 }
 
+// A category named as a command of the program's menus is a row of the grid menu's
+// "Copy to" like any other: chosen there, the prop is copied into it, and the command of
+// that name does not run (File > Quit would close the main window).
+TEST_F(BagPanelSideTest, ACategoryNamedAsAMenuCommandOnlyTakesTheProp) {
+  // The program's own application object and menu handlers, for this test.
+  auto app = std::make_unique<AppClass>();
+  RegisterAppMenuHandlers(*app);
+  const fs::path bag = fs::path(Globals::App.UserSupport.NativePath()) / "PropBag.bundle";
+  ASSERT_TRUE(PropM::AddCategory("FileQuit"));
+  auto* bagWindow = shownBagWindow();
+  ASSERT_TRUE(bagWindow);
+  XObserver x;
+  const auto id = x.MappedWindowTitled(getpid(), "Prop Bag");
+  ASSERT_TRUE(id);
+  auto g = bagWindow->grid();
+  ASSERT_TRUE(RunLoopUntil([&] { return g->LastPos() == 9; }, 20000));
+  bool offered = false;
+  fw::MenuItem::PopUpTestHook = [&](fw::MenuItem& root) -> std::shared_ptr<fw::MenuItem> {
+    for (int64_t i = 0; i < root.Count(); ++i)
+      for (int64_t j = 0; j < root.ItemAt(i)->Count(); ++j) {
+        auto row = root.ItemAt(i)->ItemAt(j);
+        const auto* t = std::any_cast<std::string>(&row->Tag());
+        if (t && t->rfind("copy:", 0) == 0 && row->Caption() == "FileQuit") {
+          offered = true;
+          return row;
+        }
+      }
+    return nullptr;
+  };
+  const auto [cx, cy] = cellMiddle(*g, 0);
+  ASSERT_GE(cx, 0);
+  ASSERT_TRUE(x.RightClick(*id, int(g->Left() + cx), int(g->Top() + cy)));
+  const bool copied = RunLoopUntil([&] { return !bf::FavIds(bag / "2-FileQuit.favs").empty(); }, 10000);
+  fw::MenuItem::PopUpTestHook = nullptr;
+  EXPECT_TRUE(offered) << "no \"Copy to\" row named FileQuit";
+  EXPECT_TRUE(copied) << "the prop was not copied into the category";
+  EXPECT_TRUE(w->Visible() && !room->error) << "the row ran File > Quit too";
+  BagPanel::CloseBag();
+  app.reset();
+}
+
 // A drop the duplicate rule refuses, on a category row or into the grid of the shown window,
 // says so once in red in the room's chat log, and the Bag's file stays as it was.
 TEST_F(BagPanelSideTest, ARefusedDuplicateDropSaysSoInRedInTheRoomsChatLog) {
@@ -397,7 +441,6 @@ TEST_F(BagPanelSideTest, TheClassicWindowIsShownLockedFedAndWorn) {
   EXPECT_EQ(w->ProgressBar1()->Value(), 10);
   UploadBar().UploadDoneSoon();
   UploadBar().UploadStart();  // a new upload stops the hide
-  fw::DoEvents(0);
   EXPECT_FALSE(w->progTimer.Enabled());
   UploadBar().UploadDoneSoon();
   ASSERT_TRUE(RunLoopUntil([&] { return !w->ProgressBar1()->Visible(); }, 10000)) << "hidden 800 ms later";

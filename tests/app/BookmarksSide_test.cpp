@@ -26,6 +26,7 @@
 #include "services/bookmarks/BookmarkStatus.h"
 #include "tests/support/CrashRing.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/MenuNativeLabels.h"
 #include "tests/support/TestEnv.h"
 
 namespace kc_test {
@@ -297,6 +298,40 @@ TEST_F(BookmarkMenuItemsTest, EditBookmarksDeletesFromFileAndMenuAndAutoUpdateSh
   EXPECT_TRUE(kc_test::RunLoopUntil([] { return captions() == std::vector<std::string>{"Lobby\t12 Users"}; }, 20000));
   ASSERT_TRUE(choose("StringsbookmarksAutoUpdateBookmarks"));
   EXPECT_EQ(captions(), std::vector<std::string>{"Lobby\t12 Users"}) << "switching off keeps the captions";
+}
+
+// A caption's "&" shows as typed, in a caption of the file and in a name the live directory
+// gives a bookmark, as the toolkit's menu item draws it; the entry still connects to its own
+// address when the menu item is activated.
+TEST_F(BookmarkMenuItemsTest, AnAmpersandInACaptionShowsAsTypedAndTheEntryStillConnects) {
+  std::ofstream(data_ / "Keldar Bookmarks", std::ios::binary | std::ios::trunc)
+      << "Tom&Jerry\tkeldar://tom.example:9999/7\nR&D\nOld\tkeldar://lobby.example:9998\n";
+  BookmarksSide::Bookmarksload();
+  kc_test::HttpTestServer directory([](const kc_test::HttpRequest&) {
+    return kc_test::HttpReply::Full(
+        200, R"({"directory":[{"address":"keldar://lobby.example:9998","name":"Salt&Pepper","population":3}]})");
+  });
+  TransferHooks::webServiceBase = directory.BaseURL() + "/";
+  ASSERT_TRUE(choose("StringsbookmarksAutoUpdateBookmarks"));
+  ASSERT_TRUE(kc_test::RunLoopUntil([] { return captions().size() == 3 && captions()[2].find("\t3 ") != std::string::npos; }, 20000));
+  auto menu = MenuState::Item("UntitledMenu9");
+  w->SetMenuBar(MainMenuBar::Menu());
+  auto shown = [&](int64_t i) {
+    auto item = menu->ItemAt(i);
+    kc_test::RunLoopUntil([&] { return item->NativeItem() != nullptr; }, 10000);
+    return kc_test::ShownLabel(*item);
+  };
+  struct Case {
+    int64_t at;
+    const char* shown;
+  };
+  const Case cases[] = {{5, "Tom&Jerry\t\u2014"}, {6, "R&D"}, {7, "Salt&Pepper\t3 Users"}};
+  for (const Case& c : cases) EXPECT_EQ(shown(c.at), c.shown);
+  ASSERT_TRUE(kc_test::ActivateNative(*menu->ItemAt(5)));
+  EXPECT_EQ(w->currentroom->Kaddy, "tom.example") << "the entry's address";
+  EXPECT_EQ(w->currentroom->Kport, 9999);
+  EXPECT_EQ(w->currentroom->userroomid, 7);
+  ASSERT_TRUE(choose("StringsbookmarksAutoUpdateBookmarks"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "core/Pref.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/TestFiles.h"
 
@@ -117,4 +118,38 @@ TEST_F(ProgramChat, ControlReturnBreaksTheLineAtMostThreeTimes) {
   CloseAndExpectCleanEnd();
 }
 
+}  // namespace
+
+namespace {
+// A profile whose Prop Bag and chat log reopen at start, typed into the moment the main window
+// shows, without a window manager: the focus the chat field is given again as the room's first
+// layout comes keeps the line typed so far (a focus that selected it all had the next key
+// replace it).
+class ProgramChatAtOnce : public ProgramChat {
+protected:
+  ProgramChatAtOnce() {
+    WithProfilePrefs(run, [] {
+      Pref::LoadSavePrefs(true);
+      Pref::SetMenuChecked("OptionsPropWindow", true);
+      Pref::SetMenuChecked("OptionsChatLog", true);
+      Pref::LoadSavePrefs(false);
+    });
+  }
+};
+
+TEST_F(ProgramChatAtOnce, KeysTypedAsTheWindowShowsAllReachTheChatField) {
+  // The set-up returns as soon as the main window is mapped under the room's title: half the
+  // line then, the rest once the start-up has put up its windows and the room is drawn.
+  const std::string line = "this is a tset of wrold";
+  const size_t half = line.find(" tset");
+  ASSERT_TRUE(x.TypeText(line.substr(0, half))) << "the display has no XTest";
+  WaitForStartUpToSettle();
+  ASSERT_TRUE(x.TypeText(line.substr(half)));
+  ASSERT_TRUE(x.PressKey("Return"));
+  const auto talk = WaitForTalk(1);
+  ASSERT_EQ(talk.size(), 1u) << "no room talk reached the server";
+  EXPECT_EQ(talk[0].text, line);
+  EXPECT_TRUE(x.MappedWindowTitled(run.pid, "Prop Bag").has_value()) << "the bag window did not reopen";
+  CloseAndExpectCleanEnd();
+}
 }  // namespace

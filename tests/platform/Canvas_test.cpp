@@ -124,4 +124,67 @@ TEST_F(CanvasTest, KeysArriveAsTextWithAHandledAnswer) {
   EXPECT_EQ(keys, (std::vector<std::string> {"a", "b", std::string(1, char(28))}));
 }
 
+// A touchpad's smooth scrolling, put to each canvas through the toolkit's event path as the
+// display delivers it: the fractions add up per canvas into whole steps, a canvas's rest is
+// its own, and a plain wheel click is a step at once.
+TEST_F(CanvasTest, SmoothScrollFractionsAddUpToWholeStepsPerCanvas) {
+  auto other = std::make_shared<fw::Canvas>();
+  other->SetBounds(100, 30, 60, 40);
+  w->AddControl(other, "other");
+  kc_test::ShowAndSettle(*w);
+  std::vector<std::string> steps;
+  auto note = [&](const char* who) {
+    return [&steps, who](fw::Canvas&, int64_t, int64_t, int64_t dx, int64_t dy) {
+      steps.push_back(std::string(who) + " " + std::to_string(dx) + "," + std::to_string(dy));
+      return true;
+    };
+  };
+  c->OnMouseWheel = note("c");
+  other->OnMouseWheel = note("o");
+  auto surface = [](fw::Canvas& k) -> GdkWindow* {
+    GtkWidget* area = static_cast<GtkWidget*>(k.Handle());
+    if (!GTK_IS_DRAWING_AREA(area) && GTK_IS_BIN(area)) area = gtk_bin_get_child(GTK_BIN(area));
+    return area ? gtk_widget_get_window(area) : nullptr;
+  };
+  guint32 time = 1000;
+  auto scroll = [&](fw::Canvas& k, GdkScrollDirection dir, double dx, double dy) {
+    GdkWindow* at = surface(k);
+    ASSERT_TRUE(at);
+    GdkEvent* e = gdk_event_new(GDK_SCROLL);
+    e->scroll.window = GDK_WINDOW(g_object_ref(at));
+    e->scroll.send_event = TRUE;
+    e->scroll.time = ++time;
+    e->scroll.x = e->scroll.y = 5;
+    e->scroll.direction = dir;
+    e->scroll.delta_x = dx;
+    e->scroll.delta_y = dy;
+    gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(at))));
+    gtk_main_do_event(e);
+    gdk_event_free(e);
+  };
+  struct Case {
+    const char* what;
+    fw::Canvas* to;
+    GdkScrollDirection dir;
+    double dx, dy;
+    std::vector<std::string> after;  // the steps handed on so far
+  };
+  const Case cases[] = {
+      {"a quarter", c.get(), GDK_SCROLL_SMOOTH, 0, 0.25, {}},
+      {"two quarters", c.get(), GDK_SCROLL_SMOOTH, 0, 0.25, {}},
+      {"three quarters, the other canvas's first", other.get(), GDK_SCROLL_SMOOTH, 0, 0.25, {}},
+      {"three quarters", c.get(), GDK_SCROLL_SMOOTH, 0, 0.25, {}},
+      {"four quarters: one step", c.get(), GDK_SCROLL_SMOOTH, 0, 0.25, {"c 0,1"}},
+      {"one and a half across", c.get(), GDK_SCROLL_SMOOTH, 1.5, 0, {"c 0,1", "c 1,0"}},
+      {"the half left over and a half more", c.get(), GDK_SCROLL_SMOOTH, 0.5, 0, {"c 0,1", "c 1,0", "c 1,0"}},
+      {"the other canvas's three quarters more", other.get(), GDK_SCROLL_SMOOTH, 0, 0.75, {"c 0,1", "c 1,0", "c 1,0", "o 0,1"}},
+      {"back up by a quarter", other.get(), GDK_SCROLL_SMOOTH, 0, -0.25, {"c 0,1", "c 1,0", "c 1,0", "o 0,1"}},
+      {"a wheel click", other.get(), GDK_SCROLL_UP, 0, 0, {"c 0,1", "c 1,0", "c 1,0", "o 0,1", "o 0,-1"}},
+  };
+  for (const Case& k : cases) {
+    scroll(*k.to, k.dir, k.dx, k.dy);
+    EXPECT_EQ(steps, k.after) << k.what;
+  }
+}
+
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include "platform/draw/Picture.h"
 
+#include "platform/gui/Clipboard.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/PopUpItem.h"
+#include "platform/gui/TextField.h"
 #include "platform/gui/LayoutTable.h"
 #include "tests/platform/GuiTestSupport.h"
 #include "tests/support/XPointer.h"
@@ -172,6 +175,42 @@ TEST_F(MenuFixture, PopUpMenusAnswerThroughTheTestHook) {
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->Name(), "FileSave");
   EXPECT_EQ(log, (std::vector<std::string> {"window save"}));  // and its handler ran
+}
+
+// A pop-up row its opener answers (named by what the user typed, say) reaches no handler of
+// the window or the application, nor the focused field's edit commands, whatever its name;
+// the opener alone is told. The row of a plain item still runs its handler.
+TEST_F(MenuFixture, APopUpRowItsOpenerAnswersReachesNoMenuHandler) {
+  auto field = w->ControlAs<fw::TextField>("field");
+  ASSERT_TRUE(field);
+  field->SetText("selected");
+  field->SetFocus();
+  field->SelectAll();
+  fw::Clipboard::SetText("kept");
+  struct Case {
+    const char* name;
+    bool openers;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"FileSave", true, {}},
+      {"FileShared", true, {}},
+      {"AppOnly", true, {}},
+      {"EditCopy", true, {}},
+      {"FileSave", false, {"window save"}},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    auto menu = MenuItem::Create("popup");
+    menu->Append(c.openers ? fw::PopUpItem::Create(c.name, c.name) : item(c.name, c.name));
+    MenuItem::PopUpTestHook = [&](MenuItem& m) { return m.Child(c.name); };
+    auto chosen = menu->PopUp();
+    MenuItem::PopUpTestHook = nullptr;
+    ASSERT_TRUE(chosen) << c.name;
+    EXPECT_EQ(chosen->Name(), c.name);
+    EXPECT_EQ(log, c.log) << c.name << (c.openers ? " answered by its opener" : "");
+    EXPECT_EQ(fw::Clipboard::Text(), "kept") << c.name;
+  }
 }
 
 // A pop-up raised by a press on a window acts for that window, even when another window

@@ -1,6 +1,6 @@
 #pragma once
 // Pieces both bag windows build their pop-up menus from: a row that carries its whole
-// command in its tag, a caption that shows "&" as itself, and the number after a tag's prefix.
+// command in its tag, and the number after a tag's prefix.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,13 +16,6 @@
 #include "ui/ThemedBevelButton.h"
 
 namespace BagMenuRows {
-
-// A caption shows "&" as "&&", which the menu would otherwise take for a mnemonic.
-inline std::string Escaped(const std::string& name) {
-  std::string out;
-  for (char ch : name) out += ch == '&' ? std::string("&&") : std::string(1, ch);
-  return out;
-}
 
 inline std::shared_ptr<fw::MenuItem> Item(const std::string& caption, const std::string& tag, bool enabled) {
   auto i = fw::PopUpItem::Create(caption, caption, enabled);
@@ -48,8 +41,8 @@ inline void AppendMoveAndCopy(fw::MenuItem& root, bool enabled) {
   for (int64_t i = int64_t(PropM::PropCatagories.size()) - 1; i >= 1; --i) {
     const auto& cat = PropM::PropCatagories[size_t(i)];
     if (!cat) continue;
-    move->Append(Item(Escaped(cat->name), "move:" + std::to_string(i), i != current));
-    copy->Append(Item(Escaped(cat->name), "copy:" + std::to_string(i), true));
+    move->Append(Item(fw::MenuItem::LiteralCaption(cat->name), "move:" + std::to_string(i), i != current));
+    copy->Append(Item(fw::MenuItem::LiteralCaption(cat->name), "copy:" + std::to_string(i), true));
   }
   move->Append(Item("-", "", true));
   move->Append(Item(Strings::trash(), "move:0", current != 0));
@@ -72,7 +65,7 @@ inline std::shared_ptr<fw::MenuItem> PropMenu(bool combineMode, int64_t position
   }
   const std::string ids = std::to_string(id), at = std::to_string(position);
   if (single) {
-    if (!name.empty()) root->Append(Item(Strings::name() + ": " + Escaped(name), "copyname:" + name, true));
+    if (!name.empty()) root->Append(Item(Strings::name() + ": " + fw::MenuItem::LiteralCaption(name), "copyname:" + name, true));
     root->Append(Item(Strings::propid() + " " + ids, "", false));
     root->Append(Item(Strings::prop_copy_id(), "copyid:" + ids, true));
     root->Append(Item("-", "", true));

@@ -25,7 +25,6 @@
 #include "windows/bag/PropGrid.h"
 
 namespace {
-using BagMenuRows::Escaped;
 using BagMenuRows::Item;
 using BagMenuRows::NumberAfter;
 }  // namespace
