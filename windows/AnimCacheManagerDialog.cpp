@@ -61,6 +61,7 @@ AnimCacheManagerDialog::AnimCacheManagerDialog() : fw::Window(Kind::MovableModal
   cacheList->SetColumnWidths("60%,20%,20%");
   cacheList->SetHasHeading(true);
   cacheList->SetColumnsResizable(true);
+  cacheList->SetScrollBarWhenNeeded(true);
   cacheList->SetSelectionType(fw::ListBox::Selection::Multiple);
   AddControl(cacheList, "cacheList");
   label(totalLabel, "totalLabel", 328, 20, true);

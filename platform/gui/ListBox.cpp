@@ -130,7 +130,7 @@ struct ListBox::Glue {
             else if (row->selected) cairo_set_source_rgb(cr, 1, 1, 1);
             else cairo_set_source_rgb(cr, 0, 0, 0);
             if (size_t(c) < row->cells.size())
-              drawText(cr, row->cells[size_t(c)].text, x, double(rh), l.fontFamily_, l.fontSize_, cw - x - 2, false,
+              drawText(cr, row->cells[size_t(c)].text, x, double(rh), l.fontFamily_, l.FontSize(), cw - x - 2, false,
                        l.ColumnCentred(c));
           }
         }
@@ -161,7 +161,7 @@ struct ListBox::Glue {
       cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
       cairo_save(cr);
       cairo_translate(cr, 0, double(top));
-      drawText(cr, l.emptyText_, 6, double(rh), l.fontFamily_, l.fontSize_, width - 12, false);
+      drawText(cr, l.emptyText_, 6, double(rh), l.fontFamily_, l.FontSize(), width - 12, false);
       cairo_restore(cr);
     }
     if (l.hasHeading_) {
@@ -183,7 +183,7 @@ struct ListBox::Glue {
           cairo_set_source_rgb(cr, 0, 0, 0);
           std::string h = l.Heading(c);
           if (c == l.sortColumn_) h += l.sortDirection_ == SortDirection::Descending ? " \u25BC" : " \u25B2";
-          drawText(cr, h, 4, double(top), l.fontFamily_, l.fontSize_, cw - 6, true);
+          drawText(cr, h, 4, double(top), l.fontFamily_, l.FontSize(), cw - 6, true);
         }
         if (!background) {
           cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
@@ -198,6 +198,16 @@ struct ListBox::Glue {
       cairo_rectangle(cr, 0, double(top + (l.dropAt_ - l.scroll_) * rh) - 1, width, 2);
       cairo_fill(cr);
     }
+  }
+
+  // After the rows and the bar: the border over their outermost pixels.
+  static gboolean frame(GtkWidget* w, cairo_t* cr, gpointer p) {
+    if (!self(p).border_) return FALSE;
+    cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, 0.5, 0.5, gtk_widget_get_allocated_width(w) - 1, gtk_widget_get_allocated_height(w) - 1);
+    cairo_stroke(cr);
+    return FALSE;
   }
 
   static gboolean press(GtkWidget* w, GdkEventButton* e, gpointer p) {
@@ -410,6 +420,7 @@ ListBox::ListBox() : Control(gtk_drawing_area_new(), gtk_grid_new()) {
   g_signal_connect(a, "scroll-event", G_CALLBACK(Glue::scroll), this);
   g_signal_connect(a, "key-press-event", G_CALLBACK(Glue::key), this);
   g_signal_connect(a, "size-allocate", G_CALLBACK(Glue::sized), this);
+  g_signal_connect_after(grid, "draw", G_CALLBACK(Glue::frame), this);
   g_signal_connect(gtk_range_get_adjustment(GTK_RANGE(scrollbar_)), "value-changed", G_CALLBACK(Glue::scrolled), this);
   g_signal_connect(editor_, "key-press-event", G_CALLBACK(Glue::editKey), this);
 }
@@ -418,6 +429,7 @@ ListBox::~ListBox() {
   g_signal_handlers_disconnect_matched(gtk_range_get_adjustment(GTK_RANGE(scrollbar_)), G_SIGNAL_MATCH_DATA, 0, 0,
                                        nullptr, nullptr, this);
   g_signal_handlers_disconnect_matched(editor_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+  g_signal_handlers_disconnect_matched(Handle(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
 }
 
 ListBox::Row* ListBox::rowAt(int64_t r) { return r >= 0 && r < RowCount() ? &rows_[size_t(r)] : nullptr; }
@@ -740,6 +752,8 @@ int64_t ListBox::ColumnFromXY(int64_t x, int64_t) const {
 
 void ListBox::SetFont(const std::string& family, double size) {
   fontFamily_ = family == "System" || family == "SmallSystem" ? std::string() : family;
+  // A size alone (the family left empty) keeps the small desktop font.
+  if (!family.empty()) smallFont_ = family == "SmallSystem";
   fontSize_ = size;
   Refresh();
 }
@@ -849,6 +863,12 @@ void ListBox::updateScrollbar() {
       g_object_ref(bar), g_object_unref);
 }
 
+void ListBox::SetHasBorder(bool v) {
+  if (border_ == v) return;
+  border_ = v;
+  gtk_widget_queue_draw(GTK_WIDGET(Handle()));
+}
+
 void ListBox::SetScrollBarWhenNeeded(bool v) {
   scrollWhenNeeded_ = v;
   gtk_widget_set_no_show_all(GTK_WIDGET(scrollbar_), v);
@@ -867,6 +887,8 @@ void ListBox::ApplySetting(const std::string& key, const std::string& value) {
   else if (key == "SelectionType") SetSelectionType(value == "Multiple" || value == "1" ? Selection::Multiple : Selection::Single);
   else if (key == "AllowDragReorder") SetAllowDragReorder(Flag(value));
   else if (key == "RequiresSelection") SetRequiresSelection(Flag(value));
+  else if (key == "ScrollBarWhenNeeded") SetScrollBarWhenNeeded(Flag(value));
+  else if (key == "HasBorder") SetHasBorder(Flag(value));
   else if (key == "EmptyText") SetEmptyText(value);
   else if (key == "FontName" || key == "TextFont") SetFont(value, fontSize_);
   else if (key == "FontSize" || key == "TextSize") SetFont(fontFamily_, Number(value));

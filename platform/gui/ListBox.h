@@ -100,9 +100,10 @@ public:
   bool PointerPosition(int64_t& x, int64_t& y) const;
   void SetFont(const std::string& family, double size);
   // The font the cells are drawn in: the family (empty for the default) and the size in
-  // points (10 when none was set).
+  // points (10 when none was set; "SmallSystem" with no size is the desktop's smaller one).
   const std::string& FontFamily() const { return fontFamily_; }
-  double FontSize() const { return fontSize_ > 0 ? fontSize_ : 10; }
+  double FontSize() const { return fontSize_ > 0 ? fontSize_ : smallFont_ ? kSmallFontSize : 10; }
+  static constexpr double kSmallFontSize = 10 / 1.2;
   // The user drags the edge between two headings to share their width anew.
   void SetColumnsResizable(bool v) { columnsResizable_ = v; }
   bool ColumnsResizable() const { return columnsResizable_; }
@@ -114,6 +115,9 @@ public:
   bool VerticalGridDotted() const { return verticalGridDotted_; }
   // The vertical scroll bar only while the rows do not all fit; by default it always shows.
   void SetScrollBarWhenNeeded(bool v);
+  // A thin line round the whole list, its scroll bar included; none by default.
+  void SetHasBorder(bool v);
+  bool HasBorder() const { return border_; }
   void SetAllowDragReorder(bool v) { dragReorder_ = v; }
   bool AllowDragReorder() const { return dragReorder_; }
   void SetEmptyText(const std::string& t) { emptyText_ = t; Refresh(); }
@@ -226,7 +230,8 @@ private:
   std::vector<std::string> headings_;
   std::vector<bool> editable_;
   bool hasHeading_ { false }, dragReorder_ { false }, columnsResizable_ { false }, gridDotted_ { false },
-       verticalGridDotted_ { false }, scrollWhenNeeded_ { false }, requiresSelection_ { false };
+       verticalGridDotted_ { false }, scrollWhenNeeded_ { false }, requiresSelection_ { false },
+       border_ { false }, smallFont_ { false };
   int64_t movingEdge_ { -1 };  // the heading edge being dragged
   std::vector<Row> rows_;
   int64_t rowHeight_ { 20 };

@@ -15,6 +15,7 @@
 #include "app/UsersPanelSide.h"
 #include "platform/gui/Keyboard.h"
 #include "platform/gui/PagePanel.h"
+#include "tests/support/ControlPlace.h"
 #include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
@@ -170,6 +171,44 @@ TEST_F(ClassicUsersTest, BadgesFollowTheNameInTheListsOwnFontSize) {
   EXPECT_EQ(pic->Pixels()[(y0 + 7) * w + x0 + 7] & 0xFFFFFF, centre & 0xFFFFFF) << "no badge after the 20-point name";
   Pref::usersListFontSize = 0;
   UsersPanel::ApplyListFontSize();
+}
+
+// At the default size the lists are drawn in the desktop's small font, as "SmallSystem" at
+// size 0 asks: on the shown window a name is narrower than it is at the system's 10 points.
+TEST_F(ClassicUsersTest, AtTheDefaultSizeNamesAreDrawnInTheSmallFont) {
+  Pref::usersListFontSize = 0;
+  auto c = OpenClassic();
+  UsersPanel::ApplyListFontSize();
+  const std::string name = "WWWWWWWWWW";
+  c->listusers(UsersMsg({{31, 0, 1, name}}), std::nullopt);
+  auto list = c->userlist();
+  ASSERT_EQ(list->RowCount(), 1);
+  auto probePic = fw::Picture::New(4, 4, 32);
+  auto probe = probePic->Graphics();
+  probe->SetTextSize(10.0 * 96 / 72);  // a drawing's size is in pixels, the list's in points
+  const int system = int(std::ceil(probe->TextWidth(name)));
+  XObserver x;
+  ASSERT_TRUE(x.Ok());
+  const auto [left, top] = PlaceInWindow(*list);
+  const int x0 = int(left + list->ColumnWidth(0)), x1 = x0 + int(list->ColumnWidth(1));
+  const int y0 = int(top + list->RowHeight()), y1 = y0 + int(list->RowHeight());
+  // The ink of the first row's name: from its first dark pixel to its last.
+  int ink = -1;
+  EXPECT_TRUE(RunLoopUntil([&] {
+    const auto id = x.MappedWindowTitled(getpid(), c->Title());
+    const auto img = id ? x.Grab(*id) : std::nullopt;
+    if (!img) return false;
+    int from = -1, to = -1;
+    for (int py = y0; py < y1; ++py)
+      for (int px = x0; px < x1; ++px) {
+        const uint32_t p = img->At(px, py);
+        if ((p >> 16 & 255) + (p >> 8 & 255) + (p & 255) >= 3 * 100) continue;
+        if (from < 0 || px < from) from = px;
+        to = std::max(to, px);
+      }
+    ink = from < 0 ? -1 : to - from + 1;
+    return ink > system / 2 && ink < system * 9 / 10;
+  }, 10000)) << "the name is " << ink << " pixels wide, " << system << " at 10 points";
 }
 
 TEST_F(ClassicUsersTest, SortsKeepTiesInTheirOrderBothWays) {

@@ -25,6 +25,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/LabelMeasure.h"
 #include "tests/support/ControlPlace.h"
+#include "tests/support/ListBarShown.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
 #include "ui/Theme.h"
@@ -311,6 +312,34 @@ TEST_F(PrefsWindowSide, AClickBelowTheSidebarsRowsKeepsThePaneChosen) {
   p->dontSave = true;
   p->Close();
   fw::DoEvents(1);
+}
+
+// The sidebar's twelve rows fit its height: it shows no scroll bar, in either theme.
+TEST_F(PrefsWindowSide, TheSidebarShowsNoScrollBarBesideRowsThatFit) {
+  for (const char* theme : {"classic", "dark"}) {
+    SCOPED_TRACE(theme);
+    Theme::SetTheme(theme);
+    auto p = open(-1);
+    ASSERT_TRUE(p);
+    auto list = p->sidebarList();
+    ASSERT_EQ(list->RowCount(), 12);
+    XObserver x;
+    ASSERT_TRUE(x.Ok());
+    std::optional<bool> shown;
+    // The bar is shown or hidden from the loop, after the rows change.
+    EXPECT_TRUE(RunLoopUntil([&] {
+      const auto id = x.MappedWindowTitled(getpid(), "KeldarChat Options");
+      const auto img = id ? x.Grab(*id) : std::nullopt;
+      // Read once the rows are drawn in the panel colour, not from a window not painted yet.
+      const int dy = img ? img->height - int(p->Height()) : 0;
+      if (img && ListRowPixel(*img, *list, dy) == (uint32_t(Theme::GetColor("bg_panel").ToInteger()) & 0xFFFFFF))
+        shown = ListBarShown(*img, *list, dy);
+      return shown == false;
+    }, 30000)) << (shown ? *shown ? "the bar shows" : "no bar shows" : "the list is not drawn");
+    p->dontSave = true;
+    p->Close();
+    fw::DoEvents(1);
+  }
 }
 
 // Return pressed on the shown window, with a pane's row just clicked in the sidebar, pushes

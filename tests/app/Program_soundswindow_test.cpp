@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/ProgramLogon.h"
+#include "tests/support/ListBarShown.h"
 
 namespace {
 
@@ -43,6 +44,37 @@ TEST_F(ProgramSoundsWindow, PlaySendsTheChosenSoundByName) {
   EXPECT_TRUE(WaitFor([&] { return ArchiveHolds(run.profile, "door bell.wav cannot be played by name"); }, 15000))
       << "no line told why the sound was not sent";
   EXPECT_EQ(server.Received().find(")door", 140), std::string::npos);
+  CloseAndExpectCleanEnd();
+}
+
+// The list shows its scroll bar only while its rows do not all fit: none beside two sounds,
+// one beside forty in a list of fourteen rows.
+TEST_F(ProgramSoundsWindow, TheListShowsItsScrollBarOnlyWhileItsRowsDoNotFit) {
+  const fs::path shared = run.profile / "data" / "KeldarChat" / "Media" / "Sounds";
+  struct Case {
+    int sounds;
+    bool bar;
+  } cases[] = {{2, false}, {40, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sounds);
+    for (int i = 0; i < c.sounds; ++i) WriteText(shared / ("s" + std::to_string(i) + ".wav"), "RIFF");
+    ASSERT_TRUE(FocusMainWindow());
+    ASSERT_TRUE(x.PressKey("s", true, true)) << "Ctrl+Shift+S";
+    std::optional<kc_test::XObserver::WindowId> sounds;
+    ASSERT_TRUE(WaitFor([&] { return (sounds = x.MappedWindowTitled(run.pid, "Sounds")).has_value(); }, 20000))
+        << "no sounds window came up";
+    // The list stands at -2, -1, 274 wide, in rows of 20, in a window 343 high.
+    std::optional<bool> shown;
+    EXPECT_TRUE(WaitFor([&] {
+      const auto image = x.Grab(*sounds);
+      // Read once the rows are drawn, not from a window not painted yet.
+      if (image && !image->Uniform(0, 0, 200, 40))
+        shown = kc_test::ListBarShown(*image, -2, image->height - 344, 274, 20);
+      return shown == c.bar;
+    }, 10000)) << (shown ? *shown ? "the bar shows" : "no bar shows" : "the list is not drawn");
+    ASSERT_TRUE(x.SendDelete(*sounds));
+    ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*sounds); }, 20000)) << "the sounds window stays";
+  }
   CloseAndExpectCleanEnd();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/gui/MessageDialog.h"
 #include "platform/loop/Loop.h"
 #include "tests/support/DisplayClipboardLock.h"
+#include "tests/support/ListBarShown.h"
 #include "tests/support/ListHeadingDrag.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/XObserver.h"
@@ -163,6 +164,35 @@ TEST_F(CacheManager, ADragOnAHeadingEdgeResizesTheColumns) {
   EXPECT_EQ(list.ColumnWidth(1), size + 120);
   EXPECT_EQ(list.ColumnWidth(2), files);
   EXPECT_EQ(list.SortedColumn(), -1) << "a drag on an edge sorts nothing";
+}
+
+// The list shows its scroll bar only while its rows do not all fit: none beside an empty
+// list, one beside twenty servers in a list of eleven rows.
+TEST_F(CacheManager, TheListShowsItsScrollBarOnlyWhileItsRowsDoNotFit) {
+  struct Case {
+    int servers;
+    bool bar;
+  } cases[] = {{0, false}, {20, true}};
+  kc_test::XObserver x;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.servers);
+    if (dlg && !dlg->IsClosed()) dlg->Close();
+    std::string lines;
+    for (int i = 0; i < c.servers; ++i) lines += "S" + std::to_string(i) + "|" + std::to_string(1000 + i) + "|1\n";
+    Index(lines);
+    Open();
+    ASSERT_EQ(dlg->cacheList->RowCount(), c.servers);
+    std::optional<bool> shown;
+    // The bar is shown or hidden from the loop, after the rows change.
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] {
+      const auto id = x.MappedWindowTitled(getpid(), "Animation Cache Manager");
+      const auto image = id ? x.Grab(*id) : std::nullopt;
+      // Read once the rows are drawn (white), not from a window not painted yet.
+      if (image && kc_test::ListRowPixel(*image, *dlg->cacheList) == 0xFFFFFFu)
+        shown = kc_test::ListBarShown(*image, *dlg->cacheList);
+      return shown == c.bar;
+    }, 10000)) << (shown ? *shown ? "the bar shows" : "no bar shows" : "the list is not drawn");
+  }
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ LogArchiveViewer::LogArchiveViewer() : fw::Window(Kind::Floating, Placement::Par
   Listbox1->SetColumnCount(2);
   Listbox1->SetHasHeading(true);
   Listbox1->SetColumnsResizable(true);
+  Listbox1->SetRequiresSelection(true);
   Listbox1->SetHeading(0, Strings::servername());
   Listbox1->SetHeading(1, Strings::date());
   AddControl(Listbox1, "Listbox1");
@@ -81,6 +82,7 @@ LogArchiveViewer::LogArchiveViewer() : fw::Window(Kind::Floating, Placement::Par
   Listbox2->SetBounds(0, 48, 153, 371);
   Listbox2->SetLocks(true, true, false, true);
   Listbox2->SetScrollBarWhenNeeded(true);
+  Listbox2->SetRequiresSelection(true);
   AddControl(Listbox2, "Listbox2");
   auto button = [this](std::shared_ptr<ThemedBevelButton>& b, const std::string& name, int64_t left, int64_t width,
                        const std::string& caption) {

@@ -99,7 +99,7 @@ std::vector<PrefsRow> build() {
   // ---- step 0: the frame, the general pane's first controls, the bubbles pane
   add(row(0, "sidebarList", "ListBox", 0, 0, 0, 125, 628, 0, nullptr,
           {{"ColumnCount", "1"}, {"HeaderVisible", "false"}, {"DefaultRowHeight", "28"}, {"TextFont", "System"},
-           {"TextSize", "13"}, {"RequiresSelection", "true"}},
+           {"TextSize", "13"}, {"RequiresSelection", "true"}, {"ScrollBarWhenNeeded", "true"}},
           {"CellBackgroundPaint", "CellTextPaint", "Change"}, L | T | B));
   add(row(0, "PagePanel1", "PagePanel", 0, 140, 5, 475, 628, 1, nullptr, {{"PageCount", "12"}, {"Value", "0"}},
           {"PanelChanged"}));

@@ -73,6 +73,7 @@ RestoreBackupDialog::RestoreBackupDialog() : fw::Window(Kind::MovableModal, Plac
   backupsList->SetColumnWidths("55%,25%,20%");
   backupsList->SetHasHeading(true);
   backupsList->SetColumnsResizable(true);
+  backupsList->SetScrollBarWhenNeeded(true);
   backupsList->OnChange = [this](fw::ListBox&) { backupsList_Change(); };
   backupsList->OnDoubleClick = [this](fw::ListBox&) { backupsList_DoubleClick(); };
   AddControl(backupsList, "backupsList");

@@ -62,6 +62,7 @@ sounds::sounds() : fw::Window(Kind::Floating, Placement::ParentScreen, 272, 343)
   ListBox1->SetLocks(true, true, true, true);
   ListBox1->SetColumnCount(1);
   ListBox1->SetHasHeading(false);
+  ListBox1->SetScrollBarWhenNeeded(true);
   ListBox1->OnDoubleClick = [this](fw::ListBox&) { ListBox1_DoubleClick(); };
   ListBox1->OnCellBackgroundPaint = [](fw::ListBox& list, fw::Graphics& g, int64_t row, int64_t) {
     const bool lit = row == list.ListIndex() && row < list.RowCount();

@@ -412,6 +412,44 @@ TEST_F(LogArchiveFolderTest, TheServerListShowsItsScrollBarOnlyWhileItsRowsDoNot
   }
 }
 
+// Both lists keep their chosen row: a click below the last row leaves the server and its
+// dates, or the date, as they were.
+TEST_F(LogArchiveFolderTest, AClickBelowEitherListsRowsKeepsItsChoice) {
+  kc_test::DisplayPointerLock pointerLock;
+  for (const char* n : {"Alpha - 3-7-2024.html", "Alpha - 3-8-2024.html", "Bravo - 3-9-2024.html"})
+    write(folder / n, "<html><body>log</body></html>");
+  kc_test::XObserver x;
+  std::optional<kc_test::XObserver::WindowId> id;
+  auto w = ShowArchive("Archive choice test", x, id);
+  ASSERT_TRUE(id);
+  ASSERT_TRUE(x.Raise(*id));
+  struct Case {
+    const char* name;
+    SuperListBox& list;
+  } cases[] = {{"servers", *w->Listbox2}, {"dates", *w->Listbox1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& list = c.list;
+    int presses = 0;
+    const auto before = list.OnMouseDown;
+    list.OnMouseDown = [&](fw::ListBox& l, int64_t px, int64_t py) {
+      ++presses;
+      return before ? before(l, px, py) : false;
+    };
+    const int rowHeight = int(list.RowHeight()), top = int(list.Top() + (list.HasHeading() ? rowHeight : 0));
+    ASSERT_TRUE(x.Click(*id, int(list.Left()) + 30, top + rowHeight + rowHeight / 2));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return presses == 1 && list.SelectedRowIndex() == 1; }, 10000));
+    const int64_t dates = w->Listbox1->RowCount();
+    ASSERT_GT(dates, 0);
+    ASSERT_LT(top + int(list.RowCount()) * rowHeight + 20, int(list.Top() + list.Height()));
+    ASSERT_TRUE(x.Click(*id, int(list.Left()) + 30, top + int(list.RowCount()) * rowHeight + 20));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return presses == 2; }, 10000));
+    EXPECT_EQ(list.SelectedRowIndex(), 1);
+    EXPECT_EQ(w->Listbox1->RowCount(), dates);
+    list.OnMouseDown = before;
+  }
+}
+
 // The user shares the date list's width anew by dragging the edge between its headings.
 TEST_F(LogArchiveFolderTest, ADragOnTheDateListsHeadingEdgeResizesItsColumns) {
   kc_test::DisplayPointerLock pointerLock;

@@ -27,6 +27,7 @@
 #include "platform/gui/TextField.h"
 #include "platform/loop/Loop.h"
 #include "tests/props/decorations/DecorationTestKit.h"
+#include "tests/support/ListBarShown.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/VideoFixture.h"
 #include "tests/support/XObserver.h"
@@ -303,6 +304,58 @@ TEST_F(ShownEditorTest, ThePointerOnTheShownCanvasPicksDragsAndScalesALayer) {
   pointer.Press(4);
   pointer.Release(4);
   EXPECT_TRUE(kc_test::RunLoopUntil([&] { return layer->scalePercent == 105; })) << layer->scalePercent;
+}
+
+// The layer list shows its scroll bar only while its rows do not all fit: none beside no
+// layers or three, and (more rows than the six layers a user can make, put in by the test)
+// one beside twelve in a list of ten rows.
+TEST_F(ShownEditorTest, TheLayerListShowsItsScrollBarOnlyWhileItsRowsDoNotFit) {
+  ASSERT_NO_FATAL_FAILURE(OpenShown());
+  struct Case {
+    int texts, rows;
+    bool bar;
+  } cases[] = {{0, 0, false}, {3, 3, false}, {3, 12, true}};
+  const auto list = e->lstLayers();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    while (int(e->mLayers.size()) < c.texts) {
+      const size_t had = e->mLayers.size();
+      ASSERT_NO_FATAL_FAILURE(ClickOn(*e->btnAddText()));
+      ASSERT_TRUE(kc_test::RunLoopUntil([&] { return e->mLayers.size() > had; }, 10000)) << "+ Text added no layer";
+    }
+    ASSERT_EQ(list->RowCount(), c.texts);
+    while (list->RowCount() < c.rows) list->AddRow("extra");
+    list->SetSelectedRowIndex(-1);  // every row white
+    std::optional<bool> shown;
+    // The bar is shown or hidden from the loop, after the rows change.
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] {
+      const auto img = x.Grab(*id);
+      // Read once the rows are drawn (white), not from a window not painted yet.
+      if (img && kc_test::ListRowPixel(*img, *list) == 0xFFFFFFu) shown = kc_test::ListBarShown(*img, *list);
+      return shown == c.bar;
+    }, 10000)) << (shown ? *shown ? "the bar shows" : "no bar shows" : "the list is not drawn");
+  }
+}
+
+// The layer list is framed by a thin grey line: on each of its edges the line, one pixel
+// inside it the white of the rows.
+TEST_F(ShownEditorTest, TheLayerListHasABorder) {
+  ASSERT_NO_FATAL_FAILURE(OpenShown());
+  const auto list = e->lstLayers();
+  const int left = int(list->Left()), top = int(list->Top()), right = left + int(list->Width()) - 1,
+            bottom = top + int(list->Height()) - 1, midX = left + 150, midY = top + 100;
+  struct Case {
+    const char* edge;
+    int x, y, inX, inY;
+  } cases[] = {{"left", left, midY, left + 1, midY},
+               {"right", right, midY, right - 1, midY},
+               {"top", midX, top, midX, top + 1},
+               {"bottom", midX, bottom, midX, bottom - 1}};
+  std::optional<kc_test::XObserver::Image> img;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (img = x.Grab(*id)) && img->At(left + 1, midY) == 0xFFFFFFu; }));
+  for (const auto& c : cases)
+    EXPECT_TRUE(img->At(c.x, c.y) == 0x999999u && img->At(c.inX, c.inY) == 0xFFFFFFu)
+        << c.edge << " edge " << std::hex << img->At(c.x, c.y) << ", inside " << img->At(c.inX, c.inY);
 }
 
 TEST_F(EditorTest, TheWheelScalesTheLayerOrZoomsTheBackgroundWithinBounds) {

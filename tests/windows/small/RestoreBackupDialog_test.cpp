@@ -15,6 +15,7 @@
 #include "platform/gui/MessageDialog.h"
 #include "platform/loop/Loop.h"
 #include "tests/support/DisplayClipboardLock.h"
+#include "tests/support/ListBarShown.h"
 #include "tests/support/ListHeadingDrag.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/XObserver.h"
@@ -154,6 +155,36 @@ TEST_F(RestoreDialog, ADragOnAHeadingEdgeResizesTheColumns) {
   EXPECT_TRUE(kc_test::RunLoopUntil([&] { return list.ColumnWidth(0) == date + 60; }, 5000))
       << "Date is " << list.ColumnWidth(0) << " wide, was " << date;
   EXPECT_EQ(list.ColumnWidth(1), size - 60);
+}
+
+// The list shows its scroll bar only while its rows do not all fit: none beside the two
+// backups, one beside fourteen in a list of nine rows.
+TEST_F(RestoreDialog, TheListShowsItsScrollBarOnlyWhileItsRowsDoNotFit) {
+  struct Case {
+    int more;
+    bool bar;
+  } cases[] = {{0, false}, {12, true}};
+  kc_test::XObserver x;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.more);
+    if (auto d = RestoreBackupDialog::IfOpen()) d->Close();
+    for (int i = 0; i < c.more; ++i)
+      put(dir / "PropBagBackups" / ("PropBag.bundle-202305" + std::to_string(10 + i) + "-120000") / "KeldarChat.props",
+          5);
+    auto d = RestoreBackupDialog::Instance();
+    d->Show();
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return d->backupsList->RowCount() == 2 + c.more; }, 10000));
+    std::optional<bool> shown;
+    // The bar is shown or hidden from the loop, after the rows change.
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] {
+      const auto id = x.MappedWindowTitled(getpid(), d->Title());
+      const auto image = id ? x.Grab(*id) : std::nullopt;
+      // Read once the rows are drawn (white), not from a window not painted yet.
+      if (image && kc_test::ListRowPixel(*image, *d->backupsList) == 0xFFFFFFu)
+        shown = kc_test::ListBarShown(*image, *d->backupsList);
+      return shown == c.bar;
+    }, 10000)) << (shown ? *shown ? "the bar shows" : "no bar shows" : "the list is not drawn");
+  }
 }
 
 }  // namespace
