@@ -78,15 +78,9 @@ TEST_F(MainWindowTest, ATabClosedWhileItsConnectionSaysGoodbyeGoesNowhere) {
   std::weak_ptr<TheRoom> closing = room;
   DialShownTab(server, false);
   (*Pref::kdns)[otherAddress] = "127.0.0.1:" + std::to_string(other.Port());
-  RoomDescription hall;
-  hall.id = 5;
-  hall.name = "Hall";
-  RoomDescription::Spot spot;
-  spot.id = 2;
-  spot.Points = {0, 0, 0, 50, 0, 50, 50, 0, 50};
-  spot.script = "ON INCHAT { \"keldar://" + otherAddress + "/7\" NETGOTO }";
-  hall.spots = {spot};
-  server.Send(Message(T("uSta"), std::string(2, '\0'), 5, false) + kc_app_test::RoomMessage(hall) +
+  const std::string garden =
+      kc_app_test::GardenWithSpot("Gate", "ON INCHAT { \"keldar://" + otherAddress + "/7\" NETGOTO }");
+  server.Send(Message(T("uSta"), std::string(2, '\0'), 5, false) + garden +
               Message(T("rprs"), UserRecord(31, "Ann", false), 1, false) +
               Message(T("nprs"), UserRecord(5, "Me", false), 5, false) + Message(T("endr"), "", 0, false));
   ASSERT_TRUE(RunLoopUntil([&] { return room->fullyloggedin && room->door.size() == 1; }));

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <string>
 #include <iterator>
 #include <vector>
 
@@ -162,6 +165,33 @@ TEST(ScriptHosts, TheSystemResolverGivesTheLoopbackAddressOfLocalhost) {
     EXPECT_EQ(Globals::AddressRange(a), "loopback") << a;
     EXPECT_FALSE(Globals::ScriptAddressAllowed(a, "8.8.8.8")) << a;
   }
+}
+
+// Names looked up at the same time are held to a bound: a script asking in a loop starts no
+// more look-ups than that; the names past it are refused at once, the others answered.
+TEST(ScriptHosts, LookupsUnderWayAreBounded) {
+  std::mutex lock;
+  std::condition_variable moved;
+  bool release = false;
+  Globals::ScriptHostResolver = [&](const std::string&) {
+    std::unique_lock<std::mutex> held(lock);
+    moved.wait(held, [&] { return release; });
+    return std::vector<std::string> {"203.0.113.5"};
+  };
+  const int asked = int(Globals::kMaxScriptHostLookups) + 4;
+  std::vector<int> answers(size_t(asked), -1);
+  for (int i = 0; i < asked; ++i)
+    Globals::CheckScriptHost("http://n" + std::to_string(i) + ".test/", "", "",
+                             [&answers, i](bool ok) { answers[size_t(i)] = ok; });
+  EXPECT_EQ(std::count(answers.begin(), answers.end(), 0), 4) << "refused at once past the bound";
+  {
+    std::lock_guard<std::mutex> held(lock);
+    release = true;
+  }
+  moved.notify_all();
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return std::count(answers.begin(), answers.end(), -1) == 0; }));
+  EXPECT_EQ(std::count(answers.begin(), answers.end(), 1), Globals::kMaxScriptHostLookups);
+  Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
 }
 
 }  // namespace
