@@ -123,6 +123,8 @@ public:
   // The socket's own name resolution, then the TCP connect; the outcome comes as events.
   // The entry passes true, as the socket layer's own connect takes it.
   virtual void ConnectDNS(bool allowRemembered, int64_t port) = 0;
+  // The connection's tab was closed: it must not be connected again.
+  virtual bool Closed() { return false; }
 };
 // The main window's side: the visible tab's connection (none without a main window), and
 // a new tab that becomes the visible one.

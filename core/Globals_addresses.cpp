@@ -122,6 +122,8 @@ void newconnection(bool newTab, bool announce, const std::string& address, const
   if (target->IsConnected() && target->FullyLoggedIn()) {
     target->SendByeAndFlush();
     fw::DoEvents(50);  // lets the good-bye leave before the socket is reused
+    // The user may close the tab meanwhile: a closed tab is not connected again.
+    if (target->Closed()) return;
   }
   // A fresh preferences store names the user after the package.
   target->ResetSession(!userName.empty() ? userName : PrefNameText ? PrefNameText() : PackageName() + " User");

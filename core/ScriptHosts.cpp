@@ -1,12 +1,19 @@
 #include "core/ScriptHosts.h"
 
 #include <arpa/inet.h>
+#include <netdb.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
+
+#include "platform/base/String.h"
+#include "platform/loop/Loop.h"
+#include "platform/loop/Thread.h"
 
 namespace Globals {
 
@@ -71,6 +78,36 @@ std::optional<uint32_t> NumericIPv4(std::string host) {
   return uint32_t(value | parts[n - 1]);
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The host of an address as a browser reads it: its percent escapes decoded, then folded
+// to the ASCII form resolvers take (full-width digits and dot-likes become plain ones), so
+// "127%2e0%2e0%2e1" and "１２７．０．０．１" are the number they spell. Empty for what no
+// browser takes as a host: a decoded byte that may not stand in one, or text that is no name.
+std::string WebHost(const std::string& raw) {
+  std::string host;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '%' && i + 2 < raw.size() && HexDigit(raw[i + 1]) >= 0 && HexDigit(raw[i + 2]) >= 0) {
+      host += char(HexDigit(raw[i + 1]) * 16 + HexDigit(raw[i + 2]));
+      i += 2;
+    } else {
+      host += raw[i];
+    }
+  }
+  bool ascii = true;
+  for (const char ch : host) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c <= 0x20 || c == 0x7F || std::strchr("#%/:<>?@[\\]^|", ch)) return {};
+    ascii = ascii && c < 0x80;
+  }
+  return ascii ? Lower(host) : fw::String::HostToASCII(host);
+}
+
 const char* RangeOf(uint32_t a) {
   const uint32_t b1 = a >> 24, b2 = (a >> 16) & 0xFF;
   if (b1 == 0) return "unspecified";
@@ -116,7 +153,7 @@ std::string ScriptHostOf(const std::string& address) {
     const size_t close = rest.find(']');
     return Lower(close == std::string::npos ? rest : rest.substr(0, close + 1));
   }
-  return Lower(Trimmed(rest.substr(0, rest.find(':'))));
+  return WebHost(Trimmed(rest.substr(0, rest.find(':'))));
 }
 
 bool IsAllowedScriptHost(const std::string& address, const std::string& mediaHost) {
@@ -150,6 +187,54 @@ bool ScriptAddressAllowed(const std::string& address, const std::string& chatSer
   if (range.empty()) return true;
   if (range == "invalid") return false;
   return AddressRange(chatServerAddress) == range;
+}
+
+std::vector<std::string> ResolveHostAddresses(const std::string& host) {
+  addrinfo hints {};
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  std::vector<std::string> out;
+  if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0) return out;
+  for (addrinfo* a = found; a; a = a->ai_next) {
+    char text[INET6_ADDRSTRLEN] = {};
+    const void* at = nullptr;
+    if (a->ai_family == AF_INET) at = &reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr;
+    else if (a->ai_family == AF_INET6) at = &reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_addr;
+    if (at && inet_ntop(a->ai_family, at, text, sizeof text)) out.push_back(text);
+  }
+  freeaddrinfo(found);
+  return out;
+}
+
+std::function<std::vector<std::string>(const std::string& host)> ScriptHostResolver = ResolveHostAddresses;
+
+namespace {
+int64_t lookupsUnderWay = 0;
+}  // namespace
+
+void CheckScriptHost(const std::string& address, const std::string& mediaHost, const std::string& chatServerAddress,
+                     std::function<void(bool allowed)> done) {
+  if (!IsAllowedScriptHost(address, mediaHost)) return done(false);
+  std::string host = ScriptHostOf(address);
+  const std::string media = Lower(Trimmed(mediaHost));
+  while (!host.empty() && host.back() == '.') host.pop_back();
+  // The media host, and a number the text check let through (one out on the network), need
+  // no look-up. The answer still comes on a later turn of the loop, as for a name: never
+  // inside the caller's call.
+  if ((!media.empty() && media == ScriptHostOf(address)) || NumericIPv4(host)) {
+    fw::CallLater(0, [done = std::move(done)] { done(true); });
+    return;
+  }
+  if (lookupsUnderWay >= kMaxScriptHostLookups) return done(false);
+  ++lookupsUnderWay;
+  fw::RunInBackground(
+      [host, resolve = ScriptHostResolver]() { return resolve ? resolve(host) : std::vector<std::string> {}; },
+      [chatServerAddress, done = std::move(done)](std::vector<std::string> addresses) {
+        --lookupsUnderWay;
+        for (const auto& a : addresses)
+          if (!ScriptAddressAllowed(a, chatServerAddress)) return done(false);
+        done(true);
+      });
 }
 
 }  // namespace Globals

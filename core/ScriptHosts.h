@@ -3,12 +3,17 @@
 // as written (no look-up), the address policy at each resolved address a connection is
 // about to use, so that a name, a redirect or an odd spelling of a number cannot lead a
 // script onto this machine or the user's network.
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace Globals {
 
 // The host of "scheme://user@host:port/...": lower case, trimmed, without user name and
-// port; an IPv6 literal keeps its brackets. The whole text is the host when it has no "://".
+// port, its percent escapes decoded and its compatibility forms folded as a browser reads
+// it (empty when a browser would take none); an IPv6 literal keeps its brackets. The whole
+// text is the host when it has no "://".
 std::string ScriptHostOf(const std::string& address);
 
 // Whether a script may fetch the address. The media host (the server's own web address)
@@ -27,5 +32,23 @@ std::string AddressRange(const std::string& address);
 // network always; a restricted one only when the chat server's own address lies in the
 // same range (a server on this machine or the user's network serves its media there).
 bool ScriptAddressAllowed(const std::string& address, const std::string& chatServerAddress);
+
+// The addresses the system's resolver gives for a host name (IPv4 and IPv6 text), none
+// when it gives none. Blocks: call it off the loop.
+std::vector<std::string> ResolveHostAddresses(const std::string& host);
+// What CheckScriptHost resolves names with, on a worker thread (ResolveHostAddresses; a
+// test sets its own, which must be safe to call from another thread).
+extern std::function<std::vector<std::string>(const std::string& host)> ScriptHostResolver;
+
+// Whether a script may go to the address, answered on a later turn of the loop: refused
+// when the host check refuses it or when any address its name resolves to (looked up off
+// the loop) is one ScriptAddressAllowed refuses against the chat server's address, so a
+// name of this machine or the user's network is refused as its number is. A name that
+// resolves to nothing reaches nothing and is not refused; the media host and numbers are not
+// looked up. Refusals the text alone decides, and names past kMaxScriptHostLookups looked up
+// at once (a script asking in a loop), are answered at once.
+inline constexpr int64_t kMaxScriptHostLookups = 16;
+void CheckScriptHost(const std::string& address, const std::string& mediaHost, const std::string& chatServerAddress,
+                     std::function<void(bool allowed)> done);
 
 }  // namespace Globals

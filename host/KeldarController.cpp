@@ -18,25 +18,6 @@
 
 namespace {
 
-// Sets the script kind for one run and puts the outer run's kind back after it.
-class KindScope {
-public:
-  KindScope(KeldarController& c, bool room, int64_t spot)
-      : c_(c), room_(c.misRoomScript), spot_(c.lastParsedSpotid) {
-    c.misRoomScript = room;
-    c.lastParsedSpotid = spot;
-  }
-  ~KindScope() {
-    c_.misRoomScript = room_;
-    c_.lastParsedSpotid = spot_;
-  }
-
-private:
-  KeldarController& c_;
-  bool room_;
-  int64_t spot_;
-};
-
 ZirnRef<ZirnToken> Text(const std::string& s) { return ZirnRef<ZirnToken>(new StringToken(s)); }
 ZirnRef<ZirnToken> Int(int64_t v) { return ZirnRef<ZirnToken>(new IntegerToken(v)); }
 

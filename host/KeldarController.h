@@ -12,6 +12,7 @@
 //   holds each handler list, so handlers that remove spots or replace scripts are safe.
 // - After Destroy (the room's tear-down) every operation does nothing and answers 0 or "".
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -64,7 +65,10 @@ public:
   std::shared_ptr<ZirnEventHandlers> CachedZirnEvents;
 
   // ---- alarms
-  void setScriptAlarm(ZirnTokenList& list, int64_t spotId, int64_t ticks);
+  // The list runs after ticks as spot spotId (ME); alarmSpot says which kind runs it: 0 the
+  // user's own script, else a room script of that spot.
+  void setScriptAlarm(ZirnTokenList& list, int64_t spotId, int64_t ticks) { setScriptAlarm(list, spotId, ticks, spotId); }
+  void setScriptAlarm(ZirnTokenList& list, int64_t spotId, int64_t ticks, int64_t alarmSpot);
   void setSpotAlarm(bool roomKind, int64_t spotId, int64_t ticks);
 
   // ---- errors
@@ -115,9 +119,16 @@ public:
   std::shared_ptr<DoorInfo> scanSpot(int64_t spotId);
   bool isShownRoom();   // the main window shows this tab
   bool isAuthoring();   // shown and the authoring mode is on
-  // Whether a script may send the user to the address's host (not this machine, not a
-  // private network).
+  // Whether a script may send the user to the address's host as written (not this machine,
+  // not a private network).
   static bool ScriptHostAllowed(const std::string& address);
+  // Runs go on a later turn of the loop once the address's host is found one a script may
+  // reach from this tab: the host check, then every address its name resolves to, off the
+  // loop, against this tab's chat server (Globals::CheckScriptHost). Refused, the crash ring
+  // gets the refusal line under "SEC". Neither happens once the tab is closed or no longer
+  // the one shown.
+  void WhenHostAllowed(const std::string& address, const std::string& refusal,
+                       std::function<void(KeldarController&)> go);
 
   // ---- worn props, loose props and the avatar's look (props_controller.cpp). Dressing
   //      always goes through the room's Setprops without the prop lock.
@@ -201,6 +212,28 @@ public:
   // The cursor the room's scripts chose for the room view; none until one does, and again
   // when another room is entered or the connection closes.
   std::shared_ptr<fw::MouseCursor> customCursor;
+
+  // Sets the script kind for one run, or for what the user does in a window (never a room
+  // script's), and puts the outer kind back after it.
+  class KindScope {
+  public:
+    KindScope(KeldarController& c, bool room, int64_t spot)
+        : c_(c), room_(c.misRoomScript), spot_(c.lastParsedSpotid) {
+      c.misRoomScript = room;
+      c.lastParsedSpotid = spot;
+    }
+    ~KindScope() {
+      c_.misRoomScript = room_;
+      c_.lastParsedSpotid = spot_;
+    }
+    KindScope(const KindScope&) = delete;
+    KindScope& operator=(const KindScope&) = delete;
+
+  private:
+    KeldarController& c_;
+    bool room_;
+    int64_t spot_;
+  };
 
   // Runs the room's own events of a stale run (a downloaded script of a room left that
   // moves the user, say) as ordinary runs: they belong to the room now shown and must find

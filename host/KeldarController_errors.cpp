@@ -97,12 +97,12 @@ void KeldarController::logError(const std::string& message) {
 
 // ---- alarms
 
-void KeldarController::setScriptAlarm(ZirnTokenList& list, int64_t spotId, int64_t ticks) {
+void KeldarController::setScriptAlarm(ZirnTokenList& list, int64_t spotId, int64_t ticks, int64_t alarmSpot) {
   if (!scriptManager) return;
   auto ctx = zirnMake<KeldarZirnExecutionContext>(scriptManager.get());
   ctx->hotspotId = spotId;
   ZirnRef<ZirnAlarm> alarm = ZirnAlarm::Constructor(list, *scriptManager, ticks, ctx);
-  alarm->spotid = spotId;
+  alarm->spotid = alarmSpot;
 }
 
 void KeldarController::setSpotAlarm(bool roomKind, int64_t spotId, int64_t ticks) {

@@ -56,9 +56,21 @@ bool KeldarZirnManager::prepareAlarmRun(const ZirnAlarm& alarm) {
   if (!kc || !kc->parentroom) return false;
   // The user's own alarms keep quiet while the tab does not allow the user's script.
   if (alarm.spotid == 0 && !kc->parentroom->cyborgsAREon()) return false;
+  // The alarm runs as its own kind; what ran before it is its kind again afterwards, or a
+  // room alarm would leave every later run, and the user's clicks, judged as a room script.
+  kindsBeforeAlarms_.push_back({kc->misRoomScript, kc->lastParsedSpotid});
   kc->lastParsedSpotid = alarm.spotid;
   kc->misRoomScript = alarm.spotid != 0;
   return true;
+}
+
+void KeldarZirnManager::alarmRunDone() {
+  if (kindsBeforeAlarms_.empty()) return;
+  const Kind before = kindsBeforeAlarms_.back();
+  kindsBeforeAlarms_.pop_back();
+  if (!kc) return;
+  kc->misRoomScript = before.room;
+  kc->lastParsedSpotid = before.spot;
 }
 
 void KeldarZirnManager::addAlarm(const ZirnRef<ZirnAlarm>& alarm) {

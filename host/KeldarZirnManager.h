@@ -3,6 +3,7 @@
 // its controller (kc) of traces, aborts and alarm runs. Made only by the controller.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "script/engine/ZirnManager.h"
 
@@ -20,9 +21,18 @@ public:
   ZirnRef<ZirnExecutionContext> newExecutionContext(int64_t spotId) override;
   bool abortKeyHonoured() override;
   bool prepareAlarmRun(const ZirnAlarm& alarm) override;
+  void alarmRunDone() override;
   void addAlarm(const ZirnRef<ZirnAlarm>& alarm) override;
   ZirnReportScope reportScope() const override;
   bool isRoomScript() const override;
 
   KeldarController* kc;  // cleared by the controller's Destroy
+
+private:
+  // The script kind and spot of what ran before each alarm under way, innermost last.
+  struct Kind {
+    bool room;
+    int64_t spot;
+  };
+  std::vector<Kind> kindsBeforeAlarms_;
 };

@@ -40,6 +40,20 @@ bool KeldarController::ScriptHostAllowed(const std::string& address) {
   return Globals::IsAllowedScriptHost(address, "");
 }
 
+void KeldarController::WhenHostAllowed(const std::string& address, const std::string& refusal,
+                                       std::function<void(KeldarController&)> go) {
+  if (!parentroom || !parentroom->KeldarControl) return;
+  std::weak_ptr<KeldarController> self = parentroom->KeldarControl;
+  Globals::CheckScriptHost(address, "", parentroom->ResolvedAddress(),
+                           [self, refusal, go = std::move(go)](bool allowed) {
+                             auto kc = self.lock();
+                             // Closed, or no longer the tab the user looks at: nothing to act on.
+                             if (!kc || !kc->parentroom || !kc->isShownRoom()) return;
+                             if (!allowed) return Globals::AppendCrashLog("SEC", refusal);
+                             go(*kc);
+                           });
+}
+
 bool KeldarController::isShownRoom() {
   auto& shown = RoomModelHooks::Current().IsShownRoom;
   return parentroom && shown && shown(*parentroom);
@@ -166,39 +180,40 @@ void KeldarController::SUSRMSG(const std::string& text) {
 
 // ---- the world outside
 
+// The connection starts once the host's check answers, on a later turn of the loop: never
+// inside the script's run, which closing the tab during the connect's goodbye would free.
 void KeldarController::NETGOTO(const std::string& address) {
   if (!parentroom || staleRun || !isShownRoom()) return;
   const std::string a = Trim(address);
   std::string host, room;
   int64_t port = 0;
   if (StartsWithNoCase(a, "keldar://")) Globals::parseKeldarUrl(a, host, port, room);
-  if (host.empty() || !ScriptHostAllowed(a)) {
-    Globals::AppendCrashLog("SEC", "NETGOTO refused address: " + a.substr(0, 96));
-    return;
-  }
-  Globals::newconnection(Pref::tabLinks, true, a, "", nullptr);
+  const std::string refusal = "NETGOTO refused address: " + a.substr(0, 96);
+  if (host.empty()) return Globals::AppendCrashLog("SEC", refusal);
+  WhenHostAllowed(a, refusal, [a](KeldarController&) { Globals::newconnection(Pref::tabLinks, true, a, "", nullptr); });
 }
 
 void KeldarController::GOTOURL(const std::string& address) {
   if (!parentroom || staleRun || !isShownRoom()) return;
   const std::string a = Trim(address);
-  if (!StringUtils::isHTTPurl(a) || !ScriptHostAllowed(a) || a.find_first_of(" \t\r\n\"'<>") != std::string::npos) {
-    Globals::AppendCrashLog("SEC", "GOTOURL refused address: " + a.substr(0, 96));
-    return;
-  }
-  // Each page opens in the desktop's browser: a room asking in a loop would open hundreds.
-  // One every two seconds is opened; the rest are refused, with a line until one opens again.
-  static double lastOpened = 0;
-  static bool refusing = false;
-  const double now = fw::Microseconds();
-  if (lastOpened != 0 && now - lastOpened < 2e6) {
-    if (!std::exchange(refusing, true))
-      Globals::AppendCrashLog("SEC", "GOTOURL refused: a page was opened less than two seconds ago");
-    return;
-  }
-  refusing = false;
-  lastOpened = now;
-  fw::ShowURL(a);
+  const std::string refusal = "GOTOURL refused address: " + a.substr(0, 96);
+  if (!StringUtils::isHTTPurl(a) || a.find_first_of(" \t\r\n\"'<>") != std::string::npos)
+    return Globals::AppendCrashLog("SEC", refusal);
+  WhenHostAllowed(a, refusal, [a](KeldarController&) {
+    // Each page opens in the desktop's browser: a room asking in a loop would open hundreds.
+    // One every two seconds is opened; the rest are refused, with a line until one opens again.
+    static double lastOpened = 0;
+    static bool refusing = false;
+    const double now = fw::Microseconds();
+    if (lastOpened != 0 && now - lastOpened < 2e6) {
+      if (!std::exchange(refusing, true))
+        Globals::AppendCrashLog("SEC", "GOTOURL refused: a page was opened less than two seconds ago");
+      return;
+    }
+    refusing = false;
+    lastOpened = now;
+    fw::ShowURL(a);
+  });
 }
 
 void KeldarController::KILLUSER(int64_t userId) {

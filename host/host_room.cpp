@@ -41,8 +41,17 @@ const HostCommandRow kRows[] = {
        std::transform(lang.begin(), lang.end(), lang.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
        PushText(c, lang);
      }},
-    // The room has no dimming layer: the level is taken and nothing else happens.
-    {"DIMROOMCommand", [](ZirnExecutionContext& c) { PopInt(c); }},
+    // level DIMROOM: a black veil over the script's own room, from none at 0 to opaque at
+    // 1 and back to none at 100; a level outside 0 to 100 counts as the nearer end.
+    {"DIMROOMCommand", [](ZirnExecutionContext& c) {
+       const int64_t level = std::clamp<int64_t>(PopInt(c), 0, 100);
+       TheRoom* r = Room(c);
+       if (!r) return;
+       // trunc(255 - level x 2.55) in whole numbers: the same for every level as on paper.
+       r->DimRoomAlpha = level == 0 ? 0 : uint8_t((25500 - 255 * level) / 100);
+       r->DimRoomColor = fw::Color::RGB(0, 0, 0);
+       r->PAINTROOMAtMostOncePerPeriod();
+     }},
     {"GOTOROOMCommand", [](ZirnExecutionContext& c) {
        const int64_t id = PopInt(c);
        if (KeldarController* kc = Controller(c)) kc->GOTOROOM(id);
@@ -60,12 +69,15 @@ const HostCommandRow kRows[] = {
        if (KeldarController* kc = Controller(c)) kc->MACRO(slot);
      }},
     // {list} ticks ALARMEXEC: the list runs later in a context of its own (no stack or
-    // locals of this run), as the spot whose script asked.
+    // locals of this run), as the spot whose script asked (ME), and as the kind of script
+    // that asked: the user's own script's alarm, whatever spot it runs for, is the user's.
     {"ALARMEXECCommand", [](ZirnExecutionContext& c) {
        const int64_t ticks = PopInt(c);
        ZirnRef<ZirnToken> list = c.stack->popType(ZirnConstants::TokenListType);
-       if (KeldarController* kc = Controller(c))
-         kc->setScriptAlarm(static_cast<ZirnTokenList&>(*list), HotspotId(c), ticks);
+       if (KeldarController* kc = Controller(c)) {
+         const int64_t spot = HotspotId(c);
+         kc->setScriptAlarm(static_cast<ZirnTokenList&>(*list), spot, ticks, kc->isRoomScript() ? spot : 0);
+       }
      }},
 };
 

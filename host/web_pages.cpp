@@ -30,12 +30,10 @@ void LoadWebsite(ZirnExecutionContext& c) {
   const std::string address = PopText(c);
   KeldarController* kc = Controller(c);
   if (!kc || !kc->parentroom || kc->staleRun || !kc->isShownRoom()) return;
-  if (!StringUtils::isHTTPurl(address) || !KeldarController::ScriptHostAllowed(address) ||
-      address.find_first_of(" \t\r\n") != std::string::npos) {
-    Globals::AppendCrashLog("SEC", "LOADWEBSITE refused address: " + fw::CutUTF8(address, 96));
-    return;
-  }
-  HostHooks::Get().LoadWebsite(address);
+  const std::string refusal = "LOADWEBSITE refused address: " + fw::CutUTF8(address, 96);
+  if (!StringUtils::isHTTPurl(address) || address.find_first_of(" \t\r\n") != std::string::npos)
+    return Globals::AppendCrashLog("SEC", refusal);
+  kc->WhenHostAllowed(address, refusal, [address](KeldarController&) { HostHooks::Get().LoadWebsite(address); });
 }
 
 void WebLocation(ZirnExecutionContext& c) {

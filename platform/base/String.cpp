@@ -64,6 +64,15 @@ std::string CaseFold(std::string_view s) {
   });
 }
 
+std::string HostToASCII(std::string_view host) {
+  const std::string text(host);
+  gchar* ascii = g_hostname_to_ascii(text.c_str());
+  if (!ascii) return {};
+  std::string out = CaseFold(ascii);
+  g_free(ascii);
+  return out;
+}
+
 int Compare(std::string_view a, std::string_view b, bool caseSensitive) {
   auto sign = [](int r) { return r < 0 ? -1 : r > 0 ? 1 : 0; };
   if (caseSensitive) return sign(a.compare(b));

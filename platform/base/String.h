@@ -16,6 +16,10 @@ namespace fw::String {
 int Compare(std::string_view a, std::string_view b, bool caseSensitive = false);
 bool Equals(std::string_view a, std::string_view b, bool caseSensitive = false);
 std::string CaseFold(std::string_view s);  // the key under which case-blind texts meet
+// A host name as name resolvers and browsers read it: compatibility forms (full-width
+// digits and letters, dot-likes) folded to ASCII, other letters in punycode, lower case.
+// Empty when the text is no valid host name (invalid UTF-8, say).
+std::string HostToASCII(std::string_view host);
 // Equals without case sensitivity for texts the caller knows to be plain ASCII, where
 // folding is only the 26 letters: no walk to find that out, no folded copies.
 inline bool EqualsAscii(std::string_view a, std::string_view b) {

@@ -25,6 +25,7 @@ public:
   void LogMessage(const std::string& text, fw::Color colour) override { mRoom.logLine(text, colour.ToInteger()); }
   void ClearRetryRegistration() override { mRoom.retryregistration = false; }
   void ConnectDNS(bool allowRemembered, int64_t port) override;
+  bool Closed() override { return mRoom.netDestroyed(); }
   // The session carries the connect start the entry stamps; the room-ready timing reads it.
   PerfLog::RoomProbe* PerfProbe() override { return &mRoom; }
 

@@ -36,6 +36,8 @@ void TheRoom::StartConnection(const std::string& address, const std::string& nic
 void TheRoomConnection::SendByeAndFlush() {
   mRoom.sendBye();
   mRoom.Poll();
+  // The session has said goodbye: closing its tab now says it no second time.
+  mRoom.fullyloggedin = false;
 }
 
 void TheRoomConnection::ResetSession(const std::string& nick) {

@@ -780,6 +780,10 @@ int64_t ZirnManager::handleAlarm(const ZirnRef<ZirnAlarm>& alarm) {
   ZirnRef<ZirnAlarm> hold = alarm;
   removeAlarm(alarm.get());
   if (!prepareAlarmRun(*alarm)) return 0;
+  struct Done {
+    ZirnManager& m;
+    ~Done() { m.alarmRunDone(); }
+  } done {*this};
   const std::string mark = "script ALARM spot " + std::to_string(alarm->spotid);
   Globals::StallMark(mark + " in");
   stepsOfLastRun = 0;

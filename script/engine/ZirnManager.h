@@ -186,6 +186,9 @@ public:
   // Last word before an alarm runs: false drops it (the host's script gag); the host also
   // notes which script kind and spot now run.
   virtual bool prepareAlarmRun(const ZirnAlarm&) { return true; }
+  // After the run of an alarm that prepareAlarmRun let through: the host puts back what it
+  // noted for the run.
+  virtual void alarmRunDone() {}
   virtual ZirnReportScope reportScope() const { return {}; }
   // Whether the script now running is a room script, which chooses SGLOBAL's store; a
   // plain manager runs none.

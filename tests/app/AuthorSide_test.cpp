@@ -12,6 +12,7 @@
 #include "app/LogonSide.h"
 #include "app/RoomInputSide.h"
 #include "core/Pref.h"
+#include "host/ScriptHostInstall.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "net/HTTP11Socket.h"
 #include "mainwindow/menus/MainMenuBar.h"
@@ -85,7 +86,9 @@ protected:
   }
 
   // Logged on as user 5, with server flags, in room 5 with spots 7 and 9 and two pictures.
-  void Enter(uint32_t serverFlags, int64_t roomFlags, const std::string& lockKey = "") {
+  // spotScript: the script of spot 7.
+  void Enter(uint32_t serverFlags, int64_t roomFlags, const std::string& lockKey = "",
+             const std::string& spotScript = "") {
     room = w->currentroom;
     DialShownTab(server, false);
     fw::MemoryBlock own(124);
@@ -106,6 +109,7 @@ protected:
       s.dest = id == 7 ? 12 : 0;
       s.Points = {0, -20, -20, 20, -20, 20, 20, -20, 20};
       s.stateInfos = {{1, 0, 0}, {2, 0, 0}};
+      if (id == 7) s.script = spotScript;
       d.spots.push_back(s);
     }
     d.pictures = {{1, "red.png", -1}, {2, "blue.png", 40}};
@@ -384,6 +388,32 @@ TEST_F(AuthorSideTest, TheRoomApplySavesThenSendsTheRanks) {
   const auto back = RoomDescription::Read(block(Message(T("sRom"), all[save].body, 0, false), false));
   EXPECT_EQ(back.name, "Great hall");
   EXPECT_FALSE(author::IfOpen());
+}
+
+// A room script's alarm has run; then the room page's Delete, clicked and answered Yes,
+// sends the room delete command: the click is the user's, not the room script's.
+TEST_F(AuthorSideTest, TheRoomDeleteAfterARoomAlarmReachesTheServer) {
+  struct Host {
+    Host() { InstallScriptHost(); }
+    ~Host() { UninstallScriptHost(); }
+  } host;
+  Enter(0, 0, "", "ON ENTER { 1 7 SETALARM } ON ALARM { \"tick\" SAY }");
+  ASSERT_TRUE(RunLoopUntil([&] {
+    const auto said = Talk(0);
+    return std::find(said.begin(), said.end(), "tick") != said.end();
+  }, 20000)) << "the room's alarm did not run";
+  fw::MessageDialog::TestHook = [](fw::MessageDialog& d) -> fw::MessageDialogButton* { return &d.ActionButton; };
+  w->MenuBar()->Find("OperatorRoomInfo")->Choose();
+  auto a = Window();
+  ASSERT_TRUE(a);
+  const size_t from = server.ReceivedSize();
+  ClickOn(*a, *a->PushButton5());
+  EXPECT_TRUE(RunLoopUntil([&] {
+    const auto said = Talk(from);
+    return std::find(said.begin(), said.end(), "`delete") != said.end();
+  }, 10000)) << "the delete did not reach the server";
+  EXPECT_TRUE(RingLines("blocked server command").empty());
+  fw::MessageDialog::TestHook = nullptr;
 }
 
 // Ranks the server reports while the room page is open reach its controls, except a choice

@@ -4,8 +4,13 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include "app/MainWindowSide.h"
+#include "core/Pref.h"
+#include "core/ScriptHosts.h"
 #include "core/Strings.h"
+#include "host/ScriptHostInstall.h"
 #include "platform/gui/Label.h"
+#include "tests/app/ProgramRoomKit.h"
+#include "tests/support/UrgentWatch.h"
 #include "ui/Theme.h"
 
 namespace kc_test {
@@ -46,6 +51,61 @@ TEST_F(MainWindowSideTest, AThemeSwitchRecoloursTheChatFieldAndTheLabels) {
   Theme::SetTheme("light");
   EXPECT_EQ(w->TextField2()->BackColor(), Theme::GetColor("bg_panel"));
   EXPECT_EQ(w->population()->TextColor(), Theme::GetColor("text_primary"));
+}
+
+// A room's script sends the user on to a chat server (by a name of the chat server's own
+// machine), and the user closes the tab with File > Close Tab while the program waits for
+// the old server's goodbye to leave: the closed tab says goodbye once and connects nowhere;
+// the tab shown after it then connects to the same server as the first connection there.
+TEST_F(MainWindowTest, ATabClosedWhileItsConnectionSaysGoodbyeGoesNowhere) {
+  struct Host {
+    Host() {
+      InstallScriptHost();
+      Globals::ScriptHostResolver = [](const std::string& host) -> std::vector<std::string> {
+        return host == "other.invalid" ? std::vector<std::string> {"127.0.0.1"} : std::vector<std::string> {};
+      };
+    }
+    ~Host() {
+      Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
+      UninstallScriptHost();
+    }
+  } host;
+  Pref::tabLinks = false;
+  ScriptedServer server, other;
+  const std::string otherAddress = "other.invalid:" + std::to_string(other.Port());
+  AddTab();
+  auto room = w->currentroom;
+  std::weak_ptr<TheRoom> closing = room;
+  DialShownTab(server, false);
+  (*Pref::kdns)[otherAddress] = "127.0.0.1:" + std::to_string(other.Port());
+  const std::string garden =
+      kc_app_test::GardenWithSpot("Gate", "ON INCHAT { \"keldar://" + otherAddress + "/7\" NETGOTO }");
+  server.Send(Message(T("uSta"), std::string(2, '\0'), 5, false) + garden +
+              Message(T("rprs"), UserRecord(31, "Ann", false), 1, false) +
+              Message(T("nprs"), UserRecord(5, "Me", false), 5, false) + Message(T("endr"), "", 0, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return room->fullyloggedin && room->door.size() == 1; }));
+  room.reset();
+  // The goodbye is on its way and the old connection still open: the wait has begun.
+  bool closed = false;
+  UrgentWatch closer([&] {
+    auto r = closing.lock();
+    if (!r || !r->IsConnected() || r->fullyloggedin) return false;
+    closed = w->HandleMenu(*w->FileCloseTab());
+    return true;
+  });
+  server.Send(Message(T("talk"), std::string("go") + '\0', 31, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return closer.Done(); })) << "the script's connection never said goodbye";
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(w->roomarray.size(), 1u);
+  ASSERT_TRUE(server.WaitForPeerClose()) << "the closed tab's connection stays open";
+  int goodbyes = 0;
+  for (const auto& m : SplitMessages(server.Received(), false, 0)) goodbyes += m.type == "bye ";
+  EXPECT_EQ(goodbyes, 1);
+  // The tab now shown connects to the other server: its connection is the first there.
+  other.Send(Opening(false));
+  w->currentroom->StartConnection(otherAddress, "Me", false);
+  EXPECT_TRUE(other.WaitForBytes(140)) << "no log-on from the tab shown";
+  EXPECT_EQ(other.Accepted(), 1) << "the closed tab connected too";
 }
 
 }  // namespace

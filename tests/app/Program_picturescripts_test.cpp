@@ -202,6 +202,32 @@ TEST_F(ProgramPictureScripts, HalfOpacityFromASpotScriptDrawsTheHalfBlend) {
              << ReadText(run->SessionLog());
 }
 
+// A spot's script dims the room by a level: a black veil over the white background, whose
+// opacity falls from 252 at level 1 to none at 100, and none at 0; a level past either end
+// counts as that end. Each level follows one that shows otherwise, so its own veil is seen.
+TEST_F(ProgramPictureScripts, DimRoomLaysABlackVeilOfTheLevelsOpacity) {
+  media["white.png"] = SolidPng(640, 400, 0xFFFFFF);
+  ASSERT_NO_FATAL_FAILURE(EnterGarden("dimroom", Garden("white.png", "ON INCHAT { CHATSTR ATOI DIMROOM }")));
+  // The background at (30, 30) of the room, well away from the spot and the people: black
+  // of opacity a over white shows 255 - a in each channel.
+  const int px = box->left - 150, py = box->top - 100;
+  const auto grey = [](int v) { return uint32_t(v) << 16 | uint32_t(v) << 8 | uint32_t(v); };
+  const struct {
+    const char* level;
+    int opacity;
+  } cases[] = {{"1", 252}, {"50", 127}, {"100", 0}, {"50", 127}, {"250", 0}, {"2", 249},
+               {"0", 0},   {"99", 2},   {"-7", 0}};
+  for (const auto& c : cases) {
+    Say(c.level);
+    uint32_t seen = 0;
+    EXPECT_TRUE(WaitFor([&] {
+      auto image = x.Grab(*window);
+      return image && (seen = image->At(px, py)) == grey(255 - c.opacity);
+    }, 20000)) << "level " << c.level << ": the background shows " << std::hex << seen << "\n"
+               << ReadText(run->SessionLog());
+  }
+}
+
 // The spot's script reads its picture's middle pixel, the picture's and the animated
 // background's frames, pauses the background and shows the frame after the one it paused
 // on, and resizes bytes that are no picture; then it stores bytes over its own picture's

@@ -13,6 +13,7 @@
 #include "core/Pref.h"
 #include "host/HostHooks.h"
 #include "host/KeldarController.h"
+#include "core/ScriptHosts.h"
 #include "host/ScriptHostInstall.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainAccessor.h"
@@ -259,6 +260,11 @@ TEST_F(ScriptHostWindowTest, AReceivedPageShowsInTheHTMLWindowWithoutLocalFileAc
 // a second one replaces the page in the same window.
 TEST_F(ScriptHostWindowTest, LoadWebsiteOpensTheBrowserWindowAtItsPlaceAndReplacesItsPage) {
   ASSERT_FALSE(browserwindow::IfOpen());
+  // The page's name resolves to nothing, whatever name service the machine has.
+  struct NoNames {
+    NoNames() { Globals::ScriptHostResolver = [](const std::string&) { return std::vector<std::string> {}; }; }
+    ~NoNames() { Globals::ScriptHostResolver = Globals::ResolveHostAddresses; }
+  } names;
   Pref::BrowserWindowXY = {150, 210, 300, 420};
   auto& kc = KeldarController::Of(*room);
   kc.executeScript("\"https://pages.example/one\" LOADWEBSITE", false);

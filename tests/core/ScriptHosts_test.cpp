@@ -4,6 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <iterator>
+#include <vector>
+
+#include "tests/support/TestEnv.h"
+
 namespace {
 
 TEST(ScriptHosts, TheHostCheckRefusesThisMachineAndPrivateNetworksInEverySpelling) {
@@ -47,6 +56,22 @@ TEST(ScriptHosts, TheHostCheckRefusesThisMachineAndPrivateNetworksInEverySpellin
       {"http://10.1.2.3\\@8.8.8.8/", "", false},
       {"http://134744072/", "", true},  // 8.8.8.8
       {"http://999.1.1.1/", "", true},  // no address: a name that will not resolve
+      // as a browser reads the host: escapes decoded, full-width forms and dot-likes folded
+      {"http://127%2e0%2e0%2e1/", "", false},
+      {"http://%31%32%37.0.0.1:631/", "", false},
+      {"http://10%2E1%2E2%2E3/", "", false},
+      {"http://0x7f%2e1/", "", false},
+      {"http://local%68ost/", "", false},
+      {"http://LOCALHOST%2e/", "", false},
+      {"http://１２７．0．0．1/", "", false},  // full-width
+      {"http://127。0。0。1/", "", false},  // ideographic full stops
+      {"http://ｌｏｃａｌｈｏｓｔ/", "", false},
+      {"http://a%2fb.org/", "", false},   // a byte no host holds
+      {"http://a%00.org/", "", false},
+      {"http://%zz.org/", "", false},
+      {"http://ex%61mple.org/", "", true},
+      {"http://bücher.de/", "", true},
+      {"http://%38.8.8.8/", "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);
@@ -89,6 +114,84 @@ TEST(ScriptHosts, ARestrictedAddressIsReachedOnlyInTheChatServersOwnRange) {
     SCOPED_TRACE(std::string(c.address) + " beside " + c.server);
     EXPECT_EQ(Globals::ScriptAddressAllowed(c.address, c.server), c.allowed);
   }
+}
+
+// The whole check answers on the loop: a host refused as written at once, else by what its
+// name resolves to beside the chat server, a name that resolves to nothing not refused.
+TEST(ScriptHosts, ANameIsRefusedByTheAddressesItResolvesTo) {
+  Globals::ScriptHostResolver = [](const std::string& host) -> std::vector<std::string> {
+    if (host == "out.test") return {"203.0.113.5", "2001:db8::5"};
+    if (host == "loop.test") return {"127.0.0.1"};
+    if (host == "mixed.test") return {"203.0.113.5", "10.0.0.7"};
+    if (host == "link.test") return {"fe80::9"};
+    if (host == "meta.test") return {"169.254.169.254"};
+    return {};
+  };
+  struct Case {
+    const char* address;
+    const char* server;
+    bool allowed;
+  } cases[] = {
+      {"http://out.test/", "", true},
+      {"http://OUT.test./", "", true},
+      {"http://loop.test/", "", false},
+      {"http://loop.test/", "8.8.8.8", false},
+      {"http://loop.test/", "127.0.0.1", true},  // the chat server's own range
+      {"http://mixed.test/", "", false},
+      {"http://mixed.test/", "10.1.1.1", true},
+      {"http://link.test/", "", false},
+      {"http://meta.test/", "8.8.8.8", false},
+      {"http://gone.test/", "", true},
+      {"http://8.8.8.8/", "", true},
+      {"http://127%2e0%2e0%2e1/", "127.0.0.1", false},  // refused as written
+  };
+  std::vector<int> answers(std::size(cases), -1);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    Globals::CheckScriptHost(cases[i].address, "", cases[i].server, [&answers, i](bool ok) { answers[i] = ok; });
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    return std::find(answers.begin(), answers.end(), -1) == answers.end();
+  }));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(answers[i], int(cases[i].allowed)) << cases[i].address << " beside " << cases[i].server;
+  Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
+}
+
+// The system's resolver, as the checks use it: this machine's own name is one of its
+// loop-back addresses, which a script may not reach beside a chat server out there.
+TEST(ScriptHosts, TheSystemResolverGivesTheLoopbackAddressOfLocalhost) {
+  const auto addresses = Globals::ResolveHostAddresses("localhost");
+  ASSERT_FALSE(addresses.empty());
+  for (const auto& a : addresses) {
+    EXPECT_EQ(Globals::AddressRange(a), "loopback") << a;
+    EXPECT_FALSE(Globals::ScriptAddressAllowed(a, "8.8.8.8")) << a;
+  }
+}
+
+// Names looked up at the same time are held to a bound: a script asking in a loop starts no
+// more look-ups than that; the names past it are refused at once, the others answered.
+TEST(ScriptHosts, LookupsUnderWayAreBounded) {
+  std::mutex lock;
+  std::condition_variable moved;
+  bool release = false;
+  Globals::ScriptHostResolver = [&](const std::string&) {
+    std::unique_lock<std::mutex> held(lock);
+    moved.wait(held, [&] { return release; });
+    return std::vector<std::string> {"203.0.113.5"};
+  };
+  const int asked = int(Globals::kMaxScriptHostLookups) + 4;
+  std::vector<int> answers(size_t(asked), -1);
+  for (int i = 0; i < asked; ++i)
+    Globals::CheckScriptHost("http://n" + std::to_string(i) + ".test/", "", "",
+                             [&answers, i](bool ok) { answers[size_t(i)] = ok; });
+  EXPECT_EQ(std::count(answers.begin(), answers.end(), 0), 4) << "refused at once past the bound";
+  {
+    std::lock_guard<std::mutex> held(lock);
+    release = true;
+  }
+  moved.notify_all();
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return std::count(answers.begin(), answers.end(), -1) == 0; }));
+  EXPECT_EQ(std::count(answers.begin(), answers.end(), 1), Globals::kMaxScriptHostLookups);
+  Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
 }
 
 }  // namespace

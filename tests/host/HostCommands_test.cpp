@@ -3,10 +3,12 @@
 #include "tests/host/HostTestSupport.h"
 
 #include <cstdint>
+#include <map>
 #include <limits>
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
+#include "core/ScriptHosts.h"
 #include "room/model/DoorStateInfo.h"
 #include "room/model/PictureInfo.h"
 #include "room/model/RoomViewState.h"
@@ -381,7 +383,24 @@ TEST_F(HostCommands, StatusTextsShowOnlyForTheShownRoom) {
   EXPECT_TRUE(headers().empty());
 }
 
+// The test's name resolver: what each name resolves to; nothing for any other.
+std::vector<std::string> TestNames(const std::string& host) {
+  static const std::map<std::string, std::vector<std::string>> names = {
+      {"somehost", {"203.0.113.7"}},
+      {"loop.test", {"127.0.0.1"}},
+      {"lan.test", {"203.0.113.9", "192.168.1.20"}},
+      {"link.test", {"169.254.3.4"}},
+      {"six.test", {"::1"}}};
+  auto it = names.find(host);
+  return it == names.end() ? std::vector<std::string> {} : it->second;
+}
+struct TestResolver {
+  TestResolver() { Globals::ScriptHostResolver = TestNames; }
+  ~TestResolver() { Globals::ScriptHostResolver = Globals::ResolveHostAddresses; }
+};
+
 TEST_F(HostCommands, AddressesFromScriptsArePlainWebOrChatServersOutThere) {
+  TestResolver names;
   EXPECT_FALSE(KeldarController::ScriptHostAllowed("keldar://192.168.0.10"));
   EXPECT_FALSE(KeldarController::ScriptHostAllowed("http://127.0.0.1:8080/x"));
   EXPECT_FALSE(KeldarController::ScriptHostAllowed("http://localhost/"));
@@ -396,16 +415,29 @@ TEST_F(HostCommands, AddressesFromScriptsArePlainWebOrChatServersOutThere) {
     ++connects;
     return nullptr;
   };
-  say("\"somehost\" NETGOTO \"keldar://192.168.0.10\" NETGOTO \"file:///etc/passwd\" GOTOURL "
-      "\"javascript:alert(1)\" GOTOURL \"http://10.0.0.1/\" GOTOURL");
-  EXPECT_TRUE(crashLine("NETGOTO refused address: somehost"));
-  EXPECT_TRUE(crashLine("NETGOTO refused address: keldar://192.168.0.10"));
-  EXPECT_TRUE(crashLine("GOTOURL refused address: file:///etc/passwd"));
-  EXPECT_TRUE(crashLine("GOTOURL refused address: javascript:alert(1)"));
-  EXPECT_TRUE(crashLine("GOTOURL refused address: http://10.0.0.1/"));
+  // Refused as written, or by the addresses the name resolves to: this machine, the
+  // user's network, a link-local or an IPv6 loopback address.
+  const struct {
+    const char* command;
+    const char* address;
+  } refused[] = {{"NETGOTO", "somehost"},
+                 {"NETGOTO", "keldar://192.168.0.10"},
+                 {"NETGOTO", "keldar://127%2e0%2e0%2e1:9998/1"},
+                 {"NETGOTO", "keldar://loop.test:9998/1"},
+                 {"GOTOURL", "file:///etc/passwd"},
+                 {"GOTOURL", "javascript:alert(1)"},
+                 {"GOTOURL", "http://10.0.0.1/"},
+                 {"GOTOURL", "http://lan.test/"},
+                 {"GOTOURL", "http://link.test/"},
+                 {"GOTOURL", "http://six.test/"}};
+  for (const auto& r : refused) say(std::string("\"") + r.address + "\" " + r.command);
+  for (const auto& r : refused)
+    EXPECT_TRUE(RunLoopUntil([&] { return crashLine(std::string(r.command) + " refused address: " + r.address); }))
+        << r.address;
   EXPECT_EQ(connects, 0);
   say("\"  KELDAR://somehost:9999/86 \" NETGOTO");
-  EXPECT_EQ(connects, 1) << "a chat server out there is connected to";
+  EXPECT_EQ(connects, 0) << "the connection starts once the host is checked, after the run";
+  EXPECT_TRUE(RunLoopUntil([&] { return connects == 1; })) << "a chat server out there is connected to";
   shown = false;
   ClearCrashRing();
   say("\"keldar://somehost:9999/86\" NETGOTO \"file:///etc/passwd\" GOTOURL");
@@ -429,6 +461,28 @@ TEST_F(HostCommands, AlarmExecRunsTheListLaterAsTheSpotWithAStackOfItsOwn) {
   EXPECT_EQ(room->sent, std::vector<std::string>{"talk soon"}) << "a negative delay is due at once, a huge one never";
   say("5 ALARMEXEC");
   EXPECT_FALSE(headers().empty()) << "a missing list is an error";
+}
+
+// An ALARMEXEC alarm runs as the kind of script that armed it, for the spot that armed it:
+// a spot the user's own script runs may send a server command later as it may now, a room
+// spot's stays held back; once it has run, the kind outside every script comes back.
+TEST_F(HostCommands, AnAlarmExecRunsAsTheKindOfScriptThatArmedIt) {
+  const struct {
+    int64_t spot;
+    bool roomGenerated;
+    std::vector<std::string> sent;
+  } cases[] = {{40, false, {"talk `accept 40"}}, {41, true, {}}};
+  for (const auto& c : cases) {
+    auto d = addSpot(c.spot, "ON SELECT { { \"`accept \" ME & SAY } 3 ALARMEXEC }", c.roomGenerated);
+    room->sent.clear();
+    ClearCrashRing();
+    kc().triggerHotspotEvent(*d, "SELECT");
+    advance(3);
+    EXPECT_EQ(room->sent, c.sent) << c.spot;
+    EXPECT_EQ(crashLine("SAY blocked server command: `accept " + std::to_string(c.spot)), c.roomGenerated) << c.spot;
+    EXPECT_FALSE(kc().isRoomScript()) << c.spot;
+    EXPECT_EQ(kc().lastParsedSpotid, 0) << c.spot;
+  }
 }
 
 TEST_F(HostCommands, PictureSizeLoadsTheShownPictureOnce) {

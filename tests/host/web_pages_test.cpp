@@ -3,8 +3,10 @@
 #include "tests/host/HostTestSupport.h"
 
 #include "core/Globals.h"
+#include "core/ScriptHosts.h"
 #include "room/embeds/WebViewService.h"
 #include "tests/support/CrashRing.h"
+#include "tests/support/TestEnv.h"
 
 using namespace kc_test;
 
@@ -65,15 +67,35 @@ TEST_F(PageCommands, LocationTitleScriptAndFocusOfASpotsPage) {
             std::string::npos);
 }
 
+// The page opens once its host is checked, on a later turn of the loop. A host is refused as
+// a browser reads it, its escapes decoded and its full-width forms folded, and by what its
+// name resolves to: this machine, the user's network, link-local addresses.
 TEST_F(PageCommands, TheBrowserWindowOpensOnReachableWebPagesFromTheShownTabOnly) {
+  Globals::ScriptHostResolver = [](const std::string& host) -> std::vector<std::string> {
+    if (host == "pages.example") return {"203.0.113.5"};
+    if (host == "loop.example") return {"127.0.0.1"};
+    if (host == "lan.example") return {"192.168.7.7"};
+    if (host == "fe80.example") return {"fe80::1"};
+    return {};
+  };
   runScript("\"https://pages.example/x\" LOADWEBSITE");
-  for (const char* refused : {"http://192.168.1.1/", "http://127.0.0.1:631/", "file:///etc/passwd", "javascript:alert(1)",
-                              "http://localhost/", "42"})
-    runScript(std::string("\"") + refused + "\" LOADWEBSITE");
+  EXPECT_TRUE(pages->loaded.empty()) << "not inside the run";
+  ASSERT_TRUE(RunLoopUntil([&] { return !pages->loaded.empty(); }));
+  const char* refused[] = {"http://192.168.1.1/",      "http://127.0.0.1:631/",   "file:///etc/passwd",
+                           "javascript:alert(1)",      "http://localhost/",       "42",
+                           "http://127%2e0%2e0%2e1/",  "http://%6c%6fcalhost/",   "http://0x7f%2E1:631/",
+                           "http://１２７．０．０．１/", "http://127。0。0。1/",    "http://loop.example/",
+                           "http://lan.example/a",     "http://fe80.example/",    "http://a%00.example/"};
+  for (const char* r : refused) runScript(std::string("\"") + r + "\" LOADWEBSITE");
+  for (const char* r : refused)
+    EXPECT_TRUE(RunLoopUntil([&] {
+      return Globals::DumpCrashLog().find(std::string("[SEC] LOADWEBSITE refused address: ") + r) != std::string::npos;
+    })) << r;
+  EXPECT_EQ(pages->loaded, std::vector<std::string> {"https://pages.example/x"});
   shown = false;
   runScript("\"https://pages.example/y\" LOADWEBSITE");
   EXPECT_EQ(pages->loaded, std::vector<std::string> {"https://pages.example/x"});
-  EXPECT_NE(Globals::DumpCrashLog().find("[SEC] LOADWEBSITE refused address: http://192.168.1.1/"), std::string::npos);
+  Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
 }
 
 }  // namespace

@@ -176,8 +176,12 @@ void author::PushButton5_Action() {
   const int64_t answer = Globals::ShowStandardAlert(this, 1, Strings::areyousuredeleteroom(), "", Strings::yes(),
                                                     Strings::no(), "");
   if (answer != 1 || !StillOn(room, spot)) return;
-  if (auto w = MainIfOpen(); w && w->currentroom && w->currentroom->KeldarControl)
-    w->CurrentController().KeldarControl->SAY("`delete");
+  if (auto w = MainIfOpen(); w && w->currentroom && w->currentroom->KeldarControl) {
+    KeldarController& host = *w->CurrentController().KeldarControl;
+    // The user's own click: never held back as a room script's server command.
+    KeldarController::KindScope user(host, false, 0);
+    host.SAY("`delete");
+  }
   Close();
 }
 
