@@ -18,8 +18,12 @@ KeldarSocketHooks::Registration registrationSettings() { return KeldarSocketHook
 }  // namespace
 
 std::string KeldarSocket::prepareUserName(const std::string& name) const {
+  // Every character gives at least a byte on the wire, so only the name's start can reach
+  // the 31 it holds: a script's 16 MiB name is not converted whole for them.
+  constexpr int64_t kConvertedMax = 16 << 10;
+  const std::string start = int64_t(name.size()) > kConvertedMax ? StringUtils::trunkUnicode(name, kConvertedMax) : name;
   bool utf8 = true;
-  std::string out = WireText::DefineOutEncoding(name, serverTextEncoding, &utf8);
+  std::string out = WireText::DefineOutEncoding(start, serverTextEncoding, &utf8);
   std::replace(out.begin(), out.end(), '\0', '!');
   return WireText::CutForWire(out, kNameMax, utf8, serverTextEncoding);
 }

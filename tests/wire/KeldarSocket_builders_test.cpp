@@ -230,6 +230,14 @@ std::vector<Case> cases() {
        {I16(12, 200), I16(14, 100)}},
       {"usrN", true, [](KeldarSocket& s) { s.sendUserName("Bo\x01" "b", false); }, 16, T("usrN"), 0,
        {I8(12, 3), Raw(13, "Bob")}},
+      // A name of a million characters: its start, converted, fills the 31 bytes.
+      {"usrN of a long name", true,
+       [](KeldarSocket& s) {
+         std::string name = "\xC2\xA0" "Al";
+         for (int i = 0; i < (1 << 20); ++i) name += "\xC3\xA9";
+         s.sendUserName(name, false);
+       },
+       44, T("usrN"), 0, {I8(12, 31), Raw(13, " Al" + std::string(28, '\xE9'))}},
       {"usrN blank", true, [](KeldarSocket& s) { s.sendUserName("  ", true); }, 0, 0, 0, {}},
       {"xwis", true, [](KeldarSocket& s) { s.sendWhisper(1234, 77, "psst"); }, 23, T("xwis"), 1234,
        {I32(12, 77), I16(16, 7), Raw(18, enc("psst"))}},
