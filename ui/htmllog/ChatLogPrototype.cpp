@@ -623,6 +623,11 @@ void ChatLogPrototype::SyncToActiveTheme() {
 }
 
 void ChatLogPrototype::SwitchToRoom(TheRoom& room) {
+  TheRoom* prior = ActiveRoom();
+  Globals::DebugLogCat(Globals::UI,
+                       std::string("[HTMLLOG] SwitchToRoom visible=") + trueFalse(Visible()) +
+                           " prior=" + (!prior ? "nil" : prior == &room ? "same" : "different"),
+                       kTrace);
   mActiveRoom = &room;
   mActiveLife = room.LifeToken();
   RoomEntry& e = *entryFor(room, true);
@@ -648,6 +653,10 @@ void ChatLogPrototype::ShowAndReplay(TheRoom* shown) {
       mActiveLife = r->LifeToken();
     }
   }
+  Globals::DebugLogCat(Globals::UI,
+                       std::string("[HTMLLOG] ShowAndReplay priorVisible=") + trueFalse(Visible()) +
+                           " mActiveRoom=" + (ActiveRoom() ? "set" : "nil"),
+                       kTrace);
   if (!mGeometryLive) {
     // The stored place, once: later moves and resizes are the user's and get stored.
     Pref::FrameworkWindow placed(shared_from_this());

@@ -365,6 +365,39 @@ TEST_F(HtmlLogEmojiTest, CodesInServerLinesAndChatShowAsEmoji) {
 // A log window that is hidden while everything says it should be on screen comes back with
 // the next line, from room chat and from a server line alike; otherwise it stays hidden and
 // the line is only kept.
+// Showing the window and following a room each say in the debug log what they started from.
+TEST_F(HtmlLogTest, ShowingAndSwitchingRoomsSayWhatTheyFound) {
+  kc_test::ClearCrashRing();
+  // A line seen again is folded into its first: "(xN, last ...)" follows it.
+  const auto logged = [](const std::string& text) {
+    const std::string ring = Globals::DumpCrashLog() + "\n", line = "] [UI] " + text;
+    return ring.find(line + "\n") != std::string::npos || ring.find(line + " (x") != std::string::npos;
+  };
+  auto other = std::make_unique<TheRoom>();
+  tabs->rooms.push_back(other.get());
+  tabs->current = nullptr;
+  log->ShowAndReplay(nullptr);  // no tab shown: no room to follow
+  log->Hide();
+  log->SwitchToRoom(*room);  // hidden: the room waits as the active one
+  log->ShowAndReplay(nullptr);
+  log->ShowAndReplay(nullptr);
+  tabs->current = other.get();  // a tab change: the log follows the shown room
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return log->ActiveRoom() == other.get(); }, 20000));
+  log->SwitchToRoom(*other);
+  for (const char* line : {
+           "[HTMLLOG] ShowAndReplay priorVisible=False mActiveRoom=nil",
+           "[HTMLLOG] SwitchToRoom visible=False prior=nil",
+           "[HTMLLOG] ShowAndReplay priorVisible=False mActiveRoom=set",
+           "[HTMLLOG] ShowAndReplay priorVisible=True mActiveRoom=set",
+           "[HTMLLOG] SwitchToRoom visible=True prior=different",
+           "[HTMLLOG] SwitchToRoom visible=True prior=same",
+       })
+    EXPECT_TRUE(logged(line)) << line << "\n" << Globals::DumpCrashLog();
+  tabs->current = room.get();
+  tabs->rooms.pop_back();
+  other->Destroy();
+}
+
 TEST_F(HtmlLogTest, AHiddenWindowComesBackWithALineOnlyWhenItShouldBeOnScreen) {
   Open();
   if (HasFatalFailure()) return;
