@@ -398,6 +398,46 @@ TEST_F(HtmlLogTest, ShowingAndSwitchingRoomsSayWhatTheyFound) {
   other->Destroy();
 }
 
+// Each line that reaches the log leaves its trace in the debug log: what came in, where it
+// went and as what; the speaker of a chat line is named, the chat's words are not.
+TEST_F(HtmlLogTest, EachIncomingLineLeavesItsTraceInTheDebugLog) {
+  const auto logged = [](const std::string& text) {
+    const std::string ring = Globals::DumpCrashLog() + "\n", line = "] [UI] " + text;
+    return ring.find(line + "\n") != std::string::npos || ring.find(line + " (x") != std::string::npos;
+  };
+  auto eve = AddUser(7, "Eve");
+  auto other = std::make_unique<TheRoom>();
+  tabs->rooms.push_back(other.get());
+  const std::string longLine = "*** " + std::string(50, 'x');
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"an empty line", [&] { room->logmsg("", fw::Color()); },
+       {"[HTMLLOG] AppendRealMessage REJECT text='' room=obj"}},
+      {"a server line while another room is active",
+       [&] {
+         log->SwitchToRoom(*other);
+         room->logmsg("*** the server\nsays hello", fw::Color());
+       },
+       {"[HTMLLOG] AppendRealMessage room=CUR vis=False demo=False buf=-1 txt='*** the server says hello'",
+        "[HTMLLOG] safety-net SwitchToRoom (room=current but != mActiveRoom)",
+        "[HTMLLOG] EXEC kind=server active=True vis=False body='*** the server says hello'"}},
+      {"a long server line", [&] { room->logmsg(longLine, fw::Color()); },
+       {"[HTMLLOG] AppendRealMessage room=CUR/ACT vis=False demo=False buf=1 txt='" + longLine.substr(0, 40) + "'"}},
+      {"chat", [&] { room->CHAT(eve, "hello there", false, false); },
+       {"[HTMLLOG] AppendRealChat EXEC active=True vis=False nick=Eve kind=chat"}},
+  };
+  for (const auto& c : cases) {
+    kc_test::ClearCrashRing();
+    c.act();
+    for (const auto& line : c.lines) EXPECT_TRUE(logged(line)) << c.what << ": " << line << "\n" << Globals::DumpCrashLog();
+  }
+  tabs->rooms.pop_back();
+  other->Destroy();
+}
+
 TEST_F(HtmlLogTest, AHiddenWindowComesBackWithALineOnlyWhenItShouldBeOnScreen) {
   Open();
   if (HasFatalFailure()) return;
