@@ -29,6 +29,9 @@
 
 namespace {
 
+// The colour of the sign-on, sign-off and arrival lines in the debug log.
+constexpr fw::Color kPresenceGreen = fw::Color::RGB(0, 255, 0);
+
 class SessionSide : public TheRoomChatDispatch {
 public:
   explicit SessionSide(TheRoom& room) : TheRoomChatDispatch(room), r(room) {}
@@ -204,6 +207,9 @@ public:
     r.triggerEvents("NAMECHANGE");
   }
   void UserArrived(const Arrival& user, const fw::MemoryBlock& message) override {
+    Globals::DebugLog("MSG_USERNEW: userID=" + std::to_string(user.id) + " LastLogOnID=" +
+                          std::to_string(r.LastLogOnUserID) + " ticksDiff=" + std::to_string(fw::Ticks() - r.LastLogOnTicks),
+                      kPresenceGreen);
     // A user who signed on moments ago and walks in here is heard arriving. Where sign-on
     // sounds are wanted for any room, the wait that 'log ' began plays it instead
     // (SignOnSoundArrived), so it plays once either way.
@@ -244,6 +250,8 @@ public:
     r.processroomusers(message.Mid(12, message.Size() - 12), static_cast<int64_t>(users.size()));
   }
   void SignedOn(int64_t id, int64_t serverUsers) override {
+    Globals::DebugLog("MSG_USERLOG: userID=" + std::to_string(id) + " serverUsers=" + std::to_string(serverUsers),
+                      kPresenceGreen);
     r.LastLogOnUserID = id;
     r.MarkUserOnline(id);
     r.LastLogOnTicks = fw::Ticks();
@@ -255,6 +263,7 @@ public:
     r.usercount();  // the server's total has changed
   }
   void SignedOff(int64_t id, int64_t serverUsers) override {
+    Globals::DebugLog("MSG_LOGOFF: userID=" + std::to_string(id), kPresenceGreen);
     r.MarkUserOffline(id);
     if (r.mPunishGags && r.mPunishGags->erase(id)) ChatHooks::Get().PunishChanged(r);
     if (r.mRejPriv && r.mRejPriv->erase(id)) ChatHooks::Get().PunishChanged(r);

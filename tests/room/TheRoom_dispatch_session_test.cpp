@@ -8,6 +8,7 @@
 #include "room/paint/PaintHooks.h"
 #include "tests/room/DispatchTestKit.h"
 #include "tests/room/TheRoomFixture.h"
+#include "tests/support/CrashRing.h"
 
 namespace {
 
@@ -83,6 +84,29 @@ TEST_F(DispatchSessionTest, SignOnSoundPlaysOnceForAnArrivalSoonAfterTheSignOn) 
     EXPECT_EQ(session.LastLogOnUserID, c.played.empty() ? id : 0) << c.ticksAgo;
   }
   Pref::signOnSoundAnyRoom = false;
+}
+
+// Sign-ons, sign-offs and arrivals each leave their line in the debug log, under no category.
+TEST_F(DispatchSessionTest, SignOnSignOffAndArrivalWriteTheirDebugLines) {
+  session.currentUserId = 1;
+  const auto logged = [](const std::string& text) {
+    const std::string ring = "\n" + Globals::DumpCrashLog() + "\n";
+    return ring.find("] [LOG] " + text) != std::string::npos;
+  };
+  const struct {
+    char type[5];
+    int64_t id;
+    std::string body, line;
+  } cases[] = {
+      {"log ", 6, Body(false).i32(12).bytes(), "MSG_USERLOG: userID=6 serverUsers=12\n"},
+      {"bye ", 9, Body(false).i32(11).bytes(), "MSG_LOGOFF: userID=9\n"},
+      {"nprs", 6, Body(false).i32(0).zeros(120).bytes(), "MSG_USERNEW: userID=6 LastLogOnID=6 ticksDiff="},
+  };
+  for (const auto& c : cases) {
+    kc_test::ClearCrashRing();
+    send(c.type, c.id, c.body);
+    EXPECT_TRUE(logged(c.line)) << c.type << "\n" << Globals::DumpCrashLog();
+  }
 }
 
 TEST_F(DispatchSessionTest, NavigationErrorAndEncoding) {

@@ -25,6 +25,12 @@ constexpr fw::Color kError = fw::Color::RGB(0xCC, 0x00, 0x00);
 constexpr fw::Color kRecover = fw::Color::RGB(0xFF, 0x8C, 0x00);
 constexpr fw::Color kLive = fw::Color::RGB(0x00, 0xCC, 0x00);
 const char* trueFalse(bool b) { return b ? "True" : "False"; }
+constexpr fw::Color kEntry = fw::Color::RGB(0x00, 0xFF, 0x00);
+// A text on one debug line: its line feeds become blanks.
+std::string oneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
 
 std::shared_ptr<ChatLogPrototype>& instance() {
   static std::shared_ptr<ChatLogPrototype> window;
@@ -525,17 +531,32 @@ void ChatLogPrototype::AppendRealChat(TheRoom& room, const std::string& name, co
     call = PageCall("appendMsg", {getRid(&room), kind, ts, name, shown, tooltip, hex});
   }
   bufferAppend(room, call);
-  // The trace names the kind only: chat words stay out of the diagnostics.
-  Globals::DebugLogCat(Globals::UI, "[HTMLLOG] AppendRealChat EXEC kind=" + kind, kTrace);
+  // The trace names the speaker and the kind: the chat words stay out of the diagnostics.
+  Globals::DebugLogCat(Globals::UI,
+                       std::string("[HTMLLOG] AppendRealChat EXEC active=") + trueFalse(ActiveRoom() == &room) +
+                           " vis=" + trueFalse(Visible()) + " nick=" + name + " kind=" + kind,
+                       kTrace);
   execAppend(room, call);
   if (mDocEverLoaded) mSeededRids.insert(getRid(&room));
 }
 
 void ChatLogPrototype::AppendRealMessage(TheRoom& room, const std::string& text, fw::Color colour) {
-  if (text.empty()) return;
+  if (text.empty()) {
+    Globals::DebugLogCat(Globals::UI, "[HTMLLOG] AppendRealMessage REJECT text='' room=obj", kError);
+    return;
+  }
   // Replies to a user-details request are gathered into its bubble, not shown one by one.
   if (tryCaptureVerifyLine(room, text) || tryCaptureUserDetailsLine(room, text)) return;
-  lineArrives(room, "[HTMLLOG] AUTO-RECOVER: optionschatlog.checked=True but Visible=False, calling Show");
+  const bool current = services.ShownRoom && services.ShownRoom() == &room;
+  const auto* buffer = Buffer(room);
+  Globals::DebugLogCat(Globals::UI,
+                       std::string("[HTMLLOG] AppendRealMessage room=") + (current ? "CUR" : "?") +
+                           (ActiveRoom() == &room ? "/ACT" : "") + " vis=" + trueFalse(Visible()) +
+                           " demo=False buf=" + std::to_string(buffer ? int64_t(buffer->size()) : -1) + " txt='" +
+                           oneLine(fw::String::Left(text, 40)) + "'",
+                       kEntry);
+  lineArrives(room, "[HTMLLOG] AUTO-RECOVER: optionschatlog.checked=True but Visible=False, calling Show",
+              "[HTMLLOG] safety-net SwitchToRoom (room=current but != mActiveRoom)");
   const bool helpOpen = mHelpRoom == &room && !mHelpLife.expired() && fw::Ticks() < mHelpUntil;
   const Classified c = Classify(text, colour, helpOpen);
   if (c.kind == "adminlog usage" || c.kind == "adminlog helptext") {
@@ -549,12 +570,19 @@ void ChatLogPrototype::AppendRealMessage(TheRoom& room, const std::string& text,
           ? PageCall("appendWhisper", {getRid(&room), c.kind, ts, "", "", shown, "from", "", Strings::remoteWhisper()})
           : PageCall("appendMsg", {getRid(&room), c.kind, ts, c.name, shown});
   bufferAppend(room, call);
+  Globals::DebugLogCat(Globals::UI,
+                       "[HTMLLOG] EXEC kind=" + c.kind + " active=" + trueFalse(ActiveRoom() == &room) +
+                           " vis=" + trueFalse(Visible()) + " body='" + oneLine(fw::String::Left(shown, 40)) + "'",
+                       kTrace);
   execAppend(room, call);
   if (mDocEverLoaded) mSeededRids.insert(getRid(&room));
 }
 
-void ChatLogPrototype::lineArrives(TheRoom& room, const char* recoverLine) {
-  if (services.ShownRoom && services.ShownRoom() == &room && ActiveRoom() != &room) SwitchToRoom(room);
+void ChatLogPrototype::lineArrives(TheRoom& room, const char* recoverLine, const char* switchLine) {
+  if (services.ShownRoom && services.ShownRoom() == &room && ActiveRoom() != &room) {
+    if (switchLine) Globals::DebugLogCat(Globals::UI, switchLine, kRecover);
+    SwitchToRoom(room);
+  }
   if (ShouldShowAgain()) {
     Globals::DebugLogCat(Globals::UI, recoverLine, kRecover);
     showAgain();
@@ -623,6 +651,11 @@ void ChatLogPrototype::SyncToActiveTheme() {
 }
 
 void ChatLogPrototype::SwitchToRoom(TheRoom& room) {
+  TheRoom* prior = ActiveRoom();
+  Globals::DebugLogCat(Globals::UI,
+                       std::string("[HTMLLOG] SwitchToRoom visible=") + trueFalse(Visible()) +
+                           " prior=" + (!prior ? "nil" : prior == &room ? "same" : "different"),
+                       kTrace);
   mActiveRoom = &room;
   mActiveLife = room.LifeToken();
   RoomEntry& e = *entryFor(room, true);
@@ -648,6 +681,10 @@ void ChatLogPrototype::ShowAndReplay(TheRoom* shown) {
       mActiveLife = r->LifeToken();
     }
   }
+  Globals::DebugLogCat(Globals::UI,
+                       std::string("[HTMLLOG] ShowAndReplay priorVisible=") + trueFalse(Visible()) +
+                           " mActiveRoom=" + (ActiveRoom() ? "set" : "nil"),
+                       kTrace);
   if (!mGeometryLive) {
     // The stored place, once: later moves and resizes are the user's and get stored.
     Pref::FrameworkWindow placed(shared_from_this());

@@ -175,9 +175,10 @@ private:
   void bufferAppend(TheRoom& room, const std::string& call);
   void replay(RoomEntry& e);
   void followShownRoom();
-  // The steps every incoming line takes first: the page follows the main window's room,
-  // a window that should be on screen comes back, the operator tab follows the rank.
-  void lineArrives(TheRoom& room, const char* recoverLine);
+  // The steps every incoming line takes first: the page follows the main window's room
+  // (saying so with switchLine when given), a window that should be on screen comes back
+  // (saying so with recoverLine), the operator tab follows the rank.
+  void lineArrives(TheRoom& room, const char* recoverLine, const char* switchLine = nullptr);
   void showAgain();
   void placeBesideMainWindow();
   void KeepGeometry();

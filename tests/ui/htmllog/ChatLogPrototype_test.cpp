@@ -365,6 +365,79 @@ TEST_F(HtmlLogEmojiTest, CodesInServerLinesAndChatShowAsEmoji) {
 // A log window that is hidden while everything says it should be on screen comes back with
 // the next line, from room chat and from a server line alike; otherwise it stays hidden and
 // the line is only kept.
+// Showing the window and following a room each say in the debug log what they started from.
+TEST_F(HtmlLogTest, ShowingAndSwitchingRoomsSayWhatTheyFound) {
+  kc_test::ClearCrashRing();
+  // A line seen again is folded into its first: "(xN, last ...)" follows it.
+  const auto logged = [](const std::string& text) {
+    const std::string ring = Globals::DumpCrashLog() + "\n", line = "] [UI] " + text;
+    return ring.find(line + "\n") != std::string::npos || ring.find(line + " (x") != std::string::npos;
+  };
+  auto other = std::make_unique<TheRoom>();
+  tabs->rooms.push_back(other.get());
+  tabs->current = nullptr;
+  log->ShowAndReplay(nullptr);  // no tab shown: no room to follow
+  log->Hide();
+  log->SwitchToRoom(*room);  // hidden: the room waits as the active one
+  log->ShowAndReplay(nullptr);
+  log->ShowAndReplay(nullptr);
+  tabs->current = other.get();  // a tab change: the log follows the shown room
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return log->ActiveRoom() == other.get(); }, 20000));
+  log->SwitchToRoom(*other);
+  for (const char* line : {
+           "[HTMLLOG] ShowAndReplay priorVisible=False mActiveRoom=nil",
+           "[HTMLLOG] SwitchToRoom visible=False prior=nil",
+           "[HTMLLOG] ShowAndReplay priorVisible=False mActiveRoom=set",
+           "[HTMLLOG] ShowAndReplay priorVisible=True mActiveRoom=set",
+           "[HTMLLOG] SwitchToRoom visible=True prior=different",
+           "[HTMLLOG] SwitchToRoom visible=True prior=same",
+       })
+    EXPECT_TRUE(logged(line)) << line << "\n" << Globals::DumpCrashLog();
+  tabs->current = room.get();
+  tabs->rooms.pop_back();
+  other->Destroy();
+}
+
+// Each line that reaches the log leaves its trace in the debug log: what came in, where it
+// went and as what; the speaker of a chat line is named, the chat's words are not.
+TEST_F(HtmlLogTest, EachIncomingLineLeavesItsTraceInTheDebugLog) {
+  const auto logged = [](const std::string& text) {
+    const std::string ring = Globals::DumpCrashLog() + "\n", line = "] [UI] " + text;
+    return ring.find(line + "\n") != std::string::npos || ring.find(line + " (x") != std::string::npos;
+  };
+  auto eve = AddUser(7, "Eve");
+  auto other = std::make_unique<TheRoom>();
+  tabs->rooms.push_back(other.get());
+  const std::string longLine = "*** " + std::string(50, 'x');
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"an empty line", [&] { room->logmsg("", fw::Color()); },
+       {"[HTMLLOG] AppendRealMessage REJECT text='' room=obj"}},
+      {"a server line while another room is active",
+       [&] {
+         log->SwitchToRoom(*other);
+         room->logmsg("*** the server\nsays hello", fw::Color());
+       },
+       {"[HTMLLOG] AppendRealMessage room=CUR vis=False demo=False buf=-1 txt='*** the server says hello'",
+        "[HTMLLOG] safety-net SwitchToRoom (room=current but != mActiveRoom)",
+        "[HTMLLOG] EXEC kind=server active=True vis=False body='*** the server says hello'"}},
+      {"a long server line", [&] { room->logmsg(longLine, fw::Color()); },
+       {"[HTMLLOG] AppendRealMessage room=CUR/ACT vis=False demo=False buf=1 txt='" + longLine.substr(0, 40) + "'"}},
+      {"chat", [&] { room->CHAT(eve, "hello there", false, false); },
+       {"[HTMLLOG] AppendRealChat EXEC active=True vis=False nick=Eve kind=chat"}},
+  };
+  for (const auto& c : cases) {
+    kc_test::ClearCrashRing();
+    c.act();
+    for (const auto& line : c.lines) EXPECT_TRUE(logged(line)) << c.what << ": " << line << "\n" << Globals::DumpCrashLog();
+  }
+  tabs->rooms.pop_back();
+  other->Destroy();
+}
+
 TEST_F(HtmlLogTest, AHiddenWindowComesBackWithALineOnlyWhenItShouldBeOnScreen) {
   Open();
   if (HasFatalFailure()) return;
