@@ -27,6 +27,7 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/LabelMeasure.h"
 #include "platform/gui/Slider.h"
+#include "platform/gui/TextArea.h"
 #include "ui/ThemedButton.h"
 #include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
@@ -286,6 +287,41 @@ TEST_F(AnimEditorSide, TheOverlaySlidersLieBesideTheirWholeLabels) {
       sliderLeft = slider->Left();
       EXPECT_LE(slider->Left() + slider->Width(), w->Width());
     }
+  }
+}
+
+// Keys typed into the overlay text area of a text layer: it holds 120 characters at most,
+// refusing what does not fit wherever the caret stands rather than losing its last ones.
+TEST_F(AnimEditorSide, TheOverlayTextTakesAtMost120TypedCharacters) {
+  auto w = OpenBlank();
+  ASSERT_TRUE(w && w->OnScreen());
+  kc_test::XObserver x;
+  w->btnAddText()->Push();
+  auto area = w->txtOverlayText();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return area->OnScreen(); }, 10000));
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), w->Title())).has_value(); }, 10000));
+  ASSERT_TRUE(x.FocusSteadily(*id));
+  const std::string a118(118, 'a'), a119(119, 'a'), a120(120, 'a');
+  const struct { std::string before; int64_t caret; std::string typed, after; } cases[] = {
+      {a118, 118, "bcdef", a118 + "bc"},
+      {a119, 0, "XY", "X" + a119},
+      {a120, 10, "Z", a120},
+      {"", 0, std::string(60, 'q') + std::string(65, 'r'), std::string(60, 'q') + std::string(60, 'r')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    area->SetText(c.before);
+    area->SetFocus();
+    area->SetSelection(c.caret, 0);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->Focus() == area.get(); }, 5000));
+    ASSERT_TRUE(x.TypeText(c.typed));
+    // Control+Home and Shift+Control+End after the keys: once all is selected, every key has come.
+    ASSERT_TRUE(x.PressKey("Home", true));
+    ASSERT_TRUE(x.PressKey("End", true, true));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return area->SelectionLength() > 0 && area->SelectionStart() == 0 &&
+                                                   area->SelectionLength() == area->Length(); }, 10000));
+    EXPECT_EQ(area->Text(), c.after);
   }
 }
 
