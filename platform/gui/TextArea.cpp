@@ -254,6 +254,20 @@ struct TextArea::Glue {
     if (g_strcmp0(gtk_text_mark_get_name(m), "insert") == 0)
       Guarded([&] { static_cast<TextArea*>(p)->Event_SelChange(); });
   }
+  // Before the text goes in: beyond the limit only the characters that fit are inserted
+  // (that insert leaves the caller's place after them, as the whole one would have).
+  static void inserting(GtkTextBuffer* b, GtkTextIter* at, gchar* text, gint len, gpointer p) {
+    auto* self = static_cast<TextArea*>(p);
+    if (self->maxChars_ <= 0 || self->cutting_) return;
+    const glong room = glong(self->maxChars_) - gtk_text_buffer_get_char_count(b);
+    const glong chars = g_utf8_strlen(text, len);
+    if (chars <= room) return;
+    g_signal_stop_emission_by_name(b, "insert-text");
+    if (room <= 0) return;
+    self->cutting_ = true;
+    gtk_text_buffer_insert(b, at, text, int(g_utf8_offset_to_pointer(text, room) - text));
+    self->cutting_ = false;
+  }
   static void inserted(GtkTextBuffer* b, GtkTextIter* end, gchar* text, gint len, gpointer p) {
     auto* self = static_cast<TextArea*>(p);
     const TextStyle& s = self->typing_;
@@ -302,6 +316,7 @@ TextArea::TextArea()
   g_signal_connect(widget(), "button-press-event", G_CALLBACK(Glue::press), this);
   g_signal_connect(B(widget()), "changed", G_CALLBACK(Glue::changed), this);
   g_signal_connect(B(widget()), "mark-set", G_CALLBACK(Glue::markSet), this);
+  g_signal_connect(B(widget()), "insert-text", G_CALLBACK(Glue::inserting), this);
   g_signal_connect_after(B(widget()), "insert-text", G_CALLBACK(Glue::inserted), this);
   edit_glue::TrackViewUndo(widget());
   GtkTextIter end;
@@ -649,6 +664,7 @@ void TextArea::ApplySetting(const std::string& key, const std::string& value) {
   else if (key == "BackColor") SetBackColor(settings::ColorValue(value));
   else if (key == "TextColor") SetTextColor(settings::ColorValue(value));
   else if (key == "HasBorder") SetHasBorder(settings::Flag(value));
+  else if (key == "LimitText" || key == "MaximumCharactersAllowed") SetMaximumCharactersAllowed(settings::Integer(value));
   else if (key == "TextFont" || key == "FontName") SetTextFont(value);
   else if (key == "TextSize" || key == "FontSize") SetTextFont({}, settings::Number(value));
   // A sideways scroll bar means the lines are not wrapped.

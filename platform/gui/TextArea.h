@@ -57,6 +57,10 @@ public:
   std::optional<Color> BackColor() const { return backColor_; }
   Color TextColor() const { return textColor_; }
   void SetTextFont(const std::string& family, double size = 0);
+  // At most n characters (0: no limit): typing or pasting past it keeps only what fits, as
+  // does the program's own text.
+  int64_t MaximumCharactersAllowed() const { return maxChars_; }
+  void SetMaximumCharactersAllowed(int64_t n) { maxChars_ = n > 0 ? n : 0; }
   // The family and size set last (empty and 0: the desktop's).
   const std::string& TextFont() const { return textFont_; }
   double TextSize() const { return textSize_; }
@@ -151,6 +155,8 @@ private:
   std::optional<Color> backColor_;
   bool hasTextColor_ { false };
   TextStyle typing_;  // attributes for the next typed text at an empty selection
+  int64_t maxChars_ { 0 };
+  bool cutting_ { false };  // inserting the part of a text that fits
 };
 
 }  // namespace fw

@@ -24,9 +24,11 @@
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
 #include "tests/windows/animedit/PanesSupport.h"
+#include "platform/gui/Clipboard.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/LabelMeasure.h"
 #include "platform/gui/Slider.h"
+#include "platform/gui/TextArea.h"
 #include "ui/ThemedButton.h"
 #include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
@@ -286,6 +288,47 @@ TEST_F(AnimEditorSide, TheOverlaySlidersLieBesideTheirWholeLabels) {
       sliderLeft = slider->Left();
       EXPECT_LE(slider->Left() + slider->Width(), w->Width());
     }
+  }
+}
+
+// Keys typed and pasted into the overlay text area of a text layer: it holds 120 characters
+// at most, refusing what does not fit wherever the caret stands rather than losing its last ones.
+TEST_F(AnimEditorSide, TheOverlayTextTakesAtMost120TypedCharacters) {
+  auto w = OpenBlank();
+  ASSERT_TRUE(w && w->OnScreen());
+  kc_test::XObserver x;
+  w->btnAddText()->Push();
+  auto area = w->txtOverlayText();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return area->OnScreen(); }, 10000));
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), w->Title())).has_value(); }, 10000));
+  ASSERT_TRUE(x.FocusSteadily(*id));
+  const std::string a118(118, 'a'), a119(119, 'a'), a120(120, 'a');
+  // A case with `pasted` pastes it with Control+V before it types.
+  const struct { std::string before; int64_t caret; std::string pasted, typed, after; } cases[] = {
+      {a118, 118, "", "bcdef", a118 + "bc"},
+      {a119, 0, "", "XY", "X" + a119},
+      {a120, 10, "", "Z", a120},
+      {"", 0, "", std::string(60, 'q') + std::string(65, 'r'), std::string(60, 'q') + std::string(60, 'r')},
+      {a118, 5, "PQRS", "T", "aaaaaPQ" + std::string(113, 'a')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    area->SetText(c.before);
+    area->SetFocus();
+    area->SetSelection(c.caret, 0);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->Focus() == area.get(); }, 5000));
+    if (!c.pasted.empty()) {
+      fw::Clipboard::SetText(c.pasted);
+      ASSERT_TRUE(x.PressKey("v", true));
+    }
+    ASSERT_TRUE(x.TypeText(c.typed));
+    // Control+Home and Shift+Control+End after the keys: once all is selected, every key has come.
+    ASSERT_TRUE(x.PressKey("Home", true));
+    ASSERT_TRUE(x.PressKey("End", true, true));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return area->SelectionLength() > 0 && area->SelectionStart() == 0 &&
+                                                   area->SelectionLength() == area->Length(); }, 10000));
+    EXPECT_EQ(area->Text(), c.after);
   }
 }
 

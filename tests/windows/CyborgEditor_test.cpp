@@ -13,6 +13,7 @@
 #include "mainwindow/menus/WindowMenuBars.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Clipboard.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/Screen.h"
@@ -356,6 +357,19 @@ TEST_F(CyborgEditorWindow, GoToLineHighlightAndFindByHand) {
   EXPECT_TRUE(fw::RunLoopUntil([&] { return Area(*e).SelectionStart() == 12 && e->txtGotoLine->Text().empty(); }, 10000))
       << "caret " << Area(*e).SelectionStart() << ", field \"" << e->txtGotoLine->Text() << "\"";
   EXPECT_TRUE(Area(*e).HasFocus()) << "the editor has not the keyboard after go to line";
+
+  // A paste holding more than digits is refused whole, as typing it would be.
+  ASSERT_TRUE(click(*e->txtGotoLine));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return e->txtGotoLine->HasFocus(); }, 10000));
+  for (const char* pasted : {"4x2", "12345"}) {
+    fw::Clipboard::SetText(pasted);
+    ASSERT_TRUE(x.PressKey("v", true));
+    ASSERT_TRUE(x.TypeText("7"));  // typed after the paste, so seen after it
+    EXPECT_TRUE(fw::RunLoopUntil([&] { return !e->txtGotoLine->Text().empty(); }, 10000));
+    EXPECT_EQ(e->txtGotoLine->Text(), "7") << pasted;
+    ASSERT_TRUE(x.PressKey("BackSpace"));
+    ASSERT_TRUE(fw::RunLoopUntil([&] { return e->txtGotoLine->Text().empty(); }, 10000)) << e->txtGotoLine->Text();
+  }
 
   ASSERT_TRUE(click(*e->txtGotoLine));
   ASSERT_TRUE(x.TypeText("12345"));

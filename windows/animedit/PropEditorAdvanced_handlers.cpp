@@ -44,7 +44,6 @@ std::string tagOf(const fw::MenuItem* item) {
   const auto* tag = std::any_cast<std::string>(&item->Tag());
   return tag ? *tag : std::string();
 }
-constexpr size_t kMaxOverlayChars = 120;
 }  // namespace
 
 // ---- playback, trim and timeline
@@ -293,13 +292,6 @@ void PropEditorAdvanced::txtOverlayText_TextChange() {
   if (mViewSetting > 0) return;
   auto area = txtOverlayText();
   std::string text = area->Text();
-  // The text area itself sets no length limit.
-  if (size_t(fw::String::Len(text)) > kMaxOverlayChars) {
-    text = fw::String::Left(text, int64_t(kMaxOverlayChars));
-    area->SetText(text);
-    area->SetSelection(int64_t(kMaxOverlayChars), 0);
-    return;  // the text change that setting raises stores it
-  }
   R::OverlayTextChanged(
       *this, text, area->SelectionStart(),
       [&area](const std::string& cut, int64_t start) {

@@ -151,7 +151,7 @@ const std::vector<fw::ControlSpec>& PropEditorAdvanced::ControlRows() {
       row("lblOvOpacity", "Label", 277, 244, 100, 14, false, {{"Text", "Overlay Opacity: 100%"}, small9}),
       row("sldOvOpacity", "Slider", 382, 241, 150, 20, false, slider(0, 100, 100, 5, 10)),
       row("txtOverlayText", "TextArea", 295, 264, 220, 44, false,
-          {{"Multiline", "true"}, {"HasBorder", "false"}, tip("Enter text. Press Enter for a new line (max 4 lines).")}),
+          {{"Multiline", "true"}, {"HasBorder", "false"}, {"MaximumCharactersAllowed", "120"}, tip("Enter text. Press Enter for a new line (max 4 lines).")}),
       row("chkWordWrap", "ThemedCheckBox", 416, 312, 64, 16, false,
           {{"Caption", "Wrap"}, caption9, tip("Word-wrap overlay text to prop width (200 px)")}),
       row("lblOvFontSize", "Label", 260, 312, 40, 14, false, {{"Text", "Size:"}, small9}),

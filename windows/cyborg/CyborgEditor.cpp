@@ -125,6 +125,7 @@ CyborgEditor::CyborgEditor() : fw::Window(Kind::Document, Placement::ParentScree
   txtGotoLine->SetBounds(338, 427, 60, 22);
   txtGotoLine->SetLocks(false, false, true, true);
   txtGotoLine->SetHint("Go to line...");
+  txtGotoLine->SetValidationMask("####");  // typed or pasted: four digits at most
   txtGotoLine->ApplySetting("TextFont", "SmallSystem");
   txtGotoLine->SetTabIndex(4);
   txtGotoLine->OnKeyDown = [this](fw::TextField&, const std::string& key) { return txtGotoLine_KeyDown(key); };

@@ -63,14 +63,8 @@ void CyborgEditor::GotoLine(int64_t line) {
 }
 
 bool CyborgEditor::txtGotoLine_KeyDown(const std::string& key) {
-  if (key.empty() || (key[0] != 13 && key[0] != 3)) {
-    // At most four digits: other characters and a fifth digit are not typed.
-    if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {
-      if (key[0] < '0' || key[0] > '9') return true;
-      if (fw::String::Len(txtGotoLine->Text()) >= 4 && txtGotoLine->SelectionLength() == 0) return true;
-    }
-    return false;
-  }
+  // Other keys go to the field, whose mask keeps it to four digits.
+  if (key.empty() || (key[0] != 13 && key[0] != 3)) return false;
   const int64_t n = static_cast<int64_t>(std::strtoll(txtGotoLine->Text().c_str(), nullptr, 10));
   if (n > 0) {
     GotoLine(n);
