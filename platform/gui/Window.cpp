@@ -674,10 +674,14 @@ void Window::show(bool activate) {
     Event_Open();
     // The texts are all in place once the window has opened.
     if (!closed_) FitLabelsToText(*this);
-    // Opening may have resized it (texts fitted, panes widened): centred again at its new
-    // size, unless its own code moved it meanwhile.
+    // A menu bar set before or as it opened comes on top of the content it was laid out
+    // with, not out of it.
+    const bool barCame = !closed_ && glue_->menuWidget && glue_->askedBar != glue_->menuHeight();
+    if (barCame) glue_->askSize(glue_->menuHeight());
+    // Opening may have resized it (texts fitted, panes widened, a bar come): centred again
+    // at its new size, unless its own code moved it meanwhile.
     if (!closed_ && centred && !movedSince(glue_->window) &&
-        (glue_->askedWidth != shownWidth || glue_->askedHeight != shownHeight)) {
+        (glue_->askedWidth != shownWidth || glue_->askedHeight != shownHeight || barCame)) {
       unmarkPlaced(glue_->window);
       placeOnScreen(*this, glue_->window, glue_->askedWidth, glue_->askedHeight + glue_->menuHeight());
     }

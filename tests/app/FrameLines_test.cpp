@@ -17,8 +17,7 @@
 #include "wire/KeldarSocketHooks.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/TextArea.h"
-#include "tests/app/AppFixture.h"
-#include "tests/app/SmallWindowsInstalled.h"
+#include "tests/app/MenuOpenedWindows.h"
 #include "tests/support/XObserver.h"
 #include "ui/chatlog/ChatLog.h"
 #include "ui/controls/SuperTextArea.h"
@@ -31,37 +30,7 @@
 namespace kc_app_test {
 namespace {
 
-class FrameLines : public AppTest {
-protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    MainMenuBar::Menu() = MainMenuBar::Build();
-    RegisterAppMenuHandlers(*app);
-    small.emplace();
-    InstallScriptEditorSide();
-  }
-  void TearDown() override {
-    if (auto w = about::IfOpen()) w->Close();
-    if (auto w = ScriptErrors::IfOpen()) w->Close();
-    if (auto w = CyborgEditor::IfOpen()) w->Close();
-    if (auto w = prefsIfOpen()) w->Close();
-    KeldarSocketHooks::PacketLog = nullptr;
-    small.reset();
-    AppMenuServices::Install(nullptr);
-    MainMenuBar::Menu() = MainMenuBar::Build();
-    AppTest::TearDown();
-  }
-
-public:
-  bool choose(const std::string& name) {
-    auto item = MainMenuBar::Menu()->Find(name);
-    EXPECT_TRUE(item) << name;
-    return item && app->HandleMenu(*item);
-  }
-
-protected:
-  std::optional<SmallWindowsInstalled> small;
-};
+class FrameLines : public MenuOpenedWindows {};
 
 // How a window is opened, and the text areas of it to look at.
 struct Opening {
