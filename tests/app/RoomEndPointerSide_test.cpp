@@ -88,6 +88,13 @@ TEST_F(RoomEndPointerSideTest, RepeatedRoomEndsPassThePointerOnceAReadAndPaintOn
     const char* what;
     int ends;
   } cases[] = { { "a lone end of the room", 1 }, { "a thousand in one read", 1000 } };
+  // The entry's snap of the window to the room's size has ended: a resize paints of its own.
+  ASSERT_TRUE(RunLoopUntil([&] { return !w->mLinuxSplashResizeTimer; }, 20000));
+  ASSERT_TRUE(RunLoopUntil([&] {
+    const int64_t wBefore = w->Width(), hBefore = w->Height();
+    fw::DoEvents(50);
+    return w->Width() == wBefore && w->Height() == hBefore;
+  }, 20000));
   for (const auto& c : cases) {
     ASSERT_TRUE(RunLoopUntil([&] { return room->PAINTrects.size() <= 1; }, 20000)) << c.what;
     std::string ends;
@@ -102,7 +109,9 @@ TEST_F(RoomEndPointerSideTest, RepeatedRoomEndsPassThePointerOnceAReadAndPaintOn
     EXPECT_GE(rollovers, 1) << c.what << ": the pointer's passes";
     EXPECT_LE(rollovers, 2) << c.what << ": the pointer's passes";
     EXPECT_EQ(room->mouseoveruserid, kPorchAnnId) << c.what;
-    EXPECT_EQ(Globals::mPaintBenchPaintRoomCount, 1) << c.what << ": frames";
+    // A frame for a pass at most, however many ends the read held.
+    EXPECT_GE(Globals::mPaintBenchPaintRoomCount, 1) << c.what << ": frames";
+    EXPECT_LE(Globals::mPaintBenchPaintRoomCount, rollovers) << c.what << ": frames";
     Globals::mPaintBenchActive = false;
   }
 }

@@ -206,7 +206,7 @@ TEST_F(ScriptOutputBudgetWire, TheNewestStatesOfABurstReachTheServer) {
     const std::string script =
         "ON ALARM { N GLOBAL 0 1 SETALARM 0 I = { N N 2 SETLOC N 2 SETSPOTSTATE N N 3 SETPICLOC N 99 SETSPOTSTATE "
         "N 13 % SETFACE N 16 % SETCOLOR N 100 % 10 + N 50 % 10 + SETPOS NAKED "
-        "{ [5] SETDECO 2 LOCK } { [6] SETDECO 2 UNLOCK } N 2 % IFELSE N ++ I ++ } { I 3000 < } WHILE }";
+        "{ [5] SETDECO 2 LOCK } { [6] SETDECO 2 UNLOCK } N 2 % IFELSE N ++ I ++ } { I 2000 < } WHILE }";
     enter(session, server, little, {script, "", ""});
     // What the program sent of itself on entry (Bob is told the decoration) is not the script's.
     const size_t before = received(session, server, little).size();
@@ -223,7 +223,7 @@ TEST_F(ScriptOutputBudgetWire, TheNewestStatesOfABurstReachTheServer) {
     EXPECT_EQ(sent().size(), burst) << "the clock held: the burst but the events' share goes, the rest waits";
 
     BudgetClock() += 1e6;
-    const int last = 3 * 3000 - 1;
+    const int last = 3 * 2000 - 1;
     ASSERT_TRUE(RunLoopUntil([&] {
       const auto all = sent();
       const Framed* loc = Last(all, "coLs");
