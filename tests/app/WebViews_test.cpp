@@ -286,6 +286,7 @@ TEST_F(WebViewsTest, APageCannotOpenLocalFiles) {
 
 TEST_F(WebViewsTest, ClickThroughSetsTheOverlayAndThePage) {
   const int32_t h = WebView2::WV2_CreateView(0);
+  ClearCrashRing();
   auto ov = view->WebOverlayAt(0);
   EXPECT_EQ(WebView2::WV2_SetClickThroughView(h, 1), 0);
   EXPECT_TRUE(ov->Enabled());
@@ -295,6 +296,9 @@ TEST_F(WebViewsTest, ClickThroughSetsTheOverlayAndThePage) {
   EXPECT_FALSE(ov->Enabled());
   EXPECT_TRUE(ov->Visible());
   EXPECT_FALSE(WebViewMac::OverlayBlocksClicks(0)) << "a realised overlay lets the clicks through";
+  EXPECT_EQ(linesFrom("[MAC-OVL] slot=0 "),
+            (std::vector<std::string> {"[MAC-OVL] slot=0 input pass-through=False",
+                                       "[MAC-OVL] slot=0 input pass-through=True"}));
   // A free slot's overlay is still set.
   EXPECT_EQ(WebView2::WV2_SetClickThroughView(5, 1), 0);
   EXPECT_TRUE(view->WebOverlayAt(4)->Enabled());
@@ -303,7 +307,9 @@ TEST_F(WebViewsTest, ClickThroughSetsTheOverlayAndThePage) {
 // An overlay that shows no window of its own yet keeps showing for two calls in a row (it
 // may not be realised yet); the third asking for pass-through has the program hide it.
 TEST_F(WebViewsTest, AnOverlayWithoutAWindowIsHiddenOnlyOnTheThirdMiss) {
+  ClearCrashRing();
   auto loose = std::make_shared<fw::Canvas>();  // in no window: never realised
+  loose->SetBounds(0, 0, 120, 90);
   auto saved = WebViewMac::Room().overlayAt;
   WebViewMac::Room().overlayAt = [&](int64_t slot) { return slot == 2 ? loose : saved(slot); };
   auto& service = WebViewService::Get();
@@ -312,7 +318,10 @@ TEST_F(WebViewsTest, AnOverlayWithoutAWindowIsHiddenOnlyOnTheThirdMiss) {
   EXPECT_FALSE(service.OverlayBlocksClicks(2)) << "two misses already gave up the overlay";
   service.SetOverlayInputPassThrough(2, true);
   EXPECT_TRUE(service.OverlayBlocksClicks(2));
-  EXPECT_TRUE(logged("[MAC-OVL] slot=2 Canvas"));
+  EXPECT_EQ(linesFrom("[MAC-OVL] slot=2 "),
+            std::vector<std::string> {"[MAC-OVL] slot=2 Canvas GtkDrawingArea in (none) (120x90) has no GdkWindow of its "
+                                      "own, its window is none -> no input window of its own found: pass-through NOT "
+                                      "possible, the Canvas stays hidden so the embed keeps its clicks"});
   WebViewMac::Room().overlayAt = saved;
 }
 
