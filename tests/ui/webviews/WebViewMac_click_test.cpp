@@ -197,12 +197,8 @@ TEST_F(PoolWindow, AnOverlayWithoutAWindowOfItsOwnSaysWhereItsInputGoes) {
     GdkWindow* input = nullptr;
     if (c.inputWindow) {
       GdkWindowAttr a {};
-      a.wclass = GDK_INPUT_ONLY;
-      a.window_type = GDK_WINDOW_CHILD;
-      a.x = 10;
-      a.y = 20;
-      a.width = 50;
-      a.height = 40;
+      a.wclass = GDK_INPUT_ONLY, a.window_type = GDK_WINDOW_CHILD;
+      a.x = 10, a.y = 20, a.width = 50, a.height = 40;
       input = gdk_window_new(drawn, &a, GDK_WA_X | GDK_WA_Y);
       gdk_window_set_user_data(input, gw);
     }
