@@ -101,6 +101,20 @@ set_target_properties(kc_failing_reads PROPERTIES COMPILE_OPTIONS "" LINK_OPTION
 if(TARGET test_app)
   add_dependencies(test_app kc_failing_reads)
 endif()
+# WebP bridges whose animation decoder fails at one step, each a Pictohost.so in a folder of
+# its own under faulty-bridges/ for the WebP tests to load in place of the real one.
+foreach(step IN ITEMS OPTIONS_INIT GET_INFO)
+  string(TOLOWER ${step} folder)
+  add_library(kc_faulty_pictohost_${folder} SHARED ${CMAKE_SOURCE_DIR}/tests/support/bridges/FaultyPictohost.c)
+  target_compile_definitions(kc_faulty_pictohost_${folder} PRIVATE FAIL_${step})
+  set_target_properties(kc_faulty_pictohost_${folder} PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "" PREFIX ""
+    OUTPUT_NAME Pictohost LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/faulty-bridges/${folder})
+  target_link_libraries(kc_faulty_pictohost_${folder} PRIVATE PkgConfig::KC_WEBP)
+  target_link_options(kc_faulty_pictohost_${folder} PRIVATE "LINKER:--no-as-needed")
+  if(TARGET test_graphics)
+    add_dependencies(test_graphics kc_faulty_pictohost_${folder})
+  endif()
+endforeach()
 
 # In the sanitizer build the tests' own code compiles without optimisation: little of a test's
 # time is spent in it (the code under test keeps its -O1), and it compiles in half the time.

@@ -122,8 +122,12 @@ std::vector<std::shared_ptr<MyPicture>> DecodeAnimated(std::string_view bytes, s
   fw::WebP::Animation a;
   try {
     a = fw::WebP::DecodeAnimated(bytes, FrameLimit(f.width, f.height, budgetBytes));
-  } catch (const fw::UnsupportedFormatException&) {
-    log("[webp] DecodeAnimated: DecoderNew failed", kRed);
+  } catch (const fw::UnsupportedFormatException& e) {
+    const int64_t step = e.ErrorNumber();
+    log(step == fw::WebP::kOpenOptionsInit ? "[webp] DecodeAnimated: OptionsInit failed"
+        : step == fw::WebP::kOpenGetInfo   ? "[webp] DecodeAnimated: GetInfo failed"
+                                           : "[webp] DecodeAnimated: DecoderNew failed",
+        kRed);
     return frames;
   }
   loopCount = a.loopCount;

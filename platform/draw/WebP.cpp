@@ -114,7 +114,9 @@ Animation DecodeAnimated(std::string_view bytes, int64_t maxFrames) {
   WebPAnimDecoderOptions options;
   auto optionsInit = Fn<decltype(WebPAnimDecoderOptionsInitInternal)>("WebPAnimDecoderOptionsInitInternal");
   if (!optionsInit) throw UnsupportedFormatException("WebP is not available");
-  if (!optionsInit(&options, kDemuxAbi)) throw UnsupportedFormatException("WebP decoder options failed");
+  if (!optionsInit(&options, kDemuxAbi)) {
+    throw UnsupportedFormatException("WebP decoder options failed", kOpenOptionsInit);
+  }
   options.color_mode = MODE_BGRA;
   options.use_threads = 0;
   // The header first: an oversized canvas is refused before the decoder allocates it.
@@ -126,14 +128,14 @@ Animation DecodeAnimated(std::string_view bytes, int64_t maxFrames) {
   auto hasMore = Fn<decltype(WebPAnimDecoderHasMoreFrames)>("WebPAnimDecoderHasMoreFrames");
   auto getNext = Fn<decltype(WebPAnimDecoderGetNext)>("WebPAnimDecoderGetNext");
   WebPAnimDecoder* dec = Fn<decltype(WebPAnimDecoderNewInternal)>("WebPAnimDecoderNewInternal")(&data, &options, kDemuxAbi);
-  if (!dec) throw UnsupportedFormatException("The WebP animation could not be opened");
+  if (!dec) throw UnsupportedFormatException("The WebP animation could not be opened", kOpenDecoderNew);
   struct Guard {
     WebPAnimDecoder* d;
     decltype(decDelete) del;
     ~Guard() { del(d); }
   } guard{dec, decDelete};
   WebPAnimInfo info;
-  if (!getInfo(dec, &info)) throw UnsupportedFormatException("The WebP animation has no header");
+  if (!getInfo(dec, &info)) throw UnsupportedFormatException("The WebP animation has no header", kOpenGetInfo);
   out.width = info.canvas_width;
   out.height = info.canvas_height;
   out.loopCount = info.loop_count;

@@ -59,7 +59,9 @@ struct Animation {
   int64_t failedAt = -1;
 };
 // At most maxFrames frames. A canvas past the limits or bytes that libwebp's animation
-// decoder does not open raise UnsupportedFormatException. Still WebPs give one frame.
+// decoder does not open raise UnsupportedFormatException, its error number the step that
+// failed (OpenStep). Still WebPs give one frame.
+enum OpenStep : int64_t { kOpenOther = 0, kOpenOptionsInit = 1, kOpenDecoderNew = 2, kOpenGetInfo = 3 };
 Animation DecodeAnimated(std::string_view bytes, int64_t maxFrames);
 
 // libwebp's animation decoder held open, one whole canvas a call (a stepwise decode).

@@ -73,9 +73,19 @@ public:
 
   void SetFocus();
   bool HasFocus() const;
+  // What SetInputPassThrough found, for its caller to report.
+  struct InputPassThrough {
+    bool applied = false;    // on a window of the control's; false lets the caller retry
+    bool ownWindow = false;  // the control's widget has a window of its own
+    std::string name, parent;  // the toolkit's names of the widget and its parent ("" without one)
+    // The window the widget draws into, and the input-only window of the widget's found
+    // there when it has none of its own; a size of -1 where there is none.
+    int64_t windowWidth = -1, windowHeight = -1, inputWidth = -1, inputHeight = -1;
+  };
   // Pointer input over the control goes to what lies below it (true) or to the control
-  // (false). False when the control has no native window yet, so the caller can retry.
-  bool SetInputPassThrough(bool pass);
+  // (false): on the control's own window, or on the input-only window the toolkit gave a
+  // control without one.
+  InputPassThrough SetInputPassThrough(bool pass);
   // Repaints the whole control.
   virtual void Refresh(bool eraseBackground = true);
   // Paints the control on the screen now, without running other events (a paint-only

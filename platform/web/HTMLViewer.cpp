@@ -311,15 +311,43 @@ bool HTMLViewer::TerminateWebProcess() {
 
 bool HTMLViewer::IsPlayingAudio() const { return webkit_web_view_is_playing_audio(V(widget())); }
 
-void HTMLViewer::SetMediaSettings(bool mediaStream) {
-  WebKitSettings* s = webkit_web_view_get_settings(V(widget()));
+HTMLViewer::MediaSetup HTMLViewer::SetMediaSettings(bool mediaStream) {
+  MediaSetup r;
+  // The control's own widget is the web view: the search ends on its first level.
+  GtkWidget* w = GTK_WIDGET(widget());
+  if (!w) return r;
+  r.walk.emplace_back(0, G_OBJECT_TYPE_NAME(w));
+  r.viewFound = WEBKIT_IS_WEB_VIEW(w);
+  if (!r.viewFound) return r;
+  WebKitSettings* s = webkit_web_view_get_settings(V(w));
+  r.settingsFound = s != nullptr;
+  if (!s) return r;
   webkit_settings_set_media_playback_requires_user_gesture(s, FALSE);
   webkit_settings_set_media_playback_allows_inline(s, TRUE);
   webkit_settings_set_enable_mediasource(s, TRUE);
   webkit_settings_set_hardware_acceleration_policy(s, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  SetMediaStream(mediaStream);
-  gtk_widget_set_can_focus(GTK_WIDGET(widget()), TRUE);
-  gtk_widget_set_focus_on_click(GTK_WIDGET(widget()), TRUE);
+  if (const guint signal = g_signal_lookup("permission-request", WEBKIT_TYPE_WEB_VIEW)) {
+    r.signalFound = true;
+    // One by one: GLib's disconnect by match removes nothing when only the signal is given.
+    while (const gulong h = g_signal_handler_find(w, G_SIGNAL_MATCH_ID, signal, 0, nullptr, nullptr, nullptr)) {
+      g_signal_handler_disconnect(w, h);
+      ++r.handlersRemoved;
+    }
+    r.handlerId = g_signal_connect(w, "permission-request", G_CALLBACK(Glue::permission), this);
+  }
+  r.mediaStream = mediaStream && r.handlerId != 0;
+  webkit_settings_set_enable_media_stream(s, r.mediaStream);
+  if (r.mediaStream) {
+#if WEBKIT_CHECK_VERSION(2, 38, 0)
+    webkit_settings_set_enable_webrtc(s, TRUE);
+    r.webrtc = MediaSetup::WebRTC::On;
+#else
+    r.webrtc = MediaSetup::WebRTC::Missing;
+#endif
+  }
+  gtk_widget_set_can_focus(w, TRUE);
+  gtk_widget_set_focus_on_click(w, TRUE);
+  return r;
 }
 
 void HTMLViewer::SetMediaStream(bool on) {

@@ -96,9 +96,23 @@ public:
   // Ends the page's web process; false when the engine cannot.
   bool TerminateWebProcess();
   bool IsPlayingAudio() const;
-  // Media for embedded pages: autoplay, inline, media source, no hardware acceleration;
-  // mediaStream switches camera and microphone requests (and WebRTC) on or off.
-  void SetMediaSettings(bool mediaStream);
+  // What SetMediaSettings did, step by step, for its caller to report.
+  struct MediaSetup {
+    // Each widget tested in the search for the web view: its level and type name.
+    std::vector<std::pair<int, std::string>> walk;
+    bool viewFound = false;
+    bool settingsFound = false;      // nothing is changed without them
+    bool signalFound = false;        // the view's "permission-request" signal
+    int64_t handlersRemoved = 0;     // every handler of it, ours among them
+    uint64_t handlerId = 0;          // ours connected again; 0 when it could not be
+    bool mediaStream = false;        // as set: asked for and our handler in
+    enum class WebRTC { Untouched, On, Missing } webrtc = WebRTC::Untouched;
+  };
+  // Media for embedded pages: autoplay, inline, media source, no hardware acceleration,
+  // and the keyboard focus on a click. Every permission handler of the view goes and ours
+  // comes back alone, so a viewer set up twice still asks once. mediaStream switches camera
+  // and microphone requests (and WebRTC, where the engine has it) on while our handler is in.
+  MediaSetup SetMediaSettings(bool mediaStream);
   void SetMediaStream(bool on);
   void SetDeveloperExtras(bool on);
   // The user agent of the view's requests from now on; empty gives the engine's own back.

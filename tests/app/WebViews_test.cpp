@@ -13,6 +13,7 @@
 #include "platform/loop/Loop.h"
 #include "platform/web/HTMLViewer.h"
 #include "tests/mainwindow/RoomViewFixture.h"
+#include "tests/support/CrashRing.h"
 #include "tests/support/HttpTestServer.h"
 #include "core/Globals.h"
 #include "core/Strings.h"
@@ -55,6 +56,18 @@ struct WebViewsTest : RoomViewTest {
       if (line.find(part) != std::string::npos) return true;
     return false;
   }
+  // The ring's lines that hold the text, in order, each from the text on.
+  static std::vector<std::string> linesFrom(const std::string& text) {
+    std::vector<std::string> out;
+    for (int64_t i = 0; i < Globals::mCrashRingCount; ++i) {
+      const std::string& line = Globals::mCrashRing[size_t(i)];
+      const size_t at = line.find(text);
+      if (at == std::string::npos) continue;
+      // Without the web-view call the line was written in.
+      out.push_back(line.substr(at, line.find(" {WV2 ", at) - at));
+    }
+    return out;
+  }
   // Loads a page of the server into the handle and waits for it.
   void load(int32_t h, const std::string& path) {
     ASSERT_EQ(WebView2::WV2_NavigateView(h, server->BaseURL() + path), 0);
@@ -94,6 +107,46 @@ TEST_F(WebViewsTest, ClaimsTakeTheLowestFreeSlotUpToTheCap) {
   EXPECT_TRUE(logged("[MAC-WEB] NavigateView: handle=17 viewer nil"));
   EXPECT_EQ(WebView2::WV2_SuspendView(1), -1);
   EXPECT_EQ(WebView2::WV2_GetRasterScaleView(1), 0.0);
+}
+
+// A slot's first claim sets its viewer up for media and puts the program's permission handler
+// in place of the framework's, saying so a step at a time; set up again, the viewer still
+// carries that one handler alone.
+TEST_F(WebViewsTest, AClaimedSlotsMediaSetUpIsLoggedStepByStep) {
+  const std::vector<std::string> steps = {
+      "Linux WebKitGTK:   depth=0 widget=WebKitWebView",
+      "Linux WebKitGTK: media_playback_allows_inline=true",
+      "Linux WebKitGTK: enable_mediasource=true",
+      "Linux WebKitGTK: hardware_acceleration_policy=NEVER",
+      "Linux WebKitGTK: permission-request handlers removed=1 (the framework's own handler; 1 expected)",
+      "Linux WebKitGTK: our permission handler connected id=",
+      "Linux WebKitGTK: enable_media_stream=true (camera/microphone ask first)",
+      "Linux WebKitGTK: enable_webrtc=true",
+      "Linux WebKitGTK: can_focus + focus_on_click enabled",
+      "Linux WebKitGTK: autoplay + media settings applied",
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+  } cases[] = {
+      {"first claim", [] { ASSERT_EQ(WebView2::WV2_CreateView(0), 1); }},
+      {"set up again", [] { WebViewMac::EnableAutoplay(*WebViewMac::ViewerForSlot(0)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearCrashRing();
+    c.run();
+    auto got = linesFrom("Linux WebKitGTK:");
+    ASSERT_EQ(got.size(), steps.size()) << ::testing::PrintToString(got);
+    for (size_t i = 0; i < steps.size(); ++i) {
+      if (i == 5) {  // the handler's id, whatever it is, but never 0
+        EXPECT_EQ(got[i].substr(0, steps[i].size()), steps[i]);
+        EXPECT_GT(std::stoll(got[i].substr(steps[i].size())), 0) << got[i];
+      } else {
+        EXPECT_EQ(got[i], steps[i]);
+      }
+    }
+  }
 }
 
 TEST_F(WebViewsTest, GenerationsMoveOnNavigationAndGiveBack) {
@@ -233,6 +286,7 @@ TEST_F(WebViewsTest, APageCannotOpenLocalFiles) {
 
 TEST_F(WebViewsTest, ClickThroughSetsTheOverlayAndThePage) {
   const int32_t h = WebView2::WV2_CreateView(0);
+  ClearCrashRing();
   auto ov = view->WebOverlayAt(0);
   EXPECT_EQ(WebView2::WV2_SetClickThroughView(h, 1), 0);
   EXPECT_TRUE(ov->Enabled());
@@ -242,6 +296,9 @@ TEST_F(WebViewsTest, ClickThroughSetsTheOverlayAndThePage) {
   EXPECT_FALSE(ov->Enabled());
   EXPECT_TRUE(ov->Visible());
   EXPECT_FALSE(WebViewMac::OverlayBlocksClicks(0)) << "a realised overlay lets the clicks through";
+  EXPECT_EQ(linesFrom("[MAC-OVL] slot=0 "),
+            (std::vector<std::string> {"[MAC-OVL] slot=0 input pass-through=False",
+                                       "[MAC-OVL] slot=0 input pass-through=True"}));
   // A free slot's overlay is still set.
   EXPECT_EQ(WebView2::WV2_SetClickThroughView(5, 1), 0);
   EXPECT_TRUE(view->WebOverlayAt(4)->Enabled());
@@ -250,7 +307,9 @@ TEST_F(WebViewsTest, ClickThroughSetsTheOverlayAndThePage) {
 // An overlay that shows no window of its own yet keeps showing for two calls in a row (it
 // may not be realised yet); the third asking for pass-through has the program hide it.
 TEST_F(WebViewsTest, AnOverlayWithoutAWindowIsHiddenOnlyOnTheThirdMiss) {
+  ClearCrashRing();
   auto loose = std::make_shared<fw::Canvas>();  // in no window: never realised
+  loose->SetBounds(0, 0, 120, 90);
   auto saved = WebViewMac::Room().overlayAt;
   WebViewMac::Room().overlayAt = [&](int64_t slot) { return slot == 2 ? loose : saved(slot); };
   auto& service = WebViewService::Get();
@@ -259,7 +318,10 @@ TEST_F(WebViewsTest, AnOverlayWithoutAWindowIsHiddenOnlyOnTheThirdMiss) {
   EXPECT_FALSE(service.OverlayBlocksClicks(2)) << "two misses already gave up the overlay";
   service.SetOverlayInputPassThrough(2, true);
   EXPECT_TRUE(service.OverlayBlocksClicks(2));
-  EXPECT_TRUE(logged("[MAC-OVL] slot=2 Canvas"));
+  EXPECT_EQ(linesFrom("[MAC-OVL] slot=2 "),
+            std::vector<std::string> {"[MAC-OVL] slot=2 Canvas GtkDrawingArea in (none) (120x90) has no GdkWindow of its "
+                                      "own, its window is none -> no input window of its own found: pass-through NOT "
+                                      "possible, the Canvas stays hidden so the embed keeps its clicks"});
   WebViewMac::Room().overlayAt = saved;
 }
 

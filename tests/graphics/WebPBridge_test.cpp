@@ -11,6 +11,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/SharedLibrary.h"
 #include "platform/draw/WebP.h"
+#include "platform/files/FolderItem.h"
 #include "tests/graphics/PictureTestSupport.h"
 #include "tests/support/TestEnv.h"
 
@@ -125,6 +126,42 @@ TEST_F(WebPBridge, EveryAnimatedDecodeSaysHowItEnded) {
     // Delays and loop count are set only once the animation's header was read.
     EXPECT_EQ(delays, (c.frames ? std::vector<int64_t> {40, 50, 60} : std::vector<int64_t> {7}));
     EXPECT_EQ(loops, c.frames ? 0 : 9);
+  }
+}
+
+// A bridge whose animation decoder fails to open says which step failed: its options or the
+// animation's header; the decode of a real file then gives no frame.
+TEST_F(WebPBridge, AnAnimationThatFailsToOpenSaysWhichStepFailed) {
+  fw::WebP::ResetBridgeForTests();
+  std::vector<std::shared_ptr<MyPicture>> source;
+  for (uint32_t word : {0xFFFF0000u, 0xFF00FF00u}) source.push_back(pictest::Made(4, 3, std::vector<uint32_t>(12, word)));
+  const std::string animation = WebPCodec::EncodeAnimated(source, {40, 50}, 100, 0);
+  ASSERT_FALSE(animation.empty());
+  const auto file = kc_test::FreshFolder("faulty-bridge") / "two.webp";
+  { std::ofstream(file, std::ios::binary) << animation; }
+  const std::string bridges = fw::SharedLibrary::ProgramFolder() + "/faulty-bridges/";
+  struct Case {
+    std::string folder;
+    std::vector<Line> lines;
+  } cases[] = {
+      {"options_init", {{"[webp] DecodeAnimated: OptionsInit failed", 0xCC0000}}},
+      {"get_info", {{"[webp] DecodeAnimated: GetInfo failed", 0xCC0000}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    fw::WebP::SetBridgeFolderForTests(bridges + c.folder);
+    fw::WebP::ResetBridgeForTests();
+    ASSERT_TRUE(libwebp::IsAvailable());
+    std::vector<int64_t> delays {7};
+    int64_t loops = 9;
+    size_t frames = 1;
+    EXPECT_EQ(LinesOf("[webp] DecodeAnimated", [&] {
+                frames = WebPCodec::DecodeAnimatedFile(fw::FolderItem(file.string()), delays, loops).size();
+              }),
+              c.lines);
+    EXPECT_EQ(frames, 0u);
+    EXPECT_EQ(delays, std::vector<int64_t> {7});
+    EXPECT_EQ(loops, 9);
   }
 }
 

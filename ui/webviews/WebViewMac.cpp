@@ -377,8 +377,32 @@ void EnableAutoplay(fw::HTMLViewer& viewer) {
       return true;
     };
   }
-  viewer.SetMediaSettings(true);
-  log("Linux WebKitGTK: enable_media_stream=true (camera/microphone ask first)");
+  const auto r = viewer.SetMediaSettings(true);
+  for (const auto& [depth, type] : r.walk) log("Linux WebKitGTK:   depth=" + num(depth) + " widget=" + type);
+  if (!r.viewFound) {
+    log("Linux WebKitGTK: WebKitWebView not found in widget tree (max depth 5); autoplay not configured");
+    return;
+  }
+  if (!r.settingsFound) {
+    log("Linux WebKitGTK: webkit_web_view_get_settings returned nil");
+    return;
+  }
+  log("Linux WebKitGTK: media_playback_allows_inline=true");
+  log("Linux WebKitGTK: enable_mediasource=true");
+  log("Linux WebKitGTK: hardware_acceleration_policy=NEVER");
+  if (!r.signalFound) {
+    log("Linux WebKitGTK: permission-request signal not found; the framework's own handler was not removed");
+  } else {
+    log("Linux WebKitGTK: permission-request handlers removed=" + num(r.handlersRemoved) +
+        " (the framework's own handler; 1 expected)");
+    log("Linux WebKitGTK: our permission handler connected id=" + num(int64_t(r.handlerId)));
+  }
+  log(r.mediaStream ? "Linux WebKitGTK: enable_media_stream=true (camera/microphone ask first)"
+                    : "Linux WebKitGTK: enable_media_stream=false (our handler is not in)");
+  if (r.webrtc == fw::HTMLViewer::MediaSetup::WebRTC::On) log("Linux WebKitGTK: enable_webrtc=true");
+  if (r.webrtc == fw::HTMLViewer::MediaSetup::WebRTC::Missing)
+    log("Linux WebKitGTK: no webkit_settings_set_enable_webrtc (WebKitGTK older than 2.38): no video calls");
+  log("Linux WebKitGTK: can_focus + focus_on_click enabled");
   log("Linux WebKitGTK: autoplay + media settings applied");
 }
 

@@ -97,6 +97,7 @@ void SetOverlayInputPassThrough(int64_t slot, bool pass);
 // True once pass-through was asked for and the overlay showed no input window of its own
 // three times in a row; the caller then hides the overlay. Cleared when the slot is claimed.
 bool OverlayBlocksClicks(int64_t slot);
+// Forgets the states applied and the diagnoses written (for a fresh start in tests).
 void ForgetOverlayState();
 
 // ---- viewer set-up and hardening

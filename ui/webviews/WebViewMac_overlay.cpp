@@ -12,7 +12,24 @@ namespace WebViewMac {
 namespace {
 int8_t gApplied[kSlots] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 bool gWarned[kSlots] = {};  // the diagnosis is written once a slot and run
+
+void log(const std::string& text) { Globals::DebugLogCat(Globals::WEB, text, fw::Color::RGB(0, 255, 0)); }
+std::string size(int64_t width, int64_t height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+// Once a slot and run: a canvas without a window of its own, and whether the toolkit gave
+// it an input window for the pass-through.
+void diagnose(int64_t slot, const fw::Canvas& ov, const fw::Control::InputPassThrough& r) {
+  if (gWarned[slot]) return;
+  gWarned[slot] = true;
+  log("[MAC-OVL] slot=" + std::to_string(slot) + " Canvas " + r.name + " in " +
+      (r.parent.empty() ? std::string("(none)") : r.parent) + " (" + size(ov.Width(), ov.Height()) +
+      ") has no GdkWindow of its own, its window is " +
+      (r.windowWidth < 0 ? std::string("none") : size(r.windowWidth, r.windowHeight)) + " -> " +
+      (r.applied ? "its input-only window is " + size(r.inputWidth, r.inputHeight) + ": pass-through applied there"
+                 : std::string("no input window of its own found: pass-through NOT possible, the Canvas stays "
+                               "hidden so the embed keeps its clicks")));
 }
+}  // namespace
 
 void SetOverlayInputPassThrough(int64_t slot, bool pass) {
   if (slot < 0 || slot >= kSlots) return;
@@ -21,24 +38,19 @@ void SetOverlayInputPassThrough(int64_t slot, bool pass) {
   auto& r = Room();
   auto ov = r.exists && r.exists() && r.overlayAt ? r.overlayAt(slot) : nullptr;
   if (!ov) return;
-  if (ov->SetInputPassThrough(pass)) {
-    gApplied[slot] = int8_t(pass);
+  const auto done = ov->SetInputPassThrough(pass);
+  if (done.applied) {
     mOvMisfit[slot] = 0;
+    if (!done.ownWindow) diagnose(slot, *ov, done);
+    gApplied[slot] = int8_t(pass);
+    log("[MAC-OVL] slot=" + std::to_string(slot) + " input pass-through=" + (pass ? "True" : "False"));
     return;
   }
   // A hidden canvas has no window to find: nothing to count.
   if (!ov->Visible()) return;
   // The first two misses in a row may be a canvas not realised yet: tried again next time.
   if (++mOvMisfit[slot] < 3) return;
-  if (!gWarned[slot]) {
-    gWarned[slot] = true;
-    Globals::DebugLogCat(Globals::WEB,
-                         "[MAC-OVL] slot=" + std::to_string(slot) + " Canvas (" + std::to_string(ov->Width()) + "x" +
-                             std::to_string(ov->Height()) +
-                             ") has no GdkWindow of its own -> no input window of its own found: pass-through NOT "
-                             "possible, the Canvas stays hidden so the embed keeps its clicks",
-                         fw::Color::RGB(0, 255, 0));
-  }
+  diagnose(slot, *ov, done);
   if (pass) mOvNoPass[slot] = true;
 }
 
@@ -46,6 +58,7 @@ bool OverlayBlocksClicks(int64_t slot) { return slot >= 0 && slot < kSlots && mO
 
 void ForgetOverlayState() {
   for (auto& a : gApplied) a = -1;
+  for (auto& w : gWarned) w = false;
 }
 
 bool AskUserDialog(const std::string& site, const std::string& what) {

@@ -13,6 +13,7 @@
 #include "platform/loop/Loop.h"
 #include "platform/web/HTMLViewer.h"
 #include "tests/platform/GuiTestSupport.h"
+#include "tests/support/CrashRing.h"
 #include "tests/support/HttpTestServer.h"
 #include "ui/webviews/WebView2.h"
 #include "ui/webviews/WebViewMac.h"
@@ -163,6 +164,68 @@ TEST_F(PoolWindow, APagesCameraRequestIsPutToTheUser) {
   EXPECT_EQ(askedSite, "127.0.0.1:" + std::to_string(server.Port()));
   EXPECT_EQ(askedWhat, "your camera and your microphone");
   EXPECT_EQ(v->Title(), "refused:NotAllowedError");
+}
+
+// An overlay drawn into its parent's window takes its input through the input-only window the
+// toolkit gave it: pass-through goes there, and the slot's one diagnosis says so; without one
+// the third miss in a row says pass-through is not possible and the overlay is to be hidden.
+TEST_F(PoolWindow, AnOverlayWithoutAWindowOfItsOwnSaysWhereItsInputGoes) {
+  struct Case {
+    int64_t slot;
+    bool inputWindow;
+    int calls;  // asking for pass-through
+    const char* outcome;
+    bool blocks;
+  } cases[] = {
+      {3, true, 1, "its input-only window is 50x40: pass-through applied there", false},
+      {4, false, 3,
+       "no input window of its own found: pass-through NOT possible, the Canvas stays hidden so the embed keeps its "
+       "clicks",
+       true},
+  };
+  std::vector<std::shared_ptr<fw::Canvas>> loose(6);
+  WebViewMac::Room().overlayAt = [&](int64_t i) { return loose[size_t(i)] ? loose[size_t(i)] : overlays[size_t(i)]; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    auto canvas = loose[size_t(c.slot)] = std::make_shared<fw::Canvas>();
+    auto* gw = static_cast<GtkWidget*>(canvas->Handle());
+    gtk_widget_set_has_window(gw, FALSE);
+    canvas->SetBounds(10, 20, 60, 45);
+    room->AddControl(canvas, "windowless", c.slot);
+    ASSERT_TRUE(RunLoopUntil([&] { return gtk_widget_get_realized(gw) && gtk_widget_get_window(gw); }, 10000));
+    GdkWindow* drawn = gtk_widget_get_window(gw);
+    GdkWindow* input = nullptr;
+    if (c.inputWindow) {
+      GdkWindowAttr a {};
+      a.wclass = GDK_INPUT_ONLY, a.window_type = GDK_WINDOW_CHILD;
+      a.x = 10, a.y = 20, a.width = 50, a.height = 40;
+      input = gdk_window_new(drawn, &a, GDK_WA_X | GDK_WA_Y);
+      gdk_window_set_user_data(input, gw);
+    }
+    ClearCrashRing();
+    for (int i = 0; i < c.calls; ++i) WebViewMac::SetOverlayInputPassThrough(c.slot, true);
+    std::vector<std::string> lines;
+    const std::string head = "[MAC-OVL] slot=" + std::to_string(c.slot) + " ";
+    for (int64_t i = 0; i < Globals::mCrashRingCount; ++i) {
+      const std::string& line = Globals::mCrashRing[size_t(i)];
+      if (const size_t at = line.find(head); at != std::string::npos) lines.push_back(line.substr(at));
+    }
+    std::vector<std::string> want {head + "Canvas GtkDrawingArea in " +
+                                   gtk_widget_get_name(gtk_widget_get_parent(gw)) + " (60x45) has no GdkWindow of its "
+                                   "own, its window is " + std::to_string(gdk_window_get_width(drawn)) + "x" +
+                                   std::to_string(gdk_window_get_height(drawn)) + " -> " + c.outcome};
+    if (c.inputWindow) want.push_back(head + "input pass-through=True");
+    EXPECT_EQ(lines, want);
+    EXPECT_EQ(WebViewMac::OverlayBlocksClicks(c.slot), c.blocks);
+    if (input) {
+      EXPECT_TRUE(gdk_window_get_pass_through(input));
+      WebViewMac::SetOverlayInputPassThrough(c.slot, false);
+      EXPECT_FALSE(gdk_window_get_pass_through(input));
+      gdk_window_set_user_data(input, nullptr);
+      gdk_window_destroy(input);
+    }
+  }
+  WebViewMac::Room().overlayAt = [this](int64_t i) { return overlays[size_t(i)]; };
 }
 
 }  // namespace
