@@ -1,6 +1,8 @@
 // What a server sends back to back in one read, in the room the real main window shows:
 // entries into the same room read the room's picture at most twice a read (the first entry at
-// once, the one the read ends in when it is done) and leave the toolbar as it stands.
+// once, the one the read ends in when it is done) and leave the toolbar as it stands; lists of
+// the room's occupants draw the name tags only of those the room shows when it paints.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,6 +98,35 @@ TEST_F(RoomBurstsSideTest, EntriesBackToBackReadTheRoomsPictureAtMostTwiceARead)
     // The same room again: its history and so the back and forward buttons stay as they are
     // (a layout the window reports meanwhile may draw the bar once).
     EXPECT_LE(bar->redraws() - redraws, 1) << c.what << ": toolbar redraws";
+  }
+}
+
+TEST_F(RoomBurstsSideTest, ListsOfOccupantsInOneReadDrawTheTagsOfTheRoomShown) {
+  auto room = w->currentroom;
+  LogOnOverPicture();
+  ASSERT_GT(SendAndPing(kc_app_test::BareRoomMessage(3, "Porch") + Message(T("endr"), "", 0, false)), 0);
+  ASSERT_TRUE(RunLoopUntil([&] { return room->CurrentBG && room->PAINTrects.size() <= 1; }, 20000));
+  constexpr int kListed = 8;
+  std::string list;
+  for (int i = 0; i < kListed; ++i)
+    list += kc_app_test::Occupant(i == 0 ? 5 : 40 + i, 40 + 60 * i, 200, i == 0 ? "Me" : "Guest" + std::to_string(i));
+
+  struct Case {
+    const char* what;
+    int lists;
+  } cases[] = { { "one list", 1 }, { "five hundred lists in one write", 500 } };
+  for (const auto& c : cases) {
+    std::string bytes;
+    for (int k = 0; k < c.lists; ++k) bytes += Message(T("rprs"), list, kListed, false);
+    bytes += Message(T("endr"), "", 0, false);  // the room is drawn once its users are in
+    const int64_t drawn = UserInfo::NameTagsDrawn();
+    ASSERT_GT(SendAndPing(bytes), 0) << c.what;
+    ASSERT_EQ(int(room->user.size()), kListed) << c.what;
+    // The room painted shows every tag of the last list, and only those were drawn.
+    ASSERT_TRUE(RunLoopUntil([&] {
+      return std::none_of(room->user.begin(), room->user.end(), [](const auto& u) { return bool(u->mTagText); });
+    }, 20000)) << c.what << ": the tags shown are not drawn";
+    EXPECT_EQ(UserInfo::NameTagsDrawn() - drawn, kListed) << c.what;
   }
 }
 
