@@ -107,7 +107,8 @@ void Main::updatetitle() {
   if (room.servername.empty()) title = "KeldarChat v5" + zoomPart;
   else title = TitleSafe(room.servername) + " - " + TitleSafe(room.ROOMINFOname) + zoomPart + countPart;
   TitleWanted = title;
-  SetTitle(title);
+  // Every room entry asks again; the window system is told only of a change.
+  if (Title() != title) SetTitle(title);
 }
 
 void Main::UpdateEnvironment() {

@@ -192,6 +192,11 @@ public:
   // the read is done (mPointerPassAfterRead), however many the read held.
   void PassPointerOverRoom();
   bool mPointerPassAfterRead { false };
+  // An entry's background is read at its end of room; one more in the same read (a server
+  // may send entries back to back) waits for the read's end, where the background of the room
+  // the read ends in is read once (mBackgroundAfterRead). A new entry begun drops that wait.
+  void RequestEntryBackground();
+  bool mBackgroundReadThisRead { false }, mBackgroundAfterRead { false };
   void FlushChatBatch();
 
   // Restarts the log-on deadline, which waits while the user types the credentials.

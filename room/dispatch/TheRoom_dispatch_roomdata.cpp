@@ -52,6 +52,8 @@ void TheRoom::clearroomForDispatch(bool all) {
     DropBackgroundAnimations(backgroundAnimation, backgroundWebPAnimation);
     // Whatever comes next, the same background name must load again to count as loaded.
     mBgLoadedFor.clear();
+    // The room left needs no background: the entry begun reads its own at its end.
+    mBackgroundAfterRead = false;
   }
   // Decoded animation frames belong to the room being left.
   DecorationManager::FreeAllFrames();

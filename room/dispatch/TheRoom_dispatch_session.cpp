@@ -134,12 +134,21 @@ public:
     // back, that is at once. An end of room repeated with no entry under way (a server may
     // send it again and again) does not read the background it shows already again.
     const bool loaded = !entering && r.CurrentBG && r.mBgLoadedFor == r.ROOMINFObgfullname;
-    if ((loaded || !r.RequestPicture(r.ROOMINFObgname, true, r.customBGurl)) && shown)
-      r.PAINTROOMAtMostOncePerPeriod();
+    // A background read already in this read: the read's end reads the last room's once.
+    const bool later = !loaded && r.ReceivingMessages() && (r.mBackgroundReadThisRead || r.mBackgroundAfterRead);
+    if (later) {
+      r.mBackgroundAfterRead = true;
+      if (shown) r.PAINTROOMAtMostOncePerPeriod();
+    } else if (loaded) {
+      if (shown) r.PAINTROOMAtMostOncePerPeriod();
+    } else {
+      r.RequestEntryBackground();
+    }
     // A pointer resting over the new room gets its cursor and door hint without a move. A
-    // repeated end of room changes nothing under it: one pass when the read is done serves
+    // repeated end of room changes nothing under it, and an entry whose background waits
+    // for the read's end is passed over with it: one pass when the read is done serves
     // however many the read held.
-    if (!entering && r.ReceivingMessages()) r.mPointerPassAfterRead = true;
+    if ((!entering || later) && r.ReceivingMessages()) r.mPointerPassAfterRead = true;
     else r.PassPointerOverRoom();
   }
 

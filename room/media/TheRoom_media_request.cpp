@@ -10,6 +10,7 @@
 #include "room/media/RoomMediaHooks.h"
 #include "room/model/PictureInfo.h"
 #include "room/model/RoomModelHooks.h"
+#include "room/session/SessionHooks.h"
 
 bool TheRoom::RequestPicture(const std::string& filen, bool bg, const std::string& customurl) {
   Globals::DebugLogCat(Globals::GFX,
@@ -40,6 +41,12 @@ bool TheRoom::RequestPicture(const std::string& filen, bool bg, const std::strin
   }
   LoadDoorPic(file, false);
   return false;
+}
+
+void TheRoom::RequestEntryBackground() {
+  mBackgroundReadThisRead = ReceivingMessages();
+  const bool shown = SessionHooks::Get<SessionHooks::Tabs>().IsCurrentRoom(*this);
+  if (!RequestPicture(ROOMINFObgname, true, customBGurl) && shown) PAINTROOMAtMostOncePerPeriod();
 }
 
 fw::FolderItem TheRoom::RequestMediaDirectory(const std::string& filen, const std::string& subfolder) {

@@ -41,6 +41,8 @@ public:
   std::vector<std::shared_ptr<PropInfo>> props;
   std::shared_ptr<PropInfo> Smiley;
   std::shared_ptr<fw::Picture> tag;
+  struct TagText;
+  std::shared_ptr<TagText> mTagText;  // the text still to draw into `tag`
   std::shared_ptr<fw::Picture> mDimmedTagPic;
   std::shared_ptr<fw::Picture> mTagHi, mTagHiFrom;
   float mTagHiScale { 0 };
@@ -71,7 +73,12 @@ public:
   virtual std::vector<int64_t> blockPIDs2Ary(const fw::MemoryBlock& block) const;
 
   // ---- name tag
+  // Sizes `tag` to the name; its text is drawn when the tag is first shown or its pixels are
+  // read (NameTag), so that a room's list of many occupants, or many lists in one read, draws
+  // only the tags that are shown. What is drawn is what the settings were at the rebuild.
   virtual void CreateNameTag();
+  std::shared_ptr<fw::Picture> NameTag();
+  static int64_t NameTagsDrawn();  // in this process, for the counts of a burst
   virtual std::shared_ptr<fw::Picture> NameTagAt(float scale);
   virtual std::shared_ptr<fw::Picture> DimmedTagPic();
   virtual int64_t NameXbounds(int64_t atX) const;

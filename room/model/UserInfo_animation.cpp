@@ -75,6 +75,15 @@ bool UserInfo::IsValidSmileyShape(const std::shared_ptr<PropInfo>& prop) {
   return !(prop->Has(PropInfo::kHead) || prop->ExtendedFormat());
 }
 
+namespace {
+// Every occupant without a face shows the same placeholder, which nothing draws on: one
+// picture, made once (kept to the end, never torn down after the window system).
+std::shared_ptr<fw::Picture> FacePlaceholder() {
+  static const auto* placeholder = new std::shared_ptr<fw::Picture>(PropInfo::FailedProp()->RBPicture(true));
+  return *placeholder;
+}
+}  // namespace
+
 void UserInfo::CacheSmiley() {
   int64_t f = face, c = facecolor;
   int64_t id = f + 13 * c - 2147483648LL;
@@ -98,6 +107,6 @@ void UserInfo::CacheSmiley() {
   if (pic) {
     Smiley = std::make_shared<PropInfo>(id, crc, 0, 0, PropInfo::kSmileySet, pic);
   } else {
-    Smiley = std::make_shared<PropInfo>(0, 0, -1, -1, 0, PropInfo::FailedProp()->RBPicture(true));
+    Smiley = std::make_shared<PropInfo>(0, 0, -1, -1, 0, FacePlaceholder());
   }
 }

@@ -6,20 +6,30 @@
 #include "room/model/TheRoomModel.h"
 #include "room/model/UserInfo.h"
 
+namespace {
+int64_t gNameTagsDrawn = 0;
+}  // namespace
+
+struct UserInfo::TagText {
+  std::shared_ptr<fw::Picture> into;  // a tag put in its place since is left as it is
+  std::string name, font;
+  double size { 0 }, baseline { 0 };
+  bool bold { false }, box { false };
+  fw::Color ground, text;
+};
+
 void UserInfo::CreateNameTag() {
   mDimmedTagPic.reset();
   mTagHi.reset();
   mTagHiFrom.reset();
+  mTagText.reset();
   tag.reset();
   RoomModelSettings s = parentroom ? parentroom->Settings() : RoomModelSettings();
-  auto applyFont = [&](fw::Graphics& g) {
-    g.SetTextFont(s.nametagfontmenu);
-    g.SetTextSize(double(float(s.nametagfontsize)));
-    g.SetBold(s.nametagboldbevel);
-  };
   // Measured on the model's own surface: the room's visible one keeps its settings.
   fw::Graphics& m = TheRoomModel::MeasuringSurface();
-  applyFont(m);
+  m.SetTextFont(s.nametagfontmenu);
+  m.SetTextSize(double(float(s.nametagfontsize)));
+  m.SetBold(s.nametagboldbevel);
   double w = m.TextWidth(name), h = m.TextHeight(), ascent = m.TextAscent();
   int64_t tw = std::max<int64_t>(1, int64_t(w + 6)), th = std::max<int64_t>(1, int64_t(h + 5));
   try {
@@ -28,30 +38,51 @@ void UserInfo::CreateNameTag() {
     tag = fw::Picture::New(1, 1, 32);
     return;
   }
-  fw::Color text = s.nametagcustomcolor ? s.nametagtextcolor : s.bubblecolors[facecolor <= 15 ? facecolor : 0];
-  double baseline = 2 + ascent;
-  auto g = tag->Graphics();
-  applyFont(*g);
-  if (s.nametagbg) {
-    g->SetForeColor(s.nametagbgcolor);
-    g->FillRect(0, 0, double(tw), double(th));
-    g->SetForeColor(text);
-    g->DrawString(name, 3, baseline);
-    return;
-  }
-  double b = double(int64_t(baseline));
-  g->SetForeColor(fw::Color{});
-  static const int kRing[8][2] = { { 2, -1 }, { 3, -1 }, { 4, -1 }, { 2, 0 }, { 4, 0 }, { 2, 1 }, { 3, 1 }, { 4, 1 } };
-  for (auto& d : kRing) g->DrawString(name, d[0], b + d[1]);
-  g->SetForeColor(text);
-  g->DrawString(name, 3, b);
+  auto t = std::make_shared<TagText>();
+  t->into = tag;
+  t->name = name;
+  t->font = s.nametagfontmenu;
+  t->size = double(float(s.nametagfontsize));
+  t->bold = s.nametagboldbevel;
+  t->box = s.nametagbg;
+  t->ground = s.nametagbgcolor;
+  t->text = s.nametagcustomcolor ? s.nametagtextcolor : s.bubblecolors[facecolor <= 15 ? facecolor : 0];
+  t->baseline = 2 + ascent;
+  mTagText = std::move(t);
 }
 
-std::shared_ptr<fw::Picture> UserInfo::NameTagAt(float) { return tag; }
+std::shared_ptr<fw::Picture> UserInfo::NameTag() {
+  auto t = std::move(mTagText);
+  mTagText.reset();
+  if (!t || t->into != tag || !tag) return tag;
+  ++gNameTagsDrawn;
+  auto g = tag->Graphics();
+  g->SetTextFont(t->font);
+  g->SetTextSize(t->size);
+  g->SetBold(t->bold);
+  if (t->box) {
+    g->SetForeColor(t->ground);
+    g->FillRect(0, 0, double(tag->Width()), double(tag->Height()));
+    g->SetForeColor(t->text);
+    g->DrawString(t->name, 3, t->baseline);
+    return tag;
+  }
+  double b = double(int64_t(t->baseline));
+  g->SetForeColor(fw::Color{});
+  static const int kRing[8][2] = { { 2, -1 }, { 3, -1 }, { 4, -1 }, { 2, 0 }, { 4, 0 }, { 2, 1 }, { 3, 1 }, { 4, 1 } };
+  for (auto& d : kRing) g->DrawString(t->name, d[0], b + d[1]);
+  g->SetForeColor(t->text);
+  g->DrawString(t->name, 3, b);
+  return tag;
+}
+
+int64_t UserInfo::NameTagsDrawn() { return gNameTagsDrawn; }
+
+std::shared_ptr<fw::Picture> UserInfo::NameTagAt(float) { return NameTag(); }
 
 std::shared_ptr<fw::Picture> UserInfo::DimmedTagPic() {
   if (mDimmedTagPic) return mDimmedTagPic;
-  if (!tag) return nullptr;
+  if (!NameTag()) return nullptr;
   mDimmedTagPic = PropInfo::BuildDimmedPicture(tag, 0.5f);
   return mDimmedTagPic;
 }

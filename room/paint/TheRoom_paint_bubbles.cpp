@@ -183,6 +183,11 @@ void TheRoom::LayOutBubble(const PendingBubble& p) {
 
 void TheRoom::Event_MessagesHandled() {
   FlushChatBatch();
+  mBackgroundReadThisRead = false;
+  if (mBackgroundAfterRead && !mDestroyed) {
+    mBackgroundAfterRead = false;
+    RequestEntryBackground();
+  }
   if (mPointerPassAfterRead && !mDestroyed) {
     mPointerPassAfterRead = false;
     PassPointerOverRoom();

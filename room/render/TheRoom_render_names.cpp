@@ -25,7 +25,7 @@ void TheRoom::PaintNameTagsMac(fw::Graphics& gr, MyGraphics* surface) {
         DecorationManager::PaintFor(gr, left, top, u->tag->Width(), u->tag->Height(), u->currentDecorationID, u->userid,
                                     opacity, -1);
     }
-    std::shared_ptr<fw::Picture> pic = u->tag;
+    std::shared_ptr<fw::Picture> pic = u->NameTag();
     if (dimmed)
       if (auto d = u->DimmedTagPic()) pic = d;
     gr.DrawPicture(*pic, double(left), double(top));

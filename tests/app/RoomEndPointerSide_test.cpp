@@ -10,6 +10,7 @@
 #include "platform/files/AtomicSave.h"
 #include "platform/gui/Mouse.h"
 #include "room/media/MediaFolders.h"
+#include "tests/app/ProgramHostileRoom.h"
 #include "tests/app/ProgramRoomMessages.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/DisplayClipboardLock.h"
@@ -37,12 +38,7 @@ protected:
     UninstallRoomInput();
     MainWindowTest::TearDown();
   }
-  size_t Pongs() const {
-    const std::string received = server.Received();
-    size_t n = 0;
-    for (size_t at = received.find("pong"); at != std::string::npos; at = received.find("pong", at + 4)) ++n;
-    return n;
-  }
+  size_t Pongs() const { return kc_app_test::Pongs(server.Received()); }
   // The bytes, then a ping in the same write; true once it is answered.
   bool SendAndPing(const std::string& bytes) {
     const size_t before = Pongs();

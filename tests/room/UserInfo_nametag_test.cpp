@@ -45,12 +45,12 @@ TEST_F(NameTagTest, MeasuringLeavesTheVisibleSurfaceAlone) {
 
 TEST_F(NameTagTest, OutlineStyleIsClearAroundTheTextAndBoxStyleOpaque) {
   auto u = user("W");
-  auto* s = u->tag->RGBSurface();
+  auto* s = u->NameTag()->RGBSurface();
   EXPECT_EQ(s->Pixel(0, 0).Opacity(), 0);
   EXPECT_EQ(s->Pixel(u->tag->Width() - 1, u->tag->Height() - 1).Opacity(), 0);
   settings.nametagbg = true;
   u->CreateNameTag();
-  s = u->tag->RGBSurface();
+  s = u->NameTag()->RGBSurface();
   EXPECT_EQ(s->Pixel(0, 0).Opacity(), 255);
 }
 

@@ -113,7 +113,10 @@ std::shared_ptr<tBarItem> MainToolbar::GetButtonByName(const std::string& name) 
 void MainToolbar::ButtonEnabled(const std::string& name, bool enabled) {
   auto entry = GetButtonByName(name);
   if (!entry) return;
-  if (entry->icon) entry->icon->SetOpacity(enabled ? 1.0f : 0.3f);
+  const float opacity = enabled ? 1.0f : 0.3f;
+  // Told again what it shows (every room entry does): nothing to draw.
+  if (entry->enabled == enabled && (!entry->icon || entry->icon->Opacity() == opacity)) return;
+  if (entry->icon) entry->icon->SetOpacity(opacity);
   entry->enabled = enabled;
   reDraw();
 }

@@ -32,7 +32,7 @@ std::shared_ptr<fw::Picture> ownTag() {
   auto room = main ? main->currentroom : nullptr;
   auto user = room ? room->currentUser : nullptr;
   if (!user || !user->tag || user->tag->Width() <= 0 || user->tag->Height() <= 0) return nullptr;
-  return user->tag;
+  return user->NameTag();
 }
 
 }  // namespace

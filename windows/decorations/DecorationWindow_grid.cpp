@@ -38,7 +38,7 @@ fw::Color themed(const char* role, fw::Color fixed) {
 std::shared_ptr<fw::Picture> ownTag() {
   auto main = MainIfOpen();
   if (!main || !main->currentroom || !main->currentroom->currentUser) return nullptr;
-  auto tag = main->currentroom->currentUser->tag;
+  auto tag = main->currentroom->currentUser->NameTag();
   return tag && tag->Width() >= 1 && tag->Height() >= 1 ? tag : nullptr;
 }
 

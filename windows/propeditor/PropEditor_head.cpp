@@ -69,8 +69,9 @@ void PropEditor::Canvas1_Paint(fw::Graphics& g) {
   pg->DrawRect(double(87 + propx), double(87 + propy), double(PW() + 1), double(PH() + 1));
   if (showNametag()->Value())
     if (auto user = shownUser(); user && user->tag) {
-      const int64_t tw = user->tag->Width(), th = user->tag->Height();
-      pg->DrawPicture(*user->tag, double(110 - tw / 2), double(132 - th / 2));
+      const auto tag = user->NameTag();
+      const int64_t tw = tag->Width(), th = tag->Height();
+      pg->DrawPicture(*tag, double(110 - tw / 2), double(132 - th / 2));
     }
   g.DrawPicture(*pic, 0, 0);
 }
