@@ -111,13 +111,19 @@ TEST_F(PrefsWindowSide, OptionsOpensOneWindowOnTheGeneralPaneWithTheNameSelected
   EXPECT_TRUE(RunLoopUntil([&] { return p->Width() == 720 + wider; }, 30000)) << p->Width();
   EXPECT_EQ(p->PagePanel1()->Width(), 575);
   EXPECT_EQ(p->PagePanel1()->Left(), 140 + wider);
+  EXPECT_EQ(p->Height(), 638);
+  // The default button has no caption and lies wholly below the client area, yet stays
+  // visible and enabled for Return.
   auto close = p->PushButton1();
-  EXPECT_EQ(close->Caption(), "Close");
+  EXPECT_EQ(close->Caption(), "");
   EXPECT_TRUE(close->Default());
   EXPECT_EQ(close->Left(), 626 + wider);
-  EXPECT_LE(close->Left() + close->Width(), p->Width()) << "Close lies inside the window";
-  EXPECT_LE(close->Top() + close->Height(), p->Height());
-  EXPECT_TRUE(close->OnScreen());
+  EXPECT_EQ(close->Top(), 642);
+  EXPECT_EQ(close->Width(), 80);
+  EXPECT_EQ(close->Height(), 22);
+  EXPECT_GE(close->Top(), p->Height()) << "the button lies below the client area";
+  EXPECT_TRUE(close->Visible());
+  EXPECT_TRUE(close->Enabled());
 
   auto list = p->sidebarList();
   ASSERT_EQ(list->RowCount(), 12);
@@ -343,8 +349,8 @@ TEST_F(PrefsWindowSide, TheSidebarShowsNoScrollBarBesideRowsThatFit) {
 }
 
 // Return pressed on the shown window, with a pane's row just clicked in the sidebar, pushes
-// Close: the window goes and its panes are saved once.
-TEST_F(PrefsWindowSide, ReturnOnTheShownWindowPushesCloseAndSaves) {
+// the hidden default button: the window goes and its panes are saved once.
+TEST_F(PrefsWindowSide, ReturnOnTheShownWindowPushesTheHiddenDefaultButtonAndSaves) {
   auto p = open(-1);
   ASSERT_TRUE(p);
   XObserver x;

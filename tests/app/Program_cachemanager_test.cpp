@@ -20,7 +20,7 @@ protected:
   kc_test::XPointer pointer;
 
   // Edit > Options, the Performance row (the tenth, rows 28 high) and its Manage... button
-  // at 420, 540 of the pane, which stands at 155, 12 (Options opens wider and taller).
+  // at 420, 540 of the pane, which stands at 155, 12 (Options opens wider).
   std::optional<WindowId> OpenManager() {
     std::optional<WindowId> prefs;
     WaitFor([&] {
@@ -29,7 +29,7 @@ protected:
     }, 40000);
     int ox = 0, oy = 0, ow = 0, oh = 0;
     if (!prefs || !WaitFor([&] { return x.ScreenRect(*prefs, ox, oy, ow, oh) && ow >= 720; }, 10000)) return std::nullopt;
-    const int top = oh - 672, wider = ow - 720;
+    const int top = oh - 638, wider = ow - 720;
     std::optional<WindowId> shown;
     WaitFor([&] {
       x.Click(*prefs, 50, top + 9 * 28 + 14);

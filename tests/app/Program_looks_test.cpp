@@ -129,7 +129,7 @@ uint32_t ChatBarGround(const kc_test::XObserver::Image& image) { return image.At
 void PickTheme(kc_test::XObserver& x, kc_test::XObserver::WindowId prefs, int row, const std::function<bool()>& taken) {
   auto shot = x.Grab(prefs);
   ASSERT_TRUE(shot);
-  const int top = shot->height - 672, wider = shot->width - 720;
+  const int top = shot->height - 638, wider = shot->width - 720;
   const int left = 255 + wider, listTop = top + 36;
   // The list's place as it stands closed, once the window has settled in the theme now used.
   shot = SteadyImage(x, prefs, {left, listTop, left + 180, listTop + 60});

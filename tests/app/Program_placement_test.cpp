@@ -163,8 +163,8 @@ protected:
     if (!x.Move(*prefs, left, top)) return std::nullopt;
     if (!kc_app_test::WaitFor([&] { return (o = rectOf(x, *prefs)) && o->x == left && o->y == top; }, 10000))
       return std::nullopt;
-    if (!x.Click(*prefs, 50, o->h - 672 + row * 28 + 14)) return std::nullopt;
-    return Moved {*prefs, o->h - 672, o->w - 720};
+    if (!x.Click(*prefs, 50, o->h - 638 + row * 28 + 14)) return std::nullopt;
+    return Moved {*prefs, o->h - 638, o->w - 720};
   }
 
   Rect main;

@@ -1,5 +1,5 @@
 // The running program's preferences window: the toolbar's Options button brings it up at
-// its full width with "Close" inside it, and "Close" takes it away.
+// its full width with its default button out of sight, and Return takes it away.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,7 +27,17 @@ std::optional<kc_test::XObserver::WindowId> openPrefs(kc_test::XObserver& x, Pro
   return clickOptions(x, run, main);
 }
 
-TEST(ProgramPrefs, TheToolbarsOptionsButtonOpensTheWindowAndCloseTakesItAway) {
+// Whether the settings file in the profile holds that user name.
+bool nameSaved(const ProgramRun& run, const std::string& name) {
+  bool saved = false;
+  kc_app_test::WithProfilePrefs(run, [&] {
+    Pref::LoadSavePrefs(true);
+    saved = Pref::nametext() == name;
+  });
+  return saved;
+}
+
+TEST(ProgramPrefs, TheToolbarsOptionsButtonOpensTheWindowWithNoButtonInSightAndReturnClosesAndSaves) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
   kc_test::XObserver x;
   ASSERT_TRUE(x.Ok()) << "no X display";
@@ -40,26 +50,34 @@ TEST(ProgramPrefs, TheToolbarsOptionsButtonOpensTheWindowAndCloseTakesItAway) {
   ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width >= 720; }, 10000))
       << "width " << (shot ? shot->width : -1);
   // 720 wide, and wider by what the pane list's names need; all right of the list moves
-  // over by as much.
+  // over by as much. 638 high: the 628-pixel pane list and ten rows of the window below it.
   const int wider = shot->width - 720;
-  // "Close" is the accent-filled button at 626, 642, 80 x 22, in the colour of the chosen
-  // sidebar row and unlike the window around it: its pixels are the window's own, not what
-  // lay on the screen before the window first painted.
-  const int top = shot->height - 672;
-  ASSERT_GE(top, 0);
-  const int closeLeft = 626 + wider;
-  ASSERT_TRUE(WaitFor([&] {
+  EXPECT_EQ(shot->height, 638);
+  // The rows below the pane list, to the window's bottom, are all the window's own colour,
+  // that of the gap between the list and the pages, once the window has painted that gap
+  // (until then they show what lay there before): the default button lies wholly below
+  // them and shows nowhere.
+  const int gap = 132 + wider;
+  bool painted = false;
+  const bool clean = WaitFor([&] {
     shot = x.Grab(*prefs);
-    return shot && shot->At(closeLeft + 4, top + 642 + 4) == shot->At(50, top + 14) &&
-           shot->At(closeLeft + 4, top + 642 + 4) != shot->At(closeLeft - 16, top + 650);
-  }, 30000)) << "Close was not drawn";
+    if (!shot || shot->height <= 628) return false;
+    const uint32_t own = shot->At(gap, 400);
+    painted = shot->Uniform(gap, 0, 1, 628) && shot->At(50, 14) != own && shot->At(50, 400) != own;
+    const int below = shot->height - 628;
+    return painted && shot->Uniform(0, 628, shot->width, below) && shot->At(0, shot->height - 1) == own;
+  }, 30000);
+  ASSERT_TRUE(painted) << "the window was not drawn";
+  EXPECT_TRUE(clean) << "something shows below the pane list";
 
-  // A click that lands while the window is still taking its first events is lost: pressed
-  // again until the window goes (Close does nothing more the second time).
-  EXPECT_TRUE(WaitFor([&] {
-    x.Click(*prefs, closeLeft + 40, top + 642 + 11);
-    return WaitFor([&] { return !x.MappedWindowTitled(run.pid, "KeldarChat Options").has_value(); }, 2000);
-  }, 30000)) << "Close left the window up";
+  // The name field has the focus with its text selected; Return there pushes the hidden
+  // button: the window goes and what was typed is in the settings on the disk.
+  ASSERT_TRUE(x.FocusSteadily(*prefs));
+  ASSERT_TRUE(x.TypeText("Newname"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "KeldarChat Options").has_value(); }, 15000))
+      << "Return left the window up";
+  EXPECT_TRUE(WaitFor([&] { return nameSaved(run, "Newname"); }, 15000)) << "closing Options did not write the settings";
   run.Kill();
 }
 
@@ -73,7 +91,7 @@ TEST(ProgramPrefs, ANewThemeNamedInThePromptIsSavedInTheProfile) {
   ASSERT_TRUE(prefs) << "no preferences window came up";
   std::optional<kc_test::XObserver::Image> shot;
   ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width >= 720; }, 10000));
-  const int top = shot->height - 672, wider = shot->width - 720;
+  const int top = shot->height - 638, wider = shot->width - 720;
   // The "Themes" row, the last of twelve 28-pixel rows; then "New..." at 445, 12 (moved over
   // with the pages where the list is wider).
   ASSERT_TRUE(x.Click(*prefs, 50, top + 11 * 28 + 14));
@@ -120,14 +138,7 @@ TEST_F(ProgramPrefsName, TheNameInTheFieldReachesTheServerAtEachCloseAndTheDisk)
   EXPECT_EQ(NameMessages("Newname"), 1);
   // Closing the window saved the settings, written off the loop: on the disk while the
   // program runs on.
-  EXPECT_TRUE(WaitFor([&] {
-    bool saved = false;
-    kc_app_test::WithProfilePrefs(run, [&] {
-      Pref::LoadSavePrefs(true);
-      saved = Pref::nametext() == "Newname";
-    });
-    return saved;
-  }, 15000)) << "closing Options did not write the settings";
+  EXPECT_TRUE(WaitFor([&] { return nameSaved(run, "Newname"); }, 15000)) << "closing Options did not write the settings";
   // Opened and closed again unchanged, it sends the name once more.
   ASSERT_TRUE(x.FocusSteadily(*window));
   prefs = clickOptions(x, run, window);

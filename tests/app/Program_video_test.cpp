@@ -133,7 +133,7 @@ TEST(ProgramVideo, ThePerformanceSwitchFreezesTheVideoBackgroundAndLetsItGoAgain
   // here on neither window is raised over the other, so each grab shows its own drawing.
   ASSERT_TRUE(x.Move(*prefs, 1280 - shot->width, 0));
   ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)).has_value(); }, 10000));
-  const int top = shot->height - 672;
+  const int top = shot->height - 638;
   // The "Performance" row, the tenth of the 28-pixel rows; the switch at 40, 90 of the pane
   // that stands at 155, 12.
   const int switchX = wider + 155 + 40 + 8, switchY = top + 12 + 90 + 10;

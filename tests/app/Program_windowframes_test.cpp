@@ -97,8 +97,8 @@ TEST_F(ProgramWindowFrames, EachWindowAsksForItsOwnTitleBarBoxes) {
   ExpectFrame(*log, "the chat log", {true, true, true, true});
 
   // Windows opened from panes of Options, by their buttons: the sidebar's row (rows are 28
-  // pixels high) and the button's middle, in the pane's design (the window opens taller
-  // and wider than that).
+  // pixels high) and the button's middle, in the pane's design (the window opens wider
+  // than that).
   struct FromOptions {
     const char* caption;
     int row, buttonX, buttonY;
@@ -114,7 +114,7 @@ TEST_F(ProgramWindowFrames, EachWindowAsksForItsOwnTitleBarBoxes) {
     ASSERT_TRUE(prefs) << "Edit > Options brought no window";
     int ox = 0, oy = 0, ow = 0, oh = 0;
     ASSERT_TRUE(WaitFor([&] { return x.ScreenRect(*prefs, ox, oy, ow, oh) && ow >= 720; }, 10000));
-    const int top = oh - 672, wider = ow - 720;
+    const int top = oh - 638, wider = ow - 720;
     std::optional<WindowId> shown;
     ASSERT_TRUE(WaitFor([&] {
       x.Click(*prefs, 50, top + p.row * 28 + 14);

@@ -355,8 +355,9 @@ std::vector<PrefsRow> build() {
   add(row(7, "chkDiscordKeldar", "ThemedCheckBox", 1, 310, 258, 288, 22, 15, "opt_discord_keldar", {}, {"Action"}));
   add(row(7, "chkDiscordRoomUsers", "ThemedCheckBox", 1, 310, 286, 288, 22, 16, "opt_discord_roomusers"));
   add(row(7, "chkDiscordServerUsers", "ThemedCheckBox", 1, 310, 312, 288, 22, 17, "opt_discord_serverusers"));
-  // On the window itself, below the page panel; the window is made tall enough to show it.
-  add(row(7, "PushButton1", "ThemedButton", 0, 526, 642, 80, 22, 2, "close", {{"Default", "true"}}, {"Action"}));
+  // On the window itself, wholly below its 638-pixel client area: never seen, yet visible and
+  // enabled, so that Return and Enter push it and close the window.
+  add(row(7, "PushButton1", "ThemedButton", 0, 526, 642, 80, 22, 2, nullptr, {{"Default", "true"}}, {"Action"}));
   return v;
 }
 }  // namespace

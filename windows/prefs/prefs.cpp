@@ -215,8 +215,8 @@ std::shared_ptr<prefs> prefs::IfOpen() {
   return s && !s->IsClosed() ? s : nullptr;
 }
 
-// 620 wide as laid out, widened on open; tall enough that "Close" below the pages shows.
-prefs::prefs() : fw::Window(Kind::Document, Placement::ParentScreen, 620, 672) {
+// 620 wide as laid out, widened on open.
+prefs::prefs() : fw::Window(Kind::Document, Placement::ParentScreen, 620, 638) {
   SetTitle(Strings::kchatoptions());
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);

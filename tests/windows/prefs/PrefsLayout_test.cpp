@@ -213,7 +213,7 @@ const std::vector<Cell>& designed() {
     {"chkDiscordKeldar", 7, "ThemedCheckBox", 1, 310, 258, 288, 22, 15, "opt_discord_keldar", "chkDiscordKeldar_Action"},
     {"chkDiscordRoomUsers", 7, "ThemedCheckBox", 1, 310, 286, 288, 22, 16, "opt_discord_roomusers", ""},
     {"chkDiscordServerUsers", 7, "ThemedCheckBox", 1, 310, 312, 288, 22, 17, "opt_discord_serverusers", ""},
-    {"PushButton1", 7, "ThemedButton", 0, 526, 642, 80, 22, 2, "close", "PushButton1_Action"},
+    {"PushButton1", 7, "ThemedButton", 0, 526, 642, 80, 22, 2, "", "PushButton1_Action"},
   };
   return cells;
 }
@@ -249,6 +249,7 @@ TEST(PrefsLayout, EveryControlStandsWhereItWasDesigned) {
     EXPECT_TRUE(r->text.empty() || Strings::HasKey(r->text)) << r->text;
     EXPECT_EQ(std::set<std::string>(r->handlers.begin(), r->handlers.end()), words(c.handlers));
   }
+  EXPECT_EQ(find("PushButton1")->text, "") << "the window's default button has no caption";
 }
 
 TEST(PrefsLayout, LocksFollowTheEdgesEachControlKeeps) {
