@@ -131,13 +131,16 @@ bool Application::HandleMenu(MenuItem& item) {
   return handler(item);
 }
 
-void Application::NoteFocus(bool gained) {
-  focusCount_ += gained ? 1 : -1;
-  // Focus moving between two of our windows passes through zero for a moment; look
-  // again once the loop is free.
+void Application::NoteFocus(bool) {
+  // Whether one of our windows holds the focus is read from the windows, not counted from
+  // the changes: a change told to another application object (the stand-in before this one)
+  // or to none (a window gone with the focus) would leave a count off for good. Focus moving
+  // between two of our windows passes through none for a moment; look once the loop is free.
   CallLater(0, [this, alive = std::weak_ptr<int>(lifetime_)] {
     if (alive.expired()) return;
-    bool now = focusCount_ > 0;
+    bool now = false;
+    for (const auto& w : window_list::All())
+      if (w && gtk_window_is_active(GTK_WINDOW(w->Handle()))) now = true;
     if (now == active_) return;
     active_ = now;
     if (now) Event_Activate();

@@ -75,7 +75,6 @@ private:
   std::shared_ptr<MenuItem> menuBar_;
   std::map<std::string, MenuHandler> menuHandlers_;
   bool active_ { false };
-  int focusCount_ { 0 };
   // Dropped with the application, so a focus check still queued never reaches a freed one.
   std::shared_ptr<int> lifetime_ { std::make_shared<int>(0) };
 };

@@ -135,7 +135,9 @@ void DecorationFetcher::retryOnce(int64_t id, bool record, int64_t code) {
   else log("transient error code=" + std::to_string(code) + " id=" + std::to_string(id) + ", retrying in 3s", kAmber);
   // The due retry holds the fetcher, so one replaced meanwhile still runs it.
   auto self = std::static_pointer_cast<DecorationFetcher>(shared_from_this());
-  fw::CallLater(kRetryMs, [self] { self->retryFetch(); });
+  std::function<void()> retry = [self] { self->retryFetch(); };
+  if (DecorationManager::Later) DecorationManager::Later(kRetryMs, std::move(retry));
+  else fw::CallLater(kRetryMs, std::move(retry));
 }
 
 void DecorationFetcher::retryFetch() {

@@ -61,6 +61,8 @@ extern std::function<void()> RefreshOpenPickers;
 extern std::function<int64_t()> Ticks;
 extern std::function<double()> Micros;
 extern std::function<double()> Now;
+// A call due after so many milliseconds, as fw::CallLater makes it (tests hold it instead).
+extern std::function<void(int64_t, std::function<void()>)> Later;
 
 // The shown tab's room as the store reaches it; nil when none is shown.
 DecorationRoom* ShownDecorationRoom();

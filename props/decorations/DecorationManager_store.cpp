@@ -29,6 +29,7 @@ std::function<void()> RefreshOpenPickers;
 std::function<int64_t()> Ticks;
 std::function<double()> Micros;
 std::function<double()> Now;
+std::function<void(int64_t, std::function<void()>)> Later;
 
 std::unique_ptr<Registry> mDecos;
 std::shared_ptr<DecorationFetcher> mFetcher;
@@ -366,6 +367,7 @@ void ResetForTests() {
   Ticks = nullptr;
   Micros = nullptr;
   Now = nullptr;
+  Later = nullptr;
 }
 
 }  // namespace DecorationManager

@@ -80,3 +80,30 @@ TEST_F(GuiTest, ReturnPressesTheDefaultButtonAndEscTheCancelButton) {
 }
 
 }  // namespace
+
+namespace {
+using kc_test::GuiTest;
+// The application taking over from the stand-in is told of the focus leaving a window that
+// took it before: it is active while one of its windows holds the focus all the same, and not
+// once none does.
+TEST_F(GuiTest, TheApplicationIsActiveWhileOneOfItsWindowsHoldsTheFocus) {
+  fw::Application::StartForTests();
+  auto first = std::make_shared<fw::Window>();
+  kc_test::ShowAndSettle(*first);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return gtk_window_is_active(GTK_WINDOW(first->Handle())); }));
+  fw::DoEvents(0);
+  {
+    fw::Application real;
+    bool active = false;
+    real.OnActivate = [&](fw::Application&) { active = true; };
+    real.OnDeactivate = [&](fw::Application&) { active = false; };
+    auto second = std::make_shared<fw::Window>();
+    kc_test::ShowAndSettle(*second);  // the focus goes over from the first
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return gtk_window_is_active(GTK_WINDOW(second->Handle())); }));
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return active; }));
+    second->Close();
+    first->Close();
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return !active; }));
+  }
+}
+}  // namespace

@@ -146,17 +146,27 @@ TEST_F(DecorationWebTest, TheQueueHoldsAtMostSixtyFourIds) {
   EXPECT_EQ(server->RequestCount(), 65u);
 }
 
+// The retry's delay is held by the test: the second look-up goes out when the 3,000 ms
+// the fetcher asked for are over, not before, on a machine of any speed.
 TEST_F(DecorationWebTest, ARecordWithoutSuccessIsAskedForOnceMoreAfterThreeSeconds) {
-  std::vector<double> at;
-  serve([&at](const HttpRequest&) {
-    at.push_back(fw::Microseconds());
+  std::vector<std::pair<int64_t, std::function<void()>>> due;
+  DM::Later = [&due](int64_t ms, std::function<void()> fn) { due.emplace_back(ms, std::move(fn)); };
+  serve([](const HttpRequest&) {
     return HttpReply::Full(200, "{\"img_url\":\"http://127.0.0.1:9/\",\"decorations\":[{\"success\":false}]}");
   });
   DM::RequestRemoteFetch(5);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !due.empty(); }));
+  ASSERT_EQ(due.size(), 1u);
+  EXPECT_EQ(due[0].first, 3000) << "the retry waits 3 s";
+  kc_test::RunPendingCalls();
+  EXPECT_EQ(server->RequestCount(), 1u) << "nothing is asked again before the delay is over";
+  auto retry = std::move(due[0].second);
+  due.clear();
+  retry();
   ASSERT_TRUE(server->WaitForRequests(2, 20000));
-  EXPECT_GE(at[1] - at[0], 2900000.0) << "the retry waits 3 s";
   ASSERT_TRUE(kc_test::RunLoopUntil([] { return logged("no record id=5 (already retried, giving up)") > 0; }));
   kc_test::RunPendingCalls();
+  EXPECT_TRUE(due.empty()) << "one retry only";
   EXPECT_EQ(server->RequestCount(), 2u);
 }
 

@@ -15,18 +15,48 @@ extern char** environ;
 namespace kc_test {
 
 namespace {
-// The manager's check window named on the root, as it sets it once it manages the display.
-bool managed(Display* d) {
-  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+// The window holds the property (of any type).
+bool holds(Display* d, Window w, const char* name) {
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  const bool there = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                                        &after, &data) == Success &&
-                     data && count == 1;
+  const bool there = XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1, False, AnyPropertyType, &type, &format,
+                                        &count, &after, &data) == Success &&
+                     type != None;
   if (data) XFree(data);
   return there;
+}
+// The manager's check window named on the root, as it sets it as it takes the display.
+bool managed(Display* d) { return holds(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK"); }
+
+// openbox names its check window before it has finished starting, and what reaches it
+// meanwhile (a window mapped then) it reads in but handles only once something more comes;
+// a window mapped in that time stays unframed. A window of our own is mapped, and the root
+// touched at each look so that the manager has something new to wake on, until it has framed
+// that window: from then on it handles what comes as it comes. Empty once it has, else what
+// went wrong.
+std::string waitUntilItFrames(Display* d, std::chrono::steady_clock::time_point until) {
+  const Window root = DefaultRootWindow(d);
+  const Window probe = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
+  XMapWindow(d, probe);
+  const Atom nudge = XInternAtom(d, "_KC_TEST_WM_NUDGE", False);
+  std::string failure;
+  long turn = 0;
+  while (!holds(d, probe, "WM_STATE")) {
+    if (std::chrono::steady_clock::now() > until) {
+      failure = "openbox did not frame a window within 20 s";
+      break;
+    }
+    ++turn;
+    XChangeProperty(d, root, nudge, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&turn), 1);
+    XFlush(d);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  XDeleteProperty(d, root, nudge);
+  XDestroyWindow(d, probe);
+  XSync(d, False);
+  return failure;
 }
 }  // namespace
 
@@ -60,6 +90,7 @@ WindowManagerRun::WindowManagerRun() {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
+  if (failure_.empty()) failure_ = waitUntilItFrames(d, until);
   XCloseDisplay(d);
 }
 
