@@ -66,6 +66,29 @@ protected:
     return shown;
   }
 
+  // Where a window just opened stands once its opening is done: its own code may size it
+  // again as it opens (texts fitted, centred anew), which the program has asked for once it
+  // answers a ping sent after the window showed; then the window manager's frame holds still.
+  std::optional<Rect> Settled(WindowId w) {
+    const auto pongs = [&] {
+      size_t n = 0;
+      for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140)) n += m.type == "pong";
+      return n;
+    };
+    const size_t before = pongs();
+    server.Send(Message(T("ping"), "", 0, false));
+    if (!WaitFor([&] { return pongs() > before; }, 20000)) return std::nullopt;
+    std::optional<Rect> last;
+    int same = 0;
+    WaitFor([&] {
+      const auto now = RectOf(w);
+      same = now && last && *now == *last ? same + 1 : 0;
+      last = now;
+      return same >= 5;
+    }, 20000);
+    return last;
+  }
+
   // The title bar's close button, as the window manager sends it.
   void Close(WindowId w) {
     ASSERT_TRUE(x.SendDelete(w));
@@ -159,7 +182,7 @@ TEST_F(ProgramWindowPlaces, AnUnmovedWindowReopensWhereItStood) {
     for (int round = 0; round < 4; ++round) {
       const auto shown = Open(item.item, item.title);
       ASSERT_TRUE(shown) << "round " << round << ": no window";
-      if (!first) first = RectOf(*shown);  // framed by the window manager, where it first stands
+      if (!first) first = Settled(*shown);
       ASSERT_TRUE(first);
       EXPECT_TRUE(StandsAt(*shown, *first)) << "round " << round;
       Close(*shown);
