@@ -22,9 +22,9 @@ struct Rule {
 const Rule& rule() {
   static const Rule r = [] {
     Rule out;
-    const char* spec = std::getenv("KC_FAILING_READS");
-    if (!spec) return out;
-    const std::string s = spec;
+    const char* setting = std::getenv("KC_FAILING_READS");
+    if (!setting) return out;
+    const std::string s = setting;
     const size_t a = s.find(':'), b = a == std::string::npos ? a : s.find(':', a + 1);
     if (b == std::string::npos) return out;
     out.file = s.substr(0, a);
