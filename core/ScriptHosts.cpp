@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/String.h"
+#include "platform/data/Codec.h"
 #include "platform/loop/Loop.h"
 #include "platform/loop/Thread.h"
 
@@ -78,27 +79,12 @@ std::optional<uint32_t> NumericIPv4(std::string host) {
   return uint32_t(value | parts[n - 1]);
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The host of an address as a browser reads it: its percent escapes decoded, then folded
 // to the ASCII form resolvers take (full-width digits and dot-likes become plain ones), so
 // "127%2e0%2e0%2e1" and "１２７．０．０．１" are the number they spell. Empty for what no
 // browser takes as a host: a decoded byte that may not stand in one, or text that is no name.
 std::string WebHost(const std::string& raw) {
-  std::string host;
-  for (size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == '%' && i + 2 < raw.size() && HexDigit(raw[i + 1]) >= 0 && HexDigit(raw[i + 2]) >= 0) {
-      host += char(HexDigit(raw[i + 1]) * 16 + HexDigit(raw[i + 2]));
-      i += 2;
-    } else {
-      host += raw[i];
-    }
-  }
+  const std::string host = fw::Codec::DecodeURLComponent(raw);
   bool ascii = true;
   for (const char ch : host) {
     const unsigned char c = static_cast<unsigned char>(ch);
