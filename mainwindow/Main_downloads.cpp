@@ -239,8 +239,10 @@ void Main::FileDownloader_Error(HTTPFileManager& manager, const fw::FolderItem& 
       return;
     }
     Globals::DebugLogCat(Globals::GFX, "[PICFLOOD] retries exhausted for " + url, fw::Color::RGB(0xFF, 0, 0));
-    mDownloadRetries->erase(url);
   }
+  // The count lives only while the address is repeated: a repeat that ends any other way
+  // would leave it for good, and a server dropping each first request would grow the map.
+  if (mDownloadRetries) mDownloadRetries->erase(url);
   const bool missing = status == 404 || status == 410;
   if (file && missing) {
     const size_t scheme = url.find("://");

@@ -5,6 +5,9 @@
 // alone.
 #include "tests/mainwindow/MainWindowFixture.h"
 
+#include <map>
+#include <mutex>
+
 #include "graphics/MyPicture.h"
 #include "mainwindow/MainDownloads.h"
 #include "net/HTTPFileManager.h"
@@ -272,6 +275,38 @@ TEST_F(MainDownloadsTest, BrokenTransfersAreRepeatedThreeTimesAndRunawayAddresse
   w->FileDownloader_Error(q, file, "http://a.b.c.d.e.f.g.h.i.j/k.png", "", 0, 103);
   EXPECT_EQ(w->mDownloadRetries->size(), 0u);
   EXPECT_EQ(RingLines("suspicious URL growth").size(), 2u);
+}
+
+// A server that drops each address's first request and answers its repeat some other way
+// than with the picture: every address's count goes when its fetch ends. The room visit
+// lets a picture be asked for under two of its names here.
+TEST_F(MainDownloadsTest, ARepeatEndedAnyWayLeavesNoCountBehind) {
+  for (const int status : {404, 500}) {
+    const std::string name = "pic" + std::to_string(status);
+    std::mutex seenLock;
+    std::map<std::string, int> seen;
+    HttpTestServer http([&](const HttpRequest& r) {
+      std::lock_guard<std::mutex> hold(seenLock);
+      if (++seen[r.path] == 1) {
+        HttpReply dropped;
+        dropped.close = true;
+        return dropped;
+      }
+      return HttpReply::Full(status, "no");
+    });
+    first->serverhttp = http.BaseURL() + "/m/";
+    first->RequestPicture(name + ".gif", false, "");
+    const std::string lastEnd = "/m/" + name + ".png f.name=" + name + ".gif.tmp status=" + std::to_string(status);
+    ASSERT_TRUE(RunLoopUntil([&] { return !RingLines(lastEnd).empty(); }, 20000)) << status;
+    std::vector<std::string> paths;
+    for (const auto& r : http.Requests()) paths.push_back(r.path);
+    const std::string gif = "/m/" + name + ".gif", png = "/m/" + name + ".png";
+    EXPECT_EQ(paths, (std::vector<std::string> {gif, gif, png, png})) << status;
+    EXPECT_EQ(RingLines("[PICFLOOD] retry 1/3 url=" + http.BaseURL()).size(), 2u) << "each first request repeated";
+    ASSERT_TRUE(w->mDownloadRetries) << status;
+    EXPECT_TRUE(w->mDownloadRetries->empty()) << status << ": " << w->mDownloadRetries->begin()->first;
+    first->DownloadsHault();
+  }
 }
 
 // A zoom the room asked for before its background came is applied when the picture
