@@ -2,6 +2,7 @@
 // the sign-on sounds.
 #include <string>
 
+#include "core/Globals.h"
 #include "core/Pref.h"
 #include "core/SignOnKey.h"
 #include "platform/loop/Loop.h"
@@ -13,12 +14,30 @@ namespace {
 constexpr int64_t kSignOnCheckMs = 2000;
 constexpr double kSignOnAgeUs = 1900000;
 
+// Every id the set takes comes through here, so that its bound holds on every path.
+void addOnline(TheRoomStatePresence& s, int64_t userId) {
+  if (s.mOnlineUserIdsPastBound) return;
+  if (s.mOnlineUserIds->size() >= TheRoomStatePresence::kMaxOnlineUserIds && !s.mOnlineUserIds->count(userId)) {
+    s.mOnlineUserIds.emplace();
+    s.mOnlineUserIdsPastBound = true;
+    Globals::DebugLogCat(Globals::NET,
+                         "online set past " + std::to_string(TheRoomStatePresence::kMaxOnlineUserIds) +
+                             " ids: every user counts as online until the next user list",
+                         fw::Color::RGB(0, 0xFF, 0));
+    return;
+  }
+  s.mOnlineUserIds->insert(userId);
+}
+
 }  // namespace
 
 void TheRoom::MarkUserOnline(int64_t userId) {
   if (userId <= 0) return;
-  if (!mOnlineUserIds) mOnlineUserIds.emplace();
-  mOnlineUserIds->insert(userId);
+  if (!mOnlineUserIds) {
+    mOnlineUserIds.emplace();
+    mOnlineUserIdsPastBound = false;
+  }
+  addOnline(*this, userId);
 }
 
 void TheRoom::MarkUserOffline(int64_t userId) {
@@ -30,12 +49,13 @@ void TheRoom::PopulateOnlineFromUserList(const std::optional<fw::MemoryBlock>& m
   if (!message) return;
   const fw::MemoryBlock& m = *message;
   mOnlineUserIds.emplace();
+  mOnlineUserIdsPastBound = false;
   if (m.Size() < 12) return;
   const int64_t count = m.Int32Value(8);
   int64_t at = 12;
   // A count that runs past the end stops at the last whole record head.
   for (int64_t i = 0; i < count && at + 9 <= m.Size(); ++i) {
-    mOnlineUserIds->insert(m.Int32Value(at));
+    addOnline(*this, m.Int32Value(at));
     const int64_t n = m.UInt8Value(at + 8);
     at += 12 + n - (n % 4);
   }

@@ -121,5 +121,37 @@ TEST_F(SessionTest, LogOnNoticesFromTheServer) {
   EXPECT_FALSE(session.mSignOnWaiting->count(50)) << "our own log-on starts no wait";
 }
 
+// A server signing on more fresh ids than the set holds (in one write): the set stops
+// growing and counts every id online, as a missing set does, until a user list replaces it.
+TEST_F(SessionTest, LogOnsPastTheBoundCountEveryoneOnlineUntilTheNextList) {
+  ScriptedServer server;
+  TheRoom session;
+  connect(session, server, false);
+  letIn(session, server, false, 50);
+  const int64_t bound = int64_t(TheRoomStatePresence::kMaxOnlineUserIds);
+  const std::string body(4, '\0');
+  std::string flood;
+  flood.reserve(size_t(bound + 1) * 16);
+  for (int64_t id = 1000; id <= 1000 + bound; ++id) flood += Message(T("log "), body, id, false);
+  server.Send(flood);
+  ASSERT_TRUE(RunLoopUntil([&] { return session.LastLogOnUserID == 1000 + bound; }, 120000));
+  EXPECT_TRUE(session.mOnlineUserIds && session.mOnlineUserIds->empty()) << "the set was kept";
+  for (int64_t id : {int64_t(7), int64_t(1000), 1000 + bound}) EXPECT_TRUE(session.IsUserOnlineGlobally(id)) << id;
+  server.Send(Message(T("log "), body, 60, false) + Message(T("bye "), "", 61, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return session.LastLogOnUserID == 60; }, 20000));
+  EXPECT_TRUE(session.mOnlineUserIds->empty()) << "a log-on after the bound grows the set again";
+  EXPECT_TRUE(session.IsUserOnlineGlobally(7));
+  // The next user list replaces it.
+  fw::MemoryBlock list = userList({{5, "abc"}, {6, "x"}}, 2);
+  server.Send(list.ToString());
+  ASSERT_TRUE(RunLoopUntil([&] { return session.mOnlineUserIds && session.mOnlineUserIds->size() == 2; }, 20000));
+  EXPECT_EQ(*session.mOnlineUserIds, (std::set<int64_t> {5, 6}));
+  EXPECT_FALSE(session.IsUserOnlineGlobally(7));
+  server.Send(Message(T("log "), body, 62, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return session.LastLogOnUserID == 62; }, 20000));
+  EXPECT_EQ(*session.mOnlineUserIds, (std::set<int64_t> {5, 6, 62}));
+  session.Destroy();
+}
+
 }  // namespace
 }  // namespace kc_test
