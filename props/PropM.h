@@ -35,6 +35,7 @@ inline bool GetFlag(int64_t flags, int64_t mask) { return (flags & mask) > 0; }
 constexpr int64_t kMaxPropData = 3145728;
 // One decoded canvas of an advanced prop may not need more than this.
 constexpr int64_t kMaxCanvasBytes = 50331648;
+constexpr int64_t kMaxCanvasPixels = kMaxCanvasBytes / 4;
 
 // --- decoding
 // The picture, the failure placeholder, or nil (a payload that is no picture, a dropped

@@ -53,20 +53,9 @@ std::shared_ptr<MyPicture> fromBuffer(const std::string& buffer, bool flag) {
                         fw::MemoryBlock::FromString(buffer), flag);
 }
 
-// The canvas a payload claims, from its header alone; false when it claims too much.
+// The canvas a WebP payload claims, from its header alone; false when it claims too much.
 bool canvasFits(int64_t w, int64_t h) {
-  return w >= 1 && h >= 1 && w <= fw::Picture::kMaxSide && h <= fw::Picture::kMaxSide && w * h * 4 <= kMaxCanvasBytes;
-}
-
-bool pngCanvasFits(std::string_view bytes) {
-  static const char kSignature[] = "\x89PNG\r\n\x1a\n";
-  if (bytes.size() < 24 || bytes.substr(0, 8) != std::string_view(kSignature, 8) || bytes.substr(12, 4) != "IHDR")
-    return true;  // not a PNG: the picture reader decides
-  auto be32 = [&](size_t at) {
-    return int64_t(uint8_t(bytes[at])) << 24 | int64_t(uint8_t(bytes[at + 1])) << 16 |
-           int64_t(uint8_t(bytes[at + 2])) << 8 | int64_t(uint8_t(bytes[at + 3]));
-  };
-  return canvasFits(be32(16), be32(20));
+  return w >= 1 && h >= 1 && w <= fw::Picture::kMaxSide && h <= fw::Picture::kMaxSide && w * h <= kMaxCanvasPixels;
 }
 
 std::shared_ptr<MyPicture> webpPath(int64_t length, std::string_view data, bool ghostMode) {
@@ -106,10 +95,11 @@ std::shared_ptr<MyPicture> webpPath(int64_t length, std::string_view data, bool 
 
 std::shared_ptr<MyPicture> picturePath(int64_t length, std::string_view data, bool ghostMode) {
   std::string_view bytes = data.substr(0, size_t(length));
-  if (!pngCanvasFits(bytes)) return nullptr;
   std::shared_ptr<fw::Picture> pic;
   try {
-    pic = fw::Picture::FromData(bytes);
+    // Flagged PNG, the bytes may be of any format the reader knows: the canvas they claim
+    // is held to the cap whatever it is, before decoding.
+    pic = fw::Picture::FromData(bytes, kMaxCanvasPixels);
   } catch (const fw::RuntimeException&) {
     return nullptr;
   }

@@ -38,7 +38,7 @@ uint32_t be32(std::string_view s, size_t at) {
 
 bool largeCanvas(int64_t w, int64_t h) {
   return w >= 1 && h >= 1 && w <= fw::Picture::kMaxSide && h <= fw::Picture::kMaxSide && w * h > kOffLoopPixels &&
-         w * h * 4 <= kMaxCanvasBytes;
+         w * h <= kMaxCanvasPixels;
 }
 
 void startNext();
@@ -76,7 +76,7 @@ void startNext() {
     fw::RunInBackgroundThen(
         [payload = std::move(job.payload), ghost = job.ghost, result] {
           try {
-            auto picture = MyPicture::New(fw::Picture::FromData(payload), GdiPlus::Format32bppARGB);
+            auto picture = MyPicture::New(fw::Picture::FromData(payload, kMaxCanvasPixels), GdiPlus::Format32bppARGB);
             *result = ghost ? picture->MakeCopy(0.75f, GdiPlus::Format32bppPARGB) : picture;
           } catch (const fw::RuntimeException&) {
             result->reset();

@@ -56,6 +56,9 @@ public:
   static std::shared_ptr<Picture> Open(const std::string& path);
   static std::shared_ptr<Picture> FromData(std::string_view bytes);
   static std::shared_ptr<Picture> FromData(const MemoryBlock& bytes);
+  // As FromData, refusing a canvas of more than maxPixels, whatever the bytes' format, from
+  // the size their header claims and before any pixel is decoded.
+  static std::shared_ptr<Picture> FromData(std::string_view bytes, int64_t maxPixels);
   // A copy of a native GdkPixbuf* (for clipboard and cursor code in platform/).
   static std::shared_ptr<Picture> FromNativePixbuf(void* pixbuf);
 

@@ -36,13 +36,19 @@ std::string takeMessage(GError* error, const char* fallback) {
 // format's module not to allocate at all: a short file is only parsed when the loader
 // closes, so stopping the feed alone would still let a 19-byte header take gigabytes.
 struct SizeCheck {
+  int64_t maxPixels = Picture::kMaxPixels;
   bool tooLarge = false;
 };
 
+bool sizeRefused(int64_t width, int64_t height, int64_t maxPixels) {
+  return width < 1 || height < 1 || width > Picture::kMaxSide || height > Picture::kMaxSide ||
+         width * height > std::min(maxPixels, Picture::kMaxPixels);
+}
+
 void onSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer data) {
-  if (width < 1 || height < 1 || width > Picture::kMaxSide || height > Picture::kMaxSide ||
-      int64_t(width) * int64_t(height) > Picture::kMaxPixels) {
-    static_cast<SizeCheck*>(data)->tooLarge = true;
+  auto* check = static_cast<SizeCheck*>(data);
+  if (sizeRefused(width, height, check->maxPixels)) {
+    check->tooLarge = true;
     gdk_pixbuf_loader_set_size(loader, 0, 0);
   }
 }
@@ -130,11 +136,18 @@ std::shared_ptr<Picture> Picture::FromNativePixbuf(void* native) {
   return picture;
 }
 
-std::shared_ptr<Picture> Picture::FromData(std::string_view bytes) {
+std::shared_ptr<Picture> Picture::FromData(std::string_view bytes) { return FromData(bytes, kMaxPixels); }
+
+std::shared_ptr<Picture> Picture::FromData(std::string_view bytes, int64_t maxPixels) {
   if (bytes.empty()) throw UnsupportedFormatException("No picture data");
-  if (WebP::IsWebP(bytes)) return WebP::DecodeStill(bytes);
+  if (WebP::IsWebP(bytes)) {
+    WebP::Features f;
+    if (WebP::Probe(bytes, f) && sizeRefused(f.width, f.height, maxPixels))
+      throw UnsupportedFormatException("The picture is larger than allowed");
+    return WebP::DecodeStill(bytes);
+  }
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-  SizeCheck check;
+  SizeCheck check {maxPixels};
   g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &check);
   GError* error = nullptr;
   bool ok = true;

@@ -18,6 +18,7 @@
 #include "tests/app/ProgramRoomKit.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/ScreenGif.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/XObserver.h"
 #include "tests/wire/WireMessages.h"
@@ -314,6 +315,25 @@ TEST_F(ProgramHostileMedia, ALargePropThatFailsToDecodeShowsTheFailedPropSquare)
     const auto image = x.Grab(*window);
     return image && kc_app_test::FindColour(*image, kSquare).has_value();
   }, 60000)) << "the failed-prop square does not show";
+  StillWorks();
+}
+
+// A prop flagged PNG whose bytes are a GIF claiming a canvas past the cap (a few dozen bytes
+// for 4096 x 3073 pixels) is refused before it is decoded: the failed-prop square stands
+// where it lies, not the canvas.
+TEST_F(ProgramHostileMedia, APngFlaggedPropOfAnotherFormatPastTheCapIsRefused) {
+  constexpr uint32_t kSquare = 0xFFDC3C, kId = 7300;
+  RoomDescription lobby;
+  lobby.id = 1;
+  lobby.name = "Lobby";
+  lobby.looseProps.push_back({kId, kId * 7, 200, 200});
+  Enter("", kc_app_test::RoomMessage(lobby));
+  ASSERT_TRUE(Pings());
+  server.Send(PngPropMessage(kId, "Claims", kc_test::ScreenGif(4096, 3073)));
+  EXPECT_TRUE(WaitFor([&] {
+    const auto image = x.Grab(*window);
+    return image && kc_app_test::FindColour(*image, kSquare).has_value();
+  }, 60000)) << "the prop was not refused";
   StillWorks();
 }
 

@@ -2,8 +2,10 @@
 
 #include <new>
 
+#include "platform/draw/WebP.h"
 #include "props/PropInfo.h"
 #include "tests/props/PropTestSupport.h"
+#include "tests/support/ScreenGif.h"
 
 using proptest::At;
 using proptest::Bytes;
@@ -120,6 +122,44 @@ TEST_F(PropDecode, PngPayloads) {
   std::string claim = png;
   for (int i = 16; i < 24; ++i) claim[size_t(i)] = i % 4 == 2 ? char(0x30) : '\0';  // 12288 × 12288
   EXPECT_EQ(PropM::DecodePropData(int64_t(claim.size()), 0x0400, claim, false), nullptr);
+}
+
+// Flagged PNG, bytes of another format claiming a canvas past the cap are refused before
+// they are decoded; ordinary ones, and one exactly at the cap, are decoded as ever.
+TEST_F(PropDecode, PngFlaggedBytesOfAnyFormatAreHeldToTheCanvasCap) {
+  auto filled = [](int64_t w, int64_t h) {
+    auto p = fw::Picture::New(w, h);
+    std::fill_n(p->PixelsForWriting(), w * h, 0xFF336699u);
+    return p;
+  };
+  auto jpeg = [&](int64_t w, int64_t h) { return filled(w, h)->ToData(fw::Picture::FormatJPEG).ToString(); };
+  auto webp = [&](int64_t w, int64_t h) { return fw::WebP::Encode(*filled(w, h), 10, false); };
+  ASSERT_EQ(PropM::kMaxCanvasPixels, 4096 * 3072);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int64_t width, height;  // 0: refused
+  } cases[] = {
+      {"WebP past the cap", webp(4096, 3073), 0, 0},
+      {"JPEG past the cap", jpeg(4096, 3073), 0, 0},
+      {"GIF past the cap", kc_test::ScreenGif(4096, 3073), 0, 0},
+      {"GIF of 30000 × 30000", kc_test::ScreenGif(30000, 30000), 0, 0},
+      {"WebP", webp(300, 200), 300, 200},
+      {"JPEG", jpeg(300, 200), 300, 200},
+      {"GIF", kc_test::ScreenGif(300, 200), 300, 200},
+      {"GIF at the cap", kc_test::ScreenGif(4096, 3072), 4096, 3072},
+  };
+  for (const auto& c : cases) {
+    ASSERT_FALSE(c.bytes.empty()) << c.name;
+    auto p = PropM::DecodePropData(int64_t(c.bytes.size()), 0x0400, c.bytes, false);
+    if (c.width == 0) {
+      EXPECT_EQ(p, nullptr) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(p) << c.name;
+    EXPECT_EQ(p->Width, c.width) << c.name;
+    EXPECT_EQ(p->Height, c.height) << c.name;
+  }
 }
 
 TEST_F(PropDecode, GuardBoundsNesting) {
