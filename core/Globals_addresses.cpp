@@ -21,6 +21,20 @@ std::function<std::string()> PrefNameText;
 namespace {
 
 constexpr int64_t kDefaultPort = 9998;
+
+// A tab whose connection says goodbye before it moves on, and where it moves: a move of the
+// same tab asked during the wait takes the place of the one waiting, so that the tab makes
+// one connection, to the last address asked.
+struct Move {
+  std::string address, userName;
+  bool announce = false;
+};
+std::map<const void*, Move> movesSayingGoodbye;
+// The connection itself: the main window hands out a fresh target for it at every ask.
+const void* connectionOf(ConnectionTarget& target) {
+  const void* probe = target.PerfProbe();
+  return probe ? probe : &target;
+}
 constexpr int64_t kMaxRoomCharacters = 100;
 
 bool allDigits(const std::string& text) {
@@ -119,18 +133,27 @@ void newconnection(bool newTab, bool announce, const std::string& address, const
     target->StopAutoReconnect();
   }
 
+  const void* key = connectionOf(*target);
+  if (auto waiting = movesSayingGoodbye.find(key); waiting != movesSayingGoodbye.end()) {
+    waiting->second = Move {address, userName, announce};
+    return;
+  }
+  Move move {address, userName, announce};
   if (target->IsConnected() && target->FullyLoggedIn()) {
+    movesSayingGoodbye[key] = move;
     target->SendByeAndFlush();
     fw::DoEvents(50);  // lets the good-bye leave before the socket is reused
-    // The user may close the tab meanwhile: a closed tab is not connected again.
-    if (target->Closed()) return;
+    move = std::move(movesSayingGoodbye[key]);
+    movesSayingGoodbye.erase(key);
+    // The user may close the tab or quit meanwhile: neither connects again.
+    if (target->Closed() || appIsQuitting) return;
   }
   // A fresh preferences store names the user after the package.
-  target->ResetSession(!userName.empty() ? userName : PrefNameText ? PrefNameText() : PackageName() + " User");
+  target->ResetSession(!move.userName.empty() ? move.userName : PrefNameText ? PrefNameText() : PackageName() + " User");
 
   std::string host, room;
   int64_t port = kDefaultPort;
-  parseKeldarUrl(address, host, port, room);
+  parseKeldarUrl(move.address, host, port, room);
 
   std::vector<std::string> interfaces = NetworkInterfaceAddresses();
   if (!blockList) blockList = std::make_shared<TextMap>();
@@ -139,7 +162,7 @@ void newconnection(bool newTab, bool announce, const std::string& address, const
   else if (loopbackQuad(host)) host.clear();
 
   target->SetServer(host, port, RoomNumber(room));
-  if (announce)
+  if (move.announce)
     target->LogMessage(Strings::connectingto() + ": " + target->SocketAddress(), fw::Color::RGB(77, 166, 255));
   target->ClearRetryRegistration();
   PerfLog::ConnectStart(target->PerfProbe());

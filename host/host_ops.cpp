@@ -190,7 +190,15 @@ void KeldarController::NETGOTO(const std::string& address) {
   if (StartsWithNoCase(a, "keldar://")) Globals::parseKeldarUrl(a, host, port, room);
   const std::string refusal = "NETGOTO refused address: " + a.substr(0, 96);
   if (host.empty()) return Globals::AppendCrashLog("SEC", refusal);
-  WhenHostAllowed(a, refusal, [a](KeldarController&) { Globals::newconnection(Pref::tabLinks, true, a, "", nullptr); });
+  // Several asked in one run: one answered after a later one has gone on is dropped, and one
+  // answered while an earlier one says goodbye takes its place (newconnection), so that the
+  // tab ends at the last address with one connection.
+  const int64_t asked = ++mNetgotoAsked;
+  WhenHostAllowed(a, refusal, [a, asked](KeldarController& kc) {
+    if (asked < kc.mNetgotoAnswered) return;
+    kc.mNetgotoAnswered = asked;
+    Globals::newconnection(Pref::tabLinks, true, a, "", nullptr);
+  });
 }
 
 void KeldarController::GOTOURL(const std::string& address) {

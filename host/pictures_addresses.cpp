@@ -16,10 +16,13 @@ namespace {
 
 // The rooms whose scripts named a host for a picture. The media queue serves every tab and
 // the servers' own pictures too: only connections to those hosts are checked, each against
-// the chat server of every live room that named it.
+// the chat server of every live room that named it. A naming lasts for the room visit its
+// picture belongs to: a host goes once no room still in that visit names it.
 struct Naming {
   std::weak_ptr<void> life;
   TheRoom* room;
+  int64_t visit;
+  bool Live() const { return !life.expired() && room->roomVisit == visit; }
 };
 using Namings = std::map<std::string, std::vector<Naming>>;
 
@@ -37,16 +40,31 @@ struct PictureHostRule {
   }
 };
 
-void Remember(TheRoom& room, const std::string& host) {
+PictureHostRule* RuleOf(bool make) {
   auto& queueOf = RoomMediaHooks::Current().FileDownloader;
   HTTPFileManager* queue = queueOf ? queueOf() : nullptr;
-  if (!queue) return;
-  if (!queue->ConnectAllowed) queue->ConnectAllowed = PictureHostRule();
-  auto* rule = queue->ConnectAllowed.target<PictureHostRule>();
+  if (!queue) return nullptr;
+  if (!queue->ConnectAllowed && make) queue->ConnectAllowed = PictureHostRule();
+  return queue->ConnectAllowed ? queue->ConnectAllowed.target<PictureHostRule>() : nullptr;
+}
+
+// Namings of closed tabs and of rooms left go, and hosts no one names with them. The map
+// holds no more than the pictures admitted in the visits under way, so a walk costs less
+// than the download each admitted picture starts.
+void Prune(Namings& hosts) {
+  for (auto it = hosts.begin(); it != hosts.end();) {
+    std::erase_if(it->second, [](const Naming& n) { return !n.Live(); });
+    it = it->second.empty() ? hosts.erase(it) : std::next(it);
+  }
+}
+
+void Remember(TheRoom& room, const std::string& host) {
+  auto* rule = RuleOf(true);
   if (!rule) return;
+  Prune(*rule->hosts);
   auto& rooms = (*rule->hosts)[host];
-  std::erase_if(rooms, [&](const Naming& n) { return n.life.expired() || n.room == &room; });
-  rooms.push_back(Naming {room.TCPDNSSocket::LifeToken(), &room});
+  std::erase_if(rooms, [&](const Naming& n) { return n.room == &room; });
+  rooms.push_back(Naming {room.TCPDNSSocket::LifeToken(), &room, room.roomVisit});
 }
 
 }  // namespace
@@ -63,6 +81,13 @@ bool Admit(TheRoom& room, const std::string& text, const char* keyword) {
   const std::string host = Globals::ScriptHostOf(text);
   if (host != media) Remember(room, host);
   return true;
+}
+
+size_t RememberedHosts() {
+  auto* rule = RuleOf(false);
+  if (!rule) return 0;
+  Prune(*rule->hosts);
+  return rule->hosts->size();
 }
 
 }  // namespace ScriptPictureAddresses

@@ -83,7 +83,7 @@ const HostCommandRow kRows[] = {
          // command takes costs.
          ZirnMemory::addReading(text.size(), ZirnMemory::kHostTextReading);
        }
-       if (ScriptPictureAddresses::Admit(*room, text, "ADDPIC") && mayAdd(*room, *spot, text, false))
+       if (mayAdd(*room, *spot, text, false) && ScriptPictureAddresses::Admit(*room, text, "ADDPIC"))
          PictureInfo::AddPicture(*spot, text, true);
      }},
     // fullname name spotid ADDPICNAME
@@ -95,7 +95,7 @@ const HostCommandRow kRows[] = {
        TheRoom* room = Room(c);
        auto spot = spotOf(room, id);
        if (!spot || room->isAuthoring()) return;
-       if (ScriptPictureAddresses::Admit(*room, fullName, "ADDPICNAME") && mayAdd(*room, *spot, name, true))
+       if (mayAdd(*room, *spot, name, true) && ScriptPictureAddresses::Admit(*room, fullName, "ADDPICNAME"))
          PictureInfo::AddPicture(*spot, fullName, name, true);
      }},
     // picture position spotid INSERTPIC
@@ -107,7 +107,7 @@ const HostCommandRow kRows[] = {
        TheRoom* room = Room(c);
        auto spot = spotOf(room, id);
        if (!spot || position < 0 || position > int64_t(spot->stateInfos.size()) || room->isAuthoring()) return;
-       if (ScriptPictureAddresses::Admit(*room, text, "INSERTPIC") && mayAdd(*room, *spot, text, false))
+       if (mayAdd(*room, *spot, text, false) && ScriptPictureAddresses::Admit(*room, text, "INSERTPIC"))
          PictureInfo::InsertPicture(*room, *spot, text, position, true);
      }},
     // position spotid REMOVEPIC

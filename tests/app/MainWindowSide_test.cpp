@@ -108,5 +108,104 @@ TEST_F(MainWindowTest, ATabClosedWhileItsConnectionSaysGoodbyeGoesNowhere) {
   EXPECT_EQ(other.Accepted(), 1) << "the closed tab connected too";
 }
 
+// A room's script sends the user on twice in one run, to two chat servers: the second
+// address, answered while the first move waits for the old server's goodbye, takes its
+// place. The old server hears one goodbye, the first address no connection, and the tab
+// logs on at the second.
+TEST_F(MainWindowTest, TwoNetgotosInOneRunConnectOnceToTheLast) {
+  struct Host {
+    Host() {
+      InstallScriptHost();
+      Globals::ScriptHostResolver = [](const std::string& host) -> std::vector<std::string> {
+        return host == "first.invalid" || host == "second.invalid" ? std::vector<std::string> {"127.0.0.1"}
+                                                                   : std::vector<std::string> {};
+      };
+    }
+    ~Host() {
+      Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
+      UninstallScriptHost();
+    }
+  } host;
+  Pref::tabLinks = false;
+  ScriptedServer server, first, second;
+  const std::string firstAddress = "first.invalid:" + std::to_string(first.Port());
+  const std::string secondAddress = "second.invalid:" + std::to_string(second.Port());
+  auto room = w->currentroom;
+  DialShownTab(server, false);
+  (*Pref::kdns)[firstAddress] = "127.0.0.1:" + std::to_string(first.Port());
+  (*Pref::kdns)[secondAddress] = "127.0.0.1:" + std::to_string(second.Port());
+  const std::string garden = kc_app_test::GardenWithSpot(
+      "Gate", "ON INCHAT { \"keldar://" + firstAddress + "/7\" NETGOTO \"keldar://" + secondAddress + "/7\" NETGOTO }");
+  server.Send(Message(T("uSta"), std::string(2, '\0'), 5, false) + garden +
+              Message(T("rprs"), UserRecord(31, "Ann", false), 1, false) +
+              Message(T("nprs"), UserRecord(5, "Me", false), 5, false) + Message(T("endr"), "", 0, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return room->fullyloggedin && room->door.size() == 1; }));
+  first.Send(Opening(false));
+  second.Send(Opening(false));
+  server.Send(Message(T("talk"), std::string("go") + '\0', 31, false));
+  ASSERT_TRUE(second.WaitForBytes(140)) << "no log-on at the last address";
+  second.Send(Message(T("uSta"), std::string(2, '\0'), 5, false) +
+              Message(T("nprs"), UserRecord(5, "Me", false), 5, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return room->fullyloggedin && room->Kport == second.Port(); }))
+      << "the tab did not end at the last address: " << room->Kport << " " << room->fullyloggedin << " " << first.Accepted() << " " << second.Accepted() << " " << second.Port();
+  EXPECT_EQ(first.Accepted(), 0) << "the first address was connected too";
+  EXPECT_EQ(second.Accepted(), 1);
+  ASSERT_TRUE(server.WaitForPeerClose());
+  int goodbyes = 0;
+  for (const auto& m : SplitMessages(server.Received(), false, 0)) goodbyes += m.type == "bye ";
+  EXPECT_EQ(goodbyes, 1);
+}
+
+// The user quits while a room's script move waits for the old server's goodbye (the main
+// window closed as File > Exit closes it): the program connects nowhere as it ends.
+TEST_F(MainWindowTest, AQuitWhileAMoveSaysGoodbyeConnectsNowhere) {
+  struct Host {
+    Host() {
+      InstallScriptHost();
+      Globals::ScriptHostResolver = [](const std::string& host) -> std::vector<std::string> {
+        return host == "other.invalid" ? std::vector<std::string> {"127.0.0.1"} : std::vector<std::string> {};
+      };
+    }
+    ~Host() {
+      Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
+      UninstallScriptHost();
+    }
+  } host;
+  Pref::tabLinks = false;
+  ScriptedServer server, other;
+  const std::string otherAddress = "other.invalid:" + std::to_string(other.Port());
+  auto room = w->currentroom;
+  std::weak_ptr<TheRoom> moving = room;
+  DialShownTab(server, false);
+  (*Pref::kdns)[otherAddress] = "127.0.0.1:" + std::to_string(other.Port());
+  const std::string garden =
+      kc_app_test::GardenWithSpot("Gate", "ON INCHAT { \"keldar://" + otherAddress + "/7\" NETGOTO }");
+  server.Send(Message(T("uSta"), std::string(2, '\0'), 5, false) + garden +
+              Message(T("rprs"), UserRecord(31, "Ann", false), 1, false) +
+              Message(T("nprs"), UserRecord(5, "Me", false), 5, false) + Message(T("endr"), "", 0, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return room->fullyloggedin && room->door.size() == 1; }));
+  room.reset();
+  bool quit = false;
+  UrgentWatch quitter([&] {
+    auto r = moving.lock();
+    if (!r || !r->IsConnected() || r->fullyloggedin) return false;
+    for (const auto& tab : w->roomarray)
+      if (tab) tab->error = true;
+    quit = w->Close();
+    return true;
+  });
+  server.Send(Message(T("talk"), std::string("go") + '\0', 31, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return quitter.Done(); })) << "the script's connection never said goodbye";
+  EXPECT_TRUE(quit);
+  // The watch acted inside the wait, and the loop checks this only once the wait is over.
+  ASSERT_TRUE(server.WaitForPeerClose());
+  const std::string port = std::to_string(other.Port());
+  const auto connecting = std::count_if(recorder_->lines.begin(), recorder_->lines.end(), [&](const auto& l) {
+    return l.text.find(Strings::connectingto()) != std::string::npos && l.text.find(port) != std::string::npos;
+  });
+  EXPECT_EQ(connecting, 0) << "the quitting program connected to the other server";
+  EXPECT_EQ(other.Accepted(), 0);
+}
+
 }  // namespace
 }  // namespace kc_test

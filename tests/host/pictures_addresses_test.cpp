@@ -8,8 +8,10 @@
 #include "host/HostHooks.h"
 #include "host/KeldarController.h"
 #include "host/ScriptHostInstall.h"
+#include "host/ScriptPictureAddresses.h"
 #include "net/HTTPFileManager.h"
 #include "net/TCPDNSSocket.h"
+#include "room/dispatch/RoomDescription.h"
 #include "room/media/RoomMediaHooks.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/RoomModelHooks.h"
@@ -111,6 +113,27 @@ TEST_F(PictureAddresses, ScriptsNamePicturesOnlyWhereTheirRequestsMayGo) {
   EXPECT_EQ(statesAfter("\"" + named + "\" ME ADDPIC"), states + 1);
   EXPECT_EQ(download(named), 0);
   EXPECT_EQ(download(media), 0);
+}
+
+// A loop of pictures from distinct hosts past the spot's cap: only the admitted pictures'
+// hosts are kept for the check at connect, and only while the room's visit lasts.
+TEST_F(PictureAddresses, OnlyAdmittedPicturesKeepTheirHostsAndOnlyForTheVisit) {
+  const size_t before = spot->stateInfos.size();
+  const size_t after =
+      statesAfter("0 I= { \"http://h\" I & \".invalid/p.png\" & ME ADDPIC I 1 + I= } { I 300 < } WHILE");
+  ASSERT_EQ(after, 256u) << "the loop passes the cap";
+  EXPECT_EQ(ScriptPictureAddresses::RememberedHosts(), after - before) << "hosts of refused pictures were kept";
+  // A new room: the visit that named them is over.
+  RoomDescription next;
+  next.id = 2;
+  next.name = "Next";
+  fw::MemoryBlock room = fw::MemoryBlock::FromString(next.Write(false));
+  room.SetLittleEndian(false);
+  room.SetUInt32Value(0, T("room"));
+  const int64_t visit = session.roomVisit;
+  server.Send(room.ToString() + Message(T("endr"), "", 0, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return session.roomVisit != visit; }, 20000));
+  EXPECT_EQ(ScriptPictureAddresses::RememberedHosts(), 0u);
 }
 
 }  // namespace
