@@ -330,7 +330,7 @@ TEST_F(AppMenuTest, VolumeStepsMarkOneItemAndSetThePlayer) {
   for (const auto& c : cases) {
     AppMenus::setSoundVolume(c.step);
     EXPECT_EQ(AppMenus::getSoundVolume(), c.marked) << c.step;
-    EXPECT_EQ(audiodeclares::volumeStep, c.marked) << c.step;  // the step the next sounds play at
+    EXPECT_EQ(audiodeclares::appVolume(), c.marked) << c.step;  // the step the next sounds play at
     int marks = 0;
     for (int64_t i = 0; i <= 10; ++i) marks += bar()->Find("Soundvolume", i)->Checked();
     EXPECT_EQ(marks, 1) << c.step;

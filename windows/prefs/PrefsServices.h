@@ -23,6 +23,9 @@ struct PrefsServices {
   // An open log-on password window forgets its rows, so that closing it writes none back.
   std::function<void()> ForgetAuthPasswordRows;
 
+  // ---- Reset All Options: the defaults just written put into the running program
+  std::function<void()> ApplySettingsReset;
+
   // ---- translation
   std::function<int64_t()> TranslatorCacheEntryCount;
   std::function<void()> TranslatorCacheClear;
