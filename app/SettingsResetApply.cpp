@@ -3,12 +3,13 @@
 #include "app/AppMenuHandlers.h"
 #include "core/Pref.h"
 #include "mainwindow/Main.h"
+#include "platform/base/String.h"
 #include "room/model/KeyHolder.h"
 #include "ui/htmllog/ChatLogPrototype.h"
 #include "windows/bag/BagPanel.h"
 #include "windows/small/smileys.h"
 
-void ApplySettingsReset() {
+void ApplySettingsReset(const std::string& smileySetBefore) {
   auto w = MainIfOpen();
   if (w) {
     // The stored maximised flag mirrors the window, which a reset does not change; read
@@ -24,7 +25,7 @@ void ApplySettingsReset() {
   // Closed as Window > Prop Bag closes it, so that its place is kept for the next opening.
   if (!Pref::MenuChecked("OptionsPropWindow") && (BagPanel::NewWindow() || BagPanel::ClassicWindow()))
     BagPanel::CloseBag();
-  smileys::TakeChosenSet();
+  if (!fw::String::Equals(smileySetBefore, Pref::smilefile)) smileys::TakeChosenSet();
   // A closed HTML log reads the store when it opens; asking for one would make it.
   if (ChatLogPrototypeExists()) {
     auto html = ChatLogPrototypeInstance();
