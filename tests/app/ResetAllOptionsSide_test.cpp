@@ -5,12 +5,16 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
+
+#include <unistd.h>
 
 #include "app/App.h"
 #include "app/AppMenuHandlers.h"
 #include "app/AppMenuServices.h"
 #include "app/BagPanelSide.h"
 #include "app/ClassicChatLogSide.h"
+#include "app/HtmlChatLogSide.h"
 #include "app/MainWindowSide.h"
 #include "app/StartupServices.h"
 #include "app/PrefsWindowSide.h"
@@ -26,10 +30,13 @@
 #include "props/PropSmileys.h"
 #include "room/media/RoomMediaHooks.h"
 #include "room/model/KeyHolder.h"
+#include "tests/support/ControlPlace.h"
 #include "tests/support/WindowManagerRun.h"
+#include "tests/support/XPointer.h"
 #include "ui/ThemedButton.h"
 #include "ui/chatlog/ChatLog.h"
 #include "ui/chatlog/LogWindow.h"
+#include "ui/htmllog/ChatLogPrototype.h"
 #include "windows/bag/BagPanel.h"
 #include "windows/prefs/AdvancedModule.h"
 #include "windows/prefs/PrefsAccessor.h"
@@ -72,6 +79,8 @@ protected:
       p->Close();
     }
     BagPanel::CloseBag();
+    ChatLogPrototypeReset();
+    ChatLogPrototypeServices() = ChatLogPrototype::Services();
     LogWindow::Discard();
     ChatLog::mLogEverOpened() = false;
     fw::DoEvents(1);
@@ -107,10 +116,6 @@ protected:
     ASSERT_TRUE(item) << name;
     if (!w->HandleMenu(*item)) EXPECT_TRUE(app->HandleMenu(*item)) << name;
   }
-  static void click(fw::Canvas& c) {
-    c.Event_MouseDown(3, 3);
-    c.Event_MouseUp(3, 3);
-  }
   // Options from its menu item, the Advanced pane, Reset All Options, answered OK.
   void resetAllOptions() {
     choose("OptionsPreferences");
@@ -125,7 +130,23 @@ protected:
       asked = d.Message;
       return &d.ActionButton;
     };
-    click(*adv->PushButton1());
+    // The button clicked with the pointer once the window shows it where it stands.
+    XObserver x;
+    XPointer pointer;
+    std::optional<XObserver::WindowId> id;
+    ASSERT_TRUE(RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "KeldarChat Options")).has_value(); }, 20000));
+    auto button = adv->PushButton1();
+    x.Raise(*id);
+    x.Focus(*id);
+    ASSERT_TRUE(RunLoopUntil([&] { return x.HasFocus(*id) && button->OnScreen(); }, 20000));
+    const auto [left, top] = PlaceInWindow(*button);
+    const int cx = int(left + button->Width() / 2), cy = int(top + button->Height() / 2);
+    ASSERT_TRUE(RunLoopUntil([&] {
+      auto img = x.Grab(*id);
+      return img && img->width > cx && img->At(cx - int(button->Width() / 2) + 8, cy) != img->At(int(left) - 8, cy);
+    }, 20000)) << "the button was not drawn";
+    ASSERT_TRUE(pointer.Click(*id, cx, cy));
+    ASSERT_TRUE(RunLoopUntil([&] { return !asked.empty(); }, 10000)) << "the click asked nothing";
     EXPECT_EQ(asked, "This will reset all of your personal settings, this cannot be reverted.");
     ASSERT_TRUE(RunLoopUntil([&] { return prefsIfOpen() && prefsIfOpen() != p; }, 10000));
   }
@@ -280,6 +301,44 @@ TEST_F(ResetAllOptionsSide, TheRunningProgramFollowsEveryTickAndSettingTheResetW
   }
   room->Kaddy.clear();
   w->Restore();
+}
+
+// The HTML chat log open on another font and size, as the Log pane's save leaves it: the
+// page takes the default font at once.
+TEST_F(ResetAllOptionsSide, TheOpenHtmlLogTakesTheDefaultLogFont) {
+  InstallHtmlChatLogSide();
+  Pref::defaultsettings();
+  Pref::useNewChatLog = true;
+  AppMenus::ShowChatLog(true);
+  ASSERT_TRUE(ChatLogPrototypeExists());
+  auto html = ChatLogPrototypeInstance();
+  ASSERT_TRUE(RunLoopUntil([&] { return html->DocumentLoaded(); }, 30000));
+  auto eval = [&](const std::string& script) {
+    bool done = false;
+    std::string json;
+    html->viewer()->EvaluateJavaScript(script, [&](const std::string& j, const std::string&) {
+      json = j;
+      done = true;
+    });
+    EXPECT_TRUE(RunLoopUntil([&] { return done; }, 20000));
+    return json;
+  };
+  auto fontIs = [&](const std::string& family) {
+    return eval("document.getElementById('fontNameOverride').textContent.indexOf('.msg{font-family:\"" + family + "\",')") == "0";
+  };
+  auto sizeIs = [&](int64_t px) {
+    return eval("document.getElementById('fontOverride').textContent.indexOf('font-size:" + std::to_string(px) + "px')") != "-1";
+  };
+  Pref::logfontmenu = "Courier";
+  Pref::logfontsizemenu = 21;
+  html->ApplyFontSize(Pref::logfontsizemenu);
+  html->ApplyFontName(Pref::logfontmenu);
+  ASSERT_TRUE(fontIs("Courier"));
+  ASSERT_TRUE(sizeIs(21));
+  resetAllOptions();
+  EXPECT_EQ(Pref::logfontmenu, "Arial");
+  EXPECT_TRUE(fontIs("Arial")) << "the page's font";
+  EXPECT_TRUE(sizeIs(13)) << "the page's size";
 }
 
 }  // namespace
