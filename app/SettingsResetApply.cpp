@@ -6,6 +6,7 @@
 #include "platform/base/String.h"
 #include "room/model/KeyHolder.h"
 #include "ui/htmllog/ChatLogPrototype.h"
+#include "ui/toolbar/CustomizeToolbarWin.h"
 #include "windows/bag/BagPanel.h"
 #include "windows/small/smileys.h"
 
@@ -18,9 +19,12 @@ void ApplySettingsReset(const std::string& smileySetBefore) {
     // Outside a key hold the timer puts back what it last saw, which would undo the tick.
     if (auto keys = w->keyholding()) keys->resetvalues();
     w->ToggleToolBar(Pref::MenuChecked("OptionsToolbar"), true);
+    if (auto customize = CustomizeToolbarWin::IfOpen()) customize->ShowSmallIconsSetting();
     w->ApplyTabBadgePref();
     w->StopAutoReconnectsIfOff();
   }
+  // The toolbar's and the bag's colour, as the main window's opening gives them.
+  Pref::SetEnvoColor(Pref::backgroundColor);
   if (Pref::MenuChecked("OptionsChatLog")) AppMenus::ShowChatLog(true);
   // Closed as Window > Prop Bag closes it, so that its place is kept for the next opening.
   if (!Pref::MenuChecked("OptionsPropWindow") && (BagPanel::NewWindow() || BagPanel::ClassicWindow()))

@@ -23,6 +23,7 @@
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "mainwindow/menus/MenuState.h"
 #include "mainwindow/state/MainStateTabs.h"
+#include "mainwindow/toolbar/MainToolbar.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/MessageDialog.h"
 #include "props/PropBagStore.h"
@@ -37,6 +38,8 @@
 #include "ui/chatlog/ChatLog.h"
 #include "ui/chatlog/LogWindow.h"
 #include "ui/htmllog/ChatLogPrototype.h"
+#include "ui/toolbar/CustomizeToolbarWin.h"
+#include "ui/ThemedCheckBox.h"
 #include "windows/bag/BagPanel.h"
 #include "windows/prefs/AdvancedModule.h"
 #include "windows/prefs/PrefsAccessor.h"
@@ -78,6 +81,7 @@ protected:
       p->dontSave = true;
       p->Close();
     }
+    if (auto customize = CustomizeToolbarWin::IfOpen()) customize->Close();
     BagPanel::CloseBag();
     ChatLogPrototypeReset();
     ChatLogPrototypeServices() = ChatLogPrototype::Services();
@@ -199,20 +203,39 @@ TEST_F(ResetAllOptionsSide, TheRunningProgramFollowsEveryTickAndSettingTheResetW
        },
        [&] {
          // The key-hold timer's next look, with no key held.
-         w->keyholding()->Step(false, false, false, true);
+         Globals::AsyncControlKey = [] { return false; };
+         Globals::AsyncKeyDown = [](int64_t) { return false; };
+         w->keyholding_Action();
          EXPECT_TRUE(MenuState::Checked("ViewShowNames"));
          EXPECT_TRUE(RoomViewState::Shared().showNames);
        }},
       {"small toolbar icons on",
        [&] {
-         Pref::toolbarSmallIcons = true;
-         w->ToggleToolBar(true, true);
+         choose("ViewCustomizeToolbar");
+         auto customize = CustomizeToolbarWin::IfOpen();
+         ASSERT_TRUE(customize);
+         customize->small->Event_MouseDown(3, 3);
+         customize->small->Event_MouseUp(3, 3);
+         ASSERT_TRUE(Pref::toolbarSmallIcons);
          ASSERT_EQ(w->MainToolbar1()->Height(), 30);
        },
        [&] {
          EXPECT_FALSE(Pref::toolbarSmallIcons);
          EXPECT_EQ(w->MainToolbar1()->Height(), 42);
          EXPECT_EQ(w->MainToolbar1()->iconSize, 32);
+         auto customize = CustomizeToolbarWin::IfOpen();
+         ASSERT_TRUE(customize);
+         EXPECT_FALSE(customize->small->Value()) << "the open Customize Toolbar window's box";
+       }},
+      {"environment colour",
+       [&] {
+         // As a settings file of another colour leaves the toolbar at start-up.
+         Pref::backgroundColor = fw::Color::RGB(10, 90, 30);
+         Pref::SetEnvoColor(Pref::backgroundColor);
+         ASSERT_TRUE(w->MainToolbar1()->hasCustomColor);
+       },
+       [&] {
+         EXPECT_EQ(w->MainToolbar1()->customColor.ToInteger() & 0xFFFFFF, 0xD4D4D4) << "the toolbar's colour";
        }},
       {"toolbar hidden",
        [&] {
