@@ -20,6 +20,7 @@ void ApplySettingsReset(const std::string& smileySetBefore) {
     if (auto keys = w->keyholding()) keys->resetvalues();
     w->ToggleToolBar(Pref::MenuChecked("OptionsToolbar"), true);
     if (auto customize = CustomizeToolbarWin::IfOpen()) customize->ShowSmallIconsSetting();
+    w->UpdateFitMinimums();
     w->ApplyTabBadgePref();
     w->StopAutoReconnectsIfOff();
   }

@@ -118,7 +118,9 @@ protected:
   void choose(const std::string& name) {
     auto item = MenuState::Item(name);
     ASSERT_TRUE(item) << name;
-    if (!w->HandleMenu(*item)) EXPECT_TRUE(app->HandleMenu(*item)) << name;
+    if (!w->HandleMenu(*item)) {
+      EXPECT_TRUE(app->HandleMenu(*item)) << name;
+    }
   }
   // Options from its menu item, the Advanced pane, Reset All Options, answered OK.
   void resetAllOptions() {
@@ -280,6 +282,17 @@ TEST_F(ResetAllOptionsSide, TheRunningProgramFollowsEveryTickAndSettingTheResetW
        [&] {
          EXPECT_TRUE(w->IsMaximized());
          EXPECT_TRUE(Pref::Maximized) << "the stored flag follows the window";
+       }},
+      {"room fitted to the window",
+       [&] {
+         Pref::roomFitWindow = 1;
+         w->UpdateFitMinimums();
+         ASSERT_NE(std::pair(w->MinimumWidth(), w->MinimumHeight()), std::pair(int64_t(150), int64_t(200)));
+       },
+       [&] {
+         EXPECT_EQ(Pref::roomFitWindow, 0);
+         EXPECT_EQ(std::pair(w->MinimumWidth(), w->MinimumHeight()), std::pair(int64_t(150), int64_t(200)))
+             << "the window may be made as small as without the fit";
        }},
       {"unread tab badges off",
        [&] {
