@@ -37,6 +37,8 @@ bool toggleroomlist();
 // The shown room back to 100 %: no pending or manual zoom, the screen fit forgotten, its
 // buffers and embeds at the new scale, the window laid out, repainted and retitled.
 void zoomReset();
+// The chat log of the chosen kind shown or hidden, as Window > Chat Log does.
+void ShowChatLog(bool shown);
 int64_t getSoundVolume();
 void setSoundVolume(int64_t step);
 // Builds and inserts the Operator menu before Help when the bar has none.

@@ -155,17 +155,20 @@ bool translate(fw::MenuItem& item) {
 }
 
 bool chatLog(fw::MenuItem& item) {
-  const bool on = flipItem(item);
-  if (Pref::useNewChatLog) {
-    if (on) S().ShowHTMLChatLog();
-    else S().HideHTMLChatLog();
-  } else {
-    S().ShowClassicChatLog(on);
-  }
+  AppMenus::ShowChatLog(flipItem(item));
   return true;
 }
 
 }  // namespace
+
+void ShowChatLog(bool shown) {
+  if (Pref::useNewChatLog) {
+    if (shown) S().ShowHTMLChatLog();
+    else S().HideHTMLChatLog();
+  } else {
+    S().ShowClassicChatLog(shown);
+  }
+}
 
 void zoomReset() {
   auto w = MainIfOpen();

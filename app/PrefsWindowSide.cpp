@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/ForwardingAppMenuServices.h"
+#include "app/SettingsResetApply.h"
 #include "core/Pref.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "windows/prefs/PrefsAccessor.h"
@@ -37,6 +38,7 @@ void InstallPrefsWindowSide() {
   s.AppLockWaitText = [](int64_t hours) { return App().AppLockWaitText(hours); };
   s.AppLockDelayMs = [](int64_t wrong) { return AppClass::AppLockDelayMs(wrong); };
   s.AppLockWait = [](int64_t ms) { App().LockWait(ms); };
+  s.ApplySettingsReset = ApplySettingsReset;
   // The stored browser identity at start-up and each one picked in the advanced settings.
   Pref::SetBrowserProfile = [](int64_t, const std::string& agent) {
     if (auto* app = dynamic_cast<AppClass*>(fw::Application::Current())) app->SetBrowserUA(agent);

@@ -1,8 +1,10 @@
 #include "core/audiodeclares.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
 #include "platform/media/Sound.h"
@@ -37,7 +39,17 @@ fw::FolderItem internalFile(const std::string& name) {
 
 double LinearVolume(int64_t step) { return std::min(1.0, std::max(0.0, double(step) / 4.0)); }
 
-int64_t appVolume() { return volumeStep >= 0 && volumeStep <= 10 ? volumeStep : 11; }
+int64_t appVolume() {
+  // The menu is the one record of the step: whatever ticked it (a click, mute, the loaded
+  // settings, a reset) is what the next sound plays at.
+  for (int64_t i = 0;; ++i) {
+    const std::string item = "Soundvolume" + std::to_string(i);
+    std::optional<bool> checked;
+    if (Pref::GetMenuCheck) checked = Pref::GetMenuCheck(item);
+    else if (i < Pref::soundVolumeSteps) checked = Pref::MenuChecked(item);
+    if (!checked || *checked) return i;
+  }
+}
 
 void play(const fw::FolderItem& file, int64_t volume, const std::string&, bool) {
   stop();
@@ -73,7 +85,7 @@ void stop() {
 void midistop() { LinuxGStreamer::ReleasePlayer(mLinuxMidiPlayer); }
 void streamstop() { LinuxGStreamer::ReleasePlayer(mLinuxStreamPlayer); }
 
-void volume(int64_t step) { volumeStep = step; }
+void volume(int64_t) {}
 
 bool isplaying(const std::string&) { return false; }
 bool midiisplaying() { return false; }
@@ -118,7 +130,6 @@ void Reset() {
   stop();
   midistop();
   mMacCurrentSound.reset();
-  volumeStep = -1;
 }
 
 }  // namespace audiodeclares

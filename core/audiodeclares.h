@@ -17,11 +17,8 @@ inline LinuxGStreamer::Player mLinuxAudioPlayer;
 inline LinuxGStreamer::Player mLinuxMidiPlayer;
 inline LinuxGStreamer::Player mLinuxStreamPlayer;
 inline std::shared_ptr<fw::Sound> mMacCurrentSound;  // the last event sound, held to its end
-// The volume step the menu (and the loaded preferences) last chose; outside 0..10 when
-// none is chosen.
-inline int64_t volumeStep = -1;
-
-// The chosen step, 0 ("Off") to 10; 11 when none is chosen, which plays at full volume.
+// The step ticked in the sound volume menu, 0 ("Off") to 10, read each time; the number of
+// steps when none is ticked, which plays at full volume.
 int64_t appVolume();
 // A player gets step / 4 as its linear volume (so 4 and up is full).
 double LinearVolume(int64_t step);
@@ -33,7 +30,7 @@ void streamplay(const std::string& url, int64_t volume);
 void stop();  // the sound file and the stream
 void midistop();
 void streamstop();
-// Remembers the step for the next sounds; a sound already playing keeps its volume.
+// Changes nothing: the next sounds read the menu, and a sound already playing keeps its volume.
 void volume(int64_t step);
 bool isplaying(const std::string& name);  // false: the end of a sound is not watched
 bool midiisplaying();
@@ -42,7 +39,7 @@ fw::FolderItem InternalSoundsFolder();
 bool InternalSoundExists(const std::string& name);
 void PlayInternalSound(const std::string& name);
 
-// Back to the start: every player and event sound let go, no step chosen.
+// Back to the start: every player and event sound let go.
 void Reset();
 
 }  // namespace audiodeclares

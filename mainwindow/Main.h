@@ -171,6 +171,8 @@ public:
   bool TabTabs(const std::string& key, bool keepFocus);
   void GoToNextTab(bool backwards, bool keepFocus);
   void SetAutoReconnect(int64_t minutes, int64_t tries);
+  // With the automatic reconnect off, every tab's pending reconnect is called off.
+  void StopAutoReconnectsIfOff();
   void TriggerIdleEvents();
 
   // ---- connection tabs and the tab switch (Main_tabs.cpp)

@@ -88,9 +88,13 @@ void Main::SetAutoReconnect(int64_t minutes, int64_t tries) {
   if (minutes >= 0) Pref::autoReconnectMinutes = minutes;
   if (tries > 0) Pref::autoReconnectTries = tries;
   Pref::LoadSavePrefs(false);
-  if (Pref::autoReconnectMinutes == 0)
-    for (const auto& room : roomarray)
-      if (room) room->StopAutoReconnect();
+  StopAutoReconnectsIfOff();
+}
+
+void Main::StopAutoReconnectsIfOff() {
+  if (Pref::autoReconnectMinutes != 0) return;
+  for (const auto& room : roomarray)
+    if (room) room->StopAutoReconnect();
 }
 
 void Main::TriggerIdleEvents() {

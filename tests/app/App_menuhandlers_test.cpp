@@ -327,16 +327,23 @@ TEST_F(AppMenuTest, VolumeStepsMarkOneItemAndSetThePlayer) {
   struct Case {
     int64_t step, marked;
   } cases[] = {{7, 7}, {0, 0}, {-3, 0}, {10, 10}};
+  // The sounds read the marks through the hook the main window installs over this bar.
+  Pref::GetMenuCheck = [](const std::string& name) -> std::optional<bool> {
+    if (auto item = MenuState::Item(name)) return item->Checked();
+    return std::nullopt;
+  };
   for (const auto& c : cases) {
     AppMenus::setSoundVolume(c.step);
     EXPECT_EQ(AppMenus::getSoundVolume(), c.marked) << c.step;
-    EXPECT_EQ(audiodeclares::volumeStep, c.marked) << c.step;  // the step the next sounds play at
+    EXPECT_EQ(audiodeclares::appVolume(), c.marked) << c.step;  // the step the next sounds play at
     int marks = 0;
     for (int64_t i = 0; i <= 10; ++i) marks += bar()->Find("Soundvolume", i)->Checked();
     EXPECT_EQ(marks, 1) << c.step;
   }
   for (int64_t i = 0; i <= 10; ++i) bar()->Find("Soundvolume", i)->SetChecked(false);
   EXPECT_EQ(AppMenus::getSoundVolume(), 0);
+  EXPECT_EQ(audiodeclares::appVolume(), 11) << "none ticked plays at full volume";
+  Pref::GetMenuCheck = nullptr;
 }
 
 TEST_F(AppMenuTest, ViewTogglesKeepTheRoomStateAndTheItemsTogether) {

@@ -5,6 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WavFile.h"
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ protected:
 
   void SetUp() override {
     audiodeclares::Reset();
+    tick(-1);
     Globals::App.ResourceFiles = fw::FolderItem((dir / "Interface Graphics").string());
     std::filesystem::create_directories(dir / "Interface Graphics");
     Globals::MainDebugEnabled = [] { return true; };
@@ -31,11 +33,16 @@ protected:
   }
   void TearDown() override {
     audiodeclares::Reset();
+    tick(-1);
     Globals::App.ResourceFiles = savedResources;
     Globals::MainDebugEnabled = nullptr;
     Globals::DebugConsoleLog = nullptr;
   }
   static std::string uri(const LinuxGStreamer::Player& p) { return p ? p->Uri() : "none"; }
+  // The volume menu with only this step ticked (none for -1), as the menu handlers leave it.
+  static void tick(int64_t step) {
+    for (int64_t i = 0; i < Pref::soundVolumeSteps; ++i) Pref::SetMenuChecked("Soundvolume" + std::to_string(i), i == step);
+  }
 };
 
 TEST_F(AudioTest, TheStepGivesTheLinearVolumeAndNoStepIsFull) {
@@ -49,10 +56,15 @@ TEST_F(AudioTest, TheStepGivesTheLinearVolumeAndNoStepIsFull) {
     ASSERT_TRUE(audiodeclares::mLinuxAudioPlayer) << c.step;
     EXPECT_DOUBLE_EQ(audiodeclares::mLinuxAudioPlayer->Volume(), c.linear) << c.step;
   }
-  audiodeclares::volume(3);
-  EXPECT_EQ(audiodeclares::appVolume(), 3);
-  audiodeclares::volume(0);
-  EXPECT_EQ(audiodeclares::appVolume(), 0);
+  // The ticked step is read each time; the step last handed to volume() counts for nothing.
+  const struct {
+    int64_t ticked, handed, read;
+  } steps[] = {{3, 7, 3}, {0, 10, 0}, {10, 0, 10}, {-1, 0, 11}};
+  for (const auto& s : steps) {
+    audiodeclares::volume(s.handed);
+    tick(s.ticked);
+    EXPECT_EQ(audiodeclares::appVolume(), s.read) << s.ticked;
+  }
   EXPECT_FALSE(audiodeclares::isplaying("sound"));
   EXPECT_FALSE(audiodeclares::midiisplaying());
 }
@@ -115,7 +127,7 @@ TEST_F(AudioTest, InternalSoundsComeFromTheFolderBesideThePrograms) {
       {"SignOn", true, "SND Sound.Play OK"},
       {"", false, "SND File not found: SignOn"},
   };
-  audiodeclares::volume(7);
+  tick(7);
   for (const auto& c : cases) {
     std::filesystem::remove_all(sounds);
     std::filesystem::create_directories(sounds);
@@ -136,11 +148,11 @@ TEST_F(AudioTest, InternalSoundsComeFromTheFolderBesideThePrograms) {
   audiodeclares::stop();
   audiodeclares::midistop();
   EXPECT_TRUE(audiodeclares::mMacCurrentSound) << "no stop ends an event sound";
-  audiodeclares::volume(0);
+  tick(0);
   log.clear();
   audiodeclares::PlayInternalSound("SignOn");
   EXPECT_EQ(log, (std::vector<std::string>{"SND PlayInternal: \"SignOn\" vol=0", "SND vol=0, skipped"}));
-  audiodeclares::volume(5);
+  tick(5);
   log.clear();
   audiodeclares::PlayInternalSound("../Internal Sounds/SignOn");
   EXPECT_EQ(log.back(), "SND File not found: ../Internal Sounds/SignOn") << "a name is one file of the folder";

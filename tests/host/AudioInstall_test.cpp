@@ -61,16 +61,22 @@ TEST_F(AudioInstallTest, ScriptSoundsPlayAndStopOnTheirPlayers) {
 
 TEST_F(AudioInstallTest, TheLoadedStepReachesTheNextSoundsAndOffPlaysNothing) {
   ASSERT_TRUE(Pref::SetAudioVolume);
-  Pref::SetAudioVolume(2);
+  // As the settings load does: the step's menu item ticked, then handed on.
+  auto load = [](int64_t step) {
+    for (int64_t i = 0; i < Pref::soundVolumeSteps; ++i) Pref::SetMenuChecked("Soundvolume" + std::to_string(i), i == step);
+    if (step >= 0) Pref::SetAudioVolume(step);
+  };
+  load(2);
   runScript("\"bell\" SOUND");
   ASSERT_TRUE(audiodeclares::mLinuxAudioPlayer);
   EXPECT_DOUBLE_EQ(audiodeclares::mLinuxAudioPlayer->Volume(), 0.5);
   runScript("SOUNDSTOP");
-  Pref::SetAudioVolume(0);
+  load(0);
   runScript("\"bell\" SOUND");
   EXPECT_EQ(audiodeclares::mLinuxAudioPlayer, nullptr);
   SessionHooks::Get<SessionHooks::Sounds>().PlayInternalSound("DoorOpen");
   EXPECT_EQ(audiodeclares::mMacCurrentSound, nullptr);
+  load(-1);
 }
 
 TEST_F(AudioInstallTest, EventSoundsPlayFromTheProgramsFolder) {

@@ -121,9 +121,14 @@ CustomizeToolbarWin::CustomizeToolbarWin(std::shared_ptr<Owner> owner)
 
   LoadAvailableList();
   LoadCurrentList();
-  // Loading the box's value must not count as the user's click.
-  small->SetValue(Pref::toolbarSmallIcons);
   small->SetLocks(true, false, false, true);
+  ShowSmallIconsSetting();
+}
+
+void CustomizeToolbarWin::ShowSmallIconsSetting() {
+  // Loading the box's value must not count as the user's click.
+  smallReady_ = false;
+  small->SetValue(Pref::toolbarSmallIcons);
   smallReady_ = true;
 }
 

@@ -38,6 +38,8 @@ public:
   void LoadCurrentList();
   bool InCurrent(const std::string& caption) const;
   void UpdateMainToolbar();
+  // The small-icons box shows the stored setting (no click is counted).
+  void ShowSmallIconsSetting();
 
   void add_Action();
   void delete_Action();

@@ -15,6 +15,7 @@
 #include "ui/ThemedKinds.h"
 #include "ui/ThemedPopupMenu.h"
 #include "windows/prefs/PaneRows.h"
+#include "windows/prefs/PrefsServices.h"
 #include "windows/prefs/prefs.h"
 
 namespace {
@@ -174,7 +175,11 @@ void AdvancedModule::PushButton1_Action() {
   d.AlternateActionButton.Caption = "Cancel";
   d.AlternateActionButton.Visible = true;
   if (d.ShowModal() != &d.ActionButton) return;
+  const std::string smileySet = Pref::smilefile;
   Pref::defaultsettings();
+  // The defaults are only written; the menus, windows and timers take them here, so that
+  // what they show is what the program does.
+  if (auto& apply = PrefsServices::Current().ApplySettingsReset) apply(smileySet);
   auto old = prefs::IfOpen();
   if (old) old->dontSave = true;
   // The window holding this pane goes a turn later, once this handler has returned; from

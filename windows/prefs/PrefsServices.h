@@ -23,6 +23,10 @@ struct PrefsServices {
   // An open log-on password window forgets its rows, so that closing it writes none back.
   std::function<void()> ForgetAuthPasswordRows;
 
+  // ---- Reset All Options: the defaults just written put into the running program; it is
+  // told the smiley set the faces were cut from
+  std::function<void(const std::string& smileySetBefore)> ApplySettingsReset;
+
   // ---- translation
   std::function<int64_t()> TranslatorCacheEntryCount;
   std::function<void()> TranslatorCacheClear;

@@ -224,9 +224,13 @@ void smileys::PopupMenu1_Open() {
 void smileys::PopupMenu1_Change() {
   if (!open || PopupMenu1->ListIndex() < 0 || fw::String::Equals(PopupMenu1->Text(), Pref::smilefile)) return;
   Pref::smilefile = PopupMenu1->Text();
+  TakeChosenSet();
+}
+
+void smileys::TakeChosenSet() {
   Pref::Cachesmileys(true);
   PropM::reloadallprops();
-  loadicons();
+  if (auto w = IfOpen()) w->loadicons();
   if (TheRoom* r = room()) r->PAINTROOM();
 }
 

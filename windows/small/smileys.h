@@ -48,6 +48,9 @@ public:
   bool Event_KeyDown(const std::string& key) override;
 
   void loadicons();
+  // The set in Pref::smilefile into the bag's faces, the rooms' props, an open window's
+  // buttons and the shown room.
+  static void TakeChosenSet();
   void selectfacecolor(int64_t x, int64_t y);
   void selectsmiley(int64_t face);
 

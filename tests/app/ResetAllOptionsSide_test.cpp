@@ -1,0 +1,381 @@
+// Options > Advanced > Reset All Options in the real main window with the program's installs:
+// every menu tick the reset writes is what the running program then does, without waiting
+// for a restart or another window's save.
+#include "tests/mainwindow/MainWindowFixture.h"
+
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include <unistd.h>
+
+#include "app/App.h"
+#include "app/AppMenuHandlers.h"
+#include "app/AppMenuServices.h"
+#include "app/BagPanelSide.h"
+#include "app/ClassicChatLogSide.h"
+#include "app/HtmlChatLogSide.h"
+#include "app/MainWindowSide.h"
+#include "app/StartupServices.h"
+#include "app/PrefsWindowSide.h"
+#include "core/audiodeclares.h"
+#include "host/audio/AudioInstall.h"
+#include "mainwindow/chatbar/ChatBarServices.h"
+#include "mainwindow/menus/MenuState.h"
+#include "mainwindow/state/MainStateTabs.h"
+#include "mainwindow/toolbar/MainToolbar.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/MessageDialog.h"
+#include "props/PropBagStore.h"
+#include "props/PropM.h"
+#include "props/PropSmileys.h"
+#include "room/media/RoomMediaHooks.h"
+#include "room/model/KeyHolder.h"
+#include "tests/support/ControlPlace.h"
+#include "tests/support/WindowManagerRun.h"
+#include "tests/support/XPointer.h"
+#include "ui/ThemedButton.h"
+#include "ui/chatlog/ChatLog.h"
+#include "ui/chatlog/LogWindow.h"
+#include "ui/htmllog/ChatLogPrototype.h"
+#include "ui/toolbar/CustomizeToolbarWin.h"
+#include "ui/ThemedCheckBox.h"
+#include "windows/bag/BagPanel.h"
+#include "windows/prefs/AdvancedModule.h"
+#include "windows/prefs/PrefsAccessor.h"
+#include "windows/prefs/prefs.h"
+#include "windows/small/smileys.h"
+
+namespace kc_test {
+namespace {
+namespace fs = std::filesystem;
+
+class ResetAllOptionsSide : public MainWindowTest {
+protected:
+  void SetUp() override {
+    app = std::make_unique<AppClass>();
+    MainWindowTest::SetUp();
+    RegisterAppMenuHandlers(*app);
+    StartupServices::Install(std::shared_ptr<StartupServices::MainWindow>(std::make_shared<MainWindowSide>()));
+    InstallAudio();
+    LogWindow::Discard();
+    ChatLog::mLogEverOpened() = false;
+    InstallClassicChatLogSide();
+    graphics = FreshFolder("reset-graphics") / "Interface Graphics";
+    savedResources = Globals::App.ResourceFiles;
+    Globals::App.ResourceFiles = fw::FolderItem(graphics.string());
+    writeSheet(graphics / "Smiley Sets" / "defaultsmileys.png", 0xFF102030u);
+    writeSheet(graphics / "Smiley Sets" / "other.png", 0xFFE0C0A0u);
+    PropM::ResetBagStore();
+    PropM::InstallDiskPropBag();
+    PropM::PropBagInitialize();
+    BagPanel::ResetForTests();
+    InstallBagPanelSide();
+    InstallPrefsWindowSide();
+    fw::MessageBoxTestHook = [](const std::string&) { return true; };
+  }
+  void TearDown() override {
+    fw::MessageBoxTestHook = nullptr;
+    fw::MessageDialog::TestHook = nullptr;
+    if (auto p = prefsIfOpen()) {
+      p->dontSave = true;
+      p->Close();
+    }
+    if (auto customize = CustomizeToolbarWin::IfOpen()) customize->Close();
+    BagPanel::CloseBag();
+    ChatLogPrototypeReset();
+    ChatLogPrototypeServices() = ChatLogPrototype::Services();
+    LogWindow::Discard();
+    ChatLog::mLogEverOpened() = false;
+    fw::DoEvents(1);
+    ChatLogHooks::Current() = ChatLogHooks {};
+    LogWindowHooks::Current() = LogWindowHooks {};
+    RoomModelHooks::Current().LogWindowTitle = nullptr;
+    RoomModelHooks::Current().SetLogWindowTitle = nullptr;
+    Pref::PropBagOpen = nullptr;
+    Pref::SetBagBackColor = nullptr;
+    PropM::ResetBagStore();
+    PropM::ResetPropCache();
+    UninstallAudio();
+    Globals::App.ResourceFiles = savedResources;
+    AppMenuServices::Install(nullptr);
+    StartupServices::ResetAll();
+    ChatBarServices::Current() = ChatBarServices {};
+    MainWindowTest::TearDown();
+    app.reset();
+  }
+  // Smiley sheets of one colour, in the folder the sets are looked for.
+  static void writeSheet(const fs::path& file, uint32_t argb) {
+    auto p = fw::Picture::New(585, 720);
+    uint32_t* px = p->PixelsForOverwrite();
+    for (int64_t i = 0; i < 585 * 720; ++i) px[i] = argb;
+    fs::create_directories(file.parent_path());
+    auto data = p->ToData(fw::Picture::FormatPNG);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.Data()), std::streamsize(data.Size()));
+  }
+  // The main menu's item chosen in the main window's bar: the window's own handler, else
+  // the application's, as a click there dispatches it.
+  void choose(const std::string& name) {
+    auto item = MenuState::Item(name);
+    ASSERT_TRUE(item) << name;
+    if (!w->HandleMenu(*item)) {
+      EXPECT_TRUE(app->HandleMenu(*item)) << name;
+    }
+  }
+  // Options from its menu item, the Advanced pane, Reset All Options, answered OK.
+  void resetAllOptions() {
+    choose("OptionsPreferences");
+    auto p = prefsIfOpen();
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(RunLoopUntil([&] { return p->OnScreen(); }, 30000));
+    p->sidebarList()->SetListIndex(8);
+    auto adv = p->AdvancedControls();
+    ASSERT_TRUE(adv);
+    std::string asked;
+    fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
+      asked = d.Message;
+      return &d.ActionButton;
+    };
+    // The button clicked with the pointer once the window shows it where it stands.
+    XObserver x;
+    XPointer pointer;
+    std::optional<XObserver::WindowId> id;
+    ASSERT_TRUE(RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "KeldarChat Options")).has_value(); }, 20000));
+    auto button = adv->PushButton1();
+    x.Raise(*id);
+    x.Focus(*id);
+    ASSERT_TRUE(RunLoopUntil([&] { return x.HasFocus(*id) && button->OnScreen(); }, 20000));
+    const auto [left, top] = PlaceInWindow(*button);
+    const int cx = int(left + button->Width() / 2), cy = int(top + button->Height() / 2);
+    ASSERT_TRUE(RunLoopUntil([&] {
+      auto img = x.Grab(*id);
+      return img && img->width > cx && img->At(cx - int(button->Width() / 2) + 8, cy) != img->At(int(left) - 8, cy);
+    }, 20000)) << "the button was not drawn";
+    ASSERT_TRUE(pointer.Click(*id, cx, cy));
+    ASSERT_TRUE(RunLoopUntil([&] { return !asked.empty(); }, 10000)) << "the click asked nothing";
+    EXPECT_EQ(asked, "This will reset all of your personal settings, this cannot be reverted.");
+    ASSERT_TRUE(RunLoopUntil([&] { return prefsIfOpen() && prefsIfOpen() != p; }, 10000));
+  }
+  bool bagOpen() const { return BagPanel::NewWindow() || BagPanel::ClassicWindow(); }
+  // The colour of a pixel of the bag's first face.
+  static uint32_t facePixel() {
+    auto face = PropM::GetSmiley(0, 0);
+    auto pic = face ? face->RBPicture(true) : nullptr;
+    return pic ? pic->Pixels()[size_t(20 * pic->Width() + 20)] & 0xFFFFFFu : 0;
+  }
+
+  std::unique_ptr<AppClass> app;
+  fs::path graphics;
+  fw::FolderItem savedResources;
+};
+
+TEST_F(ResetAllOptionsSide, TheRunningProgramFollowsEveryTickAndSettingTheResetWrites) {
+  // The program starts on the defaults, then the user changes each thing as a user does.
+  Pref::defaultsettings();
+  Pref::useNewChatLog = false;
+  AppMenus::ShowChatLog(true);
+  Pref::smilefile = "defaultsmileys.png";
+  Pref::Cachesmileys(true);
+  const uint32_t defaultFace = facePixel();
+  ASSERT_NE(defaultFace, 0u);
+  std::shared_ptr<TheRoom> room = w->currentroom;
+  ASSERT_TRUE(room);
+
+  WindowManagerRun wm;
+  ASSERT_EQ(wm.Failure(), "");
+
+  const struct Case {
+    const char* what;
+    std::function<void()> change;  // as the user makes it
+    std::function<void()> after;   // checks after the reset
+  } cases[] = {
+      {"sound volume muted",
+       [&] {
+         choose("OptionsMuteSounds");
+         ASSERT_EQ(RoomMediaHooks::Current().appVolume(), 0);
+       },
+       [&] {
+         EXPECT_TRUE(MenuState::Checked("Soundvolume10"));
+         EXPECT_EQ(RoomMediaHooks::Current().appVolume(), 10) << "the step the room's sounds play at";
+       }},
+      {"show names off",
+       [&] {
+         choose("ViewShowNames");
+         ASSERT_FALSE(RoomViewState::Shared().showNames);
+       },
+       [&] {
+         // The key-hold timer's next look, with no key held.
+         Globals::AsyncControlKey = [] { return false; };
+         Globals::AsyncKeyDown = [](int64_t) { return false; };
+         w->keyholding_Action();
+         EXPECT_TRUE(MenuState::Checked("ViewShowNames"));
+         EXPECT_TRUE(RoomViewState::Shared().showNames);
+       }},
+      {"small toolbar icons on",
+       [&] {
+         choose("ViewCustomizeToolbar");
+         auto customize = CustomizeToolbarWin::IfOpen();
+         ASSERT_TRUE(customize);
+         customize->small->Event_MouseDown(3, 3);
+         customize->small->Event_MouseUp(3, 3);
+         ASSERT_TRUE(Pref::toolbarSmallIcons);
+         ASSERT_EQ(w->MainToolbar1()->Height(), 30);
+       },
+       [&] {
+         EXPECT_FALSE(Pref::toolbarSmallIcons);
+         EXPECT_EQ(w->MainToolbar1()->Height(), 42);
+         EXPECT_EQ(w->MainToolbar1()->iconSize, 32);
+         auto customize = CustomizeToolbarWin::IfOpen();
+         ASSERT_TRUE(customize);
+         EXPECT_FALSE(customize->small->Value()) << "the open Customize Toolbar window's box";
+       }},
+      {"environment colour",
+       [&] {
+         // As a settings file of another colour leaves the toolbar at start-up.
+         Pref::backgroundColor = fw::Color::RGB(10, 90, 30);
+         Pref::SetEnvoColor(Pref::backgroundColor);
+         ASSERT_TRUE(w->MainToolbar1()->hasCustomColor);
+       },
+       [&] {
+         EXPECT_EQ(w->MainToolbar1()->customColor.ToInteger() & 0xFFFFFF, 0xD4D4D4) << "the toolbar's colour";
+       }},
+      {"toolbar hidden",
+       [&] {
+         choose("OptionsToolbar");
+         ASSERT_FALSE(w->MainToolbar1()->Visible());
+       },
+       [&] {
+         EXPECT_TRUE(MenuState::Checked("OptionsToolbar"));
+         EXPECT_TRUE(w->MainToolbar1()->Visible());
+         EXPECT_GT(w->MainToolbar1()->Height(), 0);
+       }},
+      {"classic chat log closed",
+       [&] {
+         auto log = LogWindow::IfOpen();
+         ASSERT_TRUE(log && log->Visible());
+         choose("OptionsChatLog");
+         ASSERT_FALSE(MenuState::Checked("OptionsChatLog"));
+         ASSERT_FALSE(log->Visible());
+       },
+       [&] {
+         EXPECT_TRUE(MenuState::Checked("OptionsChatLog"));
+         auto log = LogWindow::IfOpen();
+         EXPECT_TRUE(log && log->Visible());
+       }},
+      {"prop bag open",
+       [&] {
+         choose("OptionsPropWindow");
+         ASSERT_TRUE(RunLoopUntil([&] { return bagOpen() && BagPanel::NewWindow()->OnScreen(); }, 20000));
+         ASSERT_TRUE(MenuState::Checked("OptionsPropWindow"));
+         Pref::PropwinXY.clear();
+       },
+       [&] {
+         EXPECT_FALSE(MenuState::Checked("OptionsPropWindow"));
+         EXPECT_FALSE(bagOpen()) << "closed, so the next start agrees";
+         EXPECT_GE(Pref::PropwinXY.size(), 2u) << "its place saved";
+       }},
+      {"main window maximised",
+       [&] {
+         w->Maximize();
+         ASSERT_TRUE(RunLoopUntil([&] { return w->IsMaximized() && Pref::Maximized; }, 20000));
+       },
+       [&] {
+         EXPECT_TRUE(w->IsMaximized());
+         EXPECT_TRUE(Pref::Maximized) << "the stored flag follows the window";
+       }},
+      {"room fitted to the window",
+       [&] {
+         Pref::roomFitWindow = 1;
+         w->UpdateFitMinimums();
+         ASSERT_NE(std::pair(w->MinimumWidth(), w->MinimumHeight()), std::pair(int64_t(150), int64_t(200)));
+       },
+       [&] {
+         EXPECT_EQ(Pref::roomFitWindow, 0);
+         EXPECT_EQ(std::pair(w->MinimumWidth(), w->MinimumHeight()), std::pair(int64_t(150), int64_t(200)))
+             << "the window may be made as small as without the fit";
+       }},
+      {"unread tab badges off",
+       [&] {
+         Pref::showTabUnread = false;
+         w->ApplyTabBadgePref();
+         ASSERT_FALSE(w->mTabBadgeTimer && w->mTabBadgeTimer->Enabled());
+       },
+       [&] {
+         EXPECT_TRUE(Pref::showTabUnread);
+         EXPECT_TRUE(w->mTabBadgeTimer && w->mTabBadgeTimer->Enabled()) << "the tabs count again";
+       }},
+      {"another smiley set",
+       [&] {
+         Pref::smilefile = "other.png";
+         smileys::TakeChosenSet();
+         ASSERT_NE(facePixel(), defaultFace);
+       },
+       [&] {
+         EXPECT_EQ(Pref::smilefile, "defaultsmileys.png");
+         EXPECT_EQ(facePixel(), defaultFace) << "the faces are the default set's";
+       }},
+      {"reconnect countdown",
+       [&] {
+         Pref::autoReconnectMinutes = 1;
+         room->Kaddy = "127.0.0.1";
+         room->ScheduleAutoReconnect();
+         ASSERT_TRUE(room->AutoReconnectPending());
+       },
+       [&] {
+         EXPECT_EQ(Pref::autoReconnectMinutes, 0);
+         EXPECT_FALSE(room->AutoReconnectPending()) << "no further attempt";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+  }
+  resetAllOptions();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.after();
+  }
+  room->Kaddy.clear();
+  w->Restore();
+}
+
+// The HTML chat log open on another font and size, as the Log pane's save leaves it: the
+// page takes the default font at once.
+TEST_F(ResetAllOptionsSide, TheOpenHtmlLogTakesTheDefaultLogFont) {
+  InstallHtmlChatLogSide();
+  Pref::defaultsettings();
+  Pref::useNewChatLog = true;
+  AppMenus::ShowChatLog(true);
+  ASSERT_TRUE(ChatLogPrototypeExists());
+  auto html = ChatLogPrototypeInstance();
+  ASSERT_TRUE(RunLoopUntil([&] { return html->DocumentLoaded(); }, 30000));
+  auto eval = [&](const std::string& script) {
+    bool done = false;
+    std::string json;
+    html->viewer()->EvaluateJavaScript(script, [&](const std::string& j, const std::string&) {
+      json = j;
+      done = true;
+    });
+    EXPECT_TRUE(RunLoopUntil([&] { return done; }, 20000));
+    return json;
+  };
+  auto fontIs = [&](const std::string& family) {
+    return eval("document.getElementById('fontNameOverride').textContent.indexOf('.msg{font-family:\"" + family + "\",')") == "0";
+  };
+  auto sizeIs = [&](int64_t px) {
+    return eval("document.getElementById('fontOverride').textContent.indexOf('font-size:" + std::to_string(px) + "px')") != "-1";
+  };
+  Pref::logfontmenu = "Courier";
+  Pref::logfontsizemenu = 21;
+  html->ApplyFontSize(Pref::logfontsizemenu);
+  html->ApplyFontName(Pref::logfontmenu);
+  ASSERT_TRUE(fontIs("Courier"));
+  ASSERT_TRUE(sizeIs(21));
+  resetAllOptions();
+  EXPECT_EQ(Pref::logfontmenu, "Arial");
+  EXPECT_TRUE(fontIs("Arial")) << "the page's font";
+  EXPECT_TRUE(sizeIs(13)) << "the page's size";
+}
+
+}  // namespace
+}  // namespace kc_test
