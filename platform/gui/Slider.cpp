@@ -89,10 +89,14 @@ struct Slider::Glue {
     if (!warps(w)) return FALSE;
     double x = e->x, y = e->y;
     if (!inWidget(w, e->window, x, y)) return FALSE;
+    const bool vertical = gtk_orientable_get_orientation(GTK_ORIENTABLE(w)) == GTK_ORIENTATION_VERTICAL;
     gint start = 0, end = 0;
     gtk_range_get_slider_range(GTK_RANGE(w), &start, &end);
-    const double along =
-        gtk_orientable_get_orientation(GTK_ORIENTABLE(w)) == GTK_ORIENTATION_VERTICAL ? y : x;
+    // That is the thumb's margin box; themes draw it larger through negative margins.
+    const GtkBorder m = thumbMargins(w);
+    start += std::min<gint>(vertical ? m.top : m.left, 0);
+    end -= std::min<gint>(vertical ? m.bottom : m.right, 0);
+    const double along = vertical ? y : x;
     if (along >= start && along < end) return FALSE;  // on the thumb: a drag
     e->state = GdkModifierType(e->state | GDK_SHIFT_MASK);
     return FALSE;
@@ -103,6 +107,22 @@ struct Slider::Glue {
   static gboolean broken(GtkWidget*, GdkEventGrabBroken*, gpointer self) {
     Guarded([&] { static_cast<Slider*>(self)->letGo(); });
     return FALSE;
+  }
+  // The margins the theme gives the thumb of this scale (its node below the trough).
+  static GtkBorder thumbMargins(GtkWidget* w) {
+    GtkWidgetPath* path = gtk_widget_path_copy(gtk_widget_get_path(w));
+    for (const char* node : {"contents", "trough", "slider"}) {
+      gtk_widget_path_append_type(path, G_TYPE_NONE);
+      gtk_widget_path_iter_set_object_name(path, -1, node);
+    }
+    GtkStyleContext* style = gtk_style_context_new();
+    gtk_style_context_set_path(style, path);
+    gtk_style_context_set_parent(style, gtk_widget_get_style_context(w));
+    GtkBorder margin {};
+    gtk_style_context_get_margin(style, gtk_style_context_get_state(style), &margin);
+    g_object_unref(style);
+    gtk_widget_path_unref(path);
+    return margin;
   }
   static bool warps(GtkWidget* w) {
     gboolean on = FALSE;

@@ -104,6 +104,17 @@ TEST_F(GuiTest, AClickInASlidersTrackMovesItByAPage) {
     EXPECT_EQ(s.slider->Value(), c.after);
     EXPECT_EQ(reports.back(), c.after);
   }
+  // A click on the thumb away from its middle, where the theme draws it beyond the box the
+  // toolkit gives it, moves nothing; the track click after it moves by one page.
+  for (int off : {-7, 7}) {
+    SCOPED_TRACE(off);
+    const int64_t before = s.slider->Value();
+    ASSERT_TRUE(pointer.Click(s.xid, s.ThumbX() + off, s.MiddleY()));
+    ASSERT_TRUE(pointer.Click(s.xid, s.Left() + 300, s.MiddleY()));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return s.slider->Value() != before; }, 10000));
+    fw::DoEvents(20);
+    EXPECT_EQ(s.slider->Value(), before + 7);
+  }
   s.window->Close();
 }
 
