@@ -60,6 +60,7 @@ ScriptErrors::ScriptErrors() : fw::Window(Kind::Floating, Placement::ParentScree
   CheckBox1->SetCaption(Strings::suppresserrors());
   CheckBox1->SetBounds(12, 138, 271, 20);
   CheckBox1->SetLocks(true, false, false, true);
+  CheckBox1->SetCaptionFont("SmallSystem");
   CheckBox1->OnAction = [this](ThemedCheckBox&) { CheckBox1_Action(); };
   AddControl(CheckBox1, "CheckBox1");
 }

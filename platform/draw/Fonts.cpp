@@ -68,6 +68,6 @@ std::string Resolve(std::string_view name) {
   return it != substitutes().end() ? it->second : "Sans";
 }
 
-double DefaultTextSize() { return 12.0; }
+double DefaultTextSize(std::string_view name) { return lower(name) == "smallsystem" ? 10.0 : 12.0; }
 
 }  // namespace fw::Fonts

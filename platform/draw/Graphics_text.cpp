@@ -39,7 +39,7 @@ constexpr size_t kMaxCachedWidths = 20000;
 PangoFontDescription* newFontDescription(const std::string& font, double size, bool bold, bool italic) {
   PangoFontDescription* d = pango_font_description_new();
   pango_font_description_set_family(d, Fonts::Resolve(font).c_str());
-  pango_font_description_set_absolute_size(d, (size > 0 ? size : Fonts::DefaultTextSize()) * PANGO_SCALE);
+  pango_font_description_set_absolute_size(d, (size > 0 ? size : Fonts::DefaultTextSize(font)) * PANGO_SCALE);
   pango_font_description_set_weight(d, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(d, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   return d;

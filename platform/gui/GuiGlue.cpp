@@ -1,5 +1,6 @@
 #include "platform/gui/GuiGlue.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <clocale>
@@ -293,6 +294,13 @@ void SetColourSheet(void* widget, const char* selector, const Color* back, const
     rule += part;
   }
   rule += " }";
+  if (text) {
+    // The state belongs to the widget's own node, the selector's first.
+    std::string disabled(selector);
+    disabled.insert(std::min(disabled.find(' '), disabled.size()), ":disabled");
+    g_snprintf(part, sizeof part, " { color: alpha(#%02x%02x%02x, 0.5); }", text->red, text->green, text->blue);
+    rule += disabled + part;
+  }
   gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
 }
 

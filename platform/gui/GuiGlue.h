@@ -48,6 +48,8 @@ bool LastPressSecondary();
 void WheelDeltas(const GdkEventScroll* e, int64_t& dx, int64_t& dy);
 // The widget's own colour sheet: one per widget, loaded anew at each change, so that
 // re-colouring (every theme switch) does not pile sheets up. Unset colours stay the desktop's.
+// An own text colour is drawn at half strength while the widget is disabled, which the
+// desktop's disabled look would otherwise show and the own colour hides.
 void SetColourSheet(void* widget, const char* selector, const Color* back, const Color* text, double points = 0);
 
 // Names compared without regard to letter case.

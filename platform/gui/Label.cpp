@@ -14,13 +14,13 @@ namespace {
 GtkLabel* L(void* w) { return GTK_LABEL(w); }
 }
 
-Label::Label() : Control(gtk_label_new("")) {
-  gtk_label_set_xalign(L(widget()), 0);
-  gtk_label_set_yalign(L(widget()), 0);
-  gtk_label_set_ellipsize(L(widget()), PANGO_ELLIPSIZE_END);
-}
-
 struct Label::Glue {
+  // Disabled by itself or with what holds it.
+  static void stateChanged(GtkWidget* w, GtkStateFlags before, gpointer p) {
+    const bool was = before & GTK_STATE_FLAG_INSENSITIVE, is = gtk_widget_get_state_flags(w) & GTK_STATE_FLAG_INSENSITIVE;
+    auto* label = static_cast<Label*>(p);
+    if (was != is && label->hasColor_) label->restyle();
+  }
   static gboolean press(GtkWidget*, GdkEventButton* e, gpointer p) {
     bool handled = false;
     if (e->type == GDK_BUTTON_PRESS)
@@ -28,6 +28,13 @@ struct Label::Glue {
     return handled;
   }
 };
+
+Label::Label() : Control(gtk_label_new("")) {
+  gtk_label_set_xalign(L(widget()), 0);
+  gtk_label_set_yalign(L(widget()), 0);
+  gtk_label_set_ellipsize(L(widget()), PANGO_ELLIPSIZE_END);
+  g_signal_connect(widget(), "state-flags-changed", G_CALLBACK(Glue::stateChanged), this);
+}
 
 Label::Label(TakesMouseDown) : Control(gtk_label_new(""), gtk_event_box_new()) {
   auto* box = GTK_WIDGET(Handle());
@@ -39,9 +46,11 @@ Label::Label(TakesMouseDown) : Control(gtk_label_new(""), gtk_event_box_new()) {
   gtk_label_set_ellipsize(L(widget()), PANGO_ELLIPSIZE_END);
   gtk_widget_add_events(box, GDK_BUTTON_PRESS_MASK);
   g_signal_connect(box, "button-press-event", G_CALLBACK(Glue::press), this);
+  g_signal_connect(widget(), "state-flags-changed", G_CALLBACK(Glue::stateChanged), this);
 }
 
 Label::~Label() {
+  g_signal_handlers_disconnect_matched(widget(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
   if (Handle() != widget()) g_signal_handlers_disconnect_matched(Handle(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
 }
 
@@ -117,7 +126,12 @@ void Label::SetTextFont(const std::string& family) { font_ = family; restyle(); 
 
 void Label::restyle() {
   PangoAttrList* attrs = pango_attr_list_new();
-  if (hasColor_) pango_attr_list_insert(attrs, pango_attr_foreground_new(color_.red * 257, color_.green * 257, color_.blue * 257));
+  if (hasColor_) {
+    pango_attr_list_insert(attrs, pango_attr_foreground_new(color_.red * 257, color_.green * 257, color_.blue * 257));
+    // The own colour hides the desktop's disabled look: half strength stands in for it.
+    if (gtk_widget_get_state_flags(GTK_WIDGET(widget())) & GTK_STATE_FLAG_INSENSITIVE)
+      pango_attr_list_insert(attrs, pango_attr_foreground_alpha_new(32768));
+  }
   if (bold_) pango_attr_list_insert(attrs, pango_attr_weight_new(PANGO_WEIGHT_BOLD));
   if (italic_) pango_attr_list_insert(attrs, pango_attr_style_new(PANGO_STYLE_ITALIC));
   if (size_ > 0) pango_attr_list_insert(attrs, pango_attr_size_new(int(size_ * PANGO_SCALE)));

@@ -12,15 +12,19 @@ namespace fw {
 
 namespace {
 GtkAdjustment* A(void* a) { return GTK_ADJUSTMENT(a); }
-void onValue(GtkAdjustment* a, gpointer self) {
-  (void)a;
-  auto* r = static_cast<RangeControl*>(self);
-  Guarded([&] { r->Event_ValueChanged(); });
-}
 }  // namespace
 
+struct RangeControl::Glue {
+  static void onValue(GtkAdjustment*, gpointer self) {
+    auto* r = static_cast<RangeControl*>(self);
+    Guarded([&] {
+      if (!r->holdReport()) r->Event_ValueChanged();
+    });
+  }
+};
+
 RangeControl::RangeControl(void* w) : Control(w) {
-  g_signal_connect(adjustment(), "value-changed", G_CALLBACK(onValue), this);
+  g_signal_connect(adjustment(), "value-changed", G_CALLBACK(Glue::onValue), this);
 }
 
 void* RangeControl::adjustment() const { return gtk_range_get_adjustment(GTK_RANGE(widget())); }
@@ -68,6 +72,80 @@ void RangeControl::ApplySetting(const std::string& key, const std::string& value
   else Control::ApplySetting(key, value);
 }
 
+struct Slider::Glue {
+  // The toolkit's primary click in the track jumps the thumb to the pointer (a desktop-wide
+  // setting that the lists' and text areas' scroll bars keep); with Shift it pages. A press
+  // in the track beside the thumb is therefore handed on as a shifted one, and a shifted
+  // one as it is, so that Shift still jumps.
+  static gboolean press(GtkWidget* w, GdkEventButton* e, gpointer self) {
+    auto* s = static_cast<Slider*>(self);
+    if (e->type != GDK_BUTTON_PRESS) return FALSE;
+    if (!s->held_) {
+      s->held_ = true;
+      s->heldChange_ = false;
+      s->valueAtPress_ = s->Value();
+    }
+    if (e->button != GDK_BUTTON_PRIMARY || (e->state & GDK_SHIFT_MASK)) return FALSE;
+    if (!warps(w)) return FALSE;
+    double x = e->x, y = e->y;
+    if (!inWidget(w, e->window, x, y)) return FALSE;
+    const bool vertical = gtk_orientable_get_orientation(GTK_ORIENTABLE(w)) == GTK_ORIENTATION_VERTICAL;
+    gint start = 0, end = 0;
+    gtk_range_get_slider_range(GTK_RANGE(w), &start, &end);
+    // That is the thumb's margin box; themes draw it larger through negative margins.
+    const GtkBorder m = thumbMargins(w);
+    start += std::min<gint>(vertical ? m.top : m.left, 0);
+    end -= std::min<gint>(vertical ? m.bottom : m.right, 0);
+    const double along = vertical ? y : x;
+    if (along >= start && along < end) return FALSE;  // on the thumb: a drag
+    e->state = GdkModifierType(e->state | GDK_SHIFT_MASK);
+    return FALSE;
+  }
+  static void after(GtkWidget*, GdkEvent* e, gpointer self) {
+    if (e->type == GDK_BUTTON_RELEASE) Guarded([&] { static_cast<Slider*>(self)->letGo(); });
+  }
+  static gboolean broken(GtkWidget*, GdkEventGrabBroken*, gpointer self) {
+    Guarded([&] { static_cast<Slider*>(self)->letGo(); });
+    return FALSE;
+  }
+  // The margins the theme gives the thumb of this scale (its node below the trough).
+  static GtkBorder thumbMargins(GtkWidget* w) {
+    GtkWidgetPath* path = gtk_widget_path_copy(gtk_widget_get_path(w));
+    for (const char* node : {"contents", "trough", "slider"}) {
+      gtk_widget_path_append_type(path, G_TYPE_NONE);
+      gtk_widget_path_iter_set_object_name(path, -1, node);
+    }
+    GtkStyleContext* style = gtk_style_context_new();
+    gtk_style_context_set_path(style, path);
+    gtk_style_context_set_parent(style, gtk_widget_get_style_context(w));
+    GtkBorder margin {};
+    gtk_style_context_get_margin(style, gtk_style_context_get_state(style), &margin);
+    g_object_unref(style);
+    gtk_widget_path_unref(path);
+    return margin;
+  }
+  static bool warps(GtkWidget* w) {
+    gboolean on = FALSE;
+    g_object_get(gtk_widget_get_settings(w), "gtk-primary-button-warps-slider", &on, nullptr);
+    return on;
+  }
+  // (x, y) of a window of the widget's, in the widget's own coordinates.
+  static bool inWidget(GtkWidget* w, GdkWindow* from, double& x, double& y) {
+    GdkWindow* own = gtk_widget_get_window(w);
+    for (GdkWindow* at = from; at != own; at = gdk_window_get_parent(at)) {
+      if (!at) return false;
+      gdk_window_coords_to_parent(at, x, y, &x, &y);
+    }
+    if (!gtk_widget_get_has_window(w)) {
+      GtkAllocation a;
+      gtk_widget_get_allocation(w, &a);
+      x -= a.x;
+      y -= a.y;
+    }
+    return true;
+  }
+};
+
 Slider::Slider() : RangeControl(gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, 0, 100, 1)) {
   gtk_scale_set_draw_value(GTK_SCALE(widget()), FALSE);
   // The desktop theme pads a scale by 12 pixels on each side; in the 23-pixel rows that
@@ -81,11 +159,33 @@ Slider::Slider() : RangeControl(gtk_scale_new_with_range(GTK_ORIENTATION_HORIZON
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   gtk_range_set_round_digits(GTK_RANGE(widget()), 0);
   gtk_adjustment_set_page_increment(A(adjustment()), 10);
+  // Before the toolkit's own handling, which starts the drag or the paging.
+  g_signal_connect(widget(), "button-press-event", G_CALLBACK(Glue::press), this);
+  // After it, so that the value the release leaves is the one reported.
+  g_signal_connect(widget(), "event-after", G_CALLBACK(Glue::after), this);
+  g_signal_connect(widget(), "grab-broken-event", G_CALLBACK(Glue::broken), this);
 }
 
-// GTK 3 scales always report while the thumb is dragged, which is live scrolling; the
-// setting is accepted so that tables can state it.
-void Slider::SetLiveScroll(bool) {}
+Slider::~Slider() { g_signal_handlers_disconnect_matched(widget(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this); }
+
+void Slider::SetLiveScroll(bool live) {
+  live_ = live;
+  if (live_ && heldChange_) letGo();
+}
+
+bool Slider::holdReport() {
+  if (live_ || !held_) return false;
+  heldChange_ = true;
+  return true;
+}
+
+void Slider::letGo() {
+  if (!held_) return;
+  held_ = false;
+  const bool changed = heldChange_ && Value() != valueAtPress_;
+  heldChange_ = false;
+  if (changed) Event_ValueChanged();
+}
 
 void Slider::SetTickInterval(int64_t interval) {
   tickInterval_ = std::max<int64_t>(interval, 0);

@@ -30,15 +30,26 @@ protected:
   explicit RangeControl(void* widget);
   void* adjustment() const;
   virtual void rangeChanged() {}
+  // True keeps a change the toolkit reports from ValueChanged for now.
+  virtual bool holdReport() { return false; }
   void holdValue();  // back within the range after it changed
   int64_t last_ { 0 };
+
+private:
+  struct Glue;
 };
 
+// A press of the primary button in the track moves the thumb by a page toward the pointer
+// (again while it is held); the thumb itself is dragged.
 class Slider : public RangeControl {
 public:
   Slider();
+  ~Slider() override;
   const char* KindName() const override { return "Slider"; }
-  // Live: ValueChanged follows the thumb while dragged; otherwise it comes on release.
+  // Live (the default): ValueChanged follows the thumb while it is dragged. Otherwise the
+  // thumb still moves, and ValueChanged comes once when the button is let go, if the value
+  // then differs from the one at the press.
+  bool LiveScroll() const { return live_; }
   void SetLiveScroll(bool live);
   // Tick marks along the bottom, one at every interval-th value from the minimum (the
   // maximum's own included); 0 for none. They follow later changes of the range.
@@ -48,9 +59,15 @@ public:
 
 protected:
   void rangeChanged() override;
+  bool holdReport() override;
 
 private:
+  struct Glue;
+  void letGo();
   int64_t tickInterval_ { 0 };
+  bool live_ { true };
+  bool held_ { false }, heldChange_ { false };
+  int64_t valueAtPress_ { 0 };
 };
 
 class ScrollBar : public RangeControl {

@@ -187,6 +187,12 @@ struct TextArea::Tags {
 };
 
 struct TextArea::Glue {
+  static gboolean focusChanged(GtkWidget* w, GdkEventFocus* e, gpointer) {
+    GtkStyleContext* style = gtk_widget_get_style_context(w);
+    if (e->in) gtk_style_context_remove_class(style, "kc-unfocused");
+    else gtk_style_context_add_class(style, "kc-unfocused");
+    return FALSE;
+  }
   static gboolean userScroll(GtkWidget*, GdkEvent*, gpointer p) {
     static_cast<TextArea*>(p)->endPending_ = false;
     static_cast<TextArea*>(p)->topPending_ = false;
@@ -342,6 +348,21 @@ TextArea::TextArea()
   // show at the top, or the end, is not placed again over it.
   g_signal_connect(widget(), "key-press-event", G_CALLBACK(Glue::userMoved), this);
   g_signal_connect(widget(), "button-press-event", G_CALLBACK(Glue::userMoved), this);
+  g_signal_connect(widget(), "focus-in-event", G_CALLBACK(Glue::focusChanged), this);
+  g_signal_connect(widget(), "focus-out-event", G_CALLBACK(Glue::focusChanged), this);
+  if (!gtk_widget_has_focus(GTK_WIDGET(widget())))
+    gtk_style_context_add_class(gtk_widget_get_style_context(GTK_WIDGET(widget())), "kc-unfocused");
+}
+
+void TextArea::SetHideSelection(bool hide) {
+  // One rule for the screen, matching only the areas marked, as the fields' rules do.
+  static const bool rule = glue::AddScreenStyle(
+      "textview.kc-hide-selection.kc-unfocused text selection { background-color: transparent; color: inherit; }");
+  (void)rule;
+  hideSelection_ = hide;
+  GtkStyleContext* style = gtk_widget_get_style_context(GTK_WIDGET(widget()));
+  if (hide) gtk_style_context_add_class(style, "kc-hide-selection");
+  else gtk_style_context_remove_class(style, "kc-hide-selection");
 }
 
 TextArea::~TextArea() {
@@ -664,6 +685,7 @@ void TextArea::ApplySetting(const std::string& key, const std::string& value) {
   else if (key == "BackColor") SetBackColor(settings::ColorValue(value));
   else if (key == "TextColor") SetTextColor(settings::ColorValue(value));
   else if (key == "HasBorder") SetHasBorder(settings::Flag(value));
+  else if (key == "HideSelection") SetHideSelection(settings::Flag(value));
   else if (key == "LimitText" || key == "MaximumCharactersAllowed") SetMaximumCharactersAllowed(settings::Integer(value));
   else if (key == "TextFont" || key == "FontName") SetTextFont(value);
   else if (key == "TextSize" || key == "FontSize") SetTextFont({}, settings::Number(value));

@@ -65,6 +65,11 @@ public:
   const std::string& TextFont() const { return textFont_; }
   double TextSize() const { return textSize_; }
 
+  // Whether the selection is drawn only while the area has the focus; it is kept either
+  // way. Off until set.
+  bool HideSelection() const { return hideSelection_; }
+  void SetHideSelection(bool hide);
+
   int64_t SelectionStart() const;
   int64_t SelectionLength() const;
   std::string SelectedText() const;
@@ -157,6 +162,7 @@ private:
   TextStyle typing_;  // attributes for the next typed text at an empty selection
   int64_t maxChars_ { 0 };
   bool cutting_ { false };  // inserting the part of a text that fits
+  bool hideSelection_ { false };
 };
 
 }  // namespace fw

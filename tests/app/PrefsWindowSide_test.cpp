@@ -7,7 +7,15 @@
 #include <unistd.h>
 
 #include "app/App.h"
+#include "app/AppMenuHandlers.h"
 #include "app/AppMenuServices.h"
+#include "mainwindow/menus/MainMenuBar.h"
+#include "tests/support/DisplayClipboardLock.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
+#include "windows/prefs/AdvancedModule.h"
+#include <array>
+#include <set>
 #include "app/PrefsWindowSide.h"
 #include "tests/app/TranslationSideRun.h"
 #include "app/ClassicChatLogSide.h"
@@ -1670,6 +1678,247 @@ TEST_F(PrefsWindowSide, OperatorAndPasswordChoicesShowTheStoreAndSaveWhatWasClic
     EXPECT_EQ(Pref::autoop, !confirm);
   }
   fw::SelectColorTestHook = nullptr;
+}
+
+}  // namespace
+}  // namespace kc_test
+
+namespace kc_test {
+namespace {
+
+// The Options window opened from its menu item, mapped and holding the focus, on the
+// Accessibility pane or the one asked for.
+class PrefsShownControls : public PrefsWindowSide {
+protected:
+  std::shared_ptr<class prefs> openFromMenu(const char* item, int64_t page = -1) {
+    MainMenuBar::Menu() = MainMenuBar::Build();
+    RegisterAppMenuHandlers(*app);
+    auto entry = MainMenuBar::Menu()->Find(item);
+    EXPECT_TRUE(entry && app->HandleMenu(*entry)) << item;
+    auto p = prefsIfOpen();
+    if (!p) return p;
+    if (page >= 0) p->sidebarList()->SetListIndex(page);
+    EXPECT_TRUE(RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "KeldarChat Options")).has_value(); }, 20000));
+    if (id) EXPECT_TRUE(x.FocusSteadily(*id));
+    return p;
+  }
+  void TearDown() override {
+    MainMenuBar::Menu() = MainMenuBar::Build();
+    PrefsWindowSide::TearDown();
+  }
+  // The control's rectangle in the window's pixels.
+  static std::array<int, 4> rect(const fw::Control& c) {
+    const auto [left, top] = PlaceInWindow(c);
+    return {int(left), int(top), int(c.Width()), int(c.Height())};
+  }
+  // A slider's thumb's middle as the screen shows it: the only thing drawn in a row above
+  // the thin track; -1 while none is drawn.
+  int thumbX(const fw::Control& slider) {
+    const auto [left, top, width, height] = rect(slider);
+    auto img = x.Grab(*id);
+    if (!img) return -1;
+    const int row = top + 6;
+    const uint32_t back = img->At(left + 1, row);
+    int sum = 0, n = 0;
+    for (int xx = left; xx < left + width; ++xx)
+      if (img->At(xx, row) != back) sum += xx, ++n;
+    return n ? sum / n : -1;
+  }
+  XObserver x;
+  XPointer pointer;
+  std::optional<XObserver::WindowId> id;
+};
+
+// Live scrolling off: the rate and volume follow the thumb on the screen, while the readout,
+// the stored value and what the speech command gets change once, when it is let go.
+TEST_F(PrefsShownControls, TheSpeechSlidersTakeADraggedValueOnceWhenLetGo) {
+  SpeechStandIn speech;
+  TTSBridge::Reset();
+  DisplayPointerLock pointerLock;
+  auto p = openFromMenu("OptionsSpeechSettings");
+  ASSERT_TRUE(p && id);
+  struct Case {
+    std::shared_ptr<fw::Slider> slider;
+    std::shared_ptr<fw::Label> readout;
+    int64_t* stored;
+    int direction;  // toward the end farther away
+  } cases[] = {{p->speechRateSlider(), p->speechRateVal(), &Pref::speechRate, 1},
+               {p->speechVolumeSlider(), p->speechVolumeVal(), &Pref::speechVolume, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slider->Name());
+    ASSERT_TRUE(RunLoopUntil([&] { return c.slider->OnScreen(); }, 20000));
+    int reports = 0;
+    auto handler = c.slider->OnValueChanged;
+    c.slider->OnValueChanged = [&](fw::RangeControl& r) {
+      ++reports;
+      handler(r);
+    };
+    const auto [left, top, width, height] = rect(*c.slider);
+    const int64_t start = c.slider->Value(), storedBefore = *c.stored;
+    const std::string shownBefore = c.readout->Text();
+    auto thumb = [&] { return thumbX(*c.slider); };
+    const int y = top + height / 2;
+    int from = -1;
+    ASSERT_TRUE(RunLoopUntil([&] { return (from = thumb()) > left; }, 20000));
+    ASSERT_TRUE(pointer.MoveTo(*id, from, y));
+    pointer.Press(1);
+    // Let go however the drag ends, so that no grab outlives a failed step.
+    struct Held {
+      XPointer& p;
+      bool down = true;
+      void Release() { if (down) p.Release(1), down = false; }
+      ~Held() { Release(); }
+    } held {pointer};
+    std::set<int64_t> passed;
+    for (int step = 1; step <= 5; ++step) {
+      const int to = from + c.direction * step * 15;
+      ASSERT_TRUE(pointer.MoveTo(*id, to, y));
+      ASSERT_TRUE(RunLoopUntil([&] { return std::abs(thumb() - to) < 8; }, 10000)) << "step " << step;
+      passed.insert(c.slider->Value());
+      EXPECT_EQ(c.readout->Text(), shownBefore);
+      EXPECT_EQ(*c.stored, storedBefore);
+    }
+    EXPECT_GE(passed.size(), 4u) << "the thumb went through several values";
+    held.Release();
+    ASSERT_TRUE(RunLoopUntil([&] { return reports > 0; }, 10000));
+    const int64_t end = c.slider->Value();
+    EXPECT_EQ(end > start, c.direction > 0);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(c.readout->Text(), std::to_string(end) + "%");
+    EXPECT_EQ(*c.stored, end);
+    c.slider->OnValueChanged = handler;
+  }
+  TTSBridge::Reset();
+}
+
+// A click in the track beside the thumb moves the volume by its page step of 10.
+TEST_F(PrefsShownControls, AClickInTheVolumeTrackMovesItByAPage) {
+  SpeechStandIn speech;
+  TTSBridge::Reset();
+  DisplayPointerLock pointerLock;
+  auto p = openFromMenu("OptionsSpeechSettings");
+  ASSERT_TRUE(p && id);
+  auto slider = p->speechVolumeSlider();
+  ASSERT_TRUE(RunLoopUntil([&] { return slider->OnScreen(); }, 20000));
+  slider->SetValue(50);
+  const auto [left, top, width, height] = rect(*slider);
+  // Clicked once the thumb shows in the middle.
+  ASSERT_TRUE(RunLoopUntil([&, left = left, width = width] { return std::abs(thumbX(*slider) - (left + width / 2)) < 10; }, 20000));
+  const struct {
+    int at;
+    int64_t after;
+  } cases[] = {{width - 12, 60}, {width - 12, 70}, {12, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at);
+    const int64_t before = slider->Value();
+    ASSERT_TRUE(pointer.MoveTo(*id, left + c.at, top + height / 2));
+    // The pointer's arrival handled in turns of the loop of its own before the press: a
+    // press taken in with it is not delivered to the slider here.
+    fw::DoEvents(50);
+    pointer.Press(1);
+    const bool moved = RunLoopUntil([&] { return slider->Value() != before; }, 10000);
+    pointer.Release(1);
+    ASSERT_TRUE(moved);
+    ASSERT_TRUE(RunLoopUntil([&] { return slider->Value() != before && p->speechVolumeVal()->Text() != std::to_string(before) + "%"; }, 10000))
+        << slider->Value() << " " << p->speechVolumeVal()->Text();
+    EXPECT_EQ(slider->Value(), c.after);
+    EXPECT_EQ(p->speechVolumeVal()->Text(), std::to_string(c.after) + "%");
+    EXPECT_EQ(Pref::speechVolume, c.after);
+  }
+  TTSBridge::Reset();
+}
+
+// The auto-clean box clicked off: the threshold field, in the theme's input colours, shows
+// its text at half strength as a disabled field does; clicked on, at full strength again.
+TEST_F(PrefsShownControls, TheCacheThresholdFieldLooksDisabledWithAutoCleanOff) {
+  DisplayPointerLock pointerLock;
+  Pref::webCacheAutoClean = true;
+  auto p = openFromMenu("OptionsPreferences", 8);
+  ASSERT_TRUE(p && id);
+  auto pane = p->AdvancedControls();
+  ASSERT_TRUE(pane);
+  auto box = pane->webCacheAutoClean();
+  auto field = pane->webCacheThresholdField();
+  ASSERT_TRUE(RunLoopUntil([&] { return field->OnScreen(); }, 20000));
+  p->sidebarList()->SetFocus();  // no text of the field selected
+  const auto [fl, ft, fw_, fh] = rect(*field);
+  const uint32_t back = Theme::GetColor("bg_input").ToInteger() & 0xFFFFFF;
+  // How far the field's inkiest pixel is from its background, channel by channel.
+  auto contrast = [&, fl = fl, ft = ft, fw_ = fw_, fh = fh] {
+    auto img = x.Grab(*id);
+    int most = 0;
+    if (!img) return -1;
+    for (int yy = ft + 3; yy < ft + fh - 3; ++yy)
+      for (int xx = fl + 3; xx < fl + fw_ - 3; ++xx) {
+        const uint32_t px = img->At(xx, yy);
+        int d = 0;
+        for (int shift : {16, 8, 0}) d = std::max(d, std::abs(int(px >> shift & 255) - int(back >> shift & 255)));
+        most = std::max(most, d);
+      }
+    return most;
+  };
+  const auto [bl, bt, bw, bh] = rect(*box);
+  const struct {
+    bool on;
+    const char* look;
+  } cases[] = {{true, "enabled"}, {false, "disabled"}, {true, "enabled again"}};
+  int full = -1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.look);
+    if (box->Value() != c.on) {
+      ASSERT_TRUE(pointer.Click(*id, bl + 8, bt + bh / 2));
+      ASSERT_TRUE(RunLoopUntil([&] { return box->Value() == c.on; }, 10000));
+    }
+    EXPECT_EQ(field->Enabled(), c.on);
+    EXPECT_EQ(field->Text(), std::to_string(Pref::webCacheAutoCleanMB));
+    if (full < 0) {
+      ASSERT_TRUE(RunLoopUntil([&] { return (full = contrast()) > 150; }, 20000)) << full;
+      continue;
+    }
+    EXPECT_TRUE(RunLoopUntil([&] { return c.on ? contrast() == full : contrast() < full * 6 / 10; }, 20000))
+        << contrast() << " against " << full << " enabled";
+  }
+}
+
+// "SmallSystem" at the default size on the General pane's two buttons draws at the small
+// size the native labels use, not at the regular one.
+TEST_F(PrefsShownControls, TheSetToCurrentButtonsDrawTheirCaptionsSmall) {
+  auto p = openFromMenu("OptionsPreferences");
+  ASSERT_TRUE(p && id);
+  for (auto button : {p->PushButton2(), p->PushButton3()}) {
+    SCOPED_TRACE(button->Name());
+    ASSERT_TRUE(RunLoopUntil([&] { return button->OnScreen(); }, 20000));
+    auto widthAt = [&](double size) {
+      auto pic = fw::Picture::New(1, 1);
+      auto g = pic->Graphics();
+      g->SetTextFont("System");
+      g->SetTextSize(size);
+      return g->TextWidth(button->Caption());
+    };
+    const double small = widthAt(10), regular = widthAt(12);
+    ASSERT_GT(regular - small, 5) << button->Caption();
+    const auto [left, top, width, height] = rect(*button);
+    int drawn = 0;
+    EXPECT_TRUE(RunLoopUntil([&, left = left, top = top, width = width, height = height] {
+      auto img = x.Grab(*id);
+      if (!img) return false;
+      const uint32_t face = img->At(left + 3, top + height / 2);
+      int first = -1, last = -1;
+      for (int xx = left + 3; xx < left + width - 3; ++xx)
+        for (int yy = top + 3; yy < top + height - 3; ++yy) {
+          const uint32_t px = img->At(xx, yy);
+          int d = 0;
+          for (int shift : {16, 8, 0}) d = std::max(d, std::abs(int(px >> shift & 255) - int(face >> shift & 255)));
+          if (d > 60) {
+            if (first < 0) first = xx;
+            last = xx;
+            break;
+          }
+        }
+      drawn = first < 0 ? 0 : last - first + 1;
+      return std::abs(drawn - small) <= 3;
+    }, 20000)) << "drawn " << drawn << " wide; " << small << " small, " << regular << " regular";
+  }
 }
 
 }  // namespace

@@ -170,6 +170,7 @@ CyborgEditor::CyborgEditor() : fw::Window(Kind::Document, Placement::ParentScree
   btnHighlight->SetButtonType(1);
   btnHighlight->SetValue(true);
   btnHighlight->SetTabStop(false);
+  btnHighlight->SetCaptionFont("SmallSystem");
   btnHighlight->OnAction = [this](ThemedBevelButton&) { btnHighlight_Action(); };
   AddControl(btnHighlight, "btnHighlight");
   // The go-to-line field widens to the left, into the gap beside the highlight button, as

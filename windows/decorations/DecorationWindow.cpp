@@ -102,6 +102,7 @@ DecorationWindow::DecorationWindow() : fw::Window(Kind::Floating, Placement::Par
     b.SetCaption(Strings::showNickOnPreviews());
     b.SetValue(true);
     b.SetTabStop(false);
+    b.SetCaptionFont("SmallSystem");
     b.OnAction = [this](ThemedCheckBox&) { chkShowNick_Action(); };
   };
   fw::LayoutTable::Apply(
