@@ -1699,7 +1699,9 @@ protected:
     if (!p) return p;
     if (page >= 0) p->sidebarList()->SetListIndex(page);
     EXPECT_TRUE(RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "KeldarChat Options")).has_value(); }, 20000));
-    if (id) EXPECT_TRUE(x.FocusSteadily(*id));
+    if (id) {
+      EXPECT_TRUE(x.FocusSteadily(*id));
+    }
     return p;
   }
   void TearDown() override {
