@@ -21,6 +21,7 @@
 #include "platform/base/Color.h"
 #include "platform/files/FolderItem.h"
 #include "script/engine/ZirnEventHandlers.h"
+#include "core/ScriptHosts.h"
 #include "host/KeldarZirnManager.h"
 
 class TheRoom;
@@ -129,6 +130,8 @@ public:
   // the one shown.
   void WhenHostAllowed(const std::string& address, const std::string& refusal,
                        std::function<void(KeldarController&)> go);
+  // This tab's name look-ups for those checks.
+  std::shared_ptr<Globals::ScriptHostLookups> hostLookups { std::make_shared<Globals::ScriptHostLookups>() };
 
   // ---- worn props, loose props and the avatar's look (props_controller.cpp). Dressing
   //      always goes through the room's Setprops without the prop lock.

@@ -266,11 +266,20 @@ TEST_F(LogonDialogsTest, AServerAskingAgainAfterACancelGetsNoDialogAndAfterARefu
     auto d = authenticate::IfOpen();
     c.close(*d);
     ASSERT_TRUE(d->IsClosed()) << c.way;
-    for (int i = 0; i < 3; ++i) t.server->Send(Message(T("auth"), "", 0, false));
-    const auto sent = Sent(t);  // the requests are handled before the ping behind them
-    EXPECT_TRUE(Types(sent).empty()) << c.way;
+    // The requests are handled before the ping behind them is answered.
+    t.server->Send(Message(T("auth"), "", 0, false) + Message(T("auth"), "", 0, false) +
+                   Message(T("auth"), "", 0, false) + Message(T("ping"), "", 0, false));
+    std::vector<std::string> sent;
+    ASSERT_TRUE(RunLoopUntil([&] {
+      sent.clear();
+      for (const auto& m : SplitMessages(t.server->Received(), false, t.mark))
+        if (m.type == "pong" || !IsOwnTraffic(m.type)) sent.push_back(m.type);
+      return std::find(sent.begin(), sent.end(), "pong") != sent.end();
+    }, 20000)) << c.way;
+    EXPECT_EQ(sent, std::vector<std::string> {"pong"}) << c.way << ": nothing else went out";
     EXPECT_FALSE(authenticate::IfOpen()) << c.way << ": the dialog came back";
-    EXPECT_EQ(std::count(Lines().begin(), Lines().end(), std::make_pair(again, uint32_t(0xFF8C00))), 1) << c.way;
+    EXPECT_EQ(std::count(Lines().begin(), Lines().end(), std::make_pair(again, uint32_t(0xFF8C00))), 1)
+        << c.way << testing::PrintToString(Lines());
     t.room->disconnect();
   }
 
