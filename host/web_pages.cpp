@@ -136,3 +136,8 @@ const HostCommandRow kRows[] = {
 }  // namespace
 
 void KeldarPenCommands::RegisterWebPages() { Register(kRows); }
+
+void KeldarPenCommands::ResetWebsitePace() {
+  Pace().due.Cancel();
+  Pace() = WebsitePace {};
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +14,7 @@
 #include "core/Pref.h"
 #include "host/HostHooks.h"
 #include "host/KeldarController.h"
+#include "host/pen_commands.h"
 #include "core/ScriptHosts.h"
 #include "host/ScriptHostInstall.h"
 #include "mainwindow/Main.h"
@@ -64,6 +66,7 @@ protected:
     InstallScriptHost();
     InstallScriptHostWindow();
     KeldarController::ResetErrorFold();
+    KeldarPenCommands::ResetWebsitePace();
     w = Main();
     ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
     room = w->currentroom;
@@ -280,6 +283,44 @@ TEST_F(ScriptHostWindowTest, LoadWebsiteOpensTheBrowserWindowAtItsPlaceAndReplac
   EXPECT_TRUE(kc_test::RunLoopUntil([&] { return b->HTMLViewer1->URL() == "https://pages.example/two"; }, 10000))
       << b->HTMLViewer1->URL();
   EXPECT_EQ(browserwindow::IfOpen(), b) << "the same window";
+}
+
+// A room loading fifty pages in one run: the browser window shows the first, and the last
+// once two seconds have passed, the ones between dropped with one line. The user closing the
+// window by its close box in between does not bring it back before then.
+TEST_F(ScriptHostWindowTest, LoadWebsiteInALoopShowsTheFirstPageThenTheLastOneAGapLater) {
+  kc_test::ClearCrashRing();
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  auto& kc = KeldarController::Of(*room);
+  std::vector<std::string> seen;
+  int windows = 0;
+  std::shared_ptr<browserwindow> last;
+  const auto watch = [&] {
+    auto b = browserwindow::IfOpen();
+    if (b && b != last) ++windows;
+    last = b;
+    if (b && (seen.empty() || seen.back() != b->HTMLViewer1->URL()) && !b->HTMLViewer1->URL().empty())
+      seen.push_back(b->HTMLViewer1->URL());
+  };
+  kc.executeScript("0 I = { \"http://203.0.113.\" I ITOA & \"/\" & LOADWEBSITE I ++ } { I 50 < } WHILE", false);
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { watch(); return !seen.empty(); }, 10000));
+  EXPECT_EQ(seen.front(), "http://203.0.113.0/");
+  auto b = browserwindow::IfOpen();
+  b->SetTitle("Pages");
+  std::optional<kc_test::XObserver::WindowId> shown;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { watch(); return (shown = x.MappedWindowTitled(getpid(), "Pages")).has_value(); }, 10000));
+  ASSERT_TRUE(x.SendDelete(*shown));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { watch(); return !browserwindow::IfOpen(); }, 10000));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { watch(); return seen.back() == "http://203.0.113.49/"; }, 10000))
+      << testing::PrintToString(seen);
+  EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1500)) << "a gap after the first";
+  EXPECT_EQ(seen, (std::vector<std::string> {"http://203.0.113.0/", "http://203.0.113.49/"}));
+  EXPECT_EQ(windows, 2) << "shown once for each page";
+  int drops = 0;
+  for (const auto& line : Globals::mCrashRing) drops += line.find("LOADWEBSITE dropped address: ") != std::string::npos;
+  EXPECT_EQ(drops, 1) << "one line for the burst";
 }
 
 TEST_F(ScriptHostWindowTest, ScriptCursorsShowOnTheRoomCanvas) {
