@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/base/String.h"
@@ -195,7 +196,8 @@ std::vector<std::string> ResolveHostAddresses(const std::string& host) {
 std::function<std::vector<std::string>(const std::string& host)> ScriptHostResolver = ResolveHostAddresses;
 
 void CheckScriptHost(const std::string& address, const std::string& mediaHost, const std::string& chatServerAddress,
-                     const std::shared_ptr<ScriptHostLookups>& lookups, std::function<void(ScriptHostAnswer)> done) {
+                     const std::shared_ptr<ScriptHostLookups>& lookups, std::function<void(ScriptHostAnswer)> done,
+                     ScriptHostWhenFull whenFull) {
   using A = ScriptHostAnswer;
   if (!IsAllowedScriptHost(address, mediaHost)) return done(A::Refused);
   std::string host = ScriptHostOf(address);
@@ -208,12 +210,22 @@ void CheckScriptHost(const std::string& address, const std::string& mediaHost, c
     fw::CallLater(0, [done = std::move(done)] { done(A::Allowed); });
     return;
   }
-  if (!lookups || lookups->underWay >= kMaxScriptHostLookups) return done(A::Busy);
+  if (!lookups) return done(A::Busy);
+  if (lookups->underWay >= kMaxScriptHostLookups) {
+    if (whenFull == ScriptHostWhenFull::Refuse) return done(A::Busy);
+    auto earlier = std::exchange(lookups->waiting, ScriptHostLookups::Waiting {address, mediaHost, chatServerAddress,
+                                                                                std::move(done)});
+    if (earlier) earlier->done(A::Busy);
+    return;
+  }
   ++lookups->underWay;
   fw::RunInBackground(
       [host, resolve = ScriptHostResolver]() { return resolve ? resolve(host) : std::vector<std::string> {}; },
       [chatServerAddress, lookups, done = std::move(done)](std::vector<std::string> addresses) {
         --lookups->underWay;
+        if (auto next = std::exchange(lookups->waiting, std::nullopt))
+          CheckScriptHost(next->address, next->mediaHost, next->chatServerAddress, lookups, std::move(next->done),
+                          ScriptHostWhenFull::WaitLatest);
         for (const auto& a : addresses)
           if (!ScriptAddressAllowed(a, chatServerAddress)) return done(A::Refused);
         done(A::Allowed);

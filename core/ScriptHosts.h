@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ std::vector<std::string> ResolveHostAddresses(const std::string& host);
 // test sets its own, which must be safe to call from another thread).
 extern std::function<std::vector<std::string>(const std::string& host)> ScriptHostResolver;
 
+enum class ScriptHostAnswer { Allowed, Refused, Busy };
+
 // The name look-ups one tab's scripts have under way: each tab counts its own, so that the
 // slow names one room asks for never refuse another tab's address. Held by the look-ups
 // themselves too, as they may end after the tab.
@@ -52,9 +55,18 @@ struct ScriptHostLookups {
   // would else fill the log with them).
   OutputBudget refusals { 1, 1 };
   uint64_t refusalNote { 0 };
+  // The one check waiting for a look-up to end, when the tab asked for it to wait.
+  struct Waiting {
+    std::string address, mediaHost, chatServerAddress;
+    std::function<void(ScriptHostAnswer)> done;
+  };
+  std::optional<Waiting> waiting;
 };
 
-enum class ScriptHostAnswer { Allowed, Refused, Busy };
+// At the bound: answer Busy at once, or wait as the tab's one waiting check, looked up as soon
+// as one of its look-ups ends; a later waiting check takes its place, the earlier answered Busy.
+// For what keeps only its latest address (a page), so one the script asks last is not lost.
+enum class ScriptHostWhenFull { Refuse, WaitLatest };
 
 // Whether a script may go to the address, answered on a later turn of the loop: refused
 // when the host check refuses it or when any address its name resolves to (looked up off
@@ -62,9 +74,11 @@ enum class ScriptHostAnswer { Allowed, Refused, Busy };
 // name of this machine or the user's network is refused as its number is. A name that
 // resolves to nothing reaches nothing and is not refused; the media host and numbers are not
 // looked up. Refusals the text alone decides are answered at once, and so are names past
-// kMaxScriptHostLookups under way for the same tab (a script asking in a loop): Busy.
+// kMaxScriptHostLookups under way for the same tab (a script asking in a loop): Busy, or
+// waiting as `whenFull` says.
 inline constexpr int64_t kMaxScriptHostLookups = 16;
 void CheckScriptHost(const std::string& address, const std::string& mediaHost, const std::string& chatServerAddress,
-                     const std::shared_ptr<ScriptHostLookups>& lookups, std::function<void(ScriptHostAnswer)> done);
+                     const std::shared_ptr<ScriptHostLookups>& lookups, std::function<void(ScriptHostAnswer)> done,
+                     ScriptHostWhenFull whenFull = ScriptHostWhenFull::Refuse);
 
 }  // namespace Globals

@@ -41,7 +41,7 @@ bool KeldarController::ScriptHostAllowed(const std::string& address) {
 }
 
 void KeldarController::WhenHostAllowed(const std::string& address, const std::string& refusal,
-                                       std::function<void(KeldarController&)> go) {
+                                       std::function<void(KeldarController&)> go, Globals::ScriptHostWhenFull whenFull) {
   if (!parentroom || !parentroom->KeldarControl) return;
   std::weak_ptr<KeldarController> self = parentroom->KeldarControl;
   Globals::CheckScriptHost(address, "", parentroom->ResolvedAddress(), hostLookups,
@@ -61,7 +61,8 @@ void KeldarController::WhenHostAllowed(const std::string& address, const std::st
                                return;
                              }
                              Globals::AppendCrashLog("SEC", refusal);
-                           });
+                           },
+                           whenFull);
 }
 
 bool KeldarController::isShownRoom() {

@@ -77,7 +77,10 @@ void LoadWebsite(ZirnExecutionContext& c) {
   if (!StringUtils::isHTTPurl(address) || address.find_first_of(" \t\r\n") != std::string::npos)
     return Globals::AppendCrashLog("SEC", refusal);
   const uint64_t seq = ++Pace().asked;
-  kc->WhenHostAllowed(address, refusal, [address, seq](KeldarController& k) { Pace().Allowed(k, address, seq); });
+  // The page waits for the tab's slow names rather than being refused: only the latest counts.
+  kc->WhenHostAllowed(
+      address, refusal, [address, seq](KeldarController& k) { Pace().Allowed(k, address, seq); },
+      Globals::ScriptHostWhenFull::WaitLatest);
 }
 
 void WebLocation(ZirnExecutionContext& c) {

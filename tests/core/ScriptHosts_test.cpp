@@ -204,4 +204,55 @@ TEST(ScriptHosts, LookupsUnderWayAreBoundedForEachTab) {
   Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
 }
 
+// A check that may wait, asked at the bound: it waits as the tab's one waiting check, a later
+// one taking its place (the earlier answered busy), and is looked up once a look-up ends;
+// the bound holds meanwhile.
+TEST(ScriptHosts, AWaitingCheckAtTheBoundIsLookedUpWhenALookupEnds) {
+  std::mutex lock;
+  std::condition_variable moved;
+  int tokens = 0;
+  int most = 0, running = 0;
+  Globals::ScriptHostResolver = [&](const std::string& host) {
+    std::unique_lock<std::mutex> held(lock);
+    most = std::max(most, ++running);
+    if (host.rfind("slow", 0) == 0) {
+      moved.wait(held, [&] { return tokens > 0; });
+      --tokens;
+    }
+    --running;
+    return std::vector<std::string> {"203.0.113.5"};
+  };
+  using A = Globals::ScriptHostAnswer;
+  const auto wait = Globals::ScriptHostWhenFull::WaitLatest;
+  auto tab = std::make_shared<Globals::ScriptHostLookups>();
+  std::vector<int> slow(size_t(Globals::kMaxScriptHostLookups), -1);
+  for (size_t i = 0; i < slow.size(); ++i)
+    Globals::CheckScriptHost("http://slow" + std::to_string(i) + ".test/", "", "", tab,
+                             [&slow, i](A a) { slow[i] = int(a); });
+  std::optional<A> earlier, latest;
+  Globals::CheckScriptHost("http://first.test/", "", "", tab, [&](A a) { earlier = a; }, wait);
+  EXPECT_FALSE(earlier.has_value()) << "waits";
+  Globals::CheckScriptHost("http://last.test/", "", "", tab, [&](A a) { latest = a; }, wait);
+  EXPECT_EQ(earlier, A::Busy) << "a later one takes its place";
+  fw::DoEvents(0);
+  EXPECT_FALSE(latest.has_value()) << "no look-up ended yet";
+  {
+    std::lock_guard<std::mutex> held(lock);
+    tokens = 1;
+  }
+  moved.notify_all();
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return latest.has_value(); }));
+  EXPECT_EQ(latest, A::Allowed);
+  EXPECT_EQ(tab->underWay, Globals::kMaxScriptHostLookups - 1);
+  {
+    std::lock_guard<std::mutex> held(lock);
+    tokens = 1000;
+  }
+  moved.notify_all();
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return tab->underWay == 0; }));
+  EXPECT_LE(most, Globals::kMaxScriptHostLookups);
+  EXPECT_EQ(std::count(slow.begin(), slow.end(), int(A::Allowed)), Globals::kMaxScriptHostLookups);
+  Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
+}
+
 }  // namespace
