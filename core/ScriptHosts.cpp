@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/base/String.h"
@@ -194,13 +195,11 @@ std::vector<std::string> ResolveHostAddresses(const std::string& host) {
 
 std::function<std::vector<std::string>(const std::string& host)> ScriptHostResolver = ResolveHostAddresses;
 
-namespace {
-int64_t lookupsUnderWay = 0;
-}  // namespace
-
 void CheckScriptHost(const std::string& address, const std::string& mediaHost, const std::string& chatServerAddress,
-                     std::function<void(bool allowed)> done) {
-  if (!IsAllowedScriptHost(address, mediaHost)) return done(false);
+                     const std::shared_ptr<ScriptHostLookups>& lookups, std::function<void(ScriptHostAnswer)> done,
+                     ScriptHostWhenFull whenFull) {
+  using A = ScriptHostAnswer;
+  if (!IsAllowedScriptHost(address, mediaHost)) return done(A::Refused);
   std::string host = ScriptHostOf(address);
   const std::string media = Lower(Trimmed(mediaHost));
   while (!host.empty() && host.back() == '.') host.pop_back();
@@ -208,18 +207,28 @@ void CheckScriptHost(const std::string& address, const std::string& mediaHost, c
   // no look-up. The answer still comes on a later turn of the loop, as for a name: never
   // inside the caller's call.
   if ((!media.empty() && media == ScriptHostOf(address)) || NumericIPv4(host)) {
-    fw::CallLater(0, [done = std::move(done)] { done(true); });
+    fw::CallLater(0, [done = std::move(done)] { done(A::Allowed); });
     return;
   }
-  if (lookupsUnderWay >= kMaxScriptHostLookups) return done(false);
-  ++lookupsUnderWay;
+  if (!lookups) return done(A::Busy);
+  if (lookups->underWay >= kMaxScriptHostLookups) {
+    if (whenFull == ScriptHostWhenFull::Refuse) return done(A::Busy);
+    auto earlier = std::exchange(lookups->waiting, ScriptHostLookups::Waiting {address, mediaHost, chatServerAddress,
+                                                                                std::move(done)});
+    if (earlier) earlier->done(A::Busy);
+    return;
+  }
+  ++lookups->underWay;
   fw::RunInBackground(
       [host, resolve = ScriptHostResolver]() { return resolve ? resolve(host) : std::vector<std::string> {}; },
-      [chatServerAddress, done = std::move(done)](std::vector<std::string> addresses) {
-        --lookupsUnderWay;
+      [chatServerAddress, lookups, done = std::move(done)](std::vector<std::string> addresses) {
+        --lookups->underWay;
+        if (auto next = std::exchange(lookups->waiting, std::nullopt))
+          CheckScriptHost(next->address, next->mediaHost, next->chatServerAddress, lookups, std::move(next->done),
+                          ScriptHostWhenFull::WaitLatest);
         for (const auto& a : addresses)
-          if (!ScriptAddressAllowed(a, chatServerAddress)) return done(false);
-        done(true);
+          if (!ScriptAddressAllowed(a, chatServerAddress)) return done(A::Refused);
+        done(A::Allowed);
       });
 }
 

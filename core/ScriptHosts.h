@@ -5,8 +5,12 @@
 // script onto this machine or the user's network.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/OutputBudget.h"
 
 namespace Globals {
 
@@ -40,15 +44,41 @@ std::vector<std::string> ResolveHostAddresses(const std::string& host);
 // test sets its own, which must be safe to call from another thread).
 extern std::function<std::vector<std::string>(const std::string& host)> ScriptHostResolver;
 
+enum class ScriptHostAnswer { Allowed, Refused, Busy };
+
+// The name look-ups one tab's scripts have under way: each tab counts its own, so that the
+// slow names one room asks for never refuse another tab's address. Held by the look-ups
+// themselves too, as they may end after the tab.
+struct ScriptHostLookups {
+  int64_t underWay { 0 };
+  // Refusals at the bound: one log line for each burst of them (a script asking in a loop
+  // would else fill the log with them).
+  OutputBudget refusals { 1, 1 };
+  uint64_t refusalNote { 0 };
+  // The one check waiting for a look-up to end, when the tab asked for it to wait.
+  struct Waiting {
+    std::string address, mediaHost, chatServerAddress;
+    std::function<void(ScriptHostAnswer)> done;
+  };
+  std::optional<Waiting> waiting;
+};
+
+// At the bound: answer Busy at once, or wait as the tab's one waiting check, looked up as soon
+// as one of its look-ups ends; a later waiting check takes its place, the earlier answered Busy.
+// For what keeps only its latest address (a page), so one the script asks last is not lost.
+enum class ScriptHostWhenFull { Refuse, WaitLatest };
+
 // Whether a script may go to the address, answered on a later turn of the loop: refused
 // when the host check refuses it or when any address its name resolves to (looked up off
 // the loop) is one ScriptAddressAllowed refuses against the chat server's address, so a
 // name of this machine or the user's network is refused as its number is. A name that
 // resolves to nothing reaches nothing and is not refused; the media host and numbers are not
-// looked up. Refusals the text alone decides, and names past kMaxScriptHostLookups looked up
-// at once (a script asking in a loop), are answered at once.
+// looked up. Refusals the text alone decides are answered at once, and so are names past
+// kMaxScriptHostLookups under way for the same tab (a script asking in a loop): Busy, or
+// waiting as `whenFull` says.
 inline constexpr int64_t kMaxScriptHostLookups = 16;
 void CheckScriptHost(const std::string& address, const std::string& mediaHost, const std::string& chatServerAddress,
-                     std::function<void(bool allowed)> done);
+                     const std::shared_ptr<ScriptHostLookups>& lookups, std::function<void(ScriptHostAnswer)> done,
+                     ScriptHostWhenFull whenFull = ScriptHostWhenFull::Refuse);
 
 }  // namespace Globals

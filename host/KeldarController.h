@@ -21,6 +21,7 @@
 #include "platform/base/Color.h"
 #include "platform/files/FolderItem.h"
 #include "script/engine/ZirnEventHandlers.h"
+#include "core/ScriptHosts.h"
 #include "host/KeldarZirnManager.h"
 
 class TheRoom;
@@ -126,9 +127,13 @@ public:
   // reach from this tab: the host check, then every address its name resolves to, off the
   // loop, against this tab's chat server (Globals::CheckScriptHost). Refused, the crash ring
   // gets the refusal line under "SEC". Neither happens once the tab is closed or no longer
-  // the one shown.
+  // the one shown. With WaitLatest, an address asked while the tab's look-ups are full waits
+  // for one to end, in place of any address waiting so (a page: the latest asked wins).
   void WhenHostAllowed(const std::string& address, const std::string& refusal,
-                       std::function<void(KeldarController&)> go);
+                       std::function<void(KeldarController&)> go,
+                       Globals::ScriptHostWhenFull whenFull = Globals::ScriptHostWhenFull::Refuse);
+  // This tab's name look-ups for those checks.
+  std::shared_ptr<Globals::ScriptHostLookups> hostLookups { std::make_shared<Globals::ScriptHostLookups>() };
 
   // ---- worn props, loose props and the avatar's look (props_controller.cpp). Dressing
   //      always goes through the room's Setprops without the prop lock.

@@ -41,17 +41,28 @@ bool KeldarController::ScriptHostAllowed(const std::string& address) {
 }
 
 void KeldarController::WhenHostAllowed(const std::string& address, const std::string& refusal,
-                                       std::function<void(KeldarController&)> go) {
+                                       std::function<void(KeldarController&)> go, Globals::ScriptHostWhenFull whenFull) {
   if (!parentroom || !parentroom->KeldarControl) return;
   std::weak_ptr<KeldarController> self = parentroom->KeldarControl;
-  Globals::CheckScriptHost(address, "", parentroom->ResolvedAddress(),
-                           [self, refusal, go = std::move(go)](bool allowed) {
+  Globals::CheckScriptHost(address, "", parentroom->ResolvedAddress(), hostLookups,
+                           [self, refusal, go = std::move(go)](Globals::ScriptHostAnswer answer) {
                              auto kc = self.lock();
                              // Closed, or no longer the tab the user looks at: nothing to act on.
                              if (!kc || !kc->parentroom || !kc->isShownRoom()) return;
-                             if (!allowed) return Globals::AppendCrashLog("SEC", refusal);
-                             go(*kc);
-                           });
+                             if (answer == Globals::ScriptHostAnswer::Allowed) return go(*kc);
+                             if (answer == Globals::ScriptHostAnswer::Busy) {
+                               auto& l = *kc->hostLookups;
+                               const bool note = l.refusals.FullSince(l.refusalNote);
+                               l.refusals.TryCharge();
+                               if (note)
+                                 Globals::AppendCrashLog("SEC", refusal + ": the tab waits for " +
+                                                                    std::to_string(Globals::kMaxScriptHostLookups) +
+                                                                    " names already; more are refused without a line");
+                               return;
+                             }
+                             Globals::AppendCrashLog("SEC", refusal);
+                           },
+                           whenFull);
 }
 
 bool KeldarController::isShownRoom() {

@@ -18,6 +18,8 @@ void RegisterWebCache();  // web_cache.cpp
 void RegisterWebHeaders();  // web_headers.cpp
 void RegisterWebFiles();  // web_files.cpp
 void RegisterWebPages();  // web_pages.cpp
+// LOADWEBSITE's pace back to a fresh program's: no page waiting, the next one opens at once.
+void ResetWebsitePace();
 void RegisterWebVideo();  // web_video.cpp
 void RegisterWebSelect();  // web_select.cpp
 void RegisterWebHttp();  // web_http.cpp

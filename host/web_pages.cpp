@@ -4,11 +4,13 @@
 #include <string>
 
 #include "core/Globals.h"
+#include "core/OutputBudget.h"
 #include "core/StringUtils.h"
 #include "host/HostCommandFrame.h"
 #include "host/HostHooks.h"
 #include "host/pen_commands.h"
 #include "platform/base/TextEncoding.h"
+#include "platform/loop/Loop.h"
 #include "room/embeds/WebViewService.h"
 #include "room/model/DoorInfo.h"
 
@@ -24,6 +26,47 @@ std::shared_ptr<DoorInfo> SpotOf(ZirnExecutionContext& c, int64_t id) {
   return r ? r->RETURNdoorINDEX(id) : nullptr;
 }
 
+// One page every two seconds for the whole program, as there is one browser window: a room
+// loading pages in a loop would otherwise bring the window back as fast as it is closed. An
+// address allowed within the gap waits and is loaded when the gap ends, a later one taking
+// its place (the ones between are dropped, one line for each burst of them); an answer that
+// comes after a later address was taken up is dropped too, so the last address asked wins.
+struct WebsitePace {
+  static constexpr double kGapSeconds = 2;
+  OutputBudget loads { 1 / kGapSeconds, 1 };
+  uint64_t dropNote { 0 };
+  uint64_t asked { 0 }, taken { 0 };
+  std::string waiting;
+  std::weak_ptr<KeldarController> waitingFor;
+  fw::CallLaterHandle due;
+
+  void Allowed(KeldarController& kc, const std::string& address, uint64_t seq) {
+    if (seq < taken) return;
+    taken = seq;
+    if (!due.Pending() && loads.TryCharge()) return HostHooks::Get().LoadWebsite(address);
+    if (due.Pending() && loads.FullSince(dropNote))
+      Globals::AppendCrashLog("SEC", "LOADWEBSITE dropped address: " + fw::CutUTF8(waiting, 96) +
+                                         " (a later one takes its place; one page opens every two seconds)");
+    waiting = address;
+    waitingFor = kc.parentroom->KeldarControl;
+    if (!due.Pending()) arm();
+  }
+  void arm() {
+    due = fw::CallLater(int64_t(loads.MicrosUntil() / 1000) + 1, [this] {
+      if (!loads.TryCharge()) return arm();
+      auto kc = waitingFor.lock();
+      // The tab that asked is closed or no longer shown: its page is not for this one.
+      if (kc && kc->parentroom && !kc->staleRun && kc->isShownRoom()) HostHooks::Get().LoadWebsite(waiting);
+      waiting.clear();
+    });
+  }
+};
+
+WebsitePace& Pace() {
+  static WebsitePace pace;
+  return pace;
+}
+
 // Only web pages of hosts a script may reach, and only from the tab the user looks at: a
 // script must not open the browser window on a router's page or from a background tab.
 void LoadWebsite(ZirnExecutionContext& c) {
@@ -33,7 +76,11 @@ void LoadWebsite(ZirnExecutionContext& c) {
   const std::string refusal = "LOADWEBSITE refused address: " + fw::CutUTF8(address, 96);
   if (!StringUtils::isHTTPurl(address) || address.find_first_of(" \t\r\n") != std::string::npos)
     return Globals::AppendCrashLog("SEC", refusal);
-  kc->WhenHostAllowed(address, refusal, [address](KeldarController&) { HostHooks::Get().LoadWebsite(address); });
+  const uint64_t seq = ++Pace().asked;
+  // The page waits for the tab's slow names rather than being refused: only the latest counts.
+  kc->WhenHostAllowed(
+      address, refusal, [address, seq](KeldarController& k) { Pace().Allowed(k, address, seq); },
+      Globals::ScriptHostWhenFull::WaitLatest);
 }
 
 void WebLocation(ZirnExecutionContext& c) {
@@ -92,3 +139,8 @@ const HostCommandRow kRows[] = {
 }  // namespace
 
 void KeldarPenCommands::RegisterWebPages() { Register(kRows); }
+
+void KeldarPenCommands::ResetWebsitePace() {
+  Pace().due.Cancel();
+  Pace() = WebsitePace {};
+}

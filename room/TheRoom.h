@@ -309,6 +309,9 @@ public:
   void LogonCompleted();
   // A credentials request from the server.
   void AnswerCredentialsRequest();
+  // The user closed this connection's log-on dialog without an answer: the server's further
+  // requests on it open no dialog until the next connection.
+  void LogonDeclined() { authDeclined = true; }
   // The server's 'down' notice with its reason code.
   // serverText: what the server said with the reason, for the reasons that carry one.
   void ServerDown(int64_t reason, const std::string& serverText = "");

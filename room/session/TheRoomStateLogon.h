@@ -12,6 +12,10 @@ struct TheRoomStateLogon {
   // they were refused.
   bool authInProgress { false };
   bool autoAuthAttempted { false };
+  // The user cancelled the log-on dialog of this connection, and whether the log has said
+  // that the server asks again.
+  bool authDeclined { false };
+  bool authDeclinedNoted { false };
   // The automatic operator log-in: waits for the end of the room, whether it then sends,
   // and whether it has run on this connection.
   bool autoOpPending { false };

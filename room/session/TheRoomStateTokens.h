@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/OutputBudget.h"
 #include "room/session/SessionHooks.h"
 
 struct TheRoomStateTokens {
@@ -14,5 +15,9 @@ struct TheRoomStateTokens {
   std::string mNickPwMode;
   std::string mNickPwNick;
   std::string mNickPwSalt;
+  // Its prompt is open; requests meanwhile wait (the latest kept), one log line a burst.
+  bool mNickPwAsking { false };
+  OutputBudget mNickPwWaits { 1, 1 };
+  uint64_t mNickPwWaitNote { 0 };
   std::shared_ptr<SessionHooks::OpenWindow> mPropAuthWin;
 };

@@ -2,6 +2,7 @@
 // credentials exchange and the moment the server lets us in.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/Globals.h"
 #include "core/Pref.h"
@@ -25,6 +26,8 @@ constexpr size_t kHistoryLength = 22;
 constexpr int64_t kOperatorAnswerMs = 15000;
 constexpr const char* kNoOperatorAnswer =
     "The server has not granted operator rights for the password in 15 seconds: you are not an operator.";
+constexpr const char* kLogonAskedAgain =
+    "The server asks again for a user name and password. Reconnect to be asked anew.";
 
 }  // namespace
 
@@ -96,6 +99,7 @@ void TheRoom::Event_ServerConnected() {
   debugLog(3, "TheRoom.Connected: step B (helptag/cache)", kStepColour);
   alreadyAutoOp = autoOpPending = autoOpWanted = false;
   autoAuthAttempted = authInProgress = requestroomlistONCE = false;
+  authDeclined = authDeclinedNoted = false;
   RoomlistDATA.reset();
   UserlistDATA.reset();
   error = false;
@@ -151,6 +155,12 @@ void TheRoom::Event_PacketReceived(int64_t type, fw::MemoryBlock data) {
 
 void TheRoom::AnswerCredentialsRequest() {
   authInProgress = true;
+  // Cancelled once, the dialog stays closed: a server asking again at each Cancel would
+  // otherwise never let the user go.
+  if (authDeclined) {
+    if (!std::exchange(authDeclinedNoted, true)) logLine(kLogonAskedAgain, 0xFF8C00);
+    return;
+  }
   auto& dialogs = SessionHooks::Get<SessionHooks::Dialogs>();
   if (autoAuthAttempted) {
     pauseLogonDeadline();

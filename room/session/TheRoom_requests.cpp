@@ -68,6 +68,14 @@ void TheRoom::AskNickPassword(const std::string& mode, const std::string& salt, 
 }
 
 void TheRoom::ShowNickPasswordBox() {
+  // One prompt at a time: a server asking at each message would else stack prompts without
+  // end, each opened inside the one before. A request meanwhile waits, the latest kept.
+  if (mNickPwAsking) {
+    const bool note = mNickPwWaits.FullSince(mNickPwWaitNote);
+    mNickPwWaits.TryCharge();
+    if (note) debugLog(3, "[NICKPW] asked again while its prompt is open: the latest is asked after it", 0x00FF00);
+    return;
+  }
   const std::string mode = mNickPwMode, nick = mNickPwNick, salt = mNickPwSalt;
   mNickPwMode.clear();
   if (!nickRequestValid(mode, salt)) return;
@@ -81,25 +89,32 @@ void TheRoom::ShowNickPasswordBox() {
   // Each prompt runs the loop: the tab may be closed before it returns.
   std::weak_ptr<bool> life = mLife;
   auto gone = [&] { return life.expired() || mDestroyed; };
-  try {
-    const auto first = dialogs.Prompt(title, message, true);
-    if (gone() || !first || first->empty()) return;
-    if (sameLetters(mode, "set")) {
-      const auto second = dialogs.Prompt(title, Strings::nickpwAgain(), true);
-      if (gone() || !second) return;
-      if (*second != *first) {
-        dialogs.MessageBox(Strings::nickpwMismatch());
-        if (gone()) return;
-        mNickPwMode = mode;
-        mNickPwNick = nick;
-        mNickPwSalt = salt;
-        later(0, [this] { ShowNickPasswordBox(); });
-        return;
+  mNickPwAsking = true;
+  const auto ask = [&] {
+    try {
+      const auto first = dialogs.Prompt(title, message, true);
+      if (gone() || !first || first->empty()) return;
+      if (sameLetters(mode, "set")) {
+        const auto second = dialogs.Prompt(title, Strings::nickpwAgain(), true);
+        if (gone() || !second) return;
+        if (*second != *first) {
+          dialogs.MessageBox(Strings::nickpwMismatch());
+          // Asked again, unless a later request came meanwhile.
+          if (gone() || !mNickPwMode.empty()) return;
+          mNickPwMode = mode;
+          mNickPwNick = nick;
+          mNickPwSalt = salt;
+          return;
+        }
       }
+      const std::string digest = fw::Codec::EncodeHex(fw::Digest::SHA256(salt + ":" + *first), true);
+      sendTalk(currentUserId, "'nick reply " + mode + " " + digest);
+    } catch (...) {
+      // Nothing is sent; the server asks again when it still wants the password.
     }
-    const std::string digest = fw::Codec::EncodeHex(fw::Digest::SHA256(salt + ":" + *first), true);
-    sendTalk(currentUserId, "'nick reply " + mode + " " + digest);
-  } catch (...) {
-    // Nothing is sent; the server asks again when it still wants the password.
-  }
+  };
+  ask();
+  if (gone()) return;
+  mNickPwAsking = false;
+  if (!mNickPwMode.empty()) later(0, [this] { ShowNickPasswordBox(); });
 }

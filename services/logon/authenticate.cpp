@@ -134,7 +134,10 @@ authenticate::authenticate(std::weak_ptr<TheRoom> room) : fw::Window(Kind::Modal
   errorLabel()->SetTextColor(fw::Color::RGB(0xFF, 0, 0));
   errorLabel()->SetVisible(false);
   PushButton1()->OnAction = [this](ThemedButton&) {
-    if (auth()) Close();
+    if (auth()) {
+      mAnswered = true;
+      Close();
+    }
   };
   PushButton2()->OnAction = [this](ThemedButton&) { Close(); };
   Logon::GiveDialogKeys(*this, *username());
@@ -197,6 +200,8 @@ void authenticate::Event_Open() {
 
 void authenticate::Event_Close() {
   fw::Window::Event_Close();
+  // Cancel, Escape or the close box: the user has said no to this connection's log-on.
+  if (auto room = mRoom.lock(); room && !mAnswered && room->IsConnected()) room->LogonDeclined();
   // The next server waiting is asked once this dialog is gone.
   fw::CallLater(0, [] { openNext(); });
 }

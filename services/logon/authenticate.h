@@ -3,7 +3,8 @@
 // goes to the connection that asked, as "user:password" enciphered in one 'autr', and with
 // the box ticked it is remembered under the server's address and port. The dialog is
 // titled with the server it answers; a request from another connection while it is open
-// waits its turn, so that credentials never go to a server they were not typed for.
+// waits its turn, so that credentials never go to a server they were not typed for. Closed
+// without an answer, it tells its connection, which then asks no more until it reconnects.
 #include <deque>
 #include <memory>
 #include <string>
@@ -52,4 +53,5 @@ protected:
 
 private:
   std::weak_ptr<TheRoom> mRoom;
+  bool mAnswered { false };  // closed by OK with an answer sent
 };

@@ -59,6 +59,43 @@ TEST_F(ProgramLogonDialogs, NewConnectionDialsASecondServerWhoseLogOnRequestIsAn
   EXPECT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, address).has_value(); }, 10000));
 }
 
+// A server asking for the log-on again right after each Escape: the dialog the user pressed
+// Escape on does not come back on that connection, nothing goes to the server, and the chat
+// log says once that the server asks again.
+TEST_F(ProgramLogonDialogs, EscapeOnTheLogOnDialogKeepsItClosedWhileTheServerAsksAgain) {
+  ASSERT_TRUE(FocusMainWindow());
+  const std::string title = "testbed.invalid:" + std::to_string(server.Port());
+  server.Send(Message(T("auth"), "", 0, false));
+  std::optional<kc_test::XObserver::WindowId> dialog;
+  ASSERT_TRUE(WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, title)).has_value(); }, 20000))
+      << "no log-on dialog titled with the server";
+  ASSERT_TRUE(x.FocusSteadily(*dialog));
+  ASSERT_TRUE(x.PressKey("Escape"));
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, title).has_value(); }, 20000)) << "Escape left it open";
+  const size_t had = server.ReceivedSize();
+  const auto pongs = [&] {
+    size_t n = 0;
+    for (const auto& m : kc_test::SplitMessages(server.Received(), false, had)) n += m.type == "pong";
+    return n;
+  };
+  for (size_t round = 1; round <= 3; ++round) {
+    // Each request is handled before the ping that follows it is answered.
+    server.Send(Message(T("auth"), "", 0, false) + Message(T("auth"), "", 0, false) + Message(T("ping"), "", 0, false));
+    ASSERT_TRUE(WaitFor([&] { return pongs() == round; }, 20000)) << "no answer to the ping " << round;
+    EXPECT_FALSE(x.MappedWindowTitled(run.pid, title).has_value()) << "the dialog came back in round " << round;
+  }
+  std::vector<std::string> sent;
+  for (const auto& m : kc_test::SplitMessages(server.Received(), false, had)) sent.push_back(m.type);
+  EXPECT_EQ(sent, (std::vector<std::string> {"pong", "pong", "pong"})) << "nothing but the answers to the pings";
+  const std::string line = "[ROOM] The server asks again for a user name and password. Reconnect to be asked anew.";
+  std::string ring;
+  EXPECT_TRUE(WaitFor([&] { return (ring = ReadText(run.SessionLog().parent_path() / "crashring.log")).find(line) != std::string::npos; }, 20000))
+      << ring;
+  const size_t at = ring.find(line);
+  EXPECT_EQ(ring.find(line, at + 1), std::string::npos) << "said once";
+  CloseAndExpectCleanEnd();
+}
+
 class ProgramAutoReconnect : public LoggedOnProgram {
 protected:
   ProgramAutoReconnect() : LoggedOnProgram("autoreconnect") {}

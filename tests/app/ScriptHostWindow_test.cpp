@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "app/App.h"
 #include "app/ScriptHostWindow.h"
@@ -13,6 +16,7 @@
 #include "core/Pref.h"
 #include "host/HostHooks.h"
 #include "host/KeldarController.h"
+#include "host/pen_commands.h"
 #include "core/ScriptHosts.h"
 #include "host/ScriptHostInstall.h"
 #include "mainwindow/Main.h"
@@ -37,6 +41,7 @@
 #include "tests/support/PageAnswer.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/XObserver.h"
+#include "tests/app/TestFiles.h"
 #include "ui/ThemedCheckBox.h"
 #include "ui/chatlog/ChatLog.h"
 #include "windows/ScriptErrors.h"
@@ -64,6 +69,7 @@ protected:
     InstallScriptHost();
     InstallScriptHostWindow();
     KeldarController::ResetErrorFold();
+    KeldarPenCommands::ResetWebsitePace();
     w = Main();
     ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
     room = w->currentroom;
@@ -280,6 +286,181 @@ TEST_F(ScriptHostWindowTest, LoadWebsiteOpensTheBrowserWindowAtItsPlaceAndReplac
   EXPECT_TRUE(kc_test::RunLoopUntil([&] { return b->HTMLViewer1->URL() == "https://pages.example/two"; }, 10000))
       << b->HTMLViewer1->URL();
   EXPECT_EQ(browserwindow::IfOpen(), b) << "the same window";
+}
+
+// A room loading fifty pages in one run: the browser window shows the first, and the last
+// once two seconds have passed, the ones between dropped with one line. The user closing the
+// window by its close box in between does not bring it back before then.
+TEST_F(ScriptHostWindowTest, LoadWebsiteInALoopShowsTheFirstPageThenTheLastOneAGapLater) {
+  kc_test::ClearCrashRing();
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  auto& kc = KeldarController::Of(*room);
+  std::vector<std::string> seen;
+  int windows = 0;
+  std::shared_ptr<browserwindow> last;
+  const auto watch = [&] {
+    auto b = browserwindow::IfOpen();
+    if (b && b != last) ++windows;
+    last = b;
+    if (b && (seen.empty() || seen.back() != b->HTMLViewer1->URL()) && !b->HTMLViewer1->URL().empty())
+      seen.push_back(b->HTMLViewer1->URL());
+  };
+  kc.executeScript("0 I = { \"http://203.0.113.\" I ITOA & \"/\" & LOADWEBSITE I ++ } { I 50 < } WHILE", false);
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { watch(); return !seen.empty(); }, 10000));
+  EXPECT_EQ(seen.front(), "http://203.0.113.0/");
+  auto b = browserwindow::IfOpen();
+  b->SetTitle("Pages");
+  std::optional<kc_test::XObserver::WindowId> shown;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { watch(); return (shown = x.MappedWindowTitled(getpid(), "Pages")).has_value(); }, 10000));
+  ASSERT_TRUE(x.SendDelete(*shown));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { watch(); return !browserwindow::IfOpen(); }, 10000));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { watch(); return seen.back() == "http://203.0.113.49/"; }, 10000))
+      << testing::PrintToString(seen);
+  EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1500)) << "a gap after the first";
+  EXPECT_EQ(seen, (std::vector<std::string> {"http://203.0.113.0/", "http://203.0.113.49/"}));
+  EXPECT_EQ(windows, 2) << "shown once for each page";
+  int drops = 0;
+  for (const auto& line : Globals::mCrashRing) drops += line.find("LOADWEBSITE dropped address: ") != std::string::npos;
+  EXPECT_EQ(drops, 1) << "one line for the burst";
+}
+
+// Names that resolve only when let go, one for each name let go, all once the test ends;
+// "quick.test" resolves at once. Each resolves to an address out on the network.
+class HeldNames {
+public:
+  HeldNames() : state(std::make_shared<State>()) {
+    Globals::ScriptHostResolver = [s = state](const std::string& host) {
+      std::unique_lock<std::mutex> held(s->lock);
+      if (host != "quick.test") {
+        s->moved.wait(held, [&] { return s->all || s->tokens > 0; });
+        if (!s->all) --s->tokens;
+      }
+      return std::vector<std::string> {"203.0.113.5"};
+    };
+  }
+  ~HeldNames() {
+    LetGo(0, true);
+    Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
+  }
+  void LetGo(int names, bool all = false) {
+    {
+      std::lock_guard<std::mutex> held(state->lock);
+      state->tokens += names;
+      state->all = state->all || all;
+    }
+    state->moved.notify_all();
+  }
+
+private:
+  struct State {
+    std::mutex lock;
+    std::condition_variable moved;
+    int tokens { 0 };
+    bool all { false };
+  };
+  std::shared_ptr<State> state;
+};
+
+// The addresses the browser window has shown, in order, as the loop runs.
+struct ShownPages {
+  std::vector<std::string> seen;
+  void operator()() {
+    auto b = browserwindow::IfOpen();
+    if (!b) return;
+    const std::string url = b->HTMLViewer1->URL();
+    if (!url.empty() && (seen.empty() || seen.back() != url)) seen.push_back(url);
+  }
+};
+
+bool RingHolds(const std::string& text) {
+  for (const auto& line : Globals::mCrashRing)
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// A room whose entry asks for sixteen pages of slow names, then for one of a name that
+// answers at once: that page is not refused but waits for a look-up to end, and is shown once
+// its own check answers; the slow names answered after it never take its place.
+TEST_F(ScriptHostWindowTest, APageAskedBehindTheRoomsSlowNamesIsLoadedOnceALookupEnds) {
+  kc_test::ClearCrashRing();
+  HeldNames names;
+  auto& kc = KeldarController::Of(*room);
+  kc.CachedZirnEvents = kc.scriptManager->parseEventHandlers(
+      "ON ENTER { 0 I = { \"http://slow\" I ITOA & \".test/\" & LOADWEBSITE I ++ } { I 16 < } WHILE }"
+      " ON ALARM { \"http://quick.test/page\" LOADWEBSITE }");
+  kc.triggerCachedScript("ENTER");
+  kc.triggerCachedScript("ALARM");
+  ASSERT_EQ(kc.hostLookups->underWay, Globals::kMaxScriptHostLookups);
+  EXPECT_FALSE(RingHolds("LOADWEBSITE refused address: http://quick.test/page")) << Globals::DumpCrashLog();
+  ShownPages pages;
+  names.LetGo(1);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { pages(); return !pages.seen.empty() && pages.seen.back() == "http://quick.test/page"; }, 15000))
+      << testing::PrintToString(pages.seen);
+  names.LetGo(0, true);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { pages(); return kc.hostLookups->underWay == 0; }, 15000));
+  fw::DoEvents(0);
+  pages();
+  ASSERT_EQ(pages.seen.size(), 2u) << testing::PrintToString(pages.seen);
+  EXPECT_EQ(pages.seen[0].rfind("http://slow", 0), 0u) << "the name let go shows first";
+  EXPECT_EQ(pages.seen[1], "http://quick.test/page");
+  EXPECT_FALSE(RingHolds("LOADWEBSITE refused address: http://quick.test/page")) << Globals::DumpCrashLog();
+}
+
+// One tab's scripts hold sixteen slow names; the user clicks the other tab on the strip, whose
+// room's page and desktop page reach the browser window and the desktop's browser.
+TEST_F(ScriptHostWindowTest, AnotherTabsPagesPassWhileOneTabWaitsForSlowNames) {
+  kc_test::ClearCrashRing();
+  const auto handed = kc_test::FreshFolder("handed-pages") / "handed.txt";
+  kc_app_test::InstallDesktopHandler(kc_test::TestRoot(), handed, {"x-scheme-handler/http", "x-scheme-handler/https"});
+  struct Unhandled {
+    ~Unhandled() {
+      std::error_code ec;
+      std::filesystem::remove(kc_test::TestRoot() / "config" / "mimeapps.list", ec);
+      std::filesystem::remove(kc_test::TestRoot() / "data" / "applications" / "kc-handed.desktop", ec);
+    }
+  } unhandled;
+  HeldNames names;
+  w->ROOMappend(false);
+  auto strip = w->CustomTabPanelTabs1();
+  ASSERT_EQ(strip->tabCount(), 2);
+  strip->setValue(0);
+  ASSERT_EQ(w->currentroom, room);
+  auto second = w->roomarray.at(1);
+  auto& first = KeldarController::Of(*room);
+  first.CachedZirnEvents = first.scriptManager->parseEventHandlers(
+      "ON ENTER { 0 I = { \"http://slow\" I ITOA & \".test/\" & GOTOURL I ++ } { I 16 < } WHILE }");
+  first.triggerCachedScript("ENTER");
+  ASSERT_EQ(first.hostLookups->underWay, Globals::kMaxScriptHostLookups);
+
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  w->SetTitle("Two Tabs");
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "Two Tabs")).has_value(); }, 10000));
+  ASSERT_TRUE(x.Raise(*id));
+  const auto& tab = strip->tabs[1];
+  // The window's menu bar lies above its controls.
+  int sx = 0, sy = 0, width = 0, height = 0;
+  ASSERT_TRUE(x.ScreenRect(*id, sx, sy, width, height));
+  const int bar = height - int(w->Height());
+  ASSERT_TRUE(x.Click(*id, int(strip->Left() + tab.x() + tab.width() / 2), bar + int(strip->Top() + tab.y() + tab.height() / 2)));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->currentroom == second; }, 10000)) << "the click switched no tab";
+
+  auto& shown = KeldarController::Of(*second);
+  shown.CachedZirnEvents = shown.scriptManager->parseEventHandlers(
+      "ON ENTER { \"http://quick.test/two\" LOADWEBSITE \"http://quick.test/desk\" GOTOURL }");
+  shown.triggerCachedScript("ENTER");
+  EXPECT_TRUE(kc_test::RunLoopUntil([] {
+    auto b = browserwindow::IfOpen();
+    return b && b->HTMLViewer1->URL() == "http://quick.test/two";
+  }, 15000)) << Globals::DumpCrashLog();
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return kc_app_test::ReadText(handed) == "http://quick.test/desk\n"; }, 15000))
+      << kc_app_test::ReadText(handed) << Globals::DumpCrashLog();
+  names.LetGo(0, true);
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return first.hostLookups->underWay == 0; }, 15000));
+  EXPECT_EQ(kc_app_test::ReadText(handed), "http://quick.test/desk\n") << "the hidden tab's pages stay unopened";
 }
 
 TEST_F(ScriptHostWindowTest, ScriptCursorsShowOnTheRoomCanvas) {

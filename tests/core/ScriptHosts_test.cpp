@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <iterator>
 #include <vector>
@@ -147,7 +148,8 @@ TEST(ScriptHosts, ANameIsRefusedByTheAddressesItResolvesTo) {
   };
   std::vector<int> answers(std::size(cases), -1);
   for (size_t i = 0; i < std::size(cases); ++i)
-    Globals::CheckScriptHost(cases[i].address, "", cases[i].server, [&answers, i](bool ok) { answers[i] = ok; });
+    Globals::CheckScriptHost(cases[i].address, "", cases[i].server, std::make_shared<Globals::ScriptHostLookups>(),
+                             [&answers, i](Globals::ScriptHostAnswer a) { answers[i] = a == Globals::ScriptHostAnswer::Allowed; });
   ASSERT_TRUE(kc_test::RunLoopUntil([&] {
     return std::find(answers.begin(), answers.end(), -1) == answers.end();
   }));
@@ -167,30 +169,89 @@ TEST(ScriptHosts, TheSystemResolverGivesTheLoopbackAddressOfLocalhost) {
   }
 }
 
-// Names looked up at the same time are held to a bound: a script asking in a loop starts no
-// more look-ups than that; the names past it are refused at once, the others answered.
-TEST(ScriptHosts, LookupsUnderWayAreBounded) {
+// Names looked up at the same time are held to a bound for each tab: a script asking in a
+// loop starts no more look-ups than that; the names past it are answered at once as busy,
+// the others answered. Another tab's names are looked up meanwhile.
+TEST(ScriptHosts, LookupsUnderWayAreBoundedForEachTab) {
   std::mutex lock;
   std::condition_variable moved;
   bool release = false;
-  Globals::ScriptHostResolver = [&](const std::string&) {
+  Globals::ScriptHostResolver = [&](const std::string& host) {
     std::unique_lock<std::mutex> held(lock);
-    moved.wait(held, [&] { return release; });
+    if (host != "quick.test") moved.wait(held, [&] { return release; });
     return std::vector<std::string> {"203.0.113.5"};
   };
+  using A = Globals::ScriptHostAnswer;
+  auto tab = std::make_shared<Globals::ScriptHostLookups>(), other = std::make_shared<Globals::ScriptHostLookups>();
   const int asked = int(Globals::kMaxScriptHostLookups) + 4;
   std::vector<int> answers(size_t(asked), -1);
   for (int i = 0; i < asked; ++i)
-    Globals::CheckScriptHost("http://n" + std::to_string(i) + ".test/", "", "",
-                             [&answers, i](bool ok) { answers[size_t(i)] = ok; });
-  EXPECT_EQ(std::count(answers.begin(), answers.end(), 0), 4) << "refused at once past the bound";
+    Globals::CheckScriptHost("http://n" + std::to_string(i) + ".test/", "", "", tab,
+                             [&answers, i](A a) { answers[size_t(i)] = int(a); });
+  EXPECT_EQ(std::count(answers.begin(), answers.end(), int(A::Busy)), 4) << "answered at once past the bound";
+  std::optional<A> quick;
+  Globals::CheckScriptHost("http://quick.test/", "", "", other, [&](A a) { quick = a; });
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return quick.has_value(); })) << "the other tab's name waits";
+  EXPECT_EQ(quick, A::Allowed);
   {
     std::lock_guard<std::mutex> held(lock);
     release = true;
   }
   moved.notify_all();
   EXPECT_TRUE(kc_test::RunLoopUntil([&] { return std::count(answers.begin(), answers.end(), -1) == 0; }));
-  EXPECT_EQ(std::count(answers.begin(), answers.end(), 1), Globals::kMaxScriptHostLookups);
+  EXPECT_EQ(std::count(answers.begin(), answers.end(), int(A::Allowed)), Globals::kMaxScriptHostLookups);
+  EXPECT_EQ(tab->underWay, 0);
+  Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
+}
+
+// A check that may wait, asked at the bound: it waits as the tab's one waiting check, a later
+// one taking its place (the earlier answered busy), and is looked up once a look-up ends;
+// the bound holds meanwhile.
+TEST(ScriptHosts, AWaitingCheckAtTheBoundIsLookedUpWhenALookupEnds) {
+  std::mutex lock;
+  std::condition_variable moved;
+  int tokens = 0;
+  int most = 0, running = 0;
+  Globals::ScriptHostResolver = [&](const std::string& host) {
+    std::unique_lock<std::mutex> held(lock);
+    most = std::max(most, ++running);
+    if (host.rfind("slow", 0) == 0) {
+      moved.wait(held, [&] { return tokens > 0; });
+      --tokens;
+    }
+    --running;
+    return std::vector<std::string> {"203.0.113.5"};
+  };
+  using A = Globals::ScriptHostAnswer;
+  const auto wait = Globals::ScriptHostWhenFull::WaitLatest;
+  auto tab = std::make_shared<Globals::ScriptHostLookups>();
+  std::vector<int> slow(size_t(Globals::kMaxScriptHostLookups), -1);
+  for (size_t i = 0; i < slow.size(); ++i)
+    Globals::CheckScriptHost("http://slow" + std::to_string(i) + ".test/", "", "", tab,
+                             [&slow, i](A a) { slow[i] = int(a); });
+  std::optional<A> earlier, latest;
+  Globals::CheckScriptHost("http://first.test/", "", "", tab, [&](A a) { earlier = a; }, wait);
+  EXPECT_FALSE(earlier.has_value()) << "waits";
+  Globals::CheckScriptHost("http://last.test/", "", "", tab, [&](A a) { latest = a; }, wait);
+  EXPECT_EQ(earlier, A::Busy) << "a later one takes its place";
+  fw::DoEvents(0);
+  EXPECT_FALSE(latest.has_value()) << "no look-up ended yet";
+  {
+    std::lock_guard<std::mutex> held(lock);
+    tokens = 1;
+  }
+  moved.notify_all();
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return latest.has_value(); }));
+  EXPECT_EQ(latest, A::Allowed);
+  EXPECT_EQ(tab->underWay, Globals::kMaxScriptHostLookups - 1);
+  {
+    std::lock_guard<std::mutex> held(lock);
+    tokens = 1000;
+  }
+  moved.notify_all();
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return tab->underWay == 0; }));
+  EXPECT_LE(most, Globals::kMaxScriptHostLookups);
+  EXPECT_EQ(std::count(slow.begin(), slow.end(), int(A::Allowed)), Globals::kMaxScriptHostLookups);
   Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/Strings.h"
 #include "platform/data/Codec.h"
 #include "platform/data/Digest.h"
@@ -106,6 +108,32 @@ TEST_F(RequestTest, TwoRequestsBeforeThePromptGiveOnePromptForTheLater) {
   fw::DoEvents(200);  // room for a second prompt, which must not come
   ASSERT_EQ(dialogs->questions.size(), 1u);
   EXPECT_NE(dialogs->questions[0].find("Second"), std::string::npos);
+}
+
+// A server asking for the name's password again and again while its prompt is open: no
+// prompt opens inside the open one; once it closes, answered or cancelled, the latest request
+// is asked, once.
+TEST_F(RequestTest, RequestsWhileThePromptIsOpenWaitForItTheLatestAskedOnce) {
+  for (const auto& answer : {std::optional<std::string>("pw"), std::optional<std::string>()}) {
+    dialogs->questions.clear();
+    dialogs->answers = {answer, std::string("pw2")};
+    int depth = 0, deepest = 0;
+    dialogs->whileAsked = [&] {
+      deepest = std::max(deepest, ++depth);
+      if (depth == 1 && dialogs->questions.size() == 1) {
+        for (int i = 0; i < 50; ++i) session.AskNickPassword("ask", std::string(31, 'a') + char('a' + i % 26), "N" + std::to_string(i));
+        fw::DoEvents(50);
+      }
+      --depth;
+    };
+    session.AskNickPassword("ask", salt, "First");
+    ASSERT_TRUE(RunLoopUntil([&] { return dialogs->questions.size() >= 2; }, 20000)) << answer.has_value();
+    fw::DoEvents(200);  // room for a third prompt, which must not come
+    dialogs->whileAsked = nullptr;
+    EXPECT_EQ(deepest, 1) << "a prompt opened inside the open one";
+    ASSERT_EQ(dialogs->questions.size(), 2u) << answer.has_value();
+    EXPECT_NE(dialogs->questions[1].find("N49"), std::string::npos) << dialogs->questions[1];
+  }
 }
 
 TEST_F(RequestTest, AttestationSignsNonceVersionAndUserId) {

@@ -35,6 +35,7 @@
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -234,6 +235,73 @@ TEST_F(LogonDialogsTest, ASecondServersRequestWaitsAndARepeatedOneShowsTheError)
   EXPECT_EQ(a.server->Received().find("autr", a.mark), std::string::npos) << "nothing to the first server";
   ASSERT_EQ(Types(sent), std::vector<std::string> {"autr"});
   EXPECT_EQ(sent[0].body.substr(1), enciphered("bob:pw"));
+}
+
+// A server asking for the log-on again at each Cancel: once the user has closed the dialog
+// without an answer (Escape, its close box or Cancel), that connection's further requests
+// open no dialog and send nothing, and the chat log says so once. After an OK that the
+// server refuses, the dialog opens afresh with the error line.
+TEST_F(LogonDialogsTest, AServerAskingAgainAfterACancelGetsNoDialogAndAfterARefusedOkTheErrorLine) {
+  const std::string again = "The server asks again for a user name and password. Reconnect to be asked anew.";
+  XObserver x;
+  ASSERT_TRUE(x.Ok());
+  struct Case {
+    const char* way;
+    std::function<void(authenticate&)> close;
+  } cases[] = {
+      {"Escape", [](authenticate& d) { EXPECT_TRUE(Globals::DialogKey(&d, std::string(1, char(27)))); }},
+      {"the close box",
+       [&x](authenticate& d) {
+         std::optional<XObserver::WindowId> shown;
+         ASSERT_TRUE(RunLoopUntil([&] { return (shown = x.MappedWindowTitled(getpid(), d.Title())).has_value(); }, 10000));
+         EXPECT_TRUE(x.SendDelete(*shown));
+         EXPECT_TRUE(RunLoopUntil([&] { return d.IsClosed(); }, 10000));
+       }},
+      {"Cancel", [](authenticate& d) { d.PushButton2()->Push(); }},
+  };
+  for (const auto& c : cases) {
+    Tab& t = LogOn(false);
+    t.server->Send(Message(T("auth"), "", 0, false));
+    ASSERT_TRUE(RunLoopUntil([&] { return authenticate::IfOpen() != nullptr; }, 10000)) << c.way;
+    auto d = authenticate::IfOpen();
+    c.close(*d);
+    ASSERT_TRUE(d->IsClosed()) << c.way;
+    // The requests are handled before the ping behind them is answered.
+    t.server->Send(Message(T("auth"), "", 0, false) + Message(T("auth"), "", 0, false) +
+                   Message(T("auth"), "", 0, false) + Message(T("ping"), "", 0, false));
+    std::vector<std::string> sent;
+    ASSERT_TRUE(RunLoopUntil([&] {
+      sent.clear();
+      for (const auto& m : SplitMessages(t.server->Received(), false, t.mark))
+        if (m.type == "pong" || !IsOwnTraffic(m.type)) sent.push_back(m.type);
+      return std::find(sent.begin(), sent.end(), "pong") != sent.end();
+    }, 20000)) << c.way;
+    EXPECT_EQ(sent, std::vector<std::string> {"pong"}) << c.way << ": nothing else went out";
+    EXPECT_FALSE(authenticate::IfOpen()) << c.way << ": the dialog came back";
+    EXPECT_EQ(std::count(Lines().begin(), Lines().end(), std::make_pair(again, uint32_t(0xFF8C00))), 1)
+        << c.way << testing::PrintToString(Lines());
+    t.room->disconnect();
+  }
+
+  Tab& t = LogOn(false);
+  t.server->Send(Message(T("auth"), "", 0, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return authenticate::IfOpen() != nullptr; }, 10000));
+  auto first = authenticate::IfOpen();
+  first->username()->SetText("ann");
+  first->password()->SetText("wrong");
+  first->PushButton1()->Push();
+  ASSERT_TRUE(first->IsClosed());
+  t.server->Send(Message(T("auth"), "", 0, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return authenticate::IfOpen() && authenticate::IfOpen() != first; }, 10000))
+      << "a refused answer asks again";
+  auto second = authenticate::IfOpen();
+  EXPECT_TRUE(second->errorLabel()->Visible());
+  EXPECT_EQ(second->errorLabel()->Text(), "Access credentials incorrect. Please try again.");
+  EXPECT_EQ(second->username()->Text(), "") << "a fresh dialog";
+  const auto sent = Sent(t);
+  ASSERT_EQ(Types(sent), std::vector<std::string> {"autr"});
+  EXPECT_EQ(sent[0].body.substr(1), enciphered("ann:wrong"));
+  for (const auto& line : Lines()) EXPECT_NE(line.first, again);
 }
 
 TEST_F(LogonDialogsTest, TheOperatorDialogSendsToTheTabShownAtOkAndTheRoomKeyLocksAndUnlocks) {
