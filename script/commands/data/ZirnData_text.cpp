@@ -23,6 +23,7 @@ ZIRN_SIMPLE_COMMAND(IMPLODECommand)
 
 void REPLACECommand::execute(ZirnExecutionContext& ctx) {
   const TextOperand text(ctx), search(ctx), replacement(ctx);
+  ZirnUtil::chargeSearching(text.text(), search.text());
   // One occurrence: at most the two texts together, which the result limit then judges.
   ctx.stack->Push(ZirnUtil::stringResult(fw::String::Replace(text.text(), search.text(), replacement.text())));
 }
@@ -39,6 +40,8 @@ void REPLACEALLCommand::execute(ZirnExecutionContext& ctx) {
   const bool pastTheRun =
       ctx.manager && occurrences * ZirnMemory::kOccurrenceBytes / ZirnMemory::kWorkBytesPerStep > ctx.manager->stepsLeft();
   ZirnMemory::addOccurrences(size_t(occurrences));
+  // The count's search, and the replacement's when it is made.
+  if (!find.empty()) ZirnUtil::chargeSearching(in, find, pastTheRun ? 1 : 2);
   if (pastTheRun) {
     ctx.stack->Push(text.token);
     return;
@@ -56,6 +59,9 @@ void EXPLODECommand::execute(ZirnExecutionContext& ctx) {
   const int64_t pieces = text.empty()        ? 0
                          : separator.empty() ? fw::String::Len(text)
                                              : fw::String::CountFields(text, separator);
+  // The count's search, and the split's when it is made.
+  if (!separator.empty())
+    ZirnUtil::chargeSearching(text, separator, pieces > ZirnUtil::kMaxArrayElements ? 1 : 2);
   if (pieces > ZirnUtil::kMaxArrayElements) throw ZirnError(ZirnUtil::arraySizeError(pieces), -1);
   auto array = zirnMake<ArrayToken>(nullptr, -1);
   auto& elements = array->data->elements;
