@@ -9,7 +9,9 @@
 //
 // The rows come from the keyword table itself: a keyword with neither a loop below nor a
 // reason to be left out is reported as an error, so a new keyword cannot be missed. The
-// left-out keywords are listed as skipped rows, each with its reason. Run under Xvfb.
+// left-out keywords are listed as skipped rows, each with its reason. Rows by shape follow
+// (BM_Shape/KEYWORD/shape: operands whose shape, not size, makes the work), and whole room
+// scripts made by hand (BM_HandMade). Run under Xvfb.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
