@@ -71,9 +71,11 @@ inline int64_t searchingRate(std::string_view part, bool partAscii) {
   if (!partAscii) return ZirnMemory::kFoldedSearching;
   return part.size() > 1 ? ZirnMemory::kSearching : 1;
 }
+inline int64_t searchingWork(std::string_view text, std::string_view part) {
+  return int64_t(text.size() + part.size()) * searchingRate(part, plainAscii(part));
+}
 inline void chargeSearching(std::string_view text, std::string_view part, size_t passes = 1) {
-  const int64_t perByte = searchingRate(part, plainAscii(part));
-  ZirnMemory::addReading((text.size() + part.size()) * passes, perByte);
+  ZirnMemory::addWork(searchingWork(text, part) * int64_t(passes));
 }
 
 // STRLEN's answer, the characters of the text: plain ASCII is noted on the token, and a walk

@@ -32,13 +32,13 @@ void REPLACEALLCommand::execute(ZirnExecutionContext& ctx) {
   const TextOperand text(ctx), search(ctx), replacement(ctx);
   // Each occurrence costs a search started afresh: a text of a million letters replaced one
   // by one takes some hundred times as long as its copy. They are counted first, and a
-  // replacement that would cost more than the run has left is not made: the step limit
-  // ends the run on this step.
+  // replacement that would cost more than the run has left (its occurrences and its own
+  // search along the text) is not made: the step limit ends the run on this step.
   const std::string& in = text.text();
   const std::string& find = search.text();
   const int64_t occurrences = in.empty() || find.empty() ? 0 : fw::String::CountFields(in, find) - 1;
-  const bool pastTheRun =
-      ctx.manager && occurrences * ZirnMemory::kOccurrenceBytes / ZirnMemory::kWorkBytesPerStep > ctx.manager->stepsLeft();
+  const int64_t replacing = occurrences * ZirnMemory::kOccurrenceBytes + (find.empty() ? 0 : ZirnUtil::searchingWork(in, find));
+  const bool pastTheRun = ctx.manager && replacing / ZirnMemory::kWorkBytesPerStep > ctx.manager->stepsLeft();
   ZirnMemory::addOccurrences(size_t(occurrences));
   // The count's search, and the replacement's when it is made.
   if (!find.empty()) ZirnUtil::chargeSearching(in, find, pastTheRun ? 1 : 2);
