@@ -19,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "bench/ScriptRoom.h"
+#include "bench/ThreadClock.h"
 #include "bench/BusyRoom.h"
 #include "core/Globals.h"
 #include "host/HostHooks.h"
@@ -41,7 +43,10 @@
 #include "room/model/PictureInfo.h"
 #include "room/model/RoomModelHooks.h"
 #include "script/commands/ZirnCommands.h"
+#include "script/engine/JSONzirn.h"
 #include "script/engine/ZirnManager.h"
+#include "script/engine/ZirnMemory.h"
+#include "platform/base/String.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/wire/WireMessages.h"
 
@@ -655,6 +660,65 @@ void Census(benchmark::State& state, const std::string& keyword) {
   RunScript(state, installed, LoopScript(row->second.operands, row->second.pass));
 }
 
+// Rates: processor time beside the work charged, for one call on an operand of a shape, so
+// that one shape's charge can be set against another's (a key stored against an element
+// made, an occurrence beyond ASCII against a byte searched). Reports the nanoseconds a
+// charged byte of work takes ("ns_per_work_byte"; the charges aim at about one), or for a
+// bare count that charges nothing, its nanoseconds a megabyte ("ms" over 16 is per MiB).
+struct RateRow {
+  const char* name;
+  std::function<std::function<void()>()> prepare;  // made once, untimed; the call to time
+};
+std::string ShortKeys(size_t n, bool asKeys) {
+  std::string s = asKeys ? "{" : "{\"a\":[";
+  for (size_t i = 0; i < n; ++i) {
+    std::string key = "k";
+    for (int b = 17; b >= 0; --b) key += char('0' + ((i >> b) & 1));
+    s += asKeys ? "\"" + key + "\":1," : "\"" + key + "\",";
+  }
+  return s + (asKeys ? "\"end\":1}" : "\"end\"]}");
+}
+const RateRow kRateRows[] = {
+    {"JSONTOHASH/elements", [] { return [t = ShortKeys(262144, false)] { benchmark::DoNotOptimize(JSONzirn::parseZirn(t)); }; }},
+    {"JSONTOHASH/short_keys", [] { return [t = ShortKeys(262144, true)] { benchmark::DoNotOptimize(JSONzirn::parseZirn(t)); }; }},
+    {"HASHTOJSON/elements", [] {
+       return [h = JSONzirn::parseZirn(ShortKeys(262144, false))] { benchmark::DoNotOptimize(JSONzirn::serialise(h.get())); };
+     }},
+    {"HASHTOJSON/short_keys", [] {
+       return [h = JSONzirn::parseZirn(ShortKeys(262144, true))] { benchmark::DoNotOptimize(JSONzirn::serialise(h.get())); };
+     }},
+    // REPLACEALL's count along 16 MiB: every character an occurrence, ASCII or beyond, and a
+    // part beyond ASCII that occurs nowhere (the text folded, no occurrence found).
+    {"REPLACEALL/ascii_every_char", [] {
+       return [t = std::string(16 << 20, 'x')] { benchmark::DoNotOptimize(fw::String::CountFields(t, "x")); };
+     }},
+    {"REPLACEALL/beyond_ascii_every_char", [] {
+       std::string t;
+       for (int i = 0; i < (8 << 20); ++i) t += "\xC3\xA9";
+       return [t] { benchmark::DoNotOptimize(fw::String::CountFields(t, "\xC3\xA9")); };
+     }},
+    {"REPLACEALL/beyond_ascii_none", [] {
+       std::string t;
+       for (int i = 0; i < (8 << 20); ++i) t += "\xC3\xA9";
+       return [t] { benchmark::DoNotOptimize(fw::String::CountFields(t, "\xD0\xB6")); };
+     }},
+};
+void Rate(benchmark::State& state, const RateRow& row) {
+  const auto call = row.prepare();
+  std::vector<double> ns;
+  int64_t work = 0;
+  for (auto _ : state) {
+    auto budget = zirnMake<ZirnMemory>(int64_t(1) << 40);
+    const ZirnMemory::Scope scope(budget.get());
+    const double t0 = bench_clock::threadNs();
+    call();
+    ns.push_back(bench_clock::threadNs() - t0);
+    work = budget->work;
+  }
+  state.counters["work_bytes"] = double(work);
+  state.counters["ns_per_work_byte"] = work ? bench_clock::median(ns) / double(work) : 0;
+}
+
 const bool registered = [] {
   std::vector<std::string> keywords;
 #define ZIRN_KEYWORD(word, cls, family) keywords.emplace_back(word);
@@ -680,6 +744,10 @@ const bool registered = [] {
                                    RunScript(s, installed, "ON ENTER { " + body + " }", name == "nested_equality_loop");
                                  })
         ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  for (const RateRow& r : kRateRows)
+    benchmark::RegisterBenchmark((std::string("BM_Rate/") + r.name).c_str(), [&r](benchmark::State& s) { Rate(s, r); })
+        ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
   return true;
 }();

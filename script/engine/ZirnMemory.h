@@ -84,6 +84,11 @@ public:
   // An element a command makes or writes out (a value read from JSON text or written as
   // JSON, a piece of a split text, an element joined into one) costs as much as one walked.
   static void addElementsRead(size_t count) { addReading(count * sizeof(void*), kElementReading); }
+  // A key stored new in a hash is hashed, copied in and placed in an index that grows as it
+  // fills, scattered over memory: measured, several elements made (a JSON object of many
+  // short keys took three times as long as an array of as many texts).
+  static constexpr size_t kKeyElements = 6;
+  static void addKeysStored(size_t count) { addElementsRead(count * kKeyElements); }
   // The steps of one run, and their work: a step charged that much ends its run whatever
   // it makes. Walks within one step may read elements for twice that: a walk that pays for
   // the whole run still completes (the run then ends at its step limit), and one beyond is

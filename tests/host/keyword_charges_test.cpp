@@ -77,6 +77,11 @@ TEST_F(KeywordCharges, LoopsEndAtTheStepLimitAfterTheirWorksWorth) {
       {"JSONTOHASH", "0K=\"1,\"A={A A&A=K++}{K 17<}WHILE\"{\\\"a\\\":[\"A&\"1]}\"&A=", "A JSONTOHASH POP",
        n * 8 * ZirnMemory::kElementReading / kChargeStep},
       {"HASHTOJSON", json + "J JSONTOHASH H = ", "H HASHTOJSON POP", n * 8 * ZirnMemory::kElementReading / kChargeStep},
+      // 2^17 short keys ("k" and 17 binary digits), each stored new at every pass.
+      {"JSONTOHASH of short keys",
+       R"z("\"k#\":1," S = 0 K = { "0#" "#" S REPLACEALL "1#" "#" S REPLACEALL & S = K ++ } { K 17 < } WHILE )z"
+       R"z("" "#" S REPLACEALL S = "{" S & "\"end\":1}" & S = )z",
+       "S JSONTOHASH POP", n * (1 + int64_t(ZirnMemory::kKeyElements)) * 8 * ZirnMemory::kElementReading / kChargeStep},
       {"EXPLODE", PairsOfOne(17), "S \",\" EXPLODE POP", 2 * n * 8 * ZirnMemory::kElementReading / kChargeStep},
       {"IMPLODE", PairsOfOne(17) + "S \",\" EXPLODE A = ", "A \",\" IMPLODE POP", n * 8 * ZirnMemory::kElementReading / kChargeStep},
       {"ARRAYSEARCH", PairsOfOne(17) + "S \",\" EXPLODE A = ", "\"y\" A ARRAYSEARCH POP",
