@@ -281,14 +281,16 @@ std::string Join(const std::vector<std::string>& pieces, std::string_view separa
   return out;
 }
 
-int64_t CountFields(std::string_view s, std::string_view separator, bool caseSensitive) {
+int64_t CountFields(std::string_view s, std::string_view separator, bool caseSensitive, int64_t atMost) {
   if (s.empty()) return 0;
   if (separator.empty()) return 1;
   // Counted without making the pieces: a long text with many separators costs no memory.
   int64_t count = 1;
   detail::Searcher search(s, separator, caseSensitive);
   size_t at = 0;
-  while (detail::Found f = search.Next(at)) {
+  while (count < atMost) {
+    const detail::Found f = search.Next(at);
+    if (!f) break;
     ++count;
     at = f.pos + f.length;
   }

@@ -100,9 +100,13 @@ public:
     if (!current_) return INT64_MAX;
     return std::max<int64_t>(0, 2 * kRunWork - current_->work) / (int64_t(sizeof(void*)) * kElementReading);
   }
-  // An occurrence a replacement finds and replaces: the search starts afresh after each.
+  // An occurrence a replacement finds and replaces: the search starts afresh after each,
+  // and beyond ASCII maps the occurrence in the folded text back onto the text, measured
+  // at twice that.
   static constexpr int64_t kOccurrenceBytes = 16;
-  static void addOccurrences(size_t count) { addWork(int64_t(count) * kOccurrenceBytes); }
+  static constexpr int64_t kFoldedOccurrenceBytes = 32;
+  static int64_t occurrenceBytes(bool partAscii) { return partAscii ? kOccurrenceBytes : kFoldedOccurrenceBytes; }
+  static void addOccurrences(size_t count, bool partAscii) { addWork(int64_t(count) * occurrenceBytes(partAscii)); }
   // A text written whole to the debug log or the error window (a trace): copied and cut on
   // the way, a few bytes copied a byte.
   static constexpr int64_t kLoggedTextReading = 16;

@@ -87,6 +87,10 @@ TEST_F(KeywordCharges, LoopsEndAtTheStepLimitAfterTheirWorksWorth) {
       {"ARRAYSEARCH", PairsOfOne(17) + "S \",\" EXPLODE A = ", "\"y\" A ARRAYSEARCH POP",
        n * 8 * ZirnMemory::kElementReading / kChargeStep},
       {"REPLACEALL", LettersX(20), "\"z\" \"x\" T REPLACEALL POP", (1 << 20) * ZirnMemory::kOccurrenceBytes / kChargeStep},
+      // Every character an occurrence beyond ASCII: each mapped back from the folded text,
+      // along two searches of 512 KiB.
+      {"REPLACEALL beyond ASCII", "\"é\" T = 0 K = { T T & T = K ++ } { K 18 < } WHILE ", "\"z\" \"é\" T REPLACEALL POP",
+       ((1 << 18) * ZirnMemory::kFoldedOccurrenceBytes + 2 * ((2 << 18) + 2) * ZirnMemory::kFoldedSearching) / kChargeStep},
       {"_TRACE", LettersX(20), "T _TRACE", (1 << 20) * ZirnMemory::kLoggedTextReading / kChargeStep},
       {"TRACESTACK", LettersX(20), "T TRACESTACK", (1 << 20) * ZirnMemory::kLoggedTextReading / kChargeStep},
       {"STRTOATOM", LettersX(20), "T STRTOATOM POP", (1 << 20) * ZirnMemory::kCharacterWalk / kChargeStep},

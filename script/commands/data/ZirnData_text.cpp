@@ -33,13 +33,22 @@ void REPLACEALLCommand::execute(ZirnExecutionContext& ctx) {
   // Each occurrence costs a search started afresh: a text of a million letters replaced one
   // by one takes some hundred times as long as its copy. They are counted first, and a
   // replacement that would cost more than the run has left (its occurrences and its own
-  // search along the text) is not made: the step limit ends the run on this step.
+  // search along the text) is not made: the step limit ends the run on this step. The
+  // count itself stops at the first occurrence the run could not pay for.
   const std::string& in = text.text();
   const std::string& find = search.text();
-  const int64_t occurrences = in.empty() || find.empty() ? 0 : fw::String::CountFields(in, find) - 1;
-  const int64_t replacing = occurrences * ZirnMemory::kOccurrenceBytes + (find.empty() ? 0 : ZirnUtil::searchingWork(in, find));
-  const bool pastTheRun = ctx.manager && replacing / ZirnMemory::kWorkBytesPerStep > ctx.manager->stepsLeft();
-  ZirnMemory::addOccurrences(size_t(occurrences));
+  const bool partAscii = ZirnUtil::plainAscii(find);
+  const int64_t searching = find.empty() ? 0 : ZirnUtil::searchingWork(in, find);
+  const int64_t perOccurrence = ZirnMemory::occurrenceBytes(partAscii);
+  // Work from which on the run cannot pay.
+  const int64_t unpaid = ctx.manager ? (ctx.manager->stepsLeft() + 1) * ZirnMemory::kWorkBytesPerStep : INT64_MAX;
+  const int64_t enough = unpaid == INT64_MAX ? INT64_MAX
+                         : unpaid <= searching ? 0
+                                               : (unpaid - searching + perOccurrence - 1) / perOccurrence;
+  const int64_t occurrences =
+      in.empty() || find.empty() ? 0 : fw::String::CountFields(in, find, false, enough == INT64_MAX ? enough : enough + 1) - 1;
+  const bool pastTheRun = ctx.manager && occurrences * perOccurrence + searching >= unpaid;
+  ZirnMemory::addOccurrences(size_t(occurrences), partAscii);
   // The count's search, and the replacement's when it is made.
   if (!find.empty()) ZirnUtil::chargeSearching(in, find, pastTheRun ? 1 : 2);
   if (pastTheRun) {
