@@ -9,7 +9,9 @@
 //
 // The rows come from the keyword table itself: a keyword with neither a loop below nor a
 // reason to be left out is reported as an error, so a new keyword cannot be missed. The
-// left-out keywords are listed as skipped rows, each with its reason. Run under Xvfb.
+// left-out keywords are listed as skipped rows, each with its reason. Rows by shape follow
+// (BM_Shape/KEYWORD/shape: operands whose shape, not size, makes the work), and whole room
+// scripts made by hand (BM_HandMade). Run under Xvfb.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "bench/ScriptRoom.h"
+#include "bench/ThreadClock.h"
 #include "bench/BusyRoom.h"
 #include "core/Globals.h"
 #include "host/HostHooks.h"
@@ -39,7 +43,10 @@
 #include "room/model/PictureInfo.h"
 #include "room/model/RoomModelHooks.h"
 #include "script/commands/ZirnCommands.h"
+#include "script/engine/JSONzirn.h"
 #include "script/engine/ZirnManager.h"
+#include "script/engine/ZirnMemory.h"
+#include "platform/base/String.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/wire/WireMessages.h"
 
@@ -72,6 +79,36 @@ const std::map<char, std::string> kOperands = {
     // V: a sound opened by name; M: a remembered match of T.
     {'V', R"z( "census.wav" SOUNDOPEN V DEF )z"},
     {'M', R"z( T "(x)" GREPSTR POP )z"},
+    // Shapes that cost a command more than their size says, for the rows by shape below.
+    // b: EMPTIES, 524,289 empty texts; n: NESTED, EMPTIES 16 times; r: NESTED 16 times;
+    // u: a hash holding NESTED.
+    {'b', R"z( "," EMPTIES = { EMPTIES EMPTIES & EMPTIES = } { EMPTIES STRLEN 500000 < } WHILE
+               EMPTIES "," EXPLODE EMPTIES = )z"},
+    {'n', R"z( [ EMPTIES EMPTIES EMPTIES EMPTIES EMPTIES EMPTIES EMPTIES EMPTIES
+                 EMPTIES EMPTIES EMPTIES EMPTIES EMPTIES EMPTIES EMPTIES EMPTIES ] NESTED = )z"},
+    {'r', R"z( [ NESTED NESTED NESTED NESTED NESTED NESTED NESTED NESTED
+                 NESTED NESTED NESTED NESTED NESTED NESTED NESTED NESTED ] NESTED2 = )z"},
+    {'u', R"z( NEWHASH NESTEDHASH = NESTED NESTEDHASH "a" PUT )z"},
+    // c: AS, 1 MiB of "a"; f: NEAR, 1,024 "a" and a "b"; l: AS16, 16 MiB of "a"; g: NEAR16,
+    // 16 KiB of "a" and a "b".
+    {'c', R"z( "a" AS = { AS AS & AS = } { AS STRLEN 1048576 < } WHILE )z"},
+    {'f', R"z( "a" NEAR = { NEAR NEAR & NEAR = } { NEAR STRLEN 1024 < } WHILE NEAR "b" & NEAR = )z"},
+    {'l', R"z( "a" AS16 = { AS16 AS16 & AS16 = } { AS16 STRLEN 16777216 < } WHILE )z"},
+    {'g', R"z( "a" NEAR16 = { NEAR16 NEAR16 & NEAR16 = } { NEAR16 STRLEN 16384 < } WHILE NEAR16 "b" & NEAR16 = )z"},
+    // e: ES, 262,144 "é" (512 KiB); w: ESPART, 256 "é" and an "X"; x: ES16, 8 Mi "é" (16 MiB).
+    {'e', R"z( "é" ES = { ES ES & ES = } { ES STRLEN 262144 < } WHILE )z"},
+    {'w', R"z( "é" ESPART = { ESPART ESPART & ESPART = } { ESPART STRLEN 256 < } WHILE ESPART "X" & ESPART = )z"},
+    {'x', R"z( "é" ES16 = { ES16 ES16 & ES16 = } { ES16 STRLEN 8388608 < } WHILE )z"},
+    // 1: ONES, 16 MiB of "1"; 2: ONESPART, 16 KiB of "1" and a "2" (no letters).
+    {'1', R"z( "1" ONES = { ONES ONES & ONES = } { ONES STRLEN 16777216 < } WHILE )z"},
+    {'2', R"z( "1" ONESPART = { ONESPART ONESPART & ONESPART = } { ONESPART STRLEN 16384 < } WHILE ONESPART "2" & ONESPART = )z"},
+    // k: KEYS, a JSON object of 262,144 short keys ("k" and 18 binary digits); h: its hash.
+    {'k', R"z( "\"k#\":1," KEYS = 0 K = { "0#" "#" KEYS REPLACEALL "1#" "#" KEYS REPLACEALL & KEYS = K ++ } { K 18 < } WHILE
+               "" "#" KEYS REPLACEALL KEYS = "{" KEYS & "\"end\":1}" & KEYS = )z"},
+    {'h', R"z( KEYS JSONTOHASH KEYHASH = )z"},
+    // d: DEEP, 1 MiB of "[" and as many "]".
+    {'d', R"z( "[" OPEN = { OPEN OPEN & OPEN = } { OPEN STRLEN 1048576 < } WHILE
+               "]" CLOSE = { CLOSE CLOSE & CLOSE = } { CLOSE STRLEN 1048576 < } WHILE OPEN CLOSE & DEEP = )z"},
 };
 
 struct Row {
@@ -431,6 +468,67 @@ const std::map<std::string, Row> kRows = {
     {"SGLOBAL", {"", "X SGLOBAL"}},
 };
 
+// The worst shapes by keyword: operands whose shape, not their size, makes the work (nested
+// arrays of empties, searches with long near-matches, parts beyond ASCII or without letters,
+// many short keys, deep JSON).
+struct ShapeRow {
+  const char* keyword;
+  const char* shape;
+  const char* operands;
+  const char* pass;
+};
+const ShapeRow kShapeRows[] = {
+    {"==", "nested_empties", "bn", R"z(NESTED "x" == POP)z"},
+    {"<", "nested_empties", "bn", R"z(NESTED "x" < POP)z"},
+    {"&", "nested_empties", "bn", R"z(NESTED "x" & POP)z"},
+    {"STRLEN", "nested_empties", "bn", "NESTED STRLEN POP"},
+    {"ARRAYSEARCH", "nested_empties", "bn", R"z("x" NESTED ARRAYSEARCH POP)z"},
+    {"ARRAYSEARCH", "nested_twice", "bnr", R"z("x" NESTED2 ARRAYSEARCH POP)z"},
+    {"IMPLODE", "nested_empties", "bn", R"z(NESTED "," IMPLODE POP)z"},
+    {"IMPLODE", "nested_twice", "bnr", R"z(NESTED2 "," IMPLODE POP)z"},
+    {"TRACESTACK", "nested_empties", "bn", "NESTED TRACESTACK"},
+    {"_TRACE", "nested_empties", "bn", "NESTED _TRACE"},
+    {"SAY", "nested_empties", "bn", "NESTED SAY"},
+    {"HASHTOJSON", "nested_empties", "bnu", "NESTEDHASH HASHTOJSON POP"},
+    {"HASHTOJSON", "short_keys", "kh", "KEYHASH HASHTOJSON POP"},
+    {"JSONTOHASH", "short_keys", "k", "KEYS JSONTOHASH POP"},
+    {"GET", "short_keys", "kh", R"z(KEYHASH "k010101010101010101" GET POP)z"},
+    {"JSONTOHASH", "deep", "d", "DEEP JSONTOHASH POP"},
+    {"SUBSTR", "near_1MiB", "cf", "AS NEAR SUBSTR POP"},
+    {"STRINDEX", "near_1MiB", "cf", "AS NEAR STRINDEX POP"},
+    {"REPLACE", "near_1MiB", "cf", R"z("z" NEAR AS REPLACE POP)z"},
+    {"REPLACEALL", "near_1MiB", "cf", R"z("z" NEAR AS REPLACEALL POP)z"},
+    {"EXPLODE", "near_1MiB", "cf", "AS NEAR EXPLODE POP"},
+    {"SUBSTR", "near_16MiB", "lg", "AS16 NEAR16 SUBSTR POP"},
+    {"STRINDEX", "near_16MiB", "lg", "AS16 NEAR16 STRINDEX POP"},
+    {"REPLACE", "near_16MiB", "lg", R"z("z" NEAR16 AS16 REPLACE POP)z"},
+    {"REPLACEALL", "near_16MiB", "lg", R"z("z" NEAR16 AS16 REPLACEALL POP)z"},
+    {"EXPLODE", "near_16MiB", "lg", "AS16 NEAR16 EXPLODE POP"},
+    {"SUBSTR", "no_letters_16MiB", "12", "ONES ONESPART SUBSTR POP"},
+    {"STRINDEX", "no_letters_16MiB", "12", "ONES ONESPART STRINDEX POP"},
+    {"EXPLODE", "no_letters_16MiB", "12", "ONES ONESPART EXPLODE POP"},
+    {"GREPSTR", "case_sensitive_near_16MiB", "lg", "AS16 NEAR16 GREPSTR POP"},
+    {"SUBSTR", "beyond_ascii", "ew", "ES ESPART SUBSTR POP"},
+    {"STRINDEX", "beyond_ascii", "ew", "ES ESPART STRINDEX POP"},
+    {"REPLACE", "beyond_ascii", "ew", R"z("z" ESPART ES REPLACE POP)z"},
+    {"REPLACEALL", "beyond_ascii", "ew", R"z("z" ESPART ES REPLACEALL POP)z"},
+    {"EXPLODE", "beyond_ascii", "ew", "ES ESPART EXPLODE POP"},
+    {"SUBSTR", "beyond_ascii_short_part", "x", R"z(ES16 "éX" SUBSTR POP)z"},
+    {"REPLACEALL", "beyond_ascii_every_char", "x", R"z("z" "é" ES16 REPLACEALL POP)z"},
+    {"EXPLODE", "beyond_ascii_every_char", "e", R"z(ES "é" EXPLODE POP)z"},
+    {"REPLACE", "first_of_16MiB", "T", R"z("z" "x" T REPLACE POP)z"},
+};
+
+// Scripts made by hand beside the fuzzing, each run whole as the room's ENTER handler.
+const std::pair<const char*, const char*> kHandMade[] = {
+    {"nested_equality_loop",
+     R"z(","S={S S&S=}{S STRLEN 500000<}WHILE S","EXPLODE B=[B B B B B B B B B B B B B B B B]A={A"x"==POP}{1}WHILE)z"},
+    {"near_match_substr",
+     R"z("a"S={S S&S=}{S STRLEN 1048576<}WHILE"a"P={P P&P=}{P STRLEN 1024<}WHILE P"b"&P= S P SUBSTR)z"},
+    {"beyond_ascii_substr",
+     R"z("é"E={E E&E=}{E STRLEN 262144<}WHILE"é"P={P P&P=}{P STRLEN 256<}WHILE P"X"&P= E P SUBSTR)z"},
+};
+
 // Left out, with why.
 const std::map<std::string, const char*> kLeftOut = {
     {"WHILE", "a loop form"},
@@ -486,32 +584,31 @@ struct MediaFolder {
   }
 };
 
-void Census(benchmark::State& state, const std::string& keyword) {
-  const auto left = kLeftOut.find(keyword);
-  if (left != kLeftOut.end()) {
-    state.SkipWithError(("left out: " + std::string(left->second)).c_str());
-    return;
+// The script host installed for one row, reporting script errors to `errors`.
+struct Installed {
+  std::shared_ptr<Errors> errors = std::make_shared<Errors>();
+  Installed() {
+    fw::Application::StartForTests();
+    ChatHooks::Install(nullptr);
+    HostHooks::Install(errors);
+    InstallScriptHost();
   }
-  const auto row = kRows.find(keyword);
-  if (row == kRows.end()) {
-    state.SkipWithError("no loop for this keyword: give it a row or a reason to be left out");
-    return;
+  ~Installed() {
+    UninstallScriptHost();
+    HostHooks::Install(nullptr);
   }
-  fw::Application::StartForTests();
-  ChatHooks::Install(nullptr);
-  auto errors = std::make_shared<Errors>();
-  HostHooks::Install(errors);
-  InstallScriptHost();
-  for (const std::string& standIn : ZirnCommands::StandInKeywords())
-    if (standIn == keyword) {
-      UninstallScriptHost();
-      HostHooks::Install(nullptr);
-      state.SkipWithError("left out: a stand-in row (not built)");
-      return;
-    }
+};
+
+std::string LoopScript(const char* operands, const char* pass) {
   std::string build;
-  for (const char* o = row->second.operands; *o; ++o) build += kOperands.at(*o);
-  const std::string script = "ON ENTER { I GLOBAL" + build + " 0 I = { " + row->second.pass + " I ++ } { 1 } WHILE }";
+  for (const char* o = operands; *o; ++o) build += kOperands.at(*o);
+  return "ON ENTER { I GLOBAL" + build + " 0 I = { " + std::string(pass) + " I ++ } { 1 } WHILE }";
+}
+
+// Runs the room's ENTER handler once a pass of the benchmark, with a ping waiting behind it.
+void RunScript(benchmark::State& state, const Installed& installed, const std::string& script,
+               bool untilTheStepLimit = true) {
+  const auto& errors = installed.errors;
   const MediaFolder media;
   for (auto _ : state) {
     kc_bench::ScriptRoom s;
@@ -535,12 +632,91 @@ void Census(benchmark::State& state, const std::string& keyword) {
       if (i->value()) state.counters["passes"] = double(i->value()->toInteger());
     std::string error;
     for (const auto& l : errors->lines) error += l + " ";
-    if (kc.scriptManager->stepsOfLastRun <= ZirnManager::kMaxSteps)
+    if (untilTheStepLimit && kc.scriptManager->stepsOfLastRun <= ZirnManager::kMaxSteps)
       state.SetLabel("ended before the step limit: " + error.substr(0, 400));
+    else if (!untilTheStepLimit && !error.empty())
+      state.SetLabel(error.substr(0, 400));
     kc.scriptManager->clearAlarms();
   }
-  UninstallScriptHost();
-  HostHooks::Install(nullptr);
+}
+
+void Census(benchmark::State& state, const std::string& keyword) {
+  const auto left = kLeftOut.find(keyword);
+  if (left != kLeftOut.end()) {
+    state.SkipWithError(("left out: " + std::string(left->second)).c_str());
+    return;
+  }
+  const auto row = kRows.find(keyword);
+  if (row == kRows.end()) {
+    state.SkipWithError("no loop for this keyword: give it a row or a reason to be left out");
+    return;
+  }
+  const Installed installed;
+  for (const std::string& standIn : ZirnCommands::StandInKeywords())
+    if (standIn == keyword) {
+      state.SkipWithError("left out: a stand-in row (not built)");
+      return;
+    }
+  RunScript(state, installed, LoopScript(row->second.operands, row->second.pass));
+}
+
+// Rates: processor time beside the work charged, for one call on an operand of a shape, so
+// that one shape's charge can be set against another's (a key stored against an element
+// made, an occurrence beyond ASCII against a byte searched). Reports the nanoseconds a
+// charged byte of work takes ("ns_per_work_byte"; the charges aim at about one), or for a
+// bare count that charges nothing, its nanoseconds a megabyte ("ms" over 16 is per MiB).
+struct RateRow {
+  const char* name;
+  std::function<std::function<void()>()> prepare;  // made once, untimed; the call to time
+};
+std::string ShortKeys(size_t n, bool asKeys) {
+  std::string s = asKeys ? "{" : "{\"a\":[";
+  for (size_t i = 0; i < n; ++i) {
+    std::string key = "k";
+    for (int b = 17; b >= 0; --b) key += char('0' + ((i >> b) & 1));
+    s += asKeys ? "\"" + key + "\":1," : "\"" + key + "\",";
+  }
+  return s + (asKeys ? "\"end\":1}" : "\"end\"]}");
+}
+const RateRow kRateRows[] = {
+    {"JSONTOHASH/elements", [] { return [t = ShortKeys(262144, false)] { benchmark::DoNotOptimize(JSONzirn::parseZirn(t)); }; }},
+    {"JSONTOHASH/short_keys", [] { return [t = ShortKeys(262144, true)] { benchmark::DoNotOptimize(JSONzirn::parseZirn(t)); }; }},
+    {"HASHTOJSON/elements", [] {
+       return [h = JSONzirn::parseZirn(ShortKeys(262144, false))] { benchmark::DoNotOptimize(JSONzirn::serialise(h.get())); };
+     }},
+    {"HASHTOJSON/short_keys", [] {
+       return [h = JSONzirn::parseZirn(ShortKeys(262144, true))] { benchmark::DoNotOptimize(JSONzirn::serialise(h.get())); };
+     }},
+    // REPLACEALL's count along 16 MiB: every character an occurrence, ASCII or beyond, and a
+    // part beyond ASCII that occurs nowhere (the text folded, no occurrence found).
+    {"REPLACEALL/ascii_every_char", [] {
+       return [t = std::string(16 << 20, 'x')] { benchmark::DoNotOptimize(fw::String::CountFields(t, "x")); };
+     }},
+    {"REPLACEALL/beyond_ascii_every_char", [] {
+       std::string t;
+       for (int i = 0; i < (8 << 20); ++i) t += "\xC3\xA9";
+       return [t] { benchmark::DoNotOptimize(fw::String::CountFields(t, "\xC3\xA9")); };
+     }},
+    {"REPLACEALL/beyond_ascii_none", [] {
+       std::string t;
+       for (int i = 0; i < (8 << 20); ++i) t += "\xC3\xA9";
+       return [t] { benchmark::DoNotOptimize(fw::String::CountFields(t, "\xD0\xB6")); };
+     }},
+};
+void Rate(benchmark::State& state, const RateRow& row) {
+  const auto call = row.prepare();
+  std::vector<double> ns;
+  int64_t work = 0;
+  for (auto _ : state) {
+    auto budget = zirnMake<ZirnMemory>(int64_t(1) << 40);
+    const ZirnMemory::Scope scope(budget.get());
+    const double t0 = bench_clock::threadNs();
+    call();
+    ns.push_back(bench_clock::threadNs() - t0);
+    work = budget->work;
+  }
+  state.counters["work_bytes"] = double(work);
+  state.counters["ns_per_work_byte"] = work ? bench_clock::median(ns) / double(work) : 0;
 }
 
 const bool registered = [] {
@@ -551,6 +727,27 @@ const bool registered = [] {
   for (const std::string& k : keywords)
     benchmark::RegisterBenchmark(("BM_Keyword/" + k).c_str(), [k](benchmark::State& s) { Census(s, k); })
         ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  for (const ShapeRow& r : kShapeRows)
+    benchmark::RegisterBenchmark((std::string("BM_Shape/") + r.keyword + "/" + r.shape).c_str(),
+                                 [r](benchmark::State& s) {
+                                   const Installed installed;
+                                   RunScript(s, installed, LoopScript(r.operands, r.pass));
+                                 })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  // Whole scripts: the first loops till the step limit, the others are one command each.
+  for (const auto& [name, body] : kHandMade)
+    benchmark::RegisterBenchmark((std::string("BM_HandMade/") + name).c_str(),
+                                 [name = std::string(name), body = std::string(body)](benchmark::State& s) {
+                                   const Installed installed;
+                                   RunScript(s, installed, "ON ENTER { " + body + " }", name == "nested_equality_loop");
+                                 })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  for (const RateRow& r : kRateRows)
+    benchmark::RegisterBenchmark((std::string("BM_Rate/") + r.name).c_str(), [&r](benchmark::State& s) { Rate(s, r); })
+        ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
   return true;
 }();

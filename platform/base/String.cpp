@@ -57,11 +57,14 @@ std::string CaseFold(std::string_view s) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     return out;
   }
-  return mapChars(s, [](gunichar c, size_t) {
-    // Full case folding can give several characters; the simple per-character mapping
-    // keeps lengths stable and is what comparisons of names need.
-    return g_unichar_tolower(g_unichar_toupper(c));
-  });
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const size_t next = NextChar(s, i);
+    detail::AppendFoldedChar(out, s.substr(i, next - i));
+    i = next;
+  }
+  return out;
 }
 
 std::string HostToASCII(std::string_view host) {
@@ -202,8 +205,11 @@ namespace {
 std::string replace(std::string_view s, std::string_view find, std::string_view with, bool caseSensitive, bool all) {
   if (find.empty()) return std::string(s);
   std::string out;
+  // One occurrence adds at most the replacement: the text is copied once, not regrown.
+  if (!all) out.reserve(s.size() + with.size());
+  detail::Searcher search(s, find, caseSensitive);
   size_t at = 0;
-  while (detail::Found f = Find(s, find, at, caseSensitive)) {
+  while (detail::Found f = search.Next(at)) {
     out.append(s.substr(at, f.pos - at)).append(with);
     at = f.pos + f.length;
     if (!all) break;
@@ -235,8 +241,9 @@ std::optional<std::string> ReplaceAllWithin(std::string_view s, std::string_view
     out.append(part);
     return true;
   };
+  detail::Searcher search(s, find, caseSensitive);
   size_t at = 0;
-  while (detail::Found f = find.empty() ? detail::Found{} : Find(s, find, at, caseSensitive)) {
+  while (detail::Found f = find.empty() ? detail::Found{} : search.Next(at)) {
     if (!append(s.substr(at, f.pos - at)) || !append(with)) return std::nullopt;
     at = f.pos + f.length;
   }
@@ -255,8 +262,9 @@ std::vector<std::string> Split(std::string_view s, std::string_view separator, b
     }
     return pieces;
   }
+  detail::Searcher search(s, separator, caseSensitive);
   size_t at = 0;
-  while (detail::Found f = Find(s, separator, at, caseSensitive)) {
+  while (detail::Found f = search.Next(at)) {
     pieces.emplace_back(s.substr(at, f.pos - at));
     at = f.pos + f.length;
   }
@@ -273,13 +281,16 @@ std::string Join(const std::vector<std::string>& pieces, std::string_view separa
   return out;
 }
 
-int64_t CountFields(std::string_view s, std::string_view separator, bool caseSensitive) {
+int64_t CountFields(std::string_view s, std::string_view separator, bool caseSensitive, int64_t atMost) {
   if (s.empty()) return 0;
   if (separator.empty()) return 1;
   // Counted without making the pieces: a long text with many separators costs no memory.
   int64_t count = 1;
+  detail::Searcher search(s, separator, caseSensitive);
   size_t at = 0;
-  while (detail::Found f = Find(s, separator, at, caseSensitive)) {
+  while (count < atMost) {
+    const detail::Found f = search.Next(at);
+    if (!f) break;
     ++count;
     at = f.pos + f.length;
   }
@@ -289,9 +300,10 @@ int64_t CountFields(std::string_view s, std::string_view separator, bool caseSen
 std::string NthField(std::string_view s, std::string_view separator, int64_t n, bool caseSensitive) {
   if (n < 1 || s.empty()) return {};
   if (separator.empty()) return n == 1 ? std::string(s) : std::string();
+  detail::Searcher search(s, separator, caseSensitive);
   size_t at = 0;
   for (int64_t field = 1;; ++field) {
-    detail::Found f = Find(s, separator, at, caseSensitive);
+    detail::Found f = search.Next(at);
     if (field == n) return std::string(s.substr(at, f ? f.pos - at : std::string_view::npos));
     if (!f) return {};
     at = f.pos + f.length;

@@ -88,8 +88,10 @@ std::optional<std::string> ReplaceAllWithin(std::string_view s, std::string_view
 std::vector<std::string> Split(std::string_view s, std::string_view separator, bool caseSensitive = false);
 std::string Join(const std::vector<std::string>& pieces, std::string_view separator);
 // 1-based fields between separators: CountFields("a,b", ",") is 2, of "" it is 0;
-// NthField past the last field is empty.
-int64_t CountFields(std::string_view s, std::string_view separator, bool caseSensitive = false);
+// NthField past the last field is empty. CountFields stops once it has counted `atMost`
+// fields (at least one), for a caller that only needs to know whether there are that many.
+int64_t CountFields(std::string_view s, std::string_view separator, bool caseSensitive = false,
+                    int64_t atMost = INT64_MAX);
 std::string NthField(std::string_view s, std::string_view separator, int64_t n, bool caseSensitive = false);
 
 // White space at the ends: blanks, tabs, line ends and other Unicode white space.

@@ -142,6 +142,7 @@ void ZirnHash::insert(const KeyRef& key, uint32_t hash, size_t slot, fw::Variant
   const int64_t cost = entryBytes(key);
   account(bytes_ + cost);
   bytes_ += cost;
+  ZirnMemory::addKeysStored(1);
   entries_.emplace_back(std::move(original), std::move(value));
   // Kept at most half full, so that probes stay short.
   if ((entries_.size()) * 2 > slots_.size()) {

@@ -27,6 +27,7 @@
 #include "script/engine/ZirnError.h"
 #include "script/engine/ZirnEventHandlers.h"
 #include "script/engine/ZirnExecutionContext.h"
+#include "script/engine/ZirnMemory.h"
 #include "script/engine/ZirnParser.h"
 #include "script/engine/ZirnTokenList.h"
 
@@ -57,7 +58,7 @@ struct ZirnReportScope {
 class ZirnManager {
 public:
   static constexpr int64_t kHotLoopSteps = 50000;
-  static constexpr int64_t kMaxSteps = 500000;
+  static constexpr int64_t kMaxSteps = ZirnMemory::kMaxRunSteps;
   static constexpr size_t kMaxAlarms = 4096;
   // Steps one firing of the alarm timer may take in all; due alarms beyond wait for the
   // next turn of the loop, in their order.

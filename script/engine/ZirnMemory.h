@@ -12,6 +12,7 @@
 // so those that hold one another in a cycle, which reference counts never free, can be
 // found and freed: `collectCycles` frees the ones nothing outside the cycles holds,
 // `breakAll` empties every one when the manager goes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -64,6 +65,11 @@ public:
   static constexpr int64_t kOrdering = 4;
   static constexpr int64_t kCaseFolding = 32;
   static constexpr int64_t kFoldedComparing = 64;
+  // A search for a part in a text, per byte of both, at its worst (long near-matches): an
+  // ASCII part compares each byte of the text about twice; a part beyond ASCII has the
+  // text folded first.
+  static constexpr int64_t kSearching = 4;
+  static constexpr int64_t kFoldedSearching = 16;
   // An element of an array or hash that a host command walks (read, converted, looked up),
   // per byte of its slot: a command handed a million elements at every pass of a loop would
   // else hold the loop for minutes within the step limit.
@@ -78,9 +84,29 @@ public:
   // An element a command makes or writes out (a value read from JSON text or written as
   // JSON, a piece of a split text, an element joined into one) costs as much as one walked.
   static void addElementsRead(size_t count) { addReading(count * sizeof(void*), kElementReading); }
-  // An occurrence a replacement finds and replaces: the search starts afresh after each.
+  // A key stored new in a hash is hashed, copied in and placed in an index that grows as it
+  // fills, scattered over memory: measured, several elements made (a JSON object of many
+  // short keys took three times as long as an array of as many texts).
+  static constexpr size_t kKeyElements = 6;
+  static void addKeysStored(size_t count) { addElementsRead(count * kKeyElements); }
+  // The steps of one run, and their work: a step charged that much ends its run whatever
+  // it makes. Walks within one step may read elements for twice that: a walk that pays for
+  // the whole run still completes (the run then ends at its step limit), and one beyond is
+  // refused rather than finished.
+  static constexpr int64_t kMaxRunSteps = 500000;
+  static constexpr int64_t kRunWork = kMaxRunSteps * kWorkBytesPerStep;
+  // Elements a walk may still read in this step (all of them while no budget is current).
+  static int64_t elementsWithinStep() {
+    if (!current_) return INT64_MAX;
+    return std::max<int64_t>(0, 2 * kRunWork - current_->work) / (int64_t(sizeof(void*)) * kElementReading);
+  }
+  // An occurrence a replacement finds and replaces: the search starts afresh after each,
+  // and beyond ASCII maps the occurrence in the folded text back onto the text, measured
+  // at twice that.
   static constexpr int64_t kOccurrenceBytes = 16;
-  static void addOccurrences(size_t count) { addWork(int64_t(count) * kOccurrenceBytes); }
+  static constexpr int64_t kFoldedOccurrenceBytes = 32;
+  static int64_t occurrenceBytes(bool partAscii) { return partAscii ? kOccurrenceBytes : kFoldedOccurrenceBytes; }
+  static void addOccurrences(size_t count, bool partAscii) { addWork(int64_t(count) * occurrenceBytes(partAscii)); }
   // A text written whole to the debug log or the error window (a trace): copied and cut on
   // the way, a few bytes copied a byte.
   static constexpr int64_t kLoggedTextReading = 16;

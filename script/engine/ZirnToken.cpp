@@ -1,5 +1,6 @@
 #include "script/engine/ZirnToken.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/String.h"
@@ -38,7 +39,9 @@ namespace {
 // itself writes nothing there, and so does one nested deeper than the bound, so an array
 // that holds itself is written once instead of without end. Arrays shared many times over
 // (each holding the next one twice) would still make an endless walk of empty texts: every
-// element counts against the walk as a byte of text would.
+// element counts against the walk as a byte of text would, and is charged as an element
+// read. A command that writes many arrays (a search through arrays of arrays) shares one
+// run's work among all its walks.
 constexpr size_t kMaxTextNesting = 64;
 thread_local const ZirnArray* beingWritten[kMaxTextNesting];
 thread_local size_t writingDepth = 0;
@@ -46,7 +49,8 @@ thread_local size_t elementsLeft = 0;
 
 struct Writing {
   explicit Writing(const ZirnArray* a) {
-    if (writingDepth == 0) elementsLeft = ZirnUtil::kMaxTextResult;
+    if (writingDepth == 0)
+      elementsLeft = size_t(std::min<int64_t>(int64_t(ZirnUtil::kMaxTextResult), ZirnMemory::elementsWithinStep()));
     beingWritten[writingDepth++] = a;
   }
   ~Writing() { --writingDepth; }
@@ -67,6 +71,7 @@ std::string ArrayToken::toString() const {
   std::string out;
   if (data->elements.size() > elementsLeft) throw ZirnError("Text too long", -1);
   elementsLeft -= data->elements.size();
+  ZirnMemory::addElementsRead(data->elements.size());
   for (const auto& e : data->elements) {
     if (!e) continue;
     if (e->tokenType() == ZirnConstants::StringType) {

@@ -63,9 +63,19 @@ inline void chargeComparing(std::string_view a, std::string_view b, int64_t asci
                             int64_t otherPerByte = ZirnMemory::kFoldedComparing) {
   ZirnMemory::addReading(a.size() + b.size(), plainAscii(a) && plainAscii(b) ? asciiPerByte : otherPerByte);
 }
-// A search letter case ignored walks the text's characters.
-inline void chargeSearching(std::string_view text, std::string_view part) {
-  chargeComparing(text, part, 1, ZirnMemory::kCharacterWalk);
+// What searching the text for the part costs at worst, charged to the steps: the search is
+// linear in both, at a rate set by the part (one ASCII byte is looked for as a copy reads;
+// a longer ASCII part may compare bytes twice; beyond ASCII the text is folded); `passes`
+// the searches made along the whole text.
+inline int64_t searchingRate(std::string_view part, bool partAscii) {
+  if (!partAscii) return ZirnMemory::kFoldedSearching;
+  return part.size() > 1 ? ZirnMemory::kSearching : 1;
+}
+inline int64_t searchingWork(std::string_view text, std::string_view part) {
+  return int64_t(text.size() + part.size()) * searchingRate(part, plainAscii(part));
+}
+inline void chargeSearching(std::string_view text, std::string_view part, size_t passes = 1) {
+  ZirnMemory::addWork(searchingWork(text, part) * int64_t(passes));
 }
 
 // STRLEN's answer, the characters of the text: plain ASCII is noted on the token, and a walk
@@ -90,7 +100,7 @@ inline int64_t textLength(const StringToken& t) {
 // held by no text.
 // `bothAscii`: the caller knows both to be plain ASCII, so no walk finds it out again.
 inline bool holdsText(std::string_view text, std::string_view part, bool bothAscii = false) {
-  if (bothAscii) ZirnMemory::addReading(text.size() + part.size());
+  if (bothAscii) ZirnMemory::addReading(text.size() + part.size(), searchingRate(part, true));
   else chargeSearching(text, part);
   return !part.empty() && fw::String::Contains(text, part);
 }

@@ -135,6 +135,30 @@ TEST_F(ProgramScriptLimits, BacktrackingSearchesCountAgainstTheSteps) {
   CloseAndExpectCleanEnd();
 }
 
+// Room scripts made by hand whose operands' shape makes the work: a loop comparing an array
+// of sixteen times 524,289 empty texts with a text, and one search of a long near-match, in
+// ASCII and beyond. Each ends within half a second of the loop's processor time, and the
+// ping behind it is answered.
+TEST_F(ProgramScriptLimits, ShapedOperandsEndWithinHalfASecond) {
+  const char* scripts[] = {
+      R"z(","S={S S&S=}{S STRLEN 500000<}WHILE S","EXPLODE B=[B B B B B B B B B B B B B B B B]A={A"x"==POP}{1}WHILE)z",
+      R"z("a"S={S S&S=}{S STRLEN 1048576<}WHILE"a"P={P P&P=}{P STRLEN 1024<}WHILE P"b"&P= S P SUBSTR "searched" SAY)z",
+      R"z("é"E={E E&E=}{E STRLEN 262144<}WHILE"é"P={P P&P=}{P STRLEN 256<}WHILE P"X"&P= E P SUBSTR "folded" SAY)z",
+  };
+  int16_t id = 80;
+  for (const char* script : scripts) {
+    SCOPED_TRACE(script);
+    const double before = ProcessorSeconds(run.pid, run.pid);  // the loop's thread: the first
+    EnterRoom(id, "Shape" + std::to_string(id), {std::string("ON ENTER { ") + script + " }"});
+    ++id;
+    ASSERT_TRUE(PingAnswered()) << "a ping behind the script waited too long";
+    EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - before, 0.5 * kc_test::kProcessorTimeFactor);
+  }
+  EXPECT_TRUE(SaidLine("searched"));
+  EXPECT_TRUE(SaidLine("folded"));
+  CloseAndExpectCleanEnd();
+}
+
 // A sound value straight from SOUNDOPEN, held by the stack alone, lives through the command
 // that takes it (the sanitizer build reports it read after it was freed otherwise).
 TEST_F(ProgramScriptLimits, ASoundValueOnlyTheStackHoldsLivesThroughItsCommand) {

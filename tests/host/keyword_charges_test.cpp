@@ -77,11 +77,20 @@ TEST_F(KeywordCharges, LoopsEndAtTheStepLimitAfterTheirWorksWorth) {
       {"JSONTOHASH", "0K=\"1,\"A={A A&A=K++}{K 17<}WHILE\"{\\\"a\\\":[\"A&\"1]}\"&A=", "A JSONTOHASH POP",
        n * 8 * ZirnMemory::kElementReading / kChargeStep},
       {"HASHTOJSON", json + "J JSONTOHASH H = ", "H HASHTOJSON POP", n * 8 * ZirnMemory::kElementReading / kChargeStep},
+      // 2^17 short keys ("k" and 17 binary digits), each stored new at every pass.
+      {"JSONTOHASH of short keys",
+       R"z("\"k#\":1," S = 0 K = { "0#" "#" S REPLACEALL "1#" "#" S REPLACEALL & S = K ++ } { K 17 < } WHILE )z"
+       R"z("" "#" S REPLACEALL S = "{" S & "\"end\":1}" & S = )z",
+       "S JSONTOHASH POP", n * (1 + int64_t(ZirnMemory::kKeyElements)) * 8 * ZirnMemory::kElementReading / kChargeStep},
       {"EXPLODE", PairsOfOne(17), "S \",\" EXPLODE POP", 2 * n * 8 * ZirnMemory::kElementReading / kChargeStep},
       {"IMPLODE", PairsOfOne(17) + "S \",\" EXPLODE A = ", "A \",\" IMPLODE POP", n * 8 * ZirnMemory::kElementReading / kChargeStep},
       {"ARRAYSEARCH", PairsOfOne(17) + "S \",\" EXPLODE A = ", "\"y\" A ARRAYSEARCH POP",
        n * 8 * ZirnMemory::kElementReading / kChargeStep},
       {"REPLACEALL", LettersX(20), "\"z\" \"x\" T REPLACEALL POP", (1 << 20) * ZirnMemory::kOccurrenceBytes / kChargeStep},
+      // Every character an occurrence beyond ASCII: each mapped back from the folded text,
+      // along two searches of 512 KiB.
+      {"REPLACEALL beyond ASCII", "\"é\" T = 0 K = { T T & T = K ++ } { K 18 < } WHILE ", "\"z\" \"é\" T REPLACEALL POP",
+       ((1 << 18) * ZirnMemory::kFoldedOccurrenceBytes + 2 * ((2 << 18) + 2) * ZirnMemory::kFoldedSearching) / kChargeStep},
       {"_TRACE", LettersX(20), "T _TRACE", (1 << 20) * ZirnMemory::kLoggedTextReading / kChargeStep},
       {"TRACESTACK", LettersX(20), "T TRACESTACK", (1 << 20) * ZirnMemory::kLoggedTextReading / kChargeStep},
       {"STRTOATOM", LettersX(20), "T STRTOATOM POP", (1 << 20) * ZirnMemory::kCharacterWalk / kChargeStep},
@@ -144,4 +153,67 @@ TEST_F(KeywordCharges, ASpotNameIsNoLongerThanAShownText) {
   const std::string& name = room->RETURNdoorINDEX(5)->name;
   EXPECT_EQ(name.size(), size_t(16 << 10));
   EXPECT_EQ(name.find_first_not_of('x'), std::string::npos);
+}
+
+namespace {
+// 524,289 empty texts as B, and A holding B sixteen times.
+const std::string kNestedEmpties =
+    R"z(","S={S S&S=}{S STRLEN 500000<}WHILE S","EXPLODE B=[B B B B B B B B B B B B B B B B]A=)z";
+// Processor time of this thread: what the run itself took, whatever else the machine does.
+double ThreadSeconds() { return fw::ThreadCpuMicroseconds() / 1e6; }
+}  // namespace
+
+// Operands whose shape, not their size, makes the work: arrays of arrays of empty texts
+// written as text, and searches with long near-matches, also beyond ASCII. Each loop meets
+// the step limit after no more passes than the work each pass is charged allows.
+TEST_F(KeywordCharges, ShapedOperandsAreChargedTheirWorstWork) {
+  const int64_t walked = int64_t(16) * 524289 * 8 * ZirnMemory::kElementReading / kChargeStep;
+  const ChargedLoop loops[] = {
+      {"==", kNestedEmpties, R"z(A "x" == POP)z", walked},
+      {"ARRAYSEARCH", kNestedEmpties + "[A]C=", R"z("x" C ARRAYSEARCH POP)z", walked},
+      {"IMPLODE", kNestedEmpties + "[A]C=", R"z(C "," IMPLODE POP)z", walked},
+      {"TRACESTACK", kNestedEmpties, "A TRACESTACK", walked},
+  };
+  for (const ChargedLoop& loop : loops) {
+    bool atStepLimit = false;
+    const int64_t passes = Passes(loop.build, loop.pass, atStepLimit);
+    EXPECT_EQ(errorText(), "") << loop.kind;
+    EXPECT_TRUE(atStepLimit) << loop.kind;
+    EXPECT_LE(passes, ZirnManager::kMaxSteps / loop.steps + 1) << loop.kind;
+  }
+}
+
+// The scripts made by hand beside the fuzzing each end within half a second of processor
+// time: the loop at the step limit, each search in one command of linear work, charged at
+// least its worst rate.
+TEST_F(KeywordCharges, HandMadeScriptsEndWithinHalfASecond) {
+  const struct {
+    const char* kind;
+    std::string script;
+    bool atStepLimit;
+    int64_t charged;  // the least the run is charged
+    const char* error = "";
+  } cases[] = {
+      {"equality of nested empties", kNestedEmpties + R"z({A"x"==POP}{1}WHILE)z", true, ZirnManager::kMaxSteps},
+      {"near-match", R"z("a"S={S S&S=}{S STRLEN 1048576<}WHILE"a"P={P P&P=}{P STRLEN 1024<}WHILE P"b"&P= S P SUBSTR)z",
+       false, (1048576 + 1025) * ZirnMemory::kSearching / kChargeStep},
+      {"beyond ASCII",
+       R"z("é"E={E E&E=}{E STRLEN 262144<}WHILE"é"P={P P&P=}{P STRLEN 256<}WHILE P"X"&P= E P SUBSTR)z", false,
+       (524288 + 257) * ZirnMemory::kFoldedSearching / kChargeStep},
+      // Each of the sixteen arrays is sixteen times the first: written one after another
+      // within one command, they would pass what a run can pay, and are refused on the way.
+      {"a search through arrays of nested empties", kNestedEmpties + R"z([A A A A A A A A A A A A A A A A]C= "x" C ARRAYSEARCH)z",
+       true, ZirnManager::kMaxSteps, "Text too long"},
+  };
+  for (const auto& c : cases) {
+    int64_t steps = 0;
+    const double start = ThreadSeconds();
+    Once(c.script, steps);
+    const double took = ThreadSeconds() - start;
+    if (*c.error) EXPECT_NE(errorText().find(std::string("\n") + c.error + "\n"), std::string::npos) << errorText();
+    else EXPECT_EQ(errorText(), "") << c.kind;
+    EXPECT_LT(took, 0.5 * kc_test::kProcessorTimeFactor) << c.kind;
+    EXPECT_EQ(steps > ZirnManager::kMaxSteps, c.atStepLimit) << c.kind << ": " << steps;
+    EXPECT_GE(steps, c.charged) << c.kind;
+  }
 }

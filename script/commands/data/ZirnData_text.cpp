@@ -23,6 +23,7 @@ ZIRN_SIMPLE_COMMAND(IMPLODECommand)
 
 void REPLACECommand::execute(ZirnExecutionContext& ctx) {
   const TextOperand text(ctx), search(ctx), replacement(ctx);
+  ZirnUtil::chargeSearching(text.text(), search.text());
   // One occurrence: at most the two texts together, which the result limit then judges.
   ctx.stack->Push(ZirnUtil::stringResult(fw::String::Replace(text.text(), search.text(), replacement.text())));
 }
@@ -31,14 +32,25 @@ void REPLACEALLCommand::execute(ZirnExecutionContext& ctx) {
   const TextOperand text(ctx), search(ctx), replacement(ctx);
   // Each occurrence costs a search started afresh: a text of a million letters replaced one
   // by one takes some hundred times as long as its copy. They are counted first, and a
-  // replacement that would cost more than the run has left is not made: the step limit
-  // ends the run on this step.
+  // replacement that would cost more than the run has left (its occurrences and its own
+  // search along the text) is not made: the step limit ends the run on this step. The
+  // count itself stops at the first occurrence the run could not pay for.
   const std::string& in = text.text();
   const std::string& find = search.text();
-  const int64_t occurrences = in.empty() || find.empty() ? 0 : fw::String::CountFields(in, find) - 1;
-  const bool pastTheRun =
-      ctx.manager && occurrences * ZirnMemory::kOccurrenceBytes / ZirnMemory::kWorkBytesPerStep > ctx.manager->stepsLeft();
-  ZirnMemory::addOccurrences(size_t(occurrences));
+  const bool partAscii = ZirnUtil::plainAscii(find);
+  const int64_t searching = find.empty() ? 0 : ZirnUtil::searchingWork(in, find);
+  const int64_t perOccurrence = ZirnMemory::occurrenceBytes(partAscii);
+  // Work from which on the run cannot pay.
+  const int64_t unpaid = ctx.manager ? (ctx.manager->stepsLeft() + 1) * ZirnMemory::kWorkBytesPerStep : INT64_MAX;
+  const int64_t enough = unpaid == INT64_MAX ? INT64_MAX
+                         : unpaid <= searching ? 0
+                                               : (unpaid - searching + perOccurrence - 1) / perOccurrence;
+  const int64_t occurrences =
+      in.empty() || find.empty() ? 0 : fw::String::CountFields(in, find, false, enough == INT64_MAX ? enough : enough + 1) - 1;
+  const bool pastTheRun = ctx.manager && occurrences * perOccurrence + searching >= unpaid;
+  ZirnMemory::addOccurrences(size_t(occurrences), partAscii);
+  // The count's search, and the replacement's when it is made.
+  if (!find.empty()) ZirnUtil::chargeSearching(in, find, pastTheRun ? 1 : 2);
   if (pastTheRun) {
     ctx.stack->Push(text.token);
     return;
@@ -56,6 +68,9 @@ void EXPLODECommand::execute(ZirnExecutionContext& ctx) {
   const int64_t pieces = text.empty()        ? 0
                          : separator.empty() ? fw::String::Len(text)
                                              : fw::String::CountFields(text, separator);
+  // The count's search, and the split's when it is made.
+  if (!separator.empty())
+    ZirnUtil::chargeSearching(text, separator, pieces > ZirnUtil::kMaxArrayElements ? 1 : 2);
   if (pieces > ZirnUtil::kMaxArrayElements) throw ZirnError(ZirnUtil::arraySizeError(pieces), -1);
   auto array = zirnMake<ArrayToken>(nullptr, -1);
   auto& elements = array->data->elements;
