@@ -1,7 +1,9 @@
 // The running program answering a visitor through a spot's script: a confirmation box
 // titled by the server comes up and its answer reaches the server, a script's tip shows
 // in the room view, and a held key counts only while the room view has the keyboard. Tab
-// leaves the room for the chat field without its scripts hearing it.
+// leaves the room for the chat field without its scripts hearing it. The longest texts a
+// script may show come up at once in a tip or a box, and a box open inside the handling of
+// the server's message leaves the connection served.
 #include <gtest/gtest.h>
 
 #include "tests/app/ProgramHostileRoom.h"
