@@ -308,8 +308,8 @@ void TCPSocket::Impl::onReady(void* context, SocketSource::Ready ready) {
   gReading.pop_back();
 }
 
-// Only the queue is sent here: reading stays with the socket's own source, so no message is
-// handled inside another's handler.
+// Only the queue is sent here: reading stays with the socket's readers, so no message is
+// handled inside another's handler unless that handler opened a NestedReading.
 void TCPSocket::Impl::onWritable(void* context, SocketSource::Ready) {
   auto* impl = static_cast<Impl*>(context);
   if (impl->state != State::Connected) return;
