@@ -1,11 +1,13 @@
 // The script editor's colouring on the display: a full run over 150,000 characters (250 ms
 // or less), the edit run after one keystroke (15 ms or less), and the scanner alone (30 MB/s
-// or more) beside a regular expression finding the same comments and strings. Run under Xvfb.
+// or more) beside a regular expression finding the same comments and strings; a script's box
+// of 16 KiB up on screen (50 ms or less). Run under Xvfb.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +20,7 @@
 #include "ui/controls/SuperTextArea.h"
 #include "windows/cyborg/CyborgEditor.h"
 #include "windows/cyborg/CyborgSyntax.h"
+#include "windows/cyborg/ScriptMessageBox.h"
 
 namespace {
 
@@ -109,5 +112,26 @@ void BM_RegExCommentsAndStrings(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_RegExCommentsAndStrings)->Unit(benchmark::kMillisecond);
+
+// A script's box of the longest text a script may show, from Ask until it is on screen and
+// drawn: one unbroken word (0), lines of short words (1), one paragraph of short words (2).
+void BM_ScriptBoxUp(benchmark::State& state) {
+  fw::Application::StartForTests();
+  const char* pieces[] = {"x", "a few words on a line\n", "a few words "};
+  std::string text;
+  while (text.size() < (16 << 10)) text += pieces[state.range(0)];
+  text.resize(16 << 10);
+  for (auto _ : state) {
+    auto box = std::make_shared<ScriptMessageBox>();
+    std::function<void()> poll = [&] {
+      if (!box->OnScreen()) return void(fw::CallLater(1, poll));
+      fw::DoEvents();
+      box->Close();
+    };
+    fw::CallLater(0, poll);
+    box->Ask("The box", text, false);
+  }
+}
+BENCHMARK(BM_ScriptBoxUp)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

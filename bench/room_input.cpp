@@ -1,9 +1,11 @@
 // The room's pointer handling: one move over a busy room (50 users, 20 spots, 50 loose
 // props: the roll-over tests and the cursor choice, nothing painted), and a 200-point pen
-// drag with its release into the 'draw' message.
+// drag with its release into the 'draw' message; the spot tip of 16 KiB laid out and drawn
+// as each paint of the room does (a frame's part: 2 ms or less).
 #include <benchmark/benchmark.h>
 
 #include "core/Pref.h"
+#include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "props/PropCache.h"
 #include "props/PropInfo.h"
@@ -93,5 +95,21 @@ void BM_PenStrokeOf200Points(benchmark::State& state) {
   RoomViewState::Shared().drawing = false;
 }
 BENCHMARK(BM_PenStrokeOf200Points)->Unit(benchmark::kMicrosecond);
+
+// The spot tip of the longest text a script may show, laid out and drawn as every paint of
+// the room does: one unbroken word, and short words wrapped at the canvas's width.
+void BM_CanvasTipOfTheLongestShownText(benchmark::State& state) {
+  auto room = std::make_shared<TheRoom>();
+  room->error = false;
+  std::string text;
+  while (text.size() < (16 << 10)) text += state.range(0) ? "a " : "x";
+  text.resize(16 << 10);
+  room->ShowCanvasTip(text);
+  auto canvas = fw::Picture::New(800, 600, 32);
+  auto g = canvas->Graphics();
+  for (auto _ : state) room->PaintCanvasTip(*g, 800, 600);
+  room->Destroy();
+}
+BENCHMARK(BM_CanvasTipOfTheLongestShownText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -52,8 +52,8 @@ inline std::string PopNameText(ZirnExecutionContext& ctx) {
   ZirnMemory::addReading(text.size(), ZirnMemory::kNameReading);
   return text;
 }
-// A text a command shows (in the log, a bubble or the status line): no more of it than the
-// log shows of a line, and its laying out counts too.
+// A text a command shows (in the log, a bubble, the status line, a box, a prompt or the
+// tip): no more of it than the log shows of a line, and its laying out counts too.
 constexpr int64_t kShownTextBytes = 16 << 10;
 inline std::string PopShownText(ZirnExecutionContext& ctx) {
   std::string text = PopText(ctx);

@@ -9,7 +9,12 @@
 
 // The server need not answer our pings, so a quiet room is no sign of a dead link; the
 // peer's system answering keep-alive probes is.
-KeldarSocket::KeldarSocket() { SetKeepAlive(true); }
+// Each message is taken out of the framer whole before it is handled, so a script's box that
+// waits inside one may have the next ones handled meanwhile.
+KeldarSocket::KeldarSocket() {
+  SetKeepAlive(true);
+  SetNestedReading(true);
+}
 KeldarSocket::~KeldarSocket() = default;
 
 void KeldarSocket::debugLog(int64_t category, const std::string& text, uint32_t colour) const {

@@ -54,11 +54,13 @@ ScriptModal::ScriptModal(ZirnExecutionContext& ctx) {
   manager_->parkRun(true);  // what runs while the box is open is none of this run's
   ++kc->modalBoxes;
   open_ = true;
+  reading_.emplace();
 }
 
 bool ScriptModal::Resume() {
   if (!open_ || resumed_) return false;
   resumed_ = true;
+  reading_.reset();  // nothing is read inside the handler once its script is back
   manager_->parkRun(false);  // the waiting run is still up the stack, on this manager
   KeldarController& kc = *kc_;
   kc.modalBoxes = std::max<int64_t>(0, kc.modalBoxes - 1);

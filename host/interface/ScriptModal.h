@@ -3,6 +3,8 @@
 // prompt, file and picture choosers). The loop keeps serving the tab while it waits, so
 // the tab's manager may run alarms and events on its own then; they must not step the
 // waiting script's items. Made before the window opens, Resume after it has closed.
+// A box opened while a server's message is handled does not hold up that connection: with
+// the script set aside, its next messages are read and handled while the box is open.
 //
 // Edges:
 // - A box opened while another of the tab is open (an alarm's, say) nests in it, up to
@@ -15,9 +17,11 @@
 //   run ends after its command, which still pushes its answer.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/net/TCPSocket.h"
 #include "script/engine/ZirnManager.h"
 
 class KeldarController;
@@ -50,6 +54,7 @@ private:
   TheRoom* room_ { nullptr };
   ZirnManager* manager_ { nullptr };
   std::vector<ZirnCallItem> saved_;
+  std::optional<fw::TCPSocket::NestedReading> reading_;
   bool roomScript_ { false };
   int64_t spot_ { 0 };
   int64_t visit_ { 0 };

@@ -14,7 +14,7 @@ namespace {
 
 // What the box answered; false when it was refused, or for Cancel, Escape or its close box.
 bool Box(ZirnExecutionContext& c, bool withCancel) {
-  const std::string message = PopText(c);
+  const std::string message = PopShownText(c);
   ScriptModal modal(c);
   if (!modal.open()) return false;
   const std::string shown = HostHooks::Get().ReplaceWithUnicode(message);
@@ -24,8 +24,8 @@ bool Box(ZirnExecutionContext& c, bool withCancel) {
 }
 
 void Prompt(ZirnExecutionContext& c) {
-  const std::string answer = PopText(c);
-  const std::string question = PopText(c);
+  const std::string answer = PopShownText(c);
+  const std::string question = PopShownText(c);
   std::optional<std::string> got;
   {
     ScriptModal modal(c);
@@ -42,7 +42,7 @@ void Green(const std::string& text) { Globals::DebugLogCat(Globals::HOT, text, f
 
 // The tip shows on the room now shown, whichever tab's script asks; an empty text hides it.
 void SetToolTip(ZirnExecutionContext& c) {
-  const std::string text = PopText(c);
+  const std::string text = PopShownText(c);
   Green("SETTOOLTIP text=" + fw::String::Left(text, 60));
   Globals::ShowHelpTag(text);
 }

@@ -332,4 +332,36 @@ std::string RTrim(std::string_view s) {
 
 std::string Trim(std::string_view s) { return RTrim(LTrim(s)); }
 
+std::string WithBreaksInLongWords(std::string_view s, int64_t longest) {
+  constexpr gunichar kZeroWidthSpace = 0x200B;
+  std::string out;
+  out.reserve(s.size() + s.size() / 16);
+  int64_t run = 0;
+  bool afterJoiner = false, pairOpen = false;  // pairOpen: the first of a flag's two letters came
+  for (size_t i = 0; i < s.size();) {
+    const size_t next = NextChar(s, i);
+    const gunichar c = g_utf8_get_char_validated(s.data() + i, static_cast<gssize>(next - i));
+    const bool valid = c != static_cast<gunichar>(-1) && c != static_cast<gunichar>(-2);
+    const GUnicodeBreakType type = valid ? g_unichar_break_type(c) : G_UNICODE_BREAK_UNKNOWN;
+    // What holds on to the character before it is never cut from it.
+    const bool flagLetter = type == G_UNICODE_BREAK_REGIONAL_INDICATOR;
+    const bool clings = type == G_UNICODE_BREAK_COMBINING_MARK || type == G_UNICODE_BREAK_ZERO_WIDTH_JOINER ||
+                        type == G_UNICODE_BREAK_EMOJI_MODIFIER || (flagLetter && pairOpen) || afterJoiner;
+    pairOpen = flagLetter && !pairOpen;
+    if (valid && (c == kZeroWidthSpace || g_unichar_isspace(c))) {
+      run = 0;
+    } else {
+      if (run >= longest && !clings) {
+        out += "\xE2\x80\x8B";
+        run = 0;
+      }
+      ++run;
+    }
+    afterJoiner = type == G_UNICODE_BREAK_ZERO_WIDTH_JOINER;
+    out.append(s.data() + i, next - i);
+    i = next;
+  }
+  return out;
+}
+
 }  // namespace fw::String

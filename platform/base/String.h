@@ -96,6 +96,10 @@ std::string NthField(std::string_view s, std::string_view separator, int64_t n, 
 
 // White space at the ends: blanks, tabs, line ends and other Unicode white space.
 std::string Trim(std::string_view s);
+// The text with a zero-width space where a run of more than `longest` characters holds no
+// place to break a line (a blank or such a space), so that wrapping a long word costs no
+// more than wrapping words; never inside a character's marks or a joined sequence.
+std::string WithBreaksInLongWords(std::string_view s, int64_t longest);
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
 

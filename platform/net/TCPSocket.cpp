@@ -64,6 +64,10 @@ bool numericAddress(const std::string& address, int port, std::vector<sockaddr_s
   return !out.empty();
 }
 
+// The sockets whose reading handler runs now, innermost last; one destroyed meanwhile is
+// left as none.
+std::vector<TCPSocket::Impl*> gReading;
+
 socklen_t lengthOf(const sockaddr_storage& sa) {
   return sa.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
 }
@@ -77,6 +81,7 @@ TCPSocket::Impl::Impl(TCPSocket& owner) : self(owner), alive(std::make_shared<bo
 TCPSocket::Impl::~Impl() {
   *alive = false;
   closeInternal();
+  std::replace(gReading.begin(), gReading.end(), this, static_cast<Impl*>(nullptr));
 }
 
 template <typename Fn>
@@ -97,6 +102,7 @@ void TCPSocket::Impl::closeInternal() {
   }
   writer.reset();
   source.reset();
+  nestedReaders.clear();
   if (tls && state == State::Connected) tls->Shutdown();
   tls.reset();
   if (fd >= 0) {
@@ -286,20 +292,24 @@ void TCPSocket::Impl::watch() {
     case State::Handshaking: source->Watch(!tlsWantsWrite, tlsWantsWrite); break;
     case State::Connected:
       source->Watch(true, tlsWantsWrite);
+      for (auto& reader : nestedReaders) reader->Watch(true, tlsWantsWrite);
       if (!writer) writer = std::make_unique<SocketSource>(fd, &Impl::onWritable, this, true);
       writer->Watch(false, outPos < out.size());
       return;
     default: source->Watch(false, false); break;
   }
+  for (auto& reader : nestedReaders) reader->Watch(false, false);
   if (writer) writer->Watch(false, false);
 }
 
 void TCPSocket::Impl::onReady(void* context, SocketSource::Ready ready) {
+  gReading.push_back(static_cast<Impl*>(context));
   static_cast<Impl*>(context)->dispatch(ready);
+  gReading.pop_back();
 }
 
-// Only the queue is sent here: reading stays with the socket's own source, so no message is
-// handled inside another's handler.
+// Only the queue is sent here: reading stays with the socket's readers, so no message is
+// handled inside another's handler unless that handler opened a NestedReading.
 void TCPSocket::Impl::onWritable(void* context, SocketSource::Ready) {
   auto* impl = static_cast<Impl*>(context);
   if (impl->state != State::Connected) return;
@@ -501,6 +511,34 @@ void TCPSocket::Connect() {
 }
 
 void TCPSocket::Close() { impl_->closeInternal(); }
+
+void TCPSocket::SetNestedReading(bool allowed) { impl_->nestedReading = allowed; }
+
+// GLib holds a source while its own callback runs, whatever is waited on inside: a reader
+// of its own is what lets the loop of the wait see the connection again.
+struct TCPSocket::NestedReading::Opened {
+  Impl* impl;
+  std::shared_ptr<bool> alive;
+  uint64_t generation;
+};
+
+TCPSocket::NestedReading::NestedReading() {
+  for (Impl* impl : gReading) {
+    if (!impl || !impl->nestedReading || impl->state != Impl::State::Connected || impl->fd < 0) continue;
+    // Only while every reader it has is held up the stack: one that is free serves it already.
+    const auto held = std::count(gReading.begin(), gReading.end(), impl);
+    if (size_t(held) < 1 + impl->nestedReaders.size()) continue;
+    impl->nestedReaders.push_back(std::make_unique<SocketSource>(impl->fd, &Impl::onReady, impl));
+    opened_.push_back({impl, impl->alive, impl->generation});
+    impl->watch();
+  }
+}
+
+TCPSocket::NestedReading::~NestedReading() {
+  for (const Opened& o : opened_)
+    if (*o.alive && o.impl->generation == o.generation && !o.impl->nestedReaders.empty())
+      o.impl->nestedReaders.pop_back();
+}
 
 bool TCPSocket::IsConnected() const { return impl_->state == Impl::State::Connected; }
 bool TCPSocket::IsConnecting() const {

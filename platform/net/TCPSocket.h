@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -85,6 +86,26 @@ public:
   void Purge();                      // drop what is buffered for reading
   // Does a round of I/O now (the loop does this by itself).
   void Poll();
+
+  // While its handler runs, a connection is not read again (no message is handled inside
+  // another's), except inside a NestedReading that the handler opened for a modal wait,
+  // and only for a socket that allows it here: one whose handler takes each message out
+  // whole before handling it.
+  void SetNestedReading(bool allowed);
+  // Made by a handler that has set aside what it was doing before it waits in a modal
+  // window: the connections whose handler it runs in are read and raised again inside it,
+  // as every other connection is. Scopes nest; each ends before the handler returns.
+  class NestedReading {
+  public:
+    NestedReading();
+    ~NestedReading();
+    NestedReading(const NestedReading&) = delete;
+    NestedReading& operator=(const NestedReading&) = delete;
+
+  private:
+    struct Opened;
+    std::vector<Opened> opened_;
+  };
 
   // Raised on the event loop.
   virtual void Event_Connected() {}

@@ -63,6 +63,10 @@ struct TCPSocket::Impl {
   // event is being handled (a box opened from a message waits inside that), and what is
   // written meanwhile still goes out.
   std::unique_ptr<SocketSource> writer;
+  // Readers a NestedReading added while the socket's own is held inside its handler, the
+  // innermost last; they go with the connection.
+  std::vector<std::unique_ptr<SocketSource>> nestedReaders;
+  bool nestedReading { false };
   std::unique_ptr<TlsSession> tls;
   TlsContext serverTls;  // set on a socket accepted by a TLS listener
   bool tlsWantsWrite { false };

@@ -1,9 +1,12 @@
 // The running program answering a visitor through a spot's script: a confirmation box
 // titled by the server comes up and its answer reaches the server, a script's tip shows
 // in the room view, and a held key counts only while the room view has the keyboard. Tab
-// leaves the room for the chat field without its scripts hearing it.
+// leaves the room for the chat field without its scripts hearing it. The longest texts a
+// script may show come up at once in a tip or a box, and a box open inside the handling of
+// the server's message leaves the connection served.
 #include <gtest/gtest.h>
 
+#include "tests/app/ProgramHostileRoom.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramRoomPlace.h"
 #include "tests/support/XPointer.h"
@@ -139,7 +142,7 @@ TEST_F(ProgramSpotInterface, AConfirmationBoxAsksForTheServerAndItsAnswerIsSaid)
 }
 
 // The room's box is opened by the server's message, so its wait runs inside that connection's
-// own event; an alarm's box nests in it. What the alarm says goes out while the room's box
+// own handling; an alarm's box nests in it. What the alarm says goes out while the room's box
 // is still open, the room's script goes on after its box in the context the alarm shared
 // with it, and the connection serves on once both have closed.
 TEST_F(ProgramSpotInterface, WhatAnAlarmsBoxSaysReachesTheServerWhileTheRoomsBoxIsOpen) {
@@ -273,6 +276,102 @@ TEST_F(ProgramRoomKeys, TabLeavesTheRoomUnheardByItsScripts) {
       << "the room's script heard Tab";
   EXPECT_EQ(got.find(Message(T("talk"), std::string("down c") + '\0', kOwnId, false), from), std::string::npos)
       << "the key after Tab still went to the room";
+}
+
+// The seed doubled the given times, as T, left on the stack.
+std::string Doubled(const std::string& seed, int times) {
+  return "\"" + seed + "\" T = 0 K = { T T & T = K ++ } { K " + std::to_string(times) + " < } WHILE T";
+}
+
+// The longest texts a room's script may show, of one word and of short words, and texts
+// 256 times as long.
+class ProgramLongShownTexts : public ProgramSpotInterface {
+protected:
+  ProgramLongShownTexts() {
+    spotScript = "ON INCHAT {\n"
+                 "  { " + Doubled("x", 14) + " SETTOOLTIP \"tipped\" SAY } CHATSTR \"word tip?\" == IF\n"
+                 "  { " + Doubled("abc ", 12) + " SETTOOLTIP \"tipped\" SAY } CHATSTR \"words tip?\" == IF\n"
+                 "  { " + Doubled("abc ", 20) + " SETTOOLTIP \"tipped\" SAY } CHATSTR \"huge tip?\" == IF\n"
+                 "  { CLEARTOOLTIP \"cleared\" SAY } CHATSTR \"untip?\" == IF\n"
+                 "  { " + Doubled("x", 14) + " ALERTBOX \"boxed\" SAY } CHATSTR \"word box?\" == IF\n"
+                 "  { " + Doubled("a line of words\\x0A", 10) + " ALERTBOX \"boxed\" SAY } CHATSTR \"lines box?\" == IF\n"
+                 "  { " + Doubled("x", 22) + " ALERTBOX \"boxed\" SAY } CHATSTR \"huge box?\" == IF\n"
+                 "  { \"Sure?\" CONFIRMBOX ITOA SAY } CHATSTR \"box?\" == IF\n"
+                 "  { \"Tip from the room\" SETTOOLTIP \"tipped\" SAY } CHATSTR \"tip?\" == IF\n"
+                 "}";
+  }
+  // What the program may spend on a shown text, in its own processor time (a loaded machine
+  // makes every wait longer, not that); the sanitizer build runs many times slower.
+  static constexpr double kShownSeconds = kc_test::kResidentSizeMeaningful ? 0.5 : 5.0;
+  bool pingAnswered() {
+    const size_t before = Pongs(server.Received());
+    server.Send(Message(T("ping"), "", 0, false));
+    return WaitFor([&] { return Pongs(server.Received()) > before; }, 20000);
+  }
+};
+
+// Laid out again at every paint, a tip of the longest text a script may show is drawn at
+// once, of one word or of short words; one of 4 MiB shows no more.
+TEST_F(ProgramLongShownTexts, ALongTipIsDrawnAtOnce) {
+  for (const char* line : {"word tip?", "words tip?", "huge tip?"}) {
+    SCOPED_TRACE(line);
+    const double spent = ProcessorSeconds(run.pid);
+    ASSERT_TRUE(asks(line, "tipped", 60000));
+    ASSERT_TRUE(WaitFor([&] {
+      const auto image = x.Grab(*window);
+      return image && FindColour(*image, 0xFFFFC4).has_value();
+    }, 60000)) << "the tip's yellow never showed";
+    EXPECT_LE(ProcessorSeconds(run.pid) - spent, kShownSeconds);
+    EXPECT_TRUE(pingAnswered()) << "the tip holds up the program";
+    ASSERT_TRUE(asks("untip?", "cleared"));
+    ASSERT_TRUE(WaitFor([&] {
+      const auto image = x.Grab(*window);
+      return image && !FindColour(*image, 0xFFFFC4).has_value();
+    }, 60000));
+  }
+}
+
+// A box of the longest text a script may show is up and drawn within half a second, whether
+// it is one unbroken word or short lines; one of 4 MiB is up as fast.
+TEST_F(ProgramLongShownTexts, ALongBoxIsUpWithinHalfASecond) {
+  for (const char* line : {"word box?", "lines box?", "huge box?"}) {
+    SCOPED_TRACE(line);
+    const size_t from = server.Received().size();
+    const double spent = ProcessorSeconds(run.pid);
+    server.Send(Message(T("talk"), std::string(line) + '\0', kVisitorId, false));
+    std::optional<kc_test::XObserver::WindowId> box;
+    ASSERT_TRUE(WaitFor([&] {
+      box = x.MappedWindowTitled(run.pid, "The Testbed server says:");
+      const auto image = box ? x.Grab(*box) : std::nullopt;
+      // Its text drawn: the message area is no longer one colour.
+      return image && image->width > 60 && image->height > 80 && !image->Uniform(20, 18, 40, 20);
+    }, 60000)) << "no box came up\n" << ReadText(run.SessionLog());
+    EXPECT_LE(ProcessorSeconds(run.pid) - spent, kShownSeconds);
+    ASSERT_TRUE(x.FocusSteadily(*box));
+    ASSERT_TRUE(x.PressKey("Return"));
+    EXPECT_TRUE(heard("boxed", from, 60000));
+    EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*box); }, 20000));
+  }
+}
+
+// The box waits inside the handling of the server's message, yet the connection is served
+// meanwhile: a ping is answered and the room's script hears the next line, and the box's
+// own script goes on once it is closed.
+TEST_F(ProgramLongShownTexts, APingWhileTheRoomsBoxIsOpenIsAnswered) {
+  const size_t from = server.Received().size();
+  server.Send(Message(T("talk"), std::string("box?") + '\0', kVisitorId, false));
+  std::optional<kc_test::XObserver::WindowId> box;
+  ASSERT_TRUE(WaitFor([&] { return (box = x.MappedWindowTitled(run.pid, "The Testbed server says:")).has_value(); },
+                      20000))
+      << "no box came up\n" << ReadText(run.SessionLog());
+  EXPECT_TRUE(pingAnswered()) << "the open box holds up the connection";
+  EXPECT_TRUE(asks("tip?", "tipped")) << "the room's script did not hear a line while its box is open";
+  EXPECT_TRUE(x.IsMapped(*box));
+  ASSERT_TRUE(x.FocusSteadily(*box));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(heard("1", from)) << "the box's script did not go on after it";
+  EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*box); }, 10000));
+  EXPECT_TRUE(pingAnswered());
 }
 
 }  // namespace

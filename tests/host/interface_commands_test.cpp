@@ -218,6 +218,54 @@ TEST_F(InterfaceCommands, PromptBringsItsRoomForwardAndAnswersTheFieldOrNothing)
   EXPECT_TRUE(boxes.empty());
 }
 
+// Every text these commands show is cut as any shown text is: a megabyte of one letter
+// reaches the box, the prompt and the tip as its first 16 KiB, whole characters only, and
+// the tip's log line keeps its first 60 characters.
+TEST_F(InterfaceCommands, ShownTextsAreCutToTheShownTextLength) {
+  std::vector<std::string> tips;
+  int tipObject = 0;
+  Globals::AuthorSpotTip = std::shared_ptr<ToolTip2>(std::shared_ptr<void>(), reinterpret_cast<ToolTip2*>(&tipObject));
+  Globals::ShowToolTip = [&](ToolTip2&, const std::string& text) { tips.push_back(text); };
+  const std::string megabyte = "\"x\" T = 0 K = { T T & T = K ++ } { K 20 < } WHILE ";
+  // A letter, then two-byte characters: the cut falls inside one, which goes whole.
+  const std::string straddling = "\"\xC3\xA9\" E = 0 K = { E E & E = K ++ } { K 14 < } WHILE \"x\" E & T = ";
+  std::string shown;
+  Globals::ScriptMessageBoxAsk = [&](const std::string&, const std::string& message, bool) {
+    shown = message;
+    return true;
+  };
+  struct Case {
+    const char* command;
+    std::string script;
+    std::function<std::string()> reached;
+    size_t bytes;
+  };
+  const Case cases[] = {
+      {"ALERTBOX", megabyte + "T ALERTBOX", [&] { return shown; }, 16 << 10},
+      {"CONFIRMBOX", megabyte + "T CONFIRMBOX POP", [&] { return shown; }, 16 << 10},
+      // "Your Cyborg says:|" before the question, "|" and the answer after it.
+      {"PROMPT question", megabyte + "T \"\" PROMPT POP", [&] { return people->prompts.back(); }, (16 << 10) + 19},
+      {"PROMPT answer", megabyte + "\"?\" T PROMPT POP", [&] { return people->prompts.back(); }, (16 << 10) + 20},
+      {"SETTOOLTIP", megabyte + "T SETTOOLTIP", [&] { return tips.back(); }, 16 << 10},
+      {"SETHELPTAG", megabyte + "T SETHELPTAG", [&] { return tips.back(); }, 16 << 10},
+      {"SETTOOLTIP of a character across the cut", straddling + "T SETTOOLTIP", [&] { return tips.back(); }, 16383},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    ClearCrashRing();
+    runScript(c.script);  // the user's own: a room's fourth box in ten seconds would not open
+    EXPECT_EQ(errorText(), "");
+    EXPECT_EQ(c.reached().size(), c.bytes);
+  }
+  std::string logged = "SETTOOLTIP text=x";
+  for (int i = 0; i < 59; ++i) logged += "\xC3\xA9";
+  const std::string ring = Globals::DumpCrashLog();
+  EXPECT_NE(ring.find(logged), std::string::npos) << ring;
+  EXPECT_EQ(ring.find(logged + "\xC3\xA9"), std::string::npos) << "the log line holds 60 characters";
+  Globals::ShowToolTip = nullptr;
+  Globals::AuthorSpotTip.reset();
+}
+
 TEST_F(InterfaceCommands, BubblesSmileysAndBubbleStyle) {
   runScript("5 HIDEBUBBLES");
   EXPECT_TRUE(room->hideBubbles);

@@ -185,3 +185,33 @@ TEST(String, FormatPatterns) {
   };
   for (const Case& c : cases) EXPECT_EQ(S::Format(c.v, c.pattern), c.text) << c.v << " " << c.pattern;
 }
+
+// A run of more than the longest characters without a blank gets a zero-width space after
+// each that many, never before a mark, a joiner or what a joiner holds, a flag's second
+// letter or a skin tone; blanks and such spaces start the count again.
+TEST(String, LongWordsGetPlacesToBreak) {
+  const std::string z = "\xE2\x80\x8B";
+  const std::string e = "e\xCC\x81";  // e and its accent: two characters
+  const std::string family = "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // woman, joiner, girl
+  const std::string flag = "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";
+  const std::string toned = "\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD";  // a hand and its skin tone
+  struct Case {
+    std::string text;
+    int64_t longest;
+    std::string broken;
+  } cases[] = {
+      {"abcdefgh", 3, "abc" + z + "def" + z + "gh"},
+      {"abc", 3, "abc"},
+      {"ab cdef\ngh", 3, "ab cde" + z + "f\ngh"},
+      {"ab" + z + "cdef", 3, "ab" + z + "cde" + z + "f"},
+      {"ab" + e + "cd", 3, "ab" + e + z + "cd"},
+      {"abc" + family + "x", 3, "abc" + z + family + z + "x"},
+      {"ab" + flag + flag, 3, "ab" + flag + z + flag},
+      {"ab" + family + "xyz", 2, "ab" + z + family + z + "xy" + z + "z"},
+      {"ab" + flag, 2, "ab" + z + flag},
+      {"ab" + toned, 2, "ab" + z + toned},
+      {"ab\xFF\xFE" "cd", 3, "ab\xFF" + z + "\xFE" "cd"},
+      {"", 3, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fw::String::WithBreaksInLongWords(c.text, c.longest), c.broken) << c.text;
+}

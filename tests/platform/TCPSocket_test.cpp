@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -405,5 +406,65 @@ TEST(TCPSocket, WritingToAResetPeerIsALostConnection) {
     s.Connect();
     ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !r.errors.empty(); }, 30000));
     EXPECT_EQ(r.errors, std::vector<int64_t> { fw::TCPSocket::kLostConnection });
+  }
+}
+
+// A handler that waits in a loop of its own (a modal window) holds up its connection: no more
+// of it is read inside, unless the handler opened a NestedReading on a socket that allows
+// one. The connection may be closed or the socket destroyed inside; the reading then ends.
+TEST(TCPSocket, AHandlersWaitReadsItsConnectionOnlyInsideANestedReading) {
+  enum class Inside { Nothing, Close, Destroy };
+  struct Case {
+    bool allowed, scoped;
+    Inside then;
+    bool readInside;
+  } cases[] = {
+      {true, true, Inside::Nothing, true},  {true, false, Inside::Nothing, false}, {false, true, Inside::Nothing, false},
+      {true, true, Inside::Close, true},    {true, true, Inside::Destroy, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.allowed) + std::to_string(c.scoped) + std::to_string(int(c.then)));
+    kc_test::ScriptedServer server;
+    server.Send("a");
+    server.WaitForReceived(1);
+    server.Send("b");
+    auto s = std::make_unique<fw::TCPSocket>();
+    s->SetNestedReading(c.allowed);
+    std::string received, inside;
+    int depth = 0;
+    bool waited = false;
+    s->OnDataAvailable = [&](fw::TCPSocket& sock) {
+      const std::string got = sock.ReadAll();
+      received += got;
+      if (depth > 0) {
+        inside += got;
+        if (c.then == Inside::Close) sock.Close();
+        if (c.then == Inside::Destroy) s.reset();
+        return;
+      }
+      if (got.find('a') == std::string::npos) return;
+      ++depth;
+      {
+        std::optional<fw::TCPSocket::NestedReading> reading;
+        if (c.scoped) reading.emplace();
+        sock.Write("w");
+        // Once the server has sent the rest it waits on the socket: a reader that may read
+        // it has done so by the next pass of the loop.
+        waited = kc_test::RunLoopUntil([&] { return server.ScriptDone() && (!c.readInside || !inside.empty()); });
+        fw::DoEvents();
+      }
+      --depth;
+    };
+    aim(*s, "127.0.0.1", server.Port());
+    s->Connect();
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return received.find('b') != std::string::npos; }));
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(inside, c.readInside ? "b" : "");
+    if (c.then == Inside::Close) {
+      EXPECT_FALSE(s->IsConnected());
+    }
+    if (c.then == Inside::Destroy) {
+      EXPECT_EQ(s, nullptr);
+    }
   }
 }

@@ -8,6 +8,7 @@
 #include "core/StringUtils.h"
 #include "core/Strings.h"
 #include "mainwindow/Main.h"
+#include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Screen.h"
@@ -107,7 +108,8 @@ void ScriptMessageBox::fit(const std::string& text) {
 
 bool ScriptMessageBox::Ask(const std::string& title, const std::string& message, bool showCancel) {
   SetTitle(title);
-  const std::string text = Normalised(message);
+  // A word with nowhere to break is wrapped at a cost that grows with its square.
+  const std::string text = fw::String::WithBreaksInLongWords(Normalised(message), kLongestUnbrokenRun);
   txtMsg->SetText(text);
   btnCancel->SetVisible(showCancel);
   fit(text);

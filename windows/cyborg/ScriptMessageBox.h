@@ -30,6 +30,9 @@ public:
   // Every line ending (CR, LF, CR LF) as LF.
   static std::string Normalised(std::string_view text);
 
+  // Characters a word runs before the box may break its line (where no blank lets it).
+  static constexpr int64_t kLongestUnbrokenRun = 32;
+
   ScriptMessageBox();
   bool Ask(const std::string& title, const std::string& message, bool showCancel);
 
