@@ -65,9 +65,11 @@ public:
   Timer& operator=(const Timer&) = delete;
 
   int64_t Period() const { return period_; }
-  void SetPeriod(int64_t ms);  // restarts the wait when running
+  void SetPeriod(int64_t ms);  // a new period restarts the wait when running; the same one keeps it
   Mode RunMode() const { return mode_; }
-  void SetRunMode(Mode mode);  // Single or Multiple starts it, Off stops it
+  // Single or Multiple starts it, Off stops it. Single restarts the wait every time;
+  // Multiple on a timer already repeating keeps its rhythm (Reset restarts it).
+  void SetRunMode(Mode mode);
   bool Enabled() const { return mode_ != Mode::Off; }
   void Reset();  // restart the current period from now
 
