@@ -431,7 +431,7 @@ int64_t VideoBGPlayer::FrameCount() const {
 
 void VideoBGPlayer::RefreshTimer() {
   SetTimerPeriod();
-  SetRunMode(Mode::Multiple);
+  if (RunMode() != Mode::Multiple) SetRunMode(Mode::Multiple);
 }
 
 void VideoBGPlayer::SetTimerPeriod() {
@@ -473,27 +473,46 @@ void VideoBGPlayer::EnableAudio() {
   }
   fw::FolderItem target = mRoom.audioCacheFile ? mRoom.audioCacheFile() : fw::FolderItem();
   if (!target) return;
-  if (target.Exists()) {
-    Globals::DebugLogCat(Globals::UI, "[VideoAudio] cache hit: " + target.NativePath(), kGreen);
-    start(target);
-    return;
-  }
-  Globals::DebugLogCat(Globals::UI, "[VideoAudio] extracting: " + fw::FolderItem(mFilePath).Name() + " -> " + target.Name(),
-                       fw::Color::RGB(0xCC, 0x88, 0));
-  // Extracting the track takes seconds: a worker does it, the sound starts when it is back.
   mAudioPending = true;
   const int64_t request = ++mAudioRequest;
-  fw::RunInBackground([path = mFilePath, target] { return ExtractAudioCache(path, target); },
-                      [weak = weak_from_this(), start, target, request](int64_t code) {
-                        if (code != 0)
-                          Globals::DebugLogCat(Globals::UI, "[VideoAudio] extract failed code=" + std::to_string(code),
-                                               kRed);
-                        // Sound turned off while the track was extracted stays off; the
-                        // cache file is kept for the next time it is turned on.
-                        auto self = weak.lock();
-                        if (!self || self->mAudioRequest != request || !self->mAudioPending) return;
-                        start(code == 0 ? target : fw::FolderItem());
-                      });
+  // Sound turned off while the track was extracted stays off; the cache file is kept for
+  // the next time it is turned on.
+  const fw::FolderItem hit =
+      AudioCacheFor(mFilePath, target, true, [weak = weak_from_this(), start, request](const fw::FolderItem& file) {
+        auto self = weak.lock();
+        if (!self || self->mAudioRequest != request || !self->mAudioPending) return;
+        start(file);
+      });
+  if (hit) start(hit);
+}
+
+fw::FolderItem VideoBGPlayer::AudioCacheFor(const std::string& videoPath, const fw::FolderItem& target, bool extract,
+                                            std::function<void(const fw::FolderItem&)> written) {
+  if (!target) return {};
+  if (target.Exists()) {
+    Globals::DebugLogCat(Globals::UI, "[VideoAudio] cache hit: " + target.NativePath(), kGreen);
+    return target;
+  }
+  if (!extract) return {};
+  Globals::DebugLogCat(Globals::UI, "[VideoAudio] extracting: " + fw::FolderItem(videoPath).Name() + " -> " + target.Name(),
+                       fw::Color::RGB(0xCC, 0x88, 0));
+  auto answer = [target, written = std::move(written)](int64_t code) {
+    if (code != 0)
+      Globals::DebugLogCat(Globals::UI,
+                           "[VideoAudio] extract failed code=" + std::to_string(code) +
+                               " (Mac/Linux libavformat; Windows stub returns -99)",
+                           kRed);
+    if (written) written(code == 0 ? target : fw::FolderItem());
+  };
+  // Without the media bridge there is nothing to run: its status comes back as -1, on the
+  // loop like a worker's answer, so callers see one order of events.
+  if (!libmf::IsAvailable()) {
+    fw::CallLater(0, [answer] { answer(-1); });
+    return {};
+  }
+  // Extracting the track takes seconds: a worker does it, the loop never waits.
+  fw::RunInBackground([videoPath, target] { return ExtractAudioCache(videoPath, target); }, answer);
+  return {};
 }
 
 std::string VideoBGPlayer::AudioCacheName(const std::string& videoName, int64_t length) {

@@ -99,6 +99,11 @@ public:
   // so a failed or killed extraction leaves no cache file; 0 or the failure's code. Safe
   // on a worker thread (it logs nothing).
   static int64_t ExtractAudioCache(const std::string& videoPath, const fw::FolderItem& target);
+  // The video's audio track cached in target: a cache hit is returned at once. Otherwise,
+  // with extract, the track is written there on a worker and written runs on the loop with
+  // target, or with nil when it could not be written (always later, never inside this call).
+  static fw::FolderItem AudioCacheFor(const std::string& videoPath, const fw::FolderItem& target, bool extract,
+                                      std::function<void(const fw::FolderItem&)> written = {});
 
 protected:
   // The stream, overridable for tests: 0 a frame, 1 end, 2 none yet, else a failure.

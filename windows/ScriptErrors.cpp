@@ -44,8 +44,10 @@ ScriptErrors::ScriptErrors() : fw::Window(Kind::Floating, Placement::ParentScree
   edtScriptErrorssLog->SetLogFont("Lucida Console", 12);
   // Addresses in a script's error text are not links here.
   edtScriptErrorssLog->hyperLinks = false;
-  // With packet logging on, every message of the connection comes here.
-  edtScriptErrorssLog->SetTrimmed(true);
+  // With packet logging on every message of the connection comes here, and a room's script
+  // may report without end: the oldest half goes past a million characters, which keeps
+  // the first reports of a long session and holds memory to tens of megabytes.
+  edtScriptErrorssLog->SetTrimmedAbove(1000000);
   AddControl(edtScriptErrorssLog, "edtScriptErrorssLog");
 
   PushButton1 = std::make_shared<ThemedButton>();

@@ -551,6 +551,7 @@ bool placeOnScreen(Window& win, GtkWidget* window, int64_t width, int64_t height
       }
       case Window::Placement::ParentScreen: middleOf(screenShowing(parentOf(win, self, false))); break;
       case Window::Placement::MainScreen: middleOf(ScreenAt(0)); break;
+      case Window::Placement::WindowSystem: return false;
       case Window::Placement::OpenerScreen: {
         // With no window it is opened from, the screen that shows its parent.
         GtkWidget* opener = openerOf(win, self);

@@ -38,6 +38,7 @@ public:
                    // in the middle of the main screen
     OpenerScreen,  // in the middle of the screen that holds the window it is opened from (as
                    // for OverOpener), else of the main screen
+    WindowSystem,  // where the window manager puts new windows (with none, the screen's corner)
   };
 
   // The program's windows say where they open; a bare window made in code opens over its

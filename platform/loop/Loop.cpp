@@ -169,11 +169,18 @@ Timer::~Timer() {
 }
 
 void Timer::SetPeriod(int64_t ms) {
-  period_ = ms < 0 ? 0 : ms;
+  ms = ms < 0 ? 0 : ms;
+  // The period it already has keeps the wait: callers that set it at every step (a script
+  // asking for a video to play on every tick) would otherwise keep it from ever firing.
+  if (ms == period_) return;
+  period_ = ms;
   if (Enabled()) arm();
 }
 
 void Timer::SetRunMode(Mode mode) {
+  // A repeating timer set to repeat again keeps its rhythm, for the same reason; a single
+  // shot set again is a new deadline, which is how waits for a pause are made.
+  if (mode == Mode::Multiple && mode_ == Mode::Multiple && source_) return;
   mode_ = mode;
   if (mode_ == Mode::Off) disarm();
   else arm();

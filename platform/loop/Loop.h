@@ -65,9 +65,9 @@ public:
   Timer& operator=(const Timer&) = delete;
 
   int64_t Period() const { return period_; }
-  void SetPeriod(int64_t ms);  // restarts the wait when running
+  void SetPeriod(int64_t ms);  // a new period restarts a running wait; the one it has keeps it
   Mode RunMode() const { return mode_; }
-  void SetRunMode(Mode mode);  // Single or Multiple starts it, Off stops it
+  void SetRunMode(Mode mode);  // Off stops it, Single (re)starts the wait, Multiple keeps a running rhythm
   bool Enabled() const { return mode_ != Mode::Off; }
   void Reset();  // restart the current period from now
 

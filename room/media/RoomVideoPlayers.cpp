@@ -5,7 +5,6 @@
 #include "graphics/MyPicture.h"
 #include "graphics/VideoBGPlayer.h"
 #include "graphics/libmf.h"
-#include "platform/loop/Thread.h"
 #include "room/TheRoom.h"
 #include "room/media/MediaFolders.h"
 #include "room/media/RoomAnimationPlayers.h"
@@ -94,20 +93,8 @@ fw::FolderItem RoomVideoPlayers::AudioCacheFile(const fw::FolderItem& video, con
 
 fw::FolderItem RoomVideoPlayers::AudioCacheFor(const fw::FolderItem& video, const std::string& serverMedia,
                                                bool extract) {
-  fw::FolderItem file = AudioCacheFile(video, serverMedia);
-  if (!file) return {};
-  if (file.Exists()) {
-    Globals::DebugLogCat(Globals::UI, "[VideoAudio] cache hit: " + file.NativePath(), fw::Color::RGB(0, 0xCC, 0));
-    return file;
-  }
-  if (!extract) return {};
-  Globals::DebugLogCat(Globals::UI, "[VideoAudio] extracting: " + video.Name() + " -> " + file.Name(),
-                       fw::Color::RGB(0xCC, 0x88, 0));
-  const int64_t code = VideoBGPlayer::ExtractAudioCache(video.NativePath(), file);
-  if (code == 0) return file;
-  Globals::DebugLogCat(Globals::UI, "[VideoAudio] extract failed code=" + std::to_string(code),
-                       fw::Color::RGB(0xCC, 0, 0));
-  return {};
+  return VideoBGPlayer::AudioCacheFor(video ? video.NativePath() : std::string(), AudioCacheFile(video, serverMedia),
+                                      extract);
 }
 
 void RoomVideoPlayers::Install() {
@@ -116,19 +103,7 @@ void RoomVideoPlayers::Install() {
   h.MFGetLastError = [] { return int32_t(libmf::MFGetLastError()); };
   h.MFGetLastHR = [] { return int32_t(libmf::MFGetLastHR()); };
   h.MakeVideoPlayer = Make;
-  h.AudioCacheFor = [](const fw::FolderItem& video, const std::string& serverMedia, bool extract) -> fw::FolderItem {
-    if (!extract || !libmf::IsAvailable()) return AudioCacheFor(video, serverMedia, false);
-    // A preloaded video's track is written on a worker: the loop never waits seconds.
-    fw::FolderItem file = AudioCacheFile(video, serverMedia);
-    if (!file || file.Exists()) return file;
-    fw::RunInBackground([path = video.NativePath(), file] { return VideoBGPlayer::ExtractAudioCache(path, file); },
-                        [](int64_t code) {
-                          if (code != 0)
-                            Globals::DebugLogCat(Globals::UI, "[VideoAudio] extract failed code=" + std::to_string(code),
-                                                 fw::Color::RGB(0xCC, 0, 0));
-                        });
-    return {};
-  };
+  h.AudioCacheFor = AudioCacheFor;
 }
 
 std::shared_ptr<fw::Picture> PaintHooks::BackgroundVideoFrame(TheRoom& room) {

@@ -20,10 +20,9 @@ std::shared_ptr<VideoBGPlayer> VideoOf(const std::shared_ptr<MediaPlayer>& playe
 // The cache file of the video's sound track for that server ("_unknown_" when empty),
 // folders made on the way; nil when it cannot be had.
 fw::FolderItem AudioCacheFile(const fw::FolderItem& video, const std::string& serverMedia);
-// The cache file when it exists; else, with extract, the track written there first (this
-// call blocks while it is written). Nil when there is none.
+// The cache file when it exists; else nil and, with extract, the track written there on a
+// worker thread, so that turning the sound on later finds it.
 fw::FolderItem AudioCacheFor(const fw::FolderItem& video, const std::string& serverMedia, bool extract);
-// Room media's video hooks: the bridge, the players and the sound cache (a preload's
-// extraction runs on a worker thread).
+// Room media's video hooks: the bridge, the players and the sound cache.
 void Install();
 }  // namespace RoomVideoPlayers

@@ -1089,6 +1089,31 @@ TEST_F(PrefsWindowSide, OperatorPaneListsWizardServersOncePerKeyAndClicksToggleW
   (void)third;
 }
 
+// The operator pane's server list takes the keyboard focus from the keyboard: Tab reaches
+// it on the shown window before it was ever clicked.
+TEST_F(PrefsWindowSide, TabReachesTheSignOnServerList) {
+  Pref::signOnSoundAnyRoom = true;
+  Pref::signOnSoundOnlyChosen = true;
+  auto p = open(7);
+  ASSERT_TRUE(p);
+  auto list = p->signOnKeldarList();
+  ASSERT_TRUE(list && list->Enabled());
+  XObserver x;
+  ASSERT_TRUE(x.Ok());
+  auto id = x.MappedWindowTitled(getpid(), "KeldarChat Options");
+  ASSERT_TRUE(id && x.FocusSteadily(*id));
+  bool reached = false;
+  // Every control of the window, twice over, is more Tabs than the way round takes.
+  for (size_t tabs = 0; tabs < 2 * p->Controls().size() && !reached; ++tabs) {
+    fw::Control* before = p->Focus();
+    ASSERT_TRUE(x.PressKey("Tab"));
+    const bool moved = RunLoopUntil([&] { return p->Focus() != before; }, 5000);
+    reached = list->HasFocus();
+    if (!moved) break;
+  }
+  EXPECT_TRUE(reached) << "Tab never gives the list the focus";
+}
+
 // The session's prompts answered from a queue; messages recorded.
 struct QueuedDialogs : SessionHooks::Dialogs {
   std::deque<std::optional<std::string>> answers;

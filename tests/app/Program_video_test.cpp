@@ -5,6 +5,7 @@
 
 #include "core/Pref.h"
 #include "room/dispatch/RoomDescription.h"
+#include "room/model/DoorInfo.h"
 #include "tests/app/ProgramOptions.h"
 #include "tests/app/ProgramRoomMessages.h"
 #include "tests/app/ProgramRun.h"
@@ -23,11 +24,14 @@ using kc_test::Message;
 using kc_test::T;
 namespace fs = std::filesystem;
 
-std::string RoomMessage(const std::string& background) {
+std::string RoomMessage(const std::string& background, const std::vector<RoomDescription::Spot>& spots = {},
+                        const std::vector<RoomDescription::Picture>& pictures = {}) {
   RoomDescription room;
   room.id = 1;
   room.name = "Lobby";
   room.background = background;
+  room.spots = spots;
+  room.pictures = pictures;
   fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
   m.SetLittleEndian(false);
   m.SetUInt32Value(0, T("room"));
@@ -38,6 +42,8 @@ std::string RoomMessage(const std::string& background) {
 class VideoRoom {
 public:
   explicit VideoRoom(const char* name) : run {name} {}
+  // The room's description; the default has the video as its background.
+  std::string description = RoomMessage("lobby.webm");
   bool Start() {
     const std::string port = std::to_string(server.Port());
     kc_app_test::WriteText(run.ConfigFolder() / "kdns",
@@ -51,7 +57,7 @@ public:
     // The user's own arrival completes the log-on: without it the program gives the
     // connection up as timed out once the log-on deadline passes.
     server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) +
-                Message(T("sinf"), Big32(0) + char(7) + "Testbed", 0, false) + RoomMessage("lobby.webm") +
+                Message(T("sinf"), Big32(0) + char(7) + "Testbed", 0, false) + description +
                 Message(T("nprs"), kc_app_test::Occupant(kOwnId, 300, 230, "Me"), kOwnId, false) +
                 Message(T("endr"), "", 0, false));
     if (!run.Start({"keldar://testbed.invalid:" + port + "/1"})) return false;
@@ -99,6 +105,50 @@ TEST(ProgramVideo, AVideoBackgroundMovesInTheRoomView) {
     auto now = room.WhitePixels();
     return now.size() > 50 && now != first;
   }, 15000)) << "the video does not move";
+  ASSERT_TRUE(room.x.SendDelete(*room.window));
+  EXPECT_TRUE(room.run.WaitForExit(15000));
+}
+
+// A room script that asks the spot's video to play at every tick of the script clock,
+// more often than the video's frame period: the video goes on moving in the room view.
+TEST(ProgramVideo, ASpotVideoAskedToPlayAtEveryTickKeepsMoving) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  VideoRoom room {"spotvideo"};
+  ASSERT_TRUE(room.x.Ok()) << "no X display";
+  room.x.ParkPointer();
+  room.KeepTheWindowAlone();
+  RoomDescription::Spot spot;
+  spot.id = 1;
+  spot.name = "screen";
+  spot.type = DoorInfo::kNormal;
+  spot.x = 200;
+  spot.y = 150;
+  spot.Points = {0, -160, -120, 160, -120, 160, 120, -160, 120};
+  spot.stateInfos = {RoomDescription::State {1, 0, 0}};
+  spot.script = "ON ENTER { 1 1 SETSPOTVIDEOAUDIO 1 ME SETALARM }\nON ALARM { 1 SPOTPLAY 1 ME SETALARM }";
+  // The video on the striped picture, which has no white of its own.
+  kc_app_test::WriteLobbyPicture(room.run.profile / "data");
+  room.description = RoomMessage("lobby.png", {spot}, {RoomDescription::Picture {1, "lobby.webm", 0}});
+  ASSERT_TRUE(room.Start()) << ReadText(room.run.SessionLog());
+  std::vector<size_t> first;
+  ASSERT_TRUE(WaitFor([&] { return (first = room.WhitePixels()).size() > 50; }, 20000)) << "no video frame is drawn";
+  // The frames move on while the script goes on asking: three different pictures in a row.
+  std::vector<size_t> last = first;
+  int changes = 0;
+  EXPECT_TRUE(WaitFor([&] {
+    auto now = room.WhitePixels();
+    if (now.size() > 50 && now != last) {
+      ++changes;
+      last = now;
+    }
+    return changes >= 3;
+  }, 20000)) << "the spot's video stands still while its script asks it to play";
+  // Its sound track, asked for on entering, is extracted into the server's cache.
+  const fs::path video = room.run.profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures" / "lobby.webm";
+  const std::string extracting =
+      "[VideoAudio] extracting: lobby.webm -> lobby.webm_" + std::to_string(fs::file_size(video)) + ".m4a";
+  const fs::path ring = room.run.SessionLog().parent_path() / "crashring.log";
+  EXPECT_TRUE(WaitFor([&] { return ReadText(ring).find(extracting) != std::string::npos; }, 20000)) << ReadText(ring);
   ASSERT_TRUE(room.x.SendDelete(*room.window));
   EXPECT_TRUE(room.run.WaitForExit(15000));
 }

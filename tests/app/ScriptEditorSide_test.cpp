@@ -83,16 +83,34 @@ TEST_F(ProgramPacketLog, AMegabyteTransferIsCutAndTheLogStaysBounded) {
   EXPECT_NE(Log().find("... (3145728 bytes)"), std::string::npos);
   EXPECT_LT(Log().size(), 20000u) << "4,096 bytes written out, not three megabytes";
   auto& view = *ScriptErrors::IfOpen()->edtScriptErrorssLog;
-  const std::string body(300, 'q');
-  int64_t entry = 0, longest = 0;
-  for (int i = 0; i < 400; ++i) {
+  const int64_t bound = view.TrimmedAbove();
+  ASSERT_GT(bound, 0) << "the log is cut at some size";
+  // Long entries through the socket's packet log, past the room's own output budget.
+  const std::string body(12000, 'q');
+  int64_t entry = 0, longest = 0, written = 0;
+  for (int i = 0; i < 5000 && written <= 2 * bound; ++i) {
     const int64_t before = view.Length();
-    room.Write(Message("xtlk", body));
+    KeldarSocketHooks::PacketLog("xtlk", fw::Color::RGB(0, 0x80, 0), body);
     entry = std::max<int64_t>(entry, view.Length() - before);
+    written += std::max<int64_t>(0, view.Length() - before);
     longest = std::max(longest, view.Length());
   }
-  EXPECT_LE(longest, ChatLog::kTrimAbove + entry) << "the oldest lines are cut past 80,000 characters";
-  EXPECT_GT(entry * 400, ChatLog::kTrimAbove * 2) << "enough was written to need cutting";
+  EXPECT_LE(longest, bound + entry) << "the oldest lines are cut past the log's size";
+  EXPECT_GT(written, bound * 2) << "enough was written to need cutting";
+}
+
+// A long packet-logged session keeps its first lines: what a classic chat log would have
+// cut long ago is all still there.
+TEST_F(ProgramPacketLog, ALongSessionKeepsItsFirstLines) {
+  room.Write(Message("usrF", "first"));
+  ASSERT_TRUE(ScriptErrors::IfOpen());
+  auto& view = *ScriptErrors::IfOpen()->edtScriptErrorssLog;
+  const std::string first = view.Text();
+  ASSERT_NE(first.find("usrF"), std::string::npos);
+  const std::string body(3000, 'q');
+  for (int i = 0; i < 5000 && view.Length() <= 4 * ChatLog::kTrimAbove; ++i) room.Write(Message("xtlk", body));
+  ASSERT_GT(view.Length(), 4 * ChatLog::kTrimAbove);
+  EXPECT_EQ(view.Text().substr(0, first.size()), first) << "the first lines are cut";
 }
 
 }  // namespace

@@ -295,6 +295,35 @@ TEST(VideoBGPlayerRules, ARealVideoPlaysWithItsSoundOnOnce) {
   p->SetRunMode(fw::Timer::Mode::Off);
 }
 
+// A script that asks a playing video to play on every tick, more often than its frame
+// period, as SPOTPLAY does (Resume, then RefreshTimer): the video goes on playing.
+TEST(VideoBGPlayerRules, PlayAskedForMoreOftenThanItsPeriodKeepsPlaying) {
+  PrefScope prefs;
+  Pref::roomAnimDisabled = false;
+  const auto dir = FreshFolder("video-player-replay");
+  auto side = std::make_shared<ShownRoom>();
+  auto p = RealClip(dir, side);
+  ASSERT_TRUE(p && p->IsValid());
+  ASSERT_EQ(p->Period(), 40);
+  fw::Timer script;
+  int asked = 0;
+  script.SetPeriod(10);
+  script.Action = [&](fw::Timer&) {
+    ++asked;
+    p->Resume();
+    p->RefreshTimer();
+  };
+  script.SetRunMode(fw::Timer::Mode::Multiple);
+  ASSERT_TRUE(RunLoopUntil([&] { return asked >= 2; }, 20000));
+  const int before = side->repaints;
+  EXPECT_TRUE(RunLoopUntil([&] { return side->repaints >= before + 5; }, 10000))
+      << "the video stood still while asked to play " << asked << " times";
+  EXPECT_TRUE(p->Enabled());
+  EXPECT_EQ(p->RunMode(), fw::Timer::Mode::Multiple);
+  script.SetRunMode(fw::Timer::Mode::Off);
+  p->SetRunMode(fw::Timer::Mode::Off);
+}
+
 // Sound turned off while its track is still being extracted stays off when the track
 // arrives; the extracted file stays for the next time.
 TEST(VideoBGPlayerRules, SoundTurnedOffDuringTheExtractionStaysOff) {

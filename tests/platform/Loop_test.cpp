@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "tests/support/TestEnv.h"
@@ -42,6 +43,56 @@ TEST(Loop, MultipleTimerRepeatsAndMayStopOrDestroyItself) {
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return ran; }));
   fw::DoEvents(30);
   EXPECT_EQ(owned, nullptr);
+}
+
+// A timer set again while it runs, more often than its period, as a room's script may do
+// on every tick: a repeating timer set to the same mode or period keeps its rhythm; a single
+// shot set again is a new deadline; Reset restarts either.
+TEST(Loop, ATimerSetAgainWhileRunning) {
+  struct Case {
+    const char* name;
+    fw::Timer::Mode mode;
+    std::function<void(fw::Timer&)> again;
+    bool firesMeanwhile;
+  } cases[] = {
+      {"repeating, mode again", fw::Timer::Mode::Multiple, [](fw::Timer& t) { t.SetRunMode(fw::Timer::Mode::Multiple); }, true},
+      {"repeating, period again", fw::Timer::Mode::Multiple, [](fw::Timer& t) { t.SetPeriod(t.Period()); }, true},
+      {"repeating, both", fw::Timer::Mode::Multiple,
+       [](fw::Timer& t) {
+         t.SetPeriod(t.Period());
+         t.SetRunMode(fw::Timer::Mode::Multiple);
+       },
+       true},
+      {"repeating, reset", fw::Timer::Mode::Multiple, [](fw::Timer& t) { t.Reset(); }, false},
+      {"single, mode again", fw::Timer::Mode::Single, [](fw::Timer& t) { t.SetRunMode(fw::Timer::Mode::Single); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fw::Timer target, driver;
+    int fired = 0, driven = 0, drivenAtFirst = -1;
+    const int kDriven = 40;
+    // Long enough that a loaded machine's late driver tick does not let it through.
+    target.SetPeriod(c.firesMeanwhile ? 40 : 1000);
+    target.Action = [&](fw::Timer&) {
+      if (fired++ == 0) drivenAtFirst = driven;
+    };
+    target.SetRunMode(c.mode);
+    driver.SetPeriod(10);
+    driver.Action = [&](fw::Timer& self) {
+      // Set again for as long as the case looks, or a fixed number of times for a deadline.
+      if (++driven == kDriven && !c.firesMeanwhile) self.SetRunMode(fw::Timer::Mode::Off);
+      c.again(target);
+    };
+    driver.SetRunMode(fw::Timer::Mode::Multiple);
+    if (c.firesMeanwhile) {
+      EXPECT_TRUE(kc_test::RunLoopUntil([&] { return fired >= 3; }, 20000)) << "it never ticked while set again";
+    } else {
+      ASSERT_TRUE(kc_test::RunLoopUntil([&] { return fired >= 1; }, 20000));
+      EXPECT_EQ(drivenAtFirst, kDriven) << "it fired before it was last set";
+    }
+    driver.SetRunMode(fw::Timer::Mode::Off);
+    target.SetRunMode(fw::Timer::Mode::Off);
+  }
 }
 
 // A subclass whose event releases the last reference to it: nothing of the timer may be

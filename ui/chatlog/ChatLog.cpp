@@ -131,10 +131,11 @@ void ChatLog::FlushPendingLines() {
   // what it would cut off the front by the last line. Text of the batch that falls in the
   // cut is never inserted, so a flood costs what the log keeps, not what it was sent.
   int64_t length = chatloglen, cut = 0;
+  const int64_t above = TrimmedAbove(), cutBy = limit_ ? kTrimCut : above / 2;
   for (const int64_t n : chars) {
-    if ((limit_ || trim_) && length > kTrimAbove) {
-      length -= kTrimCut;
-      cut += kTrimCut;
+    if (above > 0 && length > above) {
+      length -= cutBy;
+      cut += cutBy;
     }
     length += n;
   }

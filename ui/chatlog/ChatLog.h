@@ -58,9 +58,11 @@ public:
   TheRoom* ownerRoom = nullptr;
 
   bool Limit() const { return limit_; }
-  // Cut the oldest lines as the classic log does (a view off that window that can be fed
-  // without end, such as the packet log).
-  void SetTrimmed(bool on) { trim_ = on; }
+  // Cut the oldest half of the text once it holds more than chars characters, as the classic
+  // log does at its own size (a view off that window that can be fed without end, such as
+  // the packet log); 0 never cuts.
+  void SetTrimmedAbove(int64_t chars) { trimAbove_ = chars > 0 ? chars : 0; }
+  int64_t TrimmedAbove() const { return limit_ ? kTrimAbove : trimAbove_; }
   // Whether any view on the classic window was ever asked to log while it showed.
   static bool& mLogEverOpened();
 
@@ -157,7 +159,7 @@ private:
   fw::Color defaultText() const { return IsDark() ? kDarkText : fw::Color::RGB(0, 0, 0); }
 
   bool limit_ = false;
-  bool trim_ = false;
+  int64_t trimAbove_ = 0;
   bool mouseoverurl_ = false;
   bool mBarClick_ = false;
   int64_t textSize_ = 13;

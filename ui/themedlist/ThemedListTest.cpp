@@ -37,7 +37,7 @@ std::vector<fw::ControlSpec> controlRows() {
 
 }  // namespace
 
-ThemedListTest::ThemedListTest() : fw::Window(fw::Window::Kind::Document, Placement::OverParent, 420, 460) {
+ThemedListTest::ThemedListTest() : fw::Window(fw::Window::Kind::Document, Placement::WindowSystem, 420, 460) {
   SetTitle("ThemedList test");
   SetMinimumSize(260, 200);
   SetMaximumSize(32000, 32000);

@@ -291,7 +291,8 @@ std::vector<PrefsRow> build() {
           {"Action"}));
   add(row(4, "signOnOnlyChosenChk", "ThemedCheckBox", 8, 326, 242, 271, 20, -1, "signOnOnlyChosenOption", {},
           {"Action"}));
-  add(row(4, "signOnKeldarList", "ThemedList", 8, 326, 266, 271, 120, -1, nullptr, {{"Transparent", "true"}},
+  add(row(4, "signOnKeldarList", "ThemedList", 8, 326, 266, 271, 120, -1, nullptr,
+          {{"Transparent", "true"}, {"AcceptFocus", "true"}},
           {"PaintCell", "CellClick"}));
   add(row(4, "PerformanceControls", "PerformanceModule", 10, 155, 12, 432, 618, 0, nullptr));
   add(row(4, "passwordsOperatorHeader", "Label", 11, 155, 49, 400, 20, -1, "operator", {{"Bold", "true"}}));

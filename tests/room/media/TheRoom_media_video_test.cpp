@@ -14,7 +14,9 @@
 #include "room/model/DoorInfo.h"
 #include "room/model/PictureInfo.h"
 #include "room/model/RoomModelHooks.h"
+#include "graphics/libmf.h"
 #include "tests/room/media/MediaTestKit.h"
+#include "tests/support/CrashRing.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/VideoFixture.h"
 
@@ -113,8 +115,10 @@ TEST_F(MediaVideoTest, TheSoundTrackIsCachedPerServer) {
   const auto path = Video("clip.webm", VideoKind::WebM);
   const fw::FolderItem video(path.string());
   EXPECT_FALSE(RoomVideoPlayers::AudioCacheFor(video, "Srv", false));
-  const auto cached = RoomVideoPlayers::AudioCacheFor(video, "", true);
+  EXPECT_FALSE(RoomVideoPlayers::AudioCacheFor(video, "", true));  // written on a worker
+  const auto cached = RoomVideoPlayers::AudioCacheFile(video, "");
   ASSERT_TRUE(cached);
+  ASSERT_TRUE(RunLoopUntil([&] { return cached.Exists(); }, 20000));
   EXPECT_EQ(cached.NativePath(), media.Path(std::filesystem::path("_unknown_") / "VideoAudioCache" /
                                             ("clip.webm_" + std::to_string(std::filesystem::file_size(path)) + ".m4a"))
                                      .string());
@@ -126,6 +130,69 @@ TEST_F(MediaVideoTest, TheSoundTrackIsCachedPerServer) {
   EXPECT_TRUE(RunLoopUntil([&] { return srv.Exists(); }, 20000));
   EXPECT_EQ(hook(video, "Srv", true).NativePath(), srv.NativePath());
   EXPECT_FALSE(RoomVideoPlayers::AudioCacheFile(video, ".."));
+}
+
+// The sound track lines of the debug log, in order, without their time and category.
+std::vector<std::string> VideoAudioLines() {
+  std::vector<std::string> out;
+  const size_t n = Globals::mCrashRing.size();
+  for (size_t i = 0; i < size_t(Globals::mCrashRingCount); ++i) {
+    const std::string& shape = Globals::mCrashShapeAt[(size_t(Globals::mCrashRingHead) + n - Globals::mCrashRingCount + i) % n];
+    const auto at = shape.find("[VideoAudio]");
+    if (at != std::string::npos) out.push_back(shape.substr(at));
+  }
+  return out;
+}
+
+// What the preload's hook logs on the way to a video's sound track: a cache hit, the
+// extraction, and its failure with the bridge's code, or -1 when the bridge is missing.
+TEST_F(MediaVideoTest, TheSoundTrackHookLogsEachStep) {
+  const std::string tail = " (Mac/Linux libavformat; Windows stub returns -99)";
+  struct Case {
+    const char* name;
+    VideoKind kind;
+    bool bridge;
+    bool extracts;
+  } cases[] = {{"clip.webm", VideoKind::WebM, true, true},
+               {"silent.mp4", VideoKind::MP4Silent, true, false},
+               {"nobridge.webm", VideoKind::WebM, false, false}};
+  auto& hook = RoomMediaHooks::Current().AudioCacheFor;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fw::FolderItem video(Video(c.name, c.kind).string());
+    const auto cache = RoomVideoPlayers::AudioCacheFile(video, "Srv");
+    ASSERT_TRUE(cache);
+    if (!c.bridge) {
+      libmf::SetFolderForTests(media.Path("no-bridge-here").string());
+      libmf::ResetForTests();
+    }
+    ClearCrashRing();
+    EXPECT_FALSE(hook(video, "Srv", true));
+    const std::string extracting = "[VideoAudio] extracting: " + std::string(c.name) + " -> " + cache.Name();
+    std::vector<std::string> lines;
+    ASSERT_TRUE(RunLoopUntil([&] { return (lines = VideoAudioLines()).size() >= 2 || cache.Exists(); }, 20000));
+    if (c.extracts) {
+      EXPECT_EQ(lines, std::vector<std::string>{extracting});
+      ClearCrashRing();
+      EXPECT_EQ(hook(video, "Srv", true).NativePath(), cache.NativePath());
+      EXPECT_EQ(VideoAudioLines(), std::vector<std::string>{"[VideoAudio] cache hit: " + cache.NativePath()});
+    } else {
+      ASSERT_EQ(lines.size(), 2u);
+      EXPECT_EQ(lines[0], extracting);
+      if (c.bridge) {
+        const std::string head = "[VideoAudio] extract failed code=";
+        EXPECT_EQ(lines[1].substr(0, head.size()), head);
+        ASSERT_GT(lines[1].size(), head.size() + tail.size());
+        EXPECT_EQ(lines[1].substr(lines[1].size() - tail.size()), tail);
+        EXPECT_NE(lines[1], head + "0" + tail);
+      } else {
+        EXPECT_EQ(lines[1], "[VideoAudio] extract failed code=-1" + tail);
+      }
+      EXPECT_FALSE(cache.Exists());
+    }
+    libmf::SetFolderForTests("");
+    libmf::ResetForTests();
+  }
 }
 
 // Switching room animations off stops the background and spot videos at once, not at
