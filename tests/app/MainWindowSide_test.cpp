@@ -246,6 +246,7 @@ TEST_F(MainWindowTest, AQuitWhileAMoveSaysGoodbyeConnectsNowhere) {
     return l.text.find(Strings::connectingto()) != std::string::npos && l.text.find(port) != std::string::npos;
   });
   EXPECT_EQ(connecting, 0) << "the quitting program connected to the other server";
+  if (auto r = moving.lock()) { EXPECT_NE(r->Kport, other.Port()) << "the quitting tab was set on the other server"; }
   EXPECT_EQ(other.Accepted(), 0);
 }
 
