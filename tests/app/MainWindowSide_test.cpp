@@ -3,13 +3,22 @@
 // reach the window; a switch recolours its chat field, user count and status line.
 #include "tests/mainwindow/MainWindowFixture.h"
 
+#include <condition_variable>
+#include <mutex>
+
+#include "app/App.h"
+#include "app/AppMenuHandlers.h"
+#include "app/AppMenuServices.h"
 #include "app/MainWindowSide.h"
 #include "core/Pref.h"
 #include "core/ScriptHosts.h"
 #include "core/Strings.h"
+#include "host/KeldarController.h"
 #include "host/ScriptHostInstall.h"
 #include "platform/gui/Label.h"
+#include "platform/loop/Thread.h"
 #include "tests/app/ProgramRoomKit.h"
+#include "tests/support/MenuNativeLabels.h"
 #include "tests/support/UrgentWatch.h"
 #include "ui/Theme.h"
 
@@ -111,21 +120,42 @@ TEST_F(MainWindowTest, ATabClosedWhileItsConnectionSaysGoodbyeGoesNowhere) {
 // A room's script sends the user on twice in one run, to two chat servers: the second
 // address, answered while the first move waits for the old server's goodbye, takes its
 // place. The old server hears one goodbye, the first address no connection, and the tab
-// logs on at the second.
+// logs on at the second. The second address's look-up is held until the wait has begun,
+// and the wait until its answer has been taken, so that it always lands inside the wait.
 TEST_F(MainWindowTest, TwoNetgotosInOneRunConnectOnceToTheLast) {
+  struct Gate {
+    std::mutex m;
+    std::condition_variable opened;
+    bool open = false;
+    void Open() {
+      {
+        std::lock_guard<std::mutex> hold(m);
+        open = true;
+      }
+      opened.notify_all();
+    }
+  };
+  auto gate = std::make_shared<Gate>();
   struct Host {
-    Host() {
+    explicit Host(std::shared_ptr<Gate> g) : gate(std::move(g)) {
       InstallScriptHost();
-      Globals::ScriptHostResolver = [](const std::string& host) -> std::vector<std::string> {
+      Globals::ScriptHostResolver = [gate = gate](const std::string& host) -> std::vector<std::string> {
+        if (host == "second.invalid") {
+          std::unique_lock<std::mutex> hold(gate->m);
+          gate->opened.wait(hold, [&] { return gate->open; });
+        }
         return host == "first.invalid" || host == "second.invalid" ? std::vector<std::string> {"127.0.0.1"}
                                                                    : std::vector<std::string> {};
       };
     }
     ~Host() {
+      gate->Open();  // a look-up still held ends with the test
+      fw::WaitForBackgroundWork(20000);
       Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
       UninstallScriptHost();
     }
-  } host;
+    std::shared_ptr<Gate> gate;
+  } host(gate);
   Pref::tabLinks = false;
   ScriptedServer server, first, second;
   const std::string firstAddress = "first.invalid:" + std::to_string(first.Port());
@@ -142,12 +172,24 @@ TEST_F(MainWindowTest, TwoNetgotosInOneRunConnectOnceToTheLast) {
   ASSERT_TRUE(RunLoopUntil([&] { return room->fullyloggedin && room->door.size() == 1; }));
   first.Send(Opening(false));
   second.Send(Opening(false));
+  // Inside the first move's wait (the goodbye sent, the old connection still open): the
+  // second look-up is let go, and the wait held until its answer has been acted on.
+  bool answeredInsideTheWait = false;
+  UrgentWatch holder([&] {
+    if (!room->IsConnected() || room->fullyloggedin) return false;
+    gate->Open();
+    answeredInsideTheWait = RunLoopUntil(
+        [&] { return room->KeldarControl->mNetgotoAnswered == 2 || room->Kport == second.Port(); });
+    return true;
+  });
   server.Send(Message(T("talk"), std::string("go") + '\0', 31, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return holder.Done(); })) << "the first move never said goodbye";
+  EXPECT_TRUE(answeredInsideTheWait) << "the second address was not answered";
   ASSERT_TRUE(second.WaitForBytes(140)) << "no log-on at the last address";
   second.Send(Message(T("uSta"), std::string(2, '\0'), 5, false) +
               Message(T("nprs"), UserRecord(5, "Me", false), 5, false));
   ASSERT_TRUE(RunLoopUntil([&] { return room->fullyloggedin && room->Kport == second.Port(); }))
-      << "the tab did not end at the last address: " << room->Kport << " " << room->fullyloggedin << " " << first.Accepted() << " " << second.Accepted() << " " << second.Port();
+      << "the tab did not end at the last address: port " << room->Kport;
   EXPECT_EQ(first.Accepted(), 0) << "the first address was connected too";
   EXPECT_EQ(second.Accepted(), 1);
   ASSERT_TRUE(server.WaitForPeerClose());
@@ -204,6 +246,82 @@ TEST_F(MainWindowTest, AQuitWhileAMoveSaysGoodbyeConnectsNowhere) {
     return l.text.find(Strings::connectingto()) != std::string::npos && l.text.find(port) != std::string::npos;
   });
   EXPECT_EQ(connecting, 0) << "the quitting program connected to the other server";
+  if (auto r = moving.lock()) { EXPECT_NE(r->Kport, other.Port()) << "the quitting tab was set on the other server"; }
+  EXPECT_EQ(other.Accepted(), 0);
+}
+
+
+// The program's application object with its menu handlers, as the program registers them,
+// beside the real main window: File > Exit reaches the program's own quit.
+class MainWindowQuitTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    app = std::make_unique<AppClass>();
+    MainWindowTest::SetUp();
+    RegisterAppMenuHandlers(*app);
+  }
+  void TearDown() override {
+    AppMenuServices::Install(nullptr);
+    MainWindowTest::TearDown();
+    app.reset();
+  }
+  std::unique_ptr<AppClass> app;
+};
+
+// File > Exit clicked on the shown window while a room's script move waits for the old
+// server's goodbye: the program says that goodbye and ends connecting nowhere.
+TEST_F(MainWindowQuitTest, FileExitWhileAMoveSaysGoodbyeConnectsNowhere) {
+  struct Host {
+    Host() {
+      InstallScriptHost();
+      Globals::ScriptHostResolver = [](const std::string& host) -> std::vector<std::string> {
+        return host == "other.invalid" ? std::vector<std::string> {"127.0.0.1"} : std::vector<std::string> {};
+      };
+    }
+    ~Host() {
+      Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
+      UninstallScriptHost();
+    }
+  } host;
+  Pref::tabLinks = false;
+  ScriptedServer server, other;
+  other.Send(Opening(false));
+  const std::string otherAddress = "other.invalid:" + std::to_string(other.Port());
+  auto room = w->currentroom;
+  DialShownTab(server, false);
+  (*Pref::kdns)[otherAddress] = "127.0.0.1:" + std::to_string(other.Port());
+  const std::string garden =
+      kc_app_test::GardenWithSpot("Gate", "ON INCHAT { \"keldar://" + otherAddress + "/7\" NETGOTO }");
+  server.Send(Message(T("uSta"), std::string(2, '\0'), 5, false) + garden +
+              Message(T("rprs"), UserRecord(31, "Ann", false), 1, false) +
+              Message(T("nprs"), UserRecord(5, "Me", false), 5, false) + Message(T("endr"), "", 0, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return room->fullyloggedin && room->door.size() == 1; }));
+  auto exit = MainMenuBar::Menu()->Find("FileQuit");
+  ASSERT_TRUE(exit);
+  ASSERT_TRUE(RunLoopUntil([&] { return exit->NativeItem() != nullptr; })) << "the window's menu has no Exit item";
+  ASSERT_EQ(ShownLabel(*exit), "Exit");
+  bool clicked = false;
+  UrgentWatch quitter([&] {
+    if (!room->IsConnected() || room->fullyloggedin) return false;
+    clicked = ActivateNative(*exit);
+    return true;
+  });
+  server.Send(Message(T("talk"), std::string("go") + '\0', 31, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return quitter.Done(); })) << "the script's connection never said goodbye";
+  ASSERT_TRUE(clicked);
+  EXPECT_TRUE(w->IsClosed()) << "File > Exit left the window open";
+  EXPECT_TRUE(Globals::appIsQuitting);
+  // The watch acted inside the wait, and the loop checks this only once the wait is over.
+  ASSERT_TRUE(server.WaitForPeerClose());
+  int goodbyes = 0;
+  for (const auto& m : SplitMessages(server.Received(), false, 0)) goodbyes += m.type == "bye ";
+  EXPECT_EQ(goodbyes, 1);
+  const std::string port = std::to_string(other.Port());
+  const auto connecting = std::count_if(recorder_->lines.begin(), recorder_->lines.end(), [&](const auto& l) {
+    return l.text.find(Strings::connectingto()) != std::string::npos && l.text.find(port) != std::string::npos;
+  });
+  EXPECT_EQ(connecting, 0) << "the quitting program connected to the other server";
+  EXPECT_NE(room->Kport, other.Port()) << "the quitting tab was set on the other server";
   EXPECT_EQ(other.Accepted(), 0);
 }
 

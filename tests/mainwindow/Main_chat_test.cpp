@@ -5,6 +5,7 @@
 #include "host/ScriptHostInstall.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/wire/WireMessages.h"
 
@@ -141,6 +142,68 @@ TEST_F(ChatLineTest, WhispersGoToEachTargetStillOnlineWithTheGroupPrefixForSever
   ASSERT_GE(whispers.size(), 3u);
   EXPECT_EQ(std::vector(whispers.end() - 2, whispers.end()),
             (std::vector<std::pair<int32_t, std::string>> {{31, "[Group PM] all of you"}, {32, "[Group PM] all of you"}}));
+}
+
+// The server signs on more fresh ids than the online set holds: from then on every target
+// of the whisper bar counts as online, as before any list (also one who signed off since),
+// until the next user list says who is; the line is typed and sent with Return on the
+// shown window.
+TEST_F(ChatLineTest, PastTheOnlineSetsBoundTheWhisperBarKeepsEveryTargetUntilTheNextList) {
+  const auto userList = [](const std::vector<int32_t>& ids) {
+    std::string body;
+    for (int32_t id : ids) body += UserListRecord(id, "u");
+    return Message(T("uLst"), body, int32_t(ids.size()), false);
+  };
+  const auto whispered = [&](const std::string& text) {
+    std::vector<int32_t> to;
+    for (const auto& m : SentBeforeMarker())
+      if (m.type == "xwis" && ChatText(m, false) == "[Group PM] " + text) to.push_back(WhisperTarget(m, false));
+    return to;
+  };
+  const std::string body(4, '\0');
+  server.Send(userList({kOwnId, 31, 32}));
+  std::string flood;
+  const int64_t bound = int64_t(TheRoomStatePresence::kMaxOnlineUserIds);
+  flood.reserve(size_t(bound) * 16);
+  for (int64_t id = 1000; id < 1000 + bound; ++id) flood += Message(T("log "), body, int32_t(id), false);
+  // Bob signs off and Carol on, after the set has gone past its bound.
+  flood += Message(T("bye "), "", 32, false) + Message(T("log "), body, 33, false);
+  server.Send(flood);
+  ASSERT_TRUE(RunLoopUntil([&] { return room->LastLogOnUserID == 33; }, 120000)) << "the sign-ons did not arrive";
+  room->multiWhisperOn = true;
+  room->AddWhisperUser(31, "Ann");
+  room->AddWhisperUser(32, "Bob");
+  room->AddWhisperUser(33, "Carol");
+
+  DisplayPointerLock lock;
+  XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<XObserver::WindowId> id;
+  ASSERT_TRUE(RunLoopUntil([&] { return (id = x.MappedWindowTitleStarting(getpid(), "KeldarChat")).has_value(); }));
+  ASSERT_TRUE(x.FocusSteadily(*id));
+  auto field = w->TextField2();
+  field->SetFocus();
+  ASSERT_TRUE(RunLoopUntil([&] { return field->HasFocus(); }));
+  ASSERT_TRUE(x.TypeText("psst"));
+  ASSERT_TRUE(RunLoopUntil([&] { return field->Text() == "psst"; })) << field->Text();
+  ASSERT_TRUE(x.PressKey("Return"));
+  ASSERT_TRUE(RunLoopUntil([&] { return field->Text().empty(); })) << "Return sent nothing";
+  EXPECT_EQ(room->whisperIds, (std::vector<int64_t> {31, 32, 33})) << "the bar dropped a target";
+  room->CancelWhisper();  // the marker goes as talk
+  EXPECT_EQ(whispered("psst"), (std::vector<int32_t> {31, 32, 33}));
+
+  // The next user list replaces the set: Bob, not in it, is dropped again.
+  server.Send(userList({kOwnId, 31, 33}));
+  ASSERT_TRUE(RunLoopUntil([&] { return room->mOnlineUserIds && room->mOnlineUserIds->size() == 3; }));
+  room->multiWhisperOn = true;
+  room->AddWhisperUser(31, "Ann");
+  room->AddWhisperUser(32, "Bob");
+  room->AddWhisperUser(33, "Carol");
+  Say("again");
+  EXPECT_EQ(room->whisperIds, (std::vector<int64_t> {31, 33}));
+  room->CancelWhisper();
+  EXPECT_EQ(whispered("again"), (std::vector<int32_t> {31, 33}));
+  x.ParkPointer();
 }
 
 TEST_F(ChatLineTest, AWhisperToTargetsWhoAllLeftIsNotSent) {

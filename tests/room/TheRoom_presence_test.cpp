@@ -8,14 +8,7 @@ namespace {
 // A user list of (id, name) records in big-endian order; count may claim more than given.
 fw::MemoryBlock userList(const std::vector<std::pair<int32_t, std::string>>& users, int32_t count) {
   std::string body;
-  for (const auto& [id, name] : users) {
-    fw::MemoryBlock r(12 + static_cast<int64_t>(name.size()) - static_cast<int64_t>(name.size() % 4));
-    r.SetLittleEndian(false);
-    r.SetInt32Value(0, id);
-    r.SetUInt8Value(8, static_cast<uint8_t>(name.size()));
-    r.SetStringValue(9, name);
-    body += r.ToString();
-  }
+  for (const auto& [id, name] : users) body += UserListRecord(id, name);
   fw::MemoryBlock m = fw::MemoryBlock::FromString(Message(T("uLst"), body, count, false));
   m.SetLittleEndian(false);
   return m;

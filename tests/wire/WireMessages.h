@@ -49,6 +49,17 @@ inline std::string UserRecord(int32_t id, const std::string& name, bool little =
   return b.ToString();
 }
 
+// A record of the server's user list ('uLst'), big-endian: the id, 4 bytes of flags, the
+// name's length and the name, in whole 4-byte words.
+inline std::string UserListRecord(int32_t id, const std::string& name) {
+  fw::MemoryBlock r(12 + static_cast<int64_t>(name.size()) - static_cast<int64_t>(name.size() % 4));
+  r.SetLittleEndian(false);
+  r.SetInt32Value(0, id);
+  r.SetUInt8Value(8, static_cast<uint8_t>(name.size()));
+  r.SetStringValue(9, name);
+  return r.ToString();
+}
+
 // The server's opening message, which tells its byte order.
 inline std::string Opening(bool little) { return Message(T("tiyr"), "", 0, little); }
 
