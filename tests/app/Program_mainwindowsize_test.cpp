@@ -122,12 +122,16 @@ protected:
       wm.emplace();
       ASSERT_EQ(wm->Failure(), "");
     }
-    WithProfilePrefs(run, [&] {
-      Pref::SetMenuChecked("ViewSnapWindowtoRoomSize", false);
-      Pref::KelwinXY = stored;
-      Pref::LoadSavePrefs(false);
-    });
+    if (!freshProfile) {
+      WithProfilePrefs(run, [&] {
+        Pref::SetMenuChecked("ViewSnapWindowtoRoomSize", false);
+        Pref::KelwinXY = stored;
+        Pref::LoadSavePrefs(false);
+      });
+    }
   }
+  // Started the first time with no preferences at all, as a new user starts it.
+  bool freshProfile = false;
 
   // One session: started, its main window found at rest, closed with the title bar's close.
   // Where its main window stood; none when it never showed.
@@ -192,17 +196,11 @@ INSTANTIATE_TEST_SUITE_P(WindowManager, ProgramMainWindowRestarts, ::testing::Bo
 
 // A new user's first start: the window is sized from outside (a window manager's resize)
 // and closed with Ctrl+W; every later start shows it at that size and place again, closed
-// the same way, instead of growing by the chat field's extra height at each start.
+// the same way, instead of growing at each start by what its menu bar gives up as it takes
+// its own look.
 class ProgramMainWindowSizedFromOutside : public ProgramMainWindowRestarts {
 protected:
-  void SetUp() override {
-    if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
-    ASSERT_TRUE(x.Ok()) << "no X display";
-    if (GetParam()) {
-      wm.emplace();
-      ASSERT_EQ(wm->Failure(), "");
-    }
-  }
+  ProgramMainWindowSizedFromOutside() { freshProfile = true; }
 
   // Started, its main window found and through the start-up; none when it never showed.
   std::optional<kc_test::XObserver::WindowId> Open() {
