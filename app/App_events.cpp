@@ -19,6 +19,7 @@ App::App() {
   Now = [] { return double(std::time(nullptr)); };
   LockWait = [](int64_t ms) { fw::DoEvents(ms); };
   RequestQuit = [this] { Quit(); };
+  Globals::QuitBySignal = false;
   Constructor();
 }
 
@@ -153,6 +154,12 @@ bool App::Event_UnhandledException(std::exception_ptr e) {
   const std::string text = kind + " (" + std::to_string(number) + "): " + message;
   Globals::AppendCrashLog("CRASH", stack.empty() ? text : text + " | " + stackLine(stack));
   Globals::CrashRingFlush();
+  if (Globals::QuitBySignal) {
+    // Nobody is there to answer at a logout: the quit goes on.
+    Globals::DebugLogCat(Globals::BOO, "[QUIT] the quit asked by the system met " + text, fw::Color::RGB(255, 0, 0));
+    Globals::CrashRingFlush();
+    return true;
+  }
   if (Pref::crashReportingEnabled) {
     fw::MessageDialog ask;
     ask.Title = ask.Message = Strings::crashdlg_title();

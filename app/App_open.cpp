@@ -396,6 +396,7 @@ void App::Event_Open() {
 }
 
 void App::RequestTermination() {
+  Globals::QuitBySignal = true;
   if (mInStartUp && !mTerminationHeld) {
     mTerminationHeld = true;
     return;

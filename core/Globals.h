@@ -30,6 +30,9 @@ namespace Globals {
 extern bool AppActive;
 // Set when the main window closes: from then on nothing here reaches for the debug consoles.
 extern bool MainClosed;
+// Set when the system asks the program to end (a logout, SIGTERM): such a quit waits on no
+// dialog, and what it meets goes to the debug log instead.
+extern bool QuitBySignal;
 
 // ====================================================== Diagnostics: where the logs live
 // The data folder is not known before start-up resolves it. Until this is called the crash

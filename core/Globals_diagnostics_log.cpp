@@ -9,6 +9,7 @@ namespace Globals {
 
 bool AppActive = false;
 bool MainClosed = false;
+bool QuitBySignal = false;
 
 std::function<bool()> MainDebugEnabled;
 std::function<bool()> MainBetaDebugEnabled;

@@ -26,6 +26,7 @@ bool gCollectingOnlyTheUser = false;
 
 void ShowPrefMessage(const std::string& text) {
   Globals::DebugLogCat(Globals::USR, "[PREFS] " + text, fw::Color::RGB(255, 0, 0));
+  if (Globals::QuitBySignal) return;  // a logout's quit waits on no one
   Globals::ShowStandardAlert(nullptr, fw::MessageDialog::Caution, text, "", "OK", "", "");
 }
 
@@ -50,6 +51,7 @@ void WritePrefFile(const fw::FolderItem& temporary, bool alert, const std::funct
     return;
   }
   if (parent) fw::TakeOverBackgroundSave(parent.Child(FinalName(temporary.Name())));
+  const fw::ReplaceLock replacing(parent);
   std::shared_ptr<fw::BinaryStream> stream;
   try {
     stream = fw::BinaryStream::Create(temporary);

@@ -102,11 +102,14 @@ void Main::Event_Restore() {
 
 void Main::Event_Minimize() {
   Globals::minimizeHidden.clear();
+  mMinimizePlaces.clear();
   fw::Application& app = fw::App();
   for (int64_t i = app.WindowCount() - 1; i >= 0; --i) {
     auto w = app.WindowAt(i);
     if (!w || w.get() == this || w->WindowKind() != Kind::Floating || !w->Visible()) continue;
-    Globals::minimizeHidden.push_back(int64_t(reinterpret_cast<intptr_t>(w->Handle())));
+    const int64_t handle = int64_t(reinterpret_cast<intptr_t>(w->Handle()));
+    Globals::minimizeHidden.push_back(handle);
+    mMinimizePlaces[handle] = {w->Left(), w->Top()};
     w->Hide();
     Globals::DebugLogCat(Globals::UI, "[HTMLLOG] Minimize HID " + w->Title(), kHtmlLogOrange);
   }

@@ -70,10 +70,14 @@ void Main::RestoreMinimizeHidden() {
     if (std::find(Globals::minimizeHidden.begin(), Globals::minimizeHidden.end(), handle) ==
         Globals::minimizeHidden.end())
       continue;
+    // Shown again where it stood: a window manager places a window mapped anew as it
+    // places a new one.
+    if (auto at = mMinimizePlaces.find(handle); at != mMinimizePlaces.end()) w->Move(at->second.first, at->second.second);
     w->Show();
     Globals::DebugLogCat(Globals::UI, "[HTMLLOG] Restore SHOWED " + w->Title(), fw::Color::RGB(0xFF, 0x8C, 0x00));
   }
   Globals::minimizeHidden.clear();
+  mMinimizePlaces.clear();
 }
 
 void Main::LinuxSplashResizeAgain() {

@@ -77,8 +77,10 @@ void Main::Event_Open() {
   // 7-8.
   SoundMenu::Bind(*this);
   ApplyTabBadgePref();
-  ApplySavedWindowPosition();
+  // The field's growth goes on the window as laid out, before the saved size: a size saved
+  // at the last close already holds it.
   ApplyChatInputSize();
+  ApplySavedWindowPosition();
   // 9. The prop editor's menu belongs to its own window: the last one of that name goes.
   if (auto bar = MenuBar()) {
     for (int64_t i = bar->Count() - 1; i >= 0; --i) {

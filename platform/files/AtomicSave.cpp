@@ -1,6 +1,7 @@
 #include "platform/files/AtomicSave.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <unordered_map>
 
@@ -107,6 +109,36 @@ void takeOverBackgroundSave(const std::string& path) {
 
 }  // namespace
 
+namespace {
+// The folders this thread holds a ReplaceLock of: a save nested in another's writer would
+// otherwise wait on its own thread's lock.
+thread_local std::set<std::string> tHeldFolders;
+}  // namespace
+
+ReplaceLock::ReplaceLock(const FolderItem& folder) {
+  if (!folder) return;
+  const std::string path = folder.NativePath();
+  if (tHeldFolders.count(path)) return;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  int rc;
+  while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  if (rc != 0) {
+    ::close(fd);
+    return;
+  }
+  fd_ = fd;
+  path_ = path;
+  tHeldFolders.insert(path_);
+}
+
+ReplaceLock::~ReplaceLock() {
+  if (fd_ < 0) return;
+  tHeldFolders.erase(path_);
+  ::close(fd_);  // ends the lock
+}
+
 // So that the rename itself survives a power cut, not only the bytes.
 void SyncFolder(const FolderItem& folder) {
   int fd = ::open(folder.NativePath().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -125,6 +157,7 @@ void saveNow(const FolderItem& file, const std::function<void(BinaryStream&)>& w
   FolderItem temporary = parent.Child(file.Name() + ".tmp");
   if (!temporary) throw InvalidArgumentException("cannot save \"" + file.NativePath() + "\"");
 
+  const ReplaceLock replacing(parent);
   // When this raises, nothing was created: a folder of that name, say, is not ours to remove.
   std::shared_ptr<BinaryStream> stream = BinaryStream::Create(temporary);
   try {

@@ -54,6 +54,23 @@ void StopBackgroundSaves();
 // Whether every such body had ended.
 bool EndBackgroundWork(int64_t boundMs);
 
+// Held by a writer from the creation of a file's ".tmp" to its rename: copies of the
+// program that share a profile write the same ".tmp" names, and without it one copy's
+// rename would put in place what another is still writing, and the other's rename fail.
+// Waits while another process holds it for the folder; a thread already holding it for
+// the folder passes. Without a folder that can be opened, it holds nothing.
+class ReplaceLock {
+public:
+  explicit ReplaceLock(const FolderItem& folder);
+  ~ReplaceLock();
+  ReplaceLock(const ReplaceLock&) = delete;
+  ReplaceLock& operator=(const ReplaceLock&) = delete;
+
+private:
+  int fd_ { -1 };
+  std::string path_;
+};
+
 // Flushes a folder's entries to the disk, so that renames in it survive a power cut; a
 // writer of several files syncs their folder once after the last rename. Nothing for a
 // folder that cannot be opened.

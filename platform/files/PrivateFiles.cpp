@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/AtomicSave.h"
+#include "platform/files/FolderItem.h"
+
 namespace fw {
 
 namespace {
@@ -52,6 +55,7 @@ bool writeAll(int fd, const char* data, size_t size) {
 template <typename Fill>
 bool writeThenRename(const std::string& path, std::string& error, Fill fill) {
   const std::string temp = path + ".tmp";
+  const ReplaceLock replacing(FolderItem(std::filesystem::path(path).parent_path().string()));
   ::unlink(temp.c_str());
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {

@@ -65,6 +65,8 @@ struct WindowGlue {
   GtkWidget* menuWidget { nullptr };
   int lastX { INT32_MIN }, lastY { INT32_MIN };
   int64_t askedWidth { 0 }, askedHeight { 0 };  // the last size the program asked for
+  // A size asked of the shown window that its layout has not been given yet.
+  bool sizeAskPending { false };
   // The menu bar's height that the last size asked counted on (none before the first ask).
   // A bar restyled after the window was sized (a style sheet added once the window is open)
   // would otherwise give its difference to the content, or take it.
@@ -357,6 +359,7 @@ Window::Window(Kind kind, Placement placement, int64_t width, int64_t height)
     host_->Resized(w, h);
     width_ = w;
     height_ = h;
+    if (w == glue_->askedWidth && h == glue_->askedHeight) glue_->sizeAskPending = false;
     glue_->keepAskedContent();
     Event_Resizing();
     glue_->resizedLater.Cancel();
@@ -589,6 +592,7 @@ void SetFullScreenKeys(Window& window, std::function<bool()> toggle) {
 void Window::Resize(int64_t width, int64_t height) {
   glue_->askedWidth = width;
   glue_->askedHeight = height;
+  glue_->sizeAskPending = gtk_widget_get_realized(glue_->window);
   if (!gtk_widget_get_realized(glue_->window)) {
     // Before it is shown, the window takes the layout's size as its own.
     width_ = width;
@@ -655,8 +659,12 @@ void Window::show(bool activate) {
   const int64_t shownWidth = width_, shownHeight = height_;
   if (!opened_ && kind_ != Kind::Sheet)
     centred = placeOnScreen(*this, glue_->window, width_, height_ + glue_->menuHeight());
-  glue_->askedWidth = width_;
-  glue_->askedHeight = height_;
+  // Shown again before the display answered a size asked of it, the window keeps that
+  // ask: its menu bar's later change of height is then still made up for.
+  if (!glue_->sizeAskPending) {
+    glue_->askedWidth = width_;
+    glue_->askedHeight = height_;
+  }
   markMoved(glue_->window, false);
   glue_->hideWaiting = false;
   glue_->hideLater.Cancel();

@@ -118,6 +118,62 @@ TEST_F(ProgramDialogFramesManaged, AMinimisedQuestionComesBackWithTheMainWindow)
   CloseAndExpectCleanEnd();
 }
 
+// The Prop Bag and the Chat Log, hidden while a minimised question keeps the program
+// minimised, come back where they stood once it is answered, not where the window manager
+// would put a new window.
+TEST_F(ProgramDialogFramesManaged, WindowsHiddenByAMinimisedQuestionComeBackWhereTheyStood) {
+  ASSERT_TRUE(FocusMainWindow());
+  x.PressKey("p", true);  // Window > Prop Bag
+  struct Shown {
+    const char* title;
+    std::optional<WindowId> id {};
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  Shown shown[] = {{"Prop Bag"}, {"Chat Log"}};
+  for (Shown& s : shown) {
+    s.id = Comes(s.title);
+    ASSERT_TRUE(s.id) << s.title << " is not shown";
+    // Where it stays: the same place at several looks in a row.
+    int same = 0, px = 0, py = 0;
+    ASSERT_TRUE(WaitFor([&] {
+      if (!x.ScreenRect(*s.id, s.x, s.y, s.w, s.h)) return false;
+      same = (s.x == px && s.y == py) ? same + 1 : 0;
+      px = s.x, py = s.y;
+      return same >= 5;
+    }, 20000)) << s.title << " does not hold still";
+  }
+  ASSERT_TRUE(FocusMainWindow());
+  x.PressKey("F10");
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedMenus().empty(); }, 20000)) << "F10 opened no menu";
+  for (int i = 0; i < 6; ++i) x.PressKey("Up");
+  x.PressKey("Right");
+  x.PressKey("Return");  // File > Cache Control > Purge Prop Cache
+  std::optional<WindowId> question;
+  ASSERT_TRUE(WaitFor([&] {
+    for (auto w : x.WindowsOf(run.pid))
+      if (x.IsMapped(w) && w != *window && w != *shown[0].id && w != *shown[1].id && x.FocusSteadily(w, 3000))
+        question = w;
+    return question.has_value();
+  }, 30000)) << "no question";
+  ASSERT_TRUE(x.AskToMinimise(*question));
+  for (const Shown& s : shown)
+    EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*s.id); }, 20000)) << s.title << " stayed on the screen";
+  ASSERT_TRUE(WaitFor([&] { return x.IsMapped(*question); }, 20000)) << "the minimised question stayed hidden";
+  ASSERT_TRUE(x.FocusSteadily(*question));
+  x.PressKey("Escape");
+  ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*question); }, 20000)) << "Escape did not answer the question";
+  ASSERT_TRUE(FocusMainWindow());
+  for (const Shown& s : shown) {
+    int nx = 0, ny = 0, nw = 0, nh = 0;
+    EXPECT_TRUE(WaitFor([&] { return x.IsMapped(*s.id) && x.ScreenRect(*s.id, nx, ny, nw, nh) && nx == s.x && ny == s.y; },
+                        20000))
+        << s.title << " came back at " << nx << "," << ny << ", it stood at " << s.x << "," << s.y;
+    EXPECT_EQ(nw, s.w);
+    EXPECT_EQ(nh, s.h);
+  }
+  CloseAndExpectCleanEnd();
+}
+
 // Tools > Operator asks for the password in a dialog, which may be minimised; a password
 // too long for the server is answered by an alert, framed with a close box alone.
 TEST_F(ProgramDialogFramesUser, TheOperatorPromptAndItsAlertAreFramedAsDialogs) {

@@ -4,6 +4,7 @@
 // splash picture's size, as it takes any room's.)
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -121,12 +122,16 @@ protected:
       wm.emplace();
       ASSERT_EQ(wm->Failure(), "");
     }
-    WithProfilePrefs(run, [&] {
-      Pref::SetMenuChecked("ViewSnapWindowtoRoomSize", false);
-      Pref::KelwinXY = stored;
-      Pref::LoadSavePrefs(false);
-    });
+    if (!freshProfile) {
+      WithProfilePrefs(run, [&] {
+        Pref::SetMenuChecked("ViewSnapWindowtoRoomSize", false);
+        Pref::KelwinXY = stored;
+        Pref::LoadSavePrefs(false);
+      });
+    }
   }
+  // Started the first time with no preferences at all, as a new user starts it.
+  bool freshProfile = false;
 
   // One session: started, its main window found at rest, closed with the title bar's close.
   // Where its main window stood; none when it never showed.
@@ -187,6 +192,70 @@ TEST_P(ProgramMainWindowRestarts, ThePlaceAndSizeStoredComeBackTheSameAfterEachR
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, ProgramMainWindowRestarts, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "UnderOpenbox" : "WithoutWindowManager"; });
+
+// A new user's first start: the window is sized from outside (a window manager's resize)
+// and closed with Ctrl+W; every later start shows it at that size and place again, closed
+// the same way, instead of growing at each start by what its menu bar gives up as it takes
+// its own look.
+class ProgramMainWindowSizedFromOutside : public ProgramMainWindowRestarts {
+protected:
+  ProgramMainWindowSizedFromOutside() { freshProfile = true; }
+
+  // Started, its main window found and through the start-up; none when it never showed.
+  std::optional<kc_test::XObserver::WindowId> Open() {
+    run.exitStatus.reset();
+    if (!run.Start({"keldar://testbed.invalid:9/1"})) return std::nullopt;
+    std::optional<kc_test::XObserver::WindowId> main;
+    WaitFor([&] { return (main = x.MappedWindowTitleStarting(run.pid, "KeldarChat v5")).has_value(); }, 20000);
+    if (main) run.WaitForStartUpEnd(20000);
+    return main;
+  }
+  Rect Settled(kc_test::XObserver::WindowId main, const std::function<bool(const Rect&)>& wanted) {
+    Rect r;
+    WaitFor([&] { return x.ScreenRect(main, r.x, r.y, r.w, r.h) && wanted(r); }, 20000);
+    SteadyImage(x, main, {0, 0, r.w, r.h});
+    x.ScreenRect(main, r.x, r.y, r.w, r.h);
+    return r;
+  }
+  void CloseWithCtrlW(kc_test::XObserver::WindowId main) {
+    EXPECT_TRUE(x.FocusSteadily(main, 15000, 150));
+    EXPECT_TRUE(x.PressKey("w", true));
+    EXPECT_TRUE(run.WaitForExit(20000)) << "the program did not end within 20 s of Ctrl+W";
+  }
+};
+
+TEST_P(ProgramMainWindowSizedFromOutside, ComesBackAtTheSizeGivenAfterEachStart) {
+  const auto first = Open();
+  ASSERT_TRUE(first) << "no main window";
+  Settled(*first, [](const Rect&) { return true; });
+  // View > Snap to Room Size, the sixth item of the third menu, unticked.
+  ASSERT_TRUE(x.FocusSteadily(*first, 15000, 150));
+  x.PressKey("F10");
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedMenus().empty(); }, 20000)) << "F10 opened no menu";
+  for (int i = 0; i < 2; ++i) x.PressKey("Right");
+  for (int i = 0; i < 6; ++i) x.PressKey("Down");
+  x.PressKey("Return");
+  ASSERT_TRUE(WaitFor([&] { return x.MappedMenus().empty(); }, 20000));
+  ASSERT_TRUE(x.Resize(*first, 820, 560));
+  const Rect sized = Settled(*first, [](const Rect& r) { return r.w == 820 && r.h == 560; });
+  ASSERT_EQ(Describe(sized), "820x560") << "the resize from outside was not taken";
+  CloseWithCtrlW(*first);
+  WithProfilePrefs(run, [] {
+    Pref::LoadSavePrefs(true);
+    ASSERT_FALSE(Pref::MenuChecked("ViewSnapWindowtoRoomSize")) << "the menu did not untick Snap to Room Size";
+  });
+  for (int start = 2; start <= 4; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    const auto main = Open();
+    ASSERT_TRUE(main) << "no main window";
+    const Rect shown = Settled(*main, [&](const Rect& r) { return r == sized; });
+    EXPECT_EQ(Place(shown), Place(sized));
+    CloseWithCtrlW(*main);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, ProgramMainWindowSizedFromOutside, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "UnderOpenbox" : "WithoutWindowManager"; });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramOptions.h"
+#include "tests/app/ProgramPixels.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/XObserver.h"
 
@@ -111,6 +112,58 @@ TEST(ProgramPrefs, ANewThemeNamedInThePromptIsSavedInTheProfile) {
     return false;
   };
   EXPECT_TRUE(WaitFor(found, 15000)) << "Themes/my-theme.json did not appear under " << data;
+  run.Kill();
+}
+
+// Props > "Restore from backup..." opens the restore window, whose hint shows all its lines
+// above the list's heading: the rows between the hint's top and the heading hold three
+// bands of text, the last of them ended before the heading begins.
+TEST(ProgramPrefs, TheRestoreWindowOpenedFromThePropsPaneShowsItsWholeHint) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok()) << "no X display";
+  x.ParkPointer();
+  ProgramRun run {"prefsrestore"};
+  auto prefs = openPrefs(x, run);
+  ASSERT_TRUE(prefs) << "no preferences window came up";
+  std::optional<kc_test::XObserver::Image> shot;
+  ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width >= 720; }, 10000));
+  const int top = shot->height - 638, wider = shot->width - 720;
+  ASSERT_TRUE(x.Click(*prefs, 50, top + 4 * 28 + 14));  // the "Props" row, the fifth
+  std::optional<kc_test::XObserver::WindowId> restore;
+  ASSERT_TRUE(WaitFor([&] {
+    x.Click(*prefs, 170 + wider + 140, top + 425 + 11);
+    return WaitFor([&] { return (restore = x.MappedWindowTitled(run.pid, "Restore Prop Bag from Backup")).has_value(); },
+                   3000);
+  }, 20000)) << "no restore window came up";
+  std::optional<kc_test::XObserver::Image> dialog;
+  ASSERT_TRUE(WaitFor([&] { return (dialog = x.Grab(*restore)).has_value(); }, 10000));
+  dialog = kc_app_test::SteadyImage(x, *restore, {0, 0, dialog->width, dialog->height});
+  ASSERT_TRUE(dialog);
+  // The list begins at the first row where, right of the hint, it differs from the margin.
+  int listTop = 34;
+  while (listTop < dialog->height && dialog->At(560, listTop) == dialog->At(dialog->width - 6, listTop)) ++listTop;
+  ASSERT_LT(listTop, dialog->height) << "no list found";
+  // The bands of rows with dark (text) pixels from the hint's top down to the list.
+  auto darkIn = [&](int y) {
+    int n = 0;
+    for (int px = 16; px < 504 && px < dialog->width; ++px) {
+      const uint32_t c = dialog->At(px, y);
+      n += (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF) < 3 * 150;
+    }
+    return n;
+  };
+  int bands = 0, lastText = 0;
+  bool inBand = false;
+  for (int y = 34; y < listTop; ++y) {
+    const bool text = darkIn(y) > 0;
+    if (text && !inBand) ++bands;
+    if (text) lastText = y;
+    inBand = text;
+  }
+  EXPECT_EQ(bands, 3) << "lines of the hint shown above the list's heading";
+  EXPECT_LT(lastText, listTop - 2) << "the hint's last line runs on under the list's heading at " << listTop;
+  x.PressKey("Escape");
   run.Kill();
 }
 

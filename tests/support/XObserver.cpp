@@ -420,6 +420,13 @@ bool XObserver::Move(WindowId w, int x, int y) {
   return true;
 }
 
+bool XObserver::Resize(WindowId w, int width, int height) {
+  if (!display_ || width < 1 || height < 1) return false;
+  XResizeWindow(D(display_), w, unsigned(width), unsigned(height));
+  XSync(D(display_), False);
+  return true;
+}
+
 bool XObserver::TypeText(const std::string& text) {
   if (!display_ || !hasXTest(D(display_))) return false;
   for (char c : text) {

@@ -110,6 +110,9 @@ public:
   // The top-level window moved to a screen position, as a person dragging its title bar
   // would (with no window manager, nothing else moves it).
   bool Move(WindowId w, int x, int y);
+  // The top-level window sized from outside, as a window manager's resize (or a tool that
+  // asks through it) sizes it: a request to the manager when one runs.
+  bool Resize(WindowId w, int width, int height);
   // Presses and releases keys through the XTest extension, as a person types them: each
   // printable ASCII character of text (Shift held where the layout needs it), or one key
   // by its keysym name ("Return", "KP_Enter", "Up", "BackSpace"), with Control held when

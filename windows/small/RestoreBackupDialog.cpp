@@ -10,6 +10,7 @@
 #include "platform/base/String.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/LabelMeasure.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/Screen.h"
@@ -95,6 +96,7 @@ RestoreBackupDialog::RestoreBackupDialog() : fw::Window(Kind::MovableModal, Plac
          &RestoreBackupDialog::btnOpenFolder_Action);
   button(btnCancel, "btnCancel", Strings::cancel(), 292, 80, false, &RestoreBackupDialog::btnCancel_Action);
   btnCancel->SetCancel(true);
+  FitHintAboveList();
 }
 
 std::string RestoreBackupDialog::HumanBytes(int64_t bytes) { return AnimCacheManagerDialog::HumanBytes(bytes); }
@@ -199,4 +201,16 @@ void RestoreBackupDialog::Event_Open() {
   }
   Theme::AttachScrollSkin(backupsList.get(), true, false);
   fw::Window::Event_Open();
+}
+
+void RestoreBackupDialog::FitHintAboveList() {
+  // The hint takes the lines its text needs in the font in use, which the two lines laid out
+  // for it do not hold in every font; the list gives up the height from its top, so that its
+  // heading stays below the last line and the buttons stay where they are.
+  const int64_t gap = backupsList->Top() - (hintLabel->Top() + hintLabel->Height());
+  const int64_t grow = fw::LabelNeededHeight(*hintLabel, hintLabel->Width()) - hintLabel->Height();
+  if (grow <= 0) return;
+  hintLabel->SetHeight(hintLabel->Height() + grow);
+  backupsList->SetBounds(backupsList->Left(), hintLabel->Top() + hintLabel->Height() + gap, backupsList->Width(),
+                         backupsList->Height() - grow);
 }

@@ -35,6 +35,8 @@ public:
   bool Event_KeyDown(const std::string& key) override;
   void Event_Open() override;
   void PopulateBackupsList();
+  // The hint grown to the lines its text needs, the list below it shortened by as much.
+  void FitHintAboveList();
 
   // ---- without a display
   struct Backup {

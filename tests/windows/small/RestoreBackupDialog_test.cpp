@@ -11,6 +11,8 @@
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/LabelMeasure.h"
+#include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/loop/Loop.h"
@@ -116,6 +118,22 @@ TEST_F(RestoreDialog, ListsTheBackupsNewestFirstAndStoresTheConfirmedOne) {
   Pref::pendingRestoreBackup.clear();
   Pref::LoadSavePrefs(true);
   EXPECT_EQ(Pref::pendingRestoreBackup, "PropBag.bundle-20240101-100000");
+}
+
+// The hint's every line shows above the list's heading, in whatever font the desktop gives:
+// the list gives up the height it grows by from its top, and the buttons keep their places.
+TEST_F(RestoreDialog, TheHintShowsAllItsLinesAboveTheList) {
+  auto d = RestoreBackupDialog::Instance();
+  d->Show();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return d->OnScreen(); }, 20000));
+  auto& hint = *d->hintLabel;
+  EXPECT_EQ(hint.Text(),
+            "KeldarChat will save a snapshot of your current bag before restoring (so you can roll back). The restore "
+            "runs at the next launch, so KeldarChat will close after you confirm.");
+  EXPECT_LE(fw::LabelNeededHeight(hint, hint.Width()), hint.Height()) << "the hint's lines are cut";
+  EXPECT_GE(d->backupsList->Top(), hint.Top() + hint.Height() + 6) << "the list's heading covers the hint";
+  EXPECT_EQ(d->backupsList->Top() + d->backupsList->Height(), 274) << "the list's bottom stays";
+  EXPECT_EQ(d->btnRestore->Top(), 320);
 }
 
 TEST_F(RestoreDialog, EscapeClosesAndAMissingFolderListsNothing) {
