@@ -27,6 +27,8 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/MessageDialog.h"
 #include "props/PropBagStore.h"
+#include "graphics/MyPicture.h"
+#include "props/PropCache.h"
 #include "props/PropM.h"
 #include "props/PropSmileys.h"
 #include "room/media/RoomMediaHooks.h"

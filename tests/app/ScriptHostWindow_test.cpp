@@ -27,6 +27,7 @@
 #include "mainwindow/menus/MainMenuBar.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "platform/gui/PromptDialog.h"
+#include "ui/tabs/CustomTabPanelTabs.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Application.h"
 #include "room/TheRoom.h"
