@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/OutputBudget.h"
+#include "core/PacedLatest.h"
 #include "room/session/SessionHooks.h"
 
 // A prompt a server may ask for at every message: one open at a time. A request meanwhile
@@ -28,4 +29,6 @@ struct TheRoomStateTokens {
   bool mRoomPwAsked { false };
   PromptTurn mRoomPwTurn;
   std::shared_ptr<SessionHooks::OpenWindow> mPropAuthWin;
+  // Its window comes up at most once every two seconds, the latest request shown.
+  PacedLatest mPropAuthPace { 2 };
 };

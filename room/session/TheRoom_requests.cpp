@@ -44,19 +44,27 @@ std::string TheRoom::AttestReply(int64_t nonce) {
 
 void TheRoom::AskPropAuth(const std::vector<int64_t>& ids, int64_t mins, bool open) {
   if (ids.empty()) return;
-  if (mPropAuthWin) {
-    try {
-      mPropAuthWin->Close();
-    } catch (...) {
-    }
-    mPropAuthWin.reset();
-  }
   debugLog(3, "[PROPAUTH] asked about " + std::to_string(ids.size()) + " prop(s)", 0x00FF00);
-  try {
-    mPropAuthWin = SessionHooks::Get<SessionHooks::Dialogs>().OpenPropAuth(*this, ids, mins, open);
-  } catch (...) {
-    mPropAuthWin.reset();
-  }
+  // A server asking at every message would else raise a new window at each: it comes up at
+  // most once a gap, showing the latest request.
+  std::weak_ptr<bool> life = mLife;
+  mPropAuthPace.Ask(
+      [this, life, ids, mins, open] {
+        if (life.expired() || mDestroyed) return;
+        if (mPropAuthWin) {
+          try {
+            mPropAuthWin->Close();
+          } catch (...) {
+          }
+          mPropAuthWin.reset();
+        }
+        try {
+          mPropAuthWin = SessionHooks::Get<SessionHooks::Dialogs>().OpenPropAuth(*this, ids, mins, open);
+        } catch (...) {
+          mPropAuthWin.reset();
+        }
+      },
+      [this] { debugLog(3, "[PROPAUTH] asked again within two seconds: the latest request shows when they end", 0x00FF00); });
 }
 
 void TheRoom::AskNickPassword(const std::string& mode, const std::string& salt, const std::string& nick) {

@@ -206,9 +206,39 @@ TEST_F(RequestTest, PropAuthorisationKeepsOneWindow) {
   session.AskPropAuth({}, 30, false);
   EXPECT_EQ(d->closed, 0) << "an empty request leaves the window open";
   session.AskPropAuth({7}, 10, true);
+  ASSERT_TRUE(RunLoopUntil([&] { return d->opened == 2; }, 10000)) << "a gap after the first";
   EXPECT_EQ(d->opened, 2);
   EXPECT_EQ(d->closed, 1);
   EXPECT_EQ(d->ids, std::vector<int64_t>{7});
+  SessionHooks::Install(dialogs);
+}
+
+// A server asking for prop approval at every message: the window comes up once, and once
+// more a gap later with the latest request; one log line for those passed over.
+TEST_F(RequestTest, PropAuthorisationRequestsInABurstRaiseTheWindowOnceAGapTheLatestShown) {
+  struct Dialogs : RecordingDialogs {
+    int opened = 0;
+    std::vector<int64_t> ids;
+    std::shared_ptr<SessionHooks::OpenWindow> OpenPropAuth(TheRoom&, const std::vector<int64_t>& i, int64_t,
+                                                           bool) override {
+      ++opened;
+      ids = i;
+      return std::make_shared<SessionHooks::OpenWindow>();
+    }
+  };
+  auto d = std::make_shared<Dialogs>();
+  SessionHooks::Install(d);
+  ClearCrashRing();
+  for (int64_t i = 1; i <= 200; ++i) session.AskPropAuth({i}, 30, false);
+  EXPECT_EQ(d->opened, 1);
+  EXPECT_EQ(d->ids, std::vector<int64_t> {1});
+  ASSERT_TRUE(RunLoopUntil([&] { return d->opened >= 2; }, 10000));
+  fw::DoEvents(200);  // room for a third window, which must not come
+  EXPECT_EQ(d->opened, 2);
+  EXPECT_EQ(d->ids, std::vector<int64_t> {200}) << "the latest request";
+  const std::string ring = Globals::DumpCrashLog(), line = "[PROPAUTH] asked again within two seconds";
+  EXPECT_NE(ring.find(line), std::string::npos) << ring;
+  EXPECT_EQ(ring.find(line), ring.rfind(line)) << "one line for the burst";
   SessionHooks::Install(dialogs);
 }
 
