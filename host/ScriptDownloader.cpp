@@ -15,6 +15,7 @@
 #include "net/TransferText.h"
 #include "host/KeldarController.h"
 #include "host/KeldarZirnModule.h"
+#include "host/pen_commands.h"
 #include "room/TheRoom.h"
 
 namespace {
@@ -188,7 +189,7 @@ void ScriptDownloader::tokenize(const std::string& text) {
 }
 
 void ScriptDownloader::LoadIEpage(const std::string& title, const std::string& html, const std::string& url) {
-  HostHooks::Get().LoadIEpage(title, html, url);
+  if (controller) KeldarPenCommands::ShowReceivedPage(*controller, title, html, url);
 }
 
 void ScriptDownloader::Event_Error(const fw::FolderItem&, const std::string& url, const std::string& message, int64_t,

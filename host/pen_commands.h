@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+class KeldarController;
+
 namespace KeldarPenCommands {
 void Register();
 // One family each (pen_commands.cpp, pen_drawing.cpp, sound_commands.cpp, sound_values.cpp,
@@ -18,6 +20,9 @@ void RegisterWebCache();  // web_cache.cpp
 void RegisterWebHeaders();  // web_headers.cpp
 void RegisterWebFiles();  // web_files.cpp
 void RegisterWebPages();  // web_pages.cpp
+// A page a script download received, shown in the browser window at LOADWEBSITE's pace.
+void ShowReceivedPage(KeldarController& kc, const std::string& title, const std::string& html,
+                      const std::string& base);
 // LOADWEBSITE's pace back to a fresh program's: no page waiting, the next one opens at once.
 void ResetWebsitePace();
 void RegisterWebVideo();  // web_video.cpp

@@ -1,16 +1,16 @@
 // LOADWEBSITE opens an address in the program's browser window; WEBLOCATION, WEBTITLE,
 // WEBSCRIPT, WEBFOCUS and WEBDIALOGS ask about and act on a spot's page.
 #include <exception>
+#include <functional>
 #include <string>
 
 #include "core/Globals.h"
-#include "core/OutputBudget.h"
+#include "core/PacedLatest.h"
 #include "core/StringUtils.h"
 #include "host/HostCommandFrame.h"
 #include "host/HostHooks.h"
 #include "host/pen_commands.h"
 #include "platform/base/TextEncoding.h"
-#include "platform/loop/Loop.h"
 #include "room/embeds/WebViewService.h"
 #include "room/model/DoorInfo.h"
 
@@ -27,38 +27,33 @@ std::shared_ptr<DoorInfo> SpotOf(ZirnExecutionContext& c, int64_t id) {
 }
 
 // One page every two seconds for the whole program, as there is one browser window: a room
-// loading pages in a loop would otherwise bring the window back as fast as it is closed. An
-// address allowed within the gap waits and is loaded when the gap ends, a later one taking
-// its place (the ones between are dropped, one line for each burst of them); an answer that
-// comes after a later address was taken up is dropped too, so the last address asked wins.
+// loading pages in a loop, or receiving them, would otherwise bring the window back as fast
+// as it is closed. A page within the gap waits and is shown when the gap ends, a later one
+// taking its place (one line for each burst of those dropped); an address check answered
+// after a later page was taken up is dropped too, so the last page asked wins.
 struct WebsitePace {
   static constexpr double kGapSeconds = 2;
-  OutputBudget loads { 1 / kGapSeconds, 1 };
-  uint64_t dropNote { 0 };
+  PacedLatest pages { kGapSeconds };
   uint64_t asked { 0 }, taken { 0 };
   std::string waiting;
-  std::weak_ptr<KeldarController> waitingFor;
-  fw::CallLaterHandle due;
 
-  void Allowed(KeldarController& kc, const std::string& address, uint64_t seq) {
+  void Allowed(KeldarController& kc, const std::string& dropLine, uint64_t seq, bool shownTabOnly,
+               std::function<void()> show) {
     if (seq < taken) return;
     taken = seq;
-    if (!due.Pending() && loads.TryCharge()) return HostHooks::Get().LoadWebsite(address);
-    if (due.Pending() && loads.FullSince(dropNote))
-      Globals::AppendCrashLog("SEC", "LOADWEBSITE dropped address: " + fw::CutUTF8(waiting, 96) +
-                                         " (a later one takes its place; one page opens every two seconds)");
-    waiting = address;
-    waitingFor = kc.parentroom->KeldarControl;
-    if (!due.Pending()) arm();
-  }
-  void arm() {
-    due = fw::CallLater(int64_t(loads.MicrosUntil() / 1000) + 1, [this] {
-      if (!loads.TryCharge()) return arm();
-      auto kc = waitingFor.lock();
-      // The tab that asked is closed or no longer shown: its page is not for this one.
-      if (kc && kc->parentroom && !kc->staleRun && kc->isShownRoom()) HostHooks::Get().LoadWebsite(waiting);
-      waiting.clear();
-    });
+    std::weak_ptr<KeldarController> asker = kc.parentroom->KeldarControl;
+    pages.Ask(
+        [this, asker, shownTabOnly, show = std::move(show)] {
+          waiting.clear();
+          auto k = asker.lock();
+          // The tab that asked is closed (or, for an address, no longer shown): not for this one.
+          if (k && k->parentroom && (!shownTabOnly || (!k->staleRun && k->isShownRoom()))) show();
+        },
+        [this] {
+          Globals::AppendCrashLog("SEC", waiting + " (a later one takes its place; one page opens every two seconds)");
+        });
+    // The line naming it, should a later one take its place.
+    if (pages.Waiting()) waiting = dropLine;
   }
 };
 
@@ -79,7 +74,10 @@ void LoadWebsite(ZirnExecutionContext& c) {
   const uint64_t seq = ++Pace().asked;
   // The page waits for the tab's slow names rather than being refused: only the latest counts.
   kc->WhenHostAllowed(
-      address, refusal, [address, seq](KeldarController& k) { Pace().Allowed(k, address, seq); },
+      address, refusal,
+      [address, seq](KeldarController& k) {
+        Pace().Allowed(k, "LOADWEBSITE dropped address: " + fw::CutUTF8(address, 96), seq, true, [address] { HostHooks::Get().LoadWebsite(address); });
+      },
       Globals::ScriptHostWhenFull::WaitLatest);
 }
 
@@ -140,7 +138,15 @@ const HostCommandRow kRows[] = {
 
 void KeldarPenCommands::RegisterWebPages() { Register(kRows); }
 
+void KeldarPenCommands::ShowReceivedPage(KeldarController& kc, const std::string& title, const std::string& html,
+                                         const std::string& base) {
+  if (!kc.parentroom) return;
+  Pace().Allowed(kc, "received page dropped: " + fw::CutUTF8(base, 96), ++Pace().asked, false,
+                 [title, html, base] { HostHooks::Get().LoadIEpage(title, html, base); });
+}
+
 void KeldarPenCommands::ResetWebsitePace() {
-  Pace().due.Cancel();
-  Pace() = WebsitePace {};
+  Pace().pages.Reset();
+  Pace().asked = Pace().taken = 0;
+  Pace().waiting.clear();
 }

@@ -299,6 +299,10 @@ public:
   // A "nickpw" body.
   void AskNickPassword(const std::string& mode, const std::string& salt, const std::string& nick);
   void ShowNickPasswordBox();
+  // Runs `ask` (its prompts) unless the turn's prompt is open: the request then waits, noted
+  // with `waitLine` once a burst. Once it closes, `again` runs a turn later if `pending`.
+  void PromptInTurn(PromptTurn& turn, const std::string& waitLine, const std::function<void()>& ask,
+                    const std::function<bool()>& pending, void (TheRoom::*again)());
 
   bool SignOnAnyRoomHere();
   void SignOnSoundWait(int64_t userId);
@@ -332,6 +336,7 @@ public:
   void chatBubble(std::string text, const std::shared_ptr<UserInfo>& user, bool isWhisper, int64_t kind);
   // The room password hint: the prompt opens after the line's event, the answer is sent.
   void AskRoomPassword();
+  void ShowRoomPasswordBox();
   // The room's script events: the event's data in chatstr, tempInt and iswhisper, the
   // cached room script and the spots first, then the user's own script when allowed.
   void runscriptINCHAT(std::string& text, int64_t who, bool isWhisper);

@@ -209,16 +209,3 @@ void TheRoom::chatBubble(std::string text, const std::shared_ptr<UserInfo>& user
   }
   BUBBLEcreate(isWhisper, text, user, x, y, style, kind);
 }
-
-void TheRoom::AskRoomPassword() {
-  // The prompt is modal: it waits until the socket event that brought the hint is over, and
-  // the answer goes out only if this tab still lives when the prompt closes.
-  std::weak_ptr<bool> life = mLife;
-  later(0, [this, life] {
-    SessionHooks::Get<SessionHooks::Tabs>().SelectRoom(*this);
-    const auto answer = SessionHooks::Get<SessionHooks::Dialogs>().Prompt(
-        "The " + servername + " server says:", Strings::roomhaspassword(), true);
-    if (life.expired() || mDestroyed || !answer || answer->empty()) return;
-    sendTalk(currentUserId, "'password " + *answer);
-  });
-}

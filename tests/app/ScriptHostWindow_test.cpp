@@ -327,6 +327,50 @@ TEST_F(ScriptHostWindowTest, LoadWebsiteInALoopShowsTheFirstPageThenTheLastOneAG
   EXPECT_EQ(drops, 1) << "one line for the burst";
 }
 
+// Pages a room's downloads receive keep LOADWEBSITE's pace, as they show in the same
+// window: after a LOADWEBSITE, four pages received at once show only the last, a gap later,
+// the ones between dropped with one line.
+TEST_F(ScriptHostWindowTest, ReceivedPagesKeepLoadWebsitesPaceTheLastShownAGapLater) {
+  kc_test::ClearCrashRing();
+  struct NoNames {
+    NoNames() { Globals::ScriptHostResolver = [](const std::string&) { return std::vector<std::string> {}; }; }
+    ~NoNames() { Globals::ScriptHostResolver = Globals::ResolveHostAddresses; }
+  } names;
+  kc_test::HttpTestServer server([&](const kc_test::HttpRequest& r) {
+    return kc_test::HttpReply::Full(200, "<p>" + r.path + "</p>", {"Content-Type: text/html"});
+  });
+  room->serverhttp = server.BaseURL() + "/media/";
+  auto& kc = KeldarController::Of(*room);
+  kc.executeScript("\"https://pages.example/one\" LOADWEBSITE", false);
+  ASSERT_TRUE(kc_test::RunLoopUntil([] { auto b = browserwindow::IfOpen(); return b && b->Visible(); }, 10000));
+  auto b = browserwindow::IfOpen();
+  std::vector<std::string> titles;
+  const auto watch = [&] {
+    if (!b->Title().empty() && (titles.empty() || titles.back() != b->Title())) titles.push_back(b->Title());
+  };
+  b->SetTitle("");
+  kc.setIsRoomScript(true);
+  auto& loader = static_cast<RoomScriptDownloader&>(kc.initScriptLoader());
+  kc.setIsRoomScript(false);
+  loader.ConnectAllowed = nullptr;
+  const auto asked = std::chrono::steady_clock::now();
+  for (int i = 1; i <= 4; ++i) {
+    loader.QueueSpot(5, room->roomVisit);
+    loader.setGetHeaders();
+    loader.DownloadPage(server.BaseURL() + "/media/p" + std::to_string(i) + ".html", true);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { watch(); return server.Requests().size() >= size_t(i); }, 10000));
+  }
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { watch(); return !titles.empty(); }, 10000));
+  EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1000)) << "a gap after the address";
+  fw::DoEvents(300);  // room for another page, which must not come
+  watch();
+  EXPECT_EQ(titles, (std::vector<std::string> {"p4.html"}));
+  EXPECT_EQ(browserwindow::IfOpen(), b) << "the same window";
+  int drops = 0;
+  for (const auto& line : Globals::mCrashRing) drops += line.find("received page dropped: ") != std::string::npos;
+  EXPECT_EQ(drops, 1) << "one line for the burst";
+}
+
 // Names that resolve only when let go, one for each name let go, all once the test ends;
 // "quick.test" resolves at once. Each resolves to an address out on the network.
 class HeldNames {

@@ -7,6 +7,7 @@
 
 #include "platform/gui/Application.h"
 #include "platform/gui/FileDialogs.h"
+#include "host/interface/ScriptModal.h"
 #include "tests/support/TestEnv.h"
 
 using namespace kc_test;
@@ -51,6 +52,24 @@ TEST_F(SelectFile, TheChosenFileIsAFileTokenAndCancelIsZero) {
 
   fw::FileDialog::TestHook = [](fw::FileDialog&) -> std::optional<std::string> { return std::string(); };
   EXPECT_EQ(runScript("\"image/png\" SELECTFILE ITOA SAY"), "talk 0");
+}
+
+// A room's script reopening the dialog after each Cancel: the room that keeps opening
+// boxes, the dialog among them, has the rest answered at once as cancelled for the visit;
+// the user's own script still gets the dialog.
+TEST_F(SelectFile, ARoomReopeningTheDialogAfterEachCancelHasItAnsweredAtOnce) {
+  int shown = 0;
+  fw::FileDialog::TestHook = [&](fw::FileDialog&) -> std::optional<std::string> {
+    ++shown;
+    return std::string();
+  };
+  addSpot(1, "ON SIGNAL { 0 I = { \"*/*\" SELECTFILE ITOA SAY I ++ } { I 6 < } WHILE }");
+  room->sent.clear();
+  kc().triggerHotspotEvent(1, "SIGNAL");
+  EXPECT_EQ(Joined(room->sent), "talk 0|talk 0|talk 0|talk 0|talk 0|talk 0");
+  EXPECT_EQ(shown, int(ScriptModal::kBurstBoxes));
+  EXPECT_EQ(runScript("\"*/*\" SELECTFILE ITOA SAY"), "talk 0");
+  EXPECT_EQ(shown, int(ScriptModal::kBurstBoxes) + 1) << "the user's own dialog still shows";
 }
 
 }  // namespace

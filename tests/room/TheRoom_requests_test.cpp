@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/Strings.h"
 #include "platform/data/Codec.h"
 #include "platform/data/Digest.h"
 #include "tests/room/TheRoomFixture.h"
+#include "tests/support/CrashRing.h"
 
 namespace kc_test {
 namespace {
@@ -110,30 +112,55 @@ TEST_F(RequestTest, TwoRequestsBeforeThePromptGiveOnePromptForTheLater) {
   EXPECT_NE(dialogs->questions[0].find("Second"), std::string::npos);
 }
 
-// A server asking for the name's password again and again while its prompt is open: no
-// prompt opens inside the open one; once it closes, answered or cancelled, the latest request
-// is asked, once.
+// A server asking for the name's password, or sending the room password hint, again and
+// again while its prompt is open: no prompt opens inside the open one; once it closes,
+// answered or cancelled, the latest request is asked, once, with one log line for the burst.
 TEST_F(RequestTest, RequestsWhileThePromptIsOpenWaitForItTheLatestAskedOnce) {
-  for (const auto& answer : {std::optional<std::string>("pw"), std::optional<std::string>()}) {
-    dialogs->questions.clear();
-    dialogs->answers = {answer, std::string("pw2")};
-    int depth = 0, deepest = 0;
-    dialogs->whileAsked = [&] {
-      deepest = std::max(deepest, ++depth);
-      if (depth == 1 && dialogs->questions.size() == 1) {
-        for (int i = 0; i < 50; ++i) session.AskNickPassword("ask", std::string(31, 'a') + char('a' + i % 26), "N" + std::to_string(i));
-        fw::DoEvents(50);
+  session.serverHasEntryPasswords = true;
+  const std::string hint = "That room has a password.  Use 'password <text> to go there";
+  struct Case {
+    const char* name;
+    std::function<void(int)> ask;  // -1 the first request
+    std::string lastAsked, logLine;
+  } cases[] = {
+      {"name password",
+       [&](int i) {
+         if (i < 0) return session.AskNickPassword("ask", salt, "First");
+         session.AskNickPassword("ask", std::string(31, 'a') + char('a' + i % 26), "N" + std::to_string(i));
+       },
+       "N49", "[NICKPW] asked again while its prompt is open"},
+      {"room password", [&](int) { session.CHAT(nullptr, hint, false, false); }, Strings::roomhaspassword(),
+       "[PASSWORD] the room password asked again while its prompt is open"},
+  };
+  for (const auto& c : cases)
+    for (const auto& answer : {std::optional<std::string>("pw"), std::optional<std::string>()}) {
+      SCOPED_TRACE(std::string(c.name) + (answer ? " answered" : " cancelled"));
+      ClearCrashRing();
+      dialogs->questions.clear();
+      dialogs->answers = {answer, std::string("pw2")};
+      int depth = 0, deepest = 0;
+      dialogs->whileAsked = [&] {
+        deepest = std::max(deepest, ++depth);
+        if (depth == 1 && dialogs->questions.size() == 1) {
+          for (int i = 0; i < 50; ++i) c.ask(i);
+          fw::DoEvents(50);
+        }
+        --depth;
+      };
+      c.ask(-1);
+      ASSERT_TRUE(RunLoopUntil([&] { return dialogs->questions.size() >= 2; }, 20000));
+      fw::DoEvents(200);  // room for a third prompt, which must not come
+      dialogs->whileAsked = nullptr;
+      EXPECT_EQ(deepest, 1) << "a prompt opened inside the open one";
+      ASSERT_EQ(dialogs->questions.size(), 2u);
+      EXPECT_NE(dialogs->questions[1].find(c.lastAsked), std::string::npos) << dialogs->questions[1];
+      const std::string ring = Globals::DumpCrashLog();
+      // The second burst of a kind comes within the second of its first: no line of its own.
+      if (answer) {
+        EXPECT_NE(ring.find(c.logLine), std::string::npos) << ring;
       }
-      --depth;
-    };
-    session.AskNickPassword("ask", salt, "First");
-    ASSERT_TRUE(RunLoopUntil([&] { return dialogs->questions.size() >= 2; }, 20000)) << answer.has_value();
-    fw::DoEvents(200);  // room for a third prompt, which must not come
-    dialogs->whileAsked = nullptr;
-    EXPECT_EQ(deepest, 1) << "a prompt opened inside the open one";
-    ASSERT_EQ(dialogs->questions.size(), 2u) << answer.has_value();
-    EXPECT_NE(dialogs->questions[1].find("N49"), std::string::npos) << dialogs->questions[1];
-  }
+      EXPECT_EQ(ring.find(c.logLine), ring.rfind(c.logLine)) << "one line for the burst";
+    }
 }
 
 TEST_F(RequestTest, AttestationSignsNonceVersionAndUserId) {
@@ -179,9 +206,39 @@ TEST_F(RequestTest, PropAuthorisationKeepsOneWindow) {
   session.AskPropAuth({}, 30, false);
   EXPECT_EQ(d->closed, 0) << "an empty request leaves the window open";
   session.AskPropAuth({7}, 10, true);
+  ASSERT_TRUE(RunLoopUntil([&] { return d->opened == 2; }, 10000)) << "a gap after the first";
   EXPECT_EQ(d->opened, 2);
   EXPECT_EQ(d->closed, 1);
   EXPECT_EQ(d->ids, std::vector<int64_t>{7});
+  SessionHooks::Install(dialogs);
+}
+
+// A server asking for prop approval at every message: the window comes up once, and once
+// more a gap later with the latest request; one log line for those passed over.
+TEST_F(RequestTest, PropAuthorisationRequestsInABurstRaiseTheWindowOnceAGapTheLatestShown) {
+  struct Dialogs : RecordingDialogs {
+    int opened = 0;
+    std::vector<int64_t> ids;
+    std::shared_ptr<SessionHooks::OpenWindow> OpenPropAuth(TheRoom&, const std::vector<int64_t>& i, int64_t,
+                                                           bool) override {
+      ++opened;
+      ids = i;
+      return std::make_shared<SessionHooks::OpenWindow>();
+    }
+  };
+  auto d = std::make_shared<Dialogs>();
+  SessionHooks::Install(d);
+  ClearCrashRing();
+  for (int64_t i = 1; i <= 200; ++i) session.AskPropAuth({i}, 30, false);
+  EXPECT_EQ(d->opened, 1);
+  EXPECT_EQ(d->ids, std::vector<int64_t> {1});
+  ASSERT_TRUE(RunLoopUntil([&] { return d->opened >= 2; }, 10000));
+  fw::DoEvents(200);  // room for a third window, which must not come
+  EXPECT_EQ(d->opened, 2);
+  EXPECT_EQ(d->ids, std::vector<int64_t> {200}) << "the latest request";
+  const std::string ring = Globals::DumpCrashLog(), line = "[PROPAUTH] asked again within two seconds";
+  EXPECT_NE(ring.find(line), std::string::npos) << ring;
+  EXPECT_EQ(ring.find(line), ring.rfind(line)) << "one line for the burst";
   SessionHooks::Install(dialogs);
 }
 
