@@ -62,23 +62,26 @@ TEST_F(MainWindowSideTest, AThemeSwitchRecoloursTheChatFieldAndTheLabels) {
   EXPECT_EQ(w->population()->TextColor(), Theme::GetColor("text_primary"));
 }
 
+// The script host installed, with "other.invalid" naming the chat server's own machine.
+struct OtherServerByName {
+  OtherServerByName() {
+    InstallScriptHost();
+    Globals::ScriptHostResolver = [](const std::string& host) -> std::vector<std::string> {
+      return host == "other.invalid" ? std::vector<std::string> {"127.0.0.1"} : std::vector<std::string> {};
+    };
+  }
+  ~OtherServerByName() {
+    Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
+    UninstallScriptHost();
+  }
+};
+
 // A room's script sends the user on to a chat server (by a name of the chat server's own
 // machine), and the user closes the tab with File > Close Tab while the program waits for
 // the old server's goodbye to leave: the closed tab says goodbye once and connects nowhere;
 // the tab shown after it then connects to the same server as the first connection there.
 TEST_F(MainWindowTest, ATabClosedWhileItsConnectionSaysGoodbyeGoesNowhere) {
-  struct Host {
-    Host() {
-      InstallScriptHost();
-      Globals::ScriptHostResolver = [](const std::string& host) -> std::vector<std::string> {
-        return host == "other.invalid" ? std::vector<std::string> {"127.0.0.1"} : std::vector<std::string> {};
-      };
-    }
-    ~Host() {
-      Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
-      UninstallScriptHost();
-    }
-  } host;
+  OtherServerByName host;
   Pref::tabLinks = false;
   ScriptedServer server, other;
   const std::string otherAddress = "other.invalid:" + std::to_string(other.Port());
@@ -201,18 +204,7 @@ TEST_F(MainWindowTest, TwoNetgotosInOneRunConnectOnceToTheLast) {
 // The user quits while a room's script move waits for the old server's goodbye (the main
 // window closed as File > Exit closes it): the program connects nowhere as it ends.
 TEST_F(MainWindowTest, AQuitWhileAMoveSaysGoodbyeConnectsNowhere) {
-  struct Host {
-    Host() {
-      InstallScriptHost();
-      Globals::ScriptHostResolver = [](const std::string& host) -> std::vector<std::string> {
-        return host == "other.invalid" ? std::vector<std::string> {"127.0.0.1"} : std::vector<std::string> {};
-      };
-    }
-    ~Host() {
-      Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
-      UninstallScriptHost();
-    }
-  } host;
+  OtherServerByName host;
   Pref::tabLinks = false;
   ScriptedServer server, other;
   const std::string otherAddress = "other.invalid:" + std::to_string(other.Port());
@@ -271,18 +263,7 @@ protected:
 // File > Exit clicked on the shown window while a room's script move waits for the old
 // server's goodbye: the program says that goodbye and ends connecting nowhere.
 TEST_F(MainWindowQuitTest, FileExitWhileAMoveSaysGoodbyeConnectsNowhere) {
-  struct Host {
-    Host() {
-      InstallScriptHost();
-      Globals::ScriptHostResolver = [](const std::string& host) -> std::vector<std::string> {
-        return host == "other.invalid" ? std::vector<std::string> {"127.0.0.1"} : std::vector<std::string> {};
-      };
-    }
-    ~Host() {
-      Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
-      UninstallScriptHost();
-    }
-  } host;
+  OtherServerByName host;
   Pref::tabLinks = false;
   ScriptedServer server, other;
   other.Send(Opening(false));
