@@ -4,6 +4,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
+#include <functional>
 #include <unistd.h>
 
 #include "app/App.h"
@@ -1751,6 +1752,16 @@ protected:
       if (img->At(xx, row) != back) sum += xx, ++n;
     return n ? sum / n : -1;
   }
+  // Clicks at the point until done() holds: a click that comes while the window just opened
+  // is still being sized and centred anew can be lost, as a key typed then can; one that
+  // arrives is seen within the wait, so no click is counted twice.
+  bool clickUntil(int px, int py, const std::function<bool()>& done) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      if (!pointer.Click(*id, px, py)) return false;
+      if (RunLoopUntil(done, 5000)) return true;
+    }
+    return false;
+  }
   XObserver x;
   XPointer pointer;
   std::optional<XObserver::WindowId> id;
@@ -1893,8 +1904,7 @@ TEST_F(PrefsShownControls, TheCacheThresholdFieldLooksDisabledWithAutoCleanOff) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.look);
     if (box->Value() != c.on) {
-      ASSERT_TRUE(pointer.Click(*id, bl + 8, bt + bh / 2));
-      ASSERT_TRUE(RunLoopUntil([&] { return box->Value() == c.on; }, 10000));
+      ASSERT_TRUE(clickUntil(bl + 8, bt + bh / 2, [&] { return box->Value() == c.on; }));
     }
     EXPECT_EQ(field->Enabled(), c.on);
     EXPECT_EQ(field->Text(), std::to_string(Pref::webCacheAutoCleanMB));

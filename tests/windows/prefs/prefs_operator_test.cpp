@@ -70,9 +70,14 @@ TEST_F(PrefsOperatorPane, AServerChosenUnderItsAccentedNameIsHeardWhenSomebodySi
   x.Focus(*id);
   ASSERT_TRUE(RunLoopUntil([&] { return x.HasFocus(*id) && list->OnScreen(); }, 20000));
   const auto [left, top] = PlaceInWindow(*list);
-  fw::DoEvents(50);
-  ASSERT_TRUE(pointer.Click(*id, int(left + 60), int(top + list->RowHeight() / 2)));
-  ASSERT_TRUE(RunLoopUntil([&] { return list->RowAt(0)->Flags == 1; }, 20000)) << "the click chooses the server";
+  // A click that comes while the window just opened is still being sized anew can be lost,
+  // as a key typed then can: clicked again until it chooses, each one waited for first.
+  bool chosen = false;
+  for (int attempt = 0; attempt < 4 && !chosen; ++attempt) {
+    ASSERT_TRUE(pointer.Click(*id, int(left + 60), int(top + list->RowHeight() / 2)));
+    chosen = RunLoopUntil([&] { return list->RowAt(0)->Flags == 1; }, 5000);
+  }
+  ASSERT_TRUE(chosen) << "the click chooses the server";
   p->Close();  // closing saves the panes shown
   ASSERT_NE(Pref::signOnSoundKeldars.find('\t'), std::string::npos);
   EXPECT_EQ(Pref::signOnSoundKeldars.substr(0, Pref::signOnSoundKeldars.find('\t')),
