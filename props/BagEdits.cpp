@@ -217,7 +217,7 @@ std::vector<std::shared_ptr<MyPicture>> CombineFrames(const PropCatagory& catego
 }
 
 bool SameCategoryName(const std::string& a, const std::string& b) {
-  return fw::String::Lowercase(fw::String::Trim(a)) == fw::String::Lowercase(fw::String::Trim(b));
+  return fw::String::Equals(fw::String::Trim(a), fw::String::Trim(b));
 }
 
 std::string UniqueCategoryName(const std::vector<std::string>& taken) {

@@ -63,7 +63,7 @@ void TheRoom::SyncDoorAnimations() {
     auto record = RETURNdoorpicINDEX(*spot, spot->state);
     if (!record) continue;
     shownRecords.insert(record.get());
-    const std::string key = fw::String::Lowercase(record->name);
+    const std::string key = fw::String::CaseFold(record->name);
     if (record->image) {
       shownPictures.insert(record->image.get());
       if (mFreedHiddenGifs) mFreedHiddenGifs->erase(key);
@@ -93,7 +93,7 @@ void TheRoom::SyncDoorAnimations() {
     later(61000, [this] { FreeHiddenDoorAnimations(); });
   }
   for (const auto& record : reload) {
-    if (mFreedHiddenGifs) mFreedHiddenGifs->erase(fw::String::Lowercase(record->name));
+    if (mFreedHiddenGifs) mFreedHiddenGifs->erase(fw::String::CaseFold(record->name));
     LoadDoorPic(fw::FolderItem(record->f), false);
   }
   if (mFreedHiddenGifs && mFreedHiddenGifs->empty()) mFreedHiddenGifs.reset();
@@ -116,7 +116,7 @@ void TheRoom::FreeHiddenDoorAnimations() {
     for (const auto& record : PICTURES) {
       if (!record || !record->image || record->image.get() != NativeOf(p)) continue;
       if (!mFreedHiddenGifs) mFreedHiddenGifs = std::make_unique<std::set<std::string>>();
-      mFreedHiddenGifs->insert(fw::String::Lowercase(record->name));
+      mFreedHiddenGifs->insert(fw::String::CaseFold(record->name));
       names += (names.empty() ? "" : ", ") + record->name;
       record->image.reset();
       record->InvalidateAlpha();

@@ -77,7 +77,7 @@ std::vector<ServerFiles> Scan(const fw::FolderItem& folder) {
     const std::string name = entry.Name();
     if (name.size() < 5 || fw::String::Lowercase(name.substr(name.size() - 5)) != ".html") continue;
     const std::string server = getservername(name), date = getdate(name);
-    const std::string key = fw::String::Lowercase(server);
+    const std::string key = fw::String::CaseFold(server);
     auto it = index.find(key);
     if (it == index.end()) {
       it = index.emplace(key, servers.size()).first;

@@ -10,18 +10,18 @@
 
 namespace {
 
-// A line as the rows test it, lowered once: a row per wording, each lowering a long line
+// A line as the rows test it, case-folded once: a row per wording, each folding a long line
 // again, made one line of a megabyte cost half a second.
 struct Probe {
-  explicit Probe(const std::string& t) : text(t), lower(fw::String::Lowercase(t)) {}
+  explicit Probe(const std::string& t) : text(t), folded(fw::String::CaseFold(t)) {}
   const std::string& text;
-  const std::string lower;
+  const std::string folded;
 };
 
 using Test = bool (*)(const Probe& probe, const std::string& hex);
 
 bool has(const Probe& p, const std::string& part) {
-  return !part.empty() && p.lower.find(fw::String::Lowercase(part)) != std::string::npos;
+  return !part.empty() && p.folded.find(fw::String::CaseFold(part)) != std::string::npos;
 }
 bool begins(const std::string& s, const char* prefix) {
   const std::string p = prefix;
@@ -95,9 +95,9 @@ const Row kOtherRows[] = {
 
 // A line of the server's command listing, known by its own wording (after the "*** ;").
 bool helpWording(const std::string& line) {
-  const std::string body = fw::String::Lowercase(fw::String::Trim(line.substr(5)));
-  for (const char* mark : {" -- ", "`help", "list of classes of commands", "abbreviations are allowed"})
-    if (body.find(mark) != std::string::npos) return true;
+  const std::string body = fw::String::Trim(line.substr(5));
+  for (const char* mark : {" -- ", "`help", "List of classes of commands", "abbreviations are allowed"})
+    if (fw::String::Contains(body, mark)) return true;
   return false;
 }
 
@@ -136,7 +136,7 @@ ChatLogPrototype::Classified ChatLogPrototype::Classify(const std::string& text,
   if (begins(text, "  >> ")) out = {"translation", text.substr(5), ""};
   else if (begins(text, "  \xE2\x86\x92 ")) out = {"translation", text.substr(6), ""};
   const std::string probe = fw::String::Trim(out.body);
-  const Probe lowered(probe);
+  const Probe folded(probe);
   const std::string hex = colorHex(colour);
   if (out.kind != "translation") {
     if (begins(probe, "*** ")) {
@@ -144,19 +144,19 @@ ChatLogPrototype::Classified ChatLogPrototype::Classify(const std::string& text,
       else if (begins(probe, "*** ;plskipped ")) out = {"plskip", probe.substr(15) + " skipped the song.", ""};
       else if (begins(probe, "*** ;") && (helpOpen || helpWording(probe))) out.kind = "adminlog helptext";
       else for (const Row& r : kStarRows)
-        if (r.test(lowered, hex)) {
+        if (r.test(folded, hex)) {
           out.kind = r.kind;
           break;
         }
     } else {
       for (const Row& r : kOtherRows)
-        if (r.test(lowered, hex)) {
+        if (r.test(folded, hex)) {
           out.kind = r.kind;
           break;
         }
     }
   }
-  out.kind = noticeKind(lowered, out.kind);
+  out.kind = noticeKind(folded, out.kind);
   if (out.kind == "chat") {
     // "Name: text": a name of one word (or with one trailing space) before an early colon,
     // early counted in characters, so a name in accented letters splits as one in plain ones.

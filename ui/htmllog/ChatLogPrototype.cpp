@@ -69,7 +69,7 @@ bool startsWithNoCase(const std::string& text, const std::string& prefix) {
 }
 
 bool containsNoCase(const std::string& text, const std::string& part) {
-  return fw::String::Lowercase(text).find(part) != std::string::npos;
+  return fw::String::Contains(text, part);
 }
 
 

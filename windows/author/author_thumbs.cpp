@@ -81,7 +81,7 @@ bool author::picList_PaintCell(fw::Graphics& g, int64_t column, ThemedListRow& r
 
 std::shared_ptr<fw::Picture> author::PicThumb(const std::string& name) {
   picThumbsMade = true;
-  const std::string key = fw::String::Lowercase(name);
+  const std::string key = fw::String::CaseFold(name);
   if (auto it = picThumbs.find(key); it != picThumbs.end()) return it->second;
   auto pic = PicImageFor(name);
   if (pic) picThumbs[key] = pic;  // misses are looked for again at the next paint

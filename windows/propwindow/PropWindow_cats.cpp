@@ -158,7 +158,7 @@ void PropWindow::Listbox1_CellAction(int64_t row) {
   if (index < 2 || index >= rowsNow() || !PropM::PropCatagories[size_t(index)]) return;
   bool taken = name.empty();
   for (int64_t r = 0; r < list->RowCount() && !taken; ++r)
-    taken = r != row && fw::String::Lowercase(list->CellValueAt(r, 0)) == fw::String::Lowercase(name);
+    taken = r != row && PropM::SameCategoryName(list->CellValueAt(r, 0), name);
   if (taken) {
     name = CatagoryAddUniqueName(row);
     fw::Beep();

@@ -363,6 +363,28 @@ TEST_F(PropWindowOnBag, RenameDeleteAndEmptyByTheRow) {
   EXPECT_TRUE(bagtest::fs::exists(bag() / "Trash.favs"));
 }
 
+// A new name that matches another category's once letter case is folded (a final sigma, a
+// long s) is taken: the row gets a unique name instead, with a beep.
+TEST_F(PropWindowOnBag, ARenameToAnotherCategorysNameInOtherLettersIsRefused) {
+  auto list = w->Listbox1();
+  struct Case {
+    const char* shoes;
+    const char* hats;
+  };
+  for (const Case& c : {Case {"Bo\xC5\xBFs", "BOSS"}, Case {"\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82", "\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3"}}) {
+    SCOPED_TRACE(c.hats);
+    for (const auto& [row, name] : {std::pair<int64_t, const char*> {0, c.shoes}, {1, c.hats}}) {
+      fw::PromptTestHook = [name](const fw::PromptRequest&) { return std::optional<std::optional<std::string>>(std::string(name)); };
+      w->EditCategoryName(row);
+      fw::PromptTestHook = nullptr;
+    }
+    EXPECT_EQ(list->CellValueAt(0, 0), c.shoes);
+    EXPECT_EQ(list->CellValueAt(1, 0), "New1");
+    EXPECT_TRUE(bagtest::fs::exists(bag() / (std::string("3-") + c.shoes + ".favs")));
+    EXPECT_TRUE(bagtest::fs::exists(bag() / "2-New1.favs"));
+  }
+}
+
 // The category's delete button, clicked on the shown window, asks with the caution icon
 // before anything is erased.
 TEST_F(PropWindowOnBag, TheDeleteButtonAsksWithTheCautionIcon) {
