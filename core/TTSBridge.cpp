@@ -1,6 +1,7 @@
 #include "core/TTSBridge.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/Globals.h"
 #include "core/Pref.h"
@@ -18,6 +19,8 @@ const fw::Color kGreen = fw::Color::RGB(0x00, 0xFF, 0x00);
 
 int64_t LinuxInit() {
   if (mLinuxAvailable) return 1;
+  // Tests put a stand-in here; the desktop's own command is looked up as always otherwise.
+  if (const char* standIn = std::getenv("KC_SPEECH_COMMAND"); standIn && *standIn) fw::Speech::Command = standIn;
   if (fw::FolderItem(fw::Speech::Command).Exists()) {
     mLinuxAvailable = true;
     Globals::DebugLogCat(kUI, "[tts] LinuxInit: " + fw::Speech::Command + " found", kGreen);
@@ -108,6 +111,12 @@ bool Speak(const std::string& text, bool cancel) {
   });
   if (!started && debugOn()) Globals::DebugLogCat(kUI, "[tts] spd-say could not start cmd=" + line, kGreen);
   return started;
+}
+
+bool SpeakUnset(const std::string& text, bool interrupt) {
+  if (text.empty()) return true;
+  EnsureInitialized();
+  return mLinuxAvailable && fw::Speech::Speak(text, interrupt);
 }
 
 void ApplySavedPrefs() {

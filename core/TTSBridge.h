@@ -27,6 +27,9 @@ bool SetRate(int64_t percent);    // 50..600
 bool SetVolume(int64_t percent);  // 0..100
 // True for an empty text; else whether the speech command started.
 bool Speak(const std::string& text, bool cancel);
+// The text to the speech command found here, in the command's own voice, rate and volume:
+// what a room's script says does not follow the user's settings for reading chat aloud.
+bool SpeakUnset(const std::string& text, bool interrupt);
 // The arguments after the command's name for this text and the current rate and volume.
 std::vector<std::string> SpeakArguments(const std::string& text, bool cancel);
 // Every "'" as "'\''", so that the text can stand between single quotes as one shell word.

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Declares.h"
+#include "core/TTSBridge.h"
 #include "core/audiodeclares.h"
 
 class TheRoom;
@@ -78,8 +78,9 @@ struct ScriptMediaHooks {
   // Runs the page script in the web view of that handle; -1 when no view has it.
   virtual int64_t ExecuteScriptView(int64_t /*handle*/, const std::string& /*script*/) { return -1; }
 
-  // ---- speech: the text as one argument of the desktop's command, never read as options
-  virtual void Speak(const std::string& text, bool interrupt) { Declares::SpeakText(text, interrupt); }
+  // ---- speech: the text as one argument of the desktop's command, never read as options,
+  // and not through the chat reader: the user's speech settings do not apply
+  virtual void Speak(const std::string& text, bool interrupt) { TTSBridge::SpeakUnset(text, interrupt); }
 
   static std::shared_ptr<ScriptMediaHooks>& Slot() {
     static std::shared_ptr<ScriptMediaHooks> installed = std::make_shared<ScriptMediaHooks>();

@@ -231,7 +231,14 @@ std::string PropCatagory::Rename(const std::string& newName, int64_t position) {
   if (folder.IsNil() || folder.Child(target).Exists()) return name;
   if (PropStream) PropStream->Close();
   PropStream.reset();
-  if (!thefile.Rename(target)) fw::Beep();
+  if (!thefile.Rename(target)) {
+    // The file keeps its old name, and so does the category.
+    fw::Beep();
+    PropStream = OpenBagFileWithRetry(thefile, true);
+    if (PropStream) PropStream->SetLittleEndian(false);
+    else fw::Beep();
+    return name;
+  }
   PropStream = OpenBagFileWithRetry(thefile, true);
   if (PropStream) {
     PropStream->SetLittleEndian(false);

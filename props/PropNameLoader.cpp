@@ -72,9 +72,8 @@ int64_t FindPropName(const std::string& name) {
   if (Pref::disableZirnPropNames) return -1;
   LoadPropNames::Finish();
   // Letter case is ignored; the newest record of a name wins.
-  const std::string wanted = fw::String::Lowercase(name);
   for (size_t i = PBCachePropNames.size(); i-- > 0;)
-    if (fw::String::Lowercase(PBCachePropNames[i]) == wanted) return int64_t(i);
+    if (fw::String::Equals(PBCachePropNames[i], name)) return int64_t(i);
   return -1;
 }
 

@@ -531,7 +531,10 @@
     window.__strictGeneral = strict === '1';
     window.__compactMode = compact === '1';
     applyMarks();
-    setFilter(tabFor(filter), filter);
+    // The room's tab as a click on it would show it, the find run again under its filter,
+    // without telling the window the filter it just handed over.
+    window.__applyingRemoteState = true;
+    try { window.showTab(tabFor(filter), filter); } finally { window.__applyingRemoteState = false; }
   };
 
   // An item closes the menu it stands in; a click outside the menus closes both.

@@ -27,7 +27,7 @@ constexpr int64_t kOperatorAnswerMs = 15000;
 constexpr const char* kNoOperatorAnswer =
     "The server has not granted operator rights for the password in 15 seconds: you are not an operator.";
 constexpr const char* kLogonAskedAgain =
-    "The server asks again for a user name and password. Reconnect to be asked anew.";
+    "The server asks again for a user name and password. Disconnect and reconnect (File menu) to be asked anew.";
 
 }  // namespace
 

@@ -39,12 +39,14 @@ const std::vector<fw::ControlSpec>& controlRows() {
     std::vector<fw::ControlSpec> r = {
         {"username", "TextField", 137, 14, 123, 22},
         {"password", "TextField", 137, 45, 123, 22},
-        {"PushButton1", "ThemedButton", 67, 129, 70, 22},
-        {"PushButton2", "ThemedButton", 156, 129, 70, 22},
+        // Below the error line's two lines: "Access credentials incorrect. Please try
+        // again." takes two in the desktop's font at this width.
+        {"PushButton1", "ThemedButton", 67, 147, 70, 22},
+        {"PushButton2", "ThemedButton", 156, 147, 70, 22},
         {"StaticText1", "Label", 20, 15, 105, 20},
         {"StaticText2", "Label", 20, 45, 105, 20},
         {"rememberCheck", "ThemedCheckBox", 20, 75, 240, 20},
-        {"errorLabel", "Label", 20, 103, 240, 20},
+        {"errorLabel", "Label", 20, 103, 240, 38},
     };
     r[0].tabIndex = 0;
     r[1].tabIndex = 1;
@@ -109,7 +111,7 @@ std::shared_ptr<authenticate> authenticate::IfOpen() {
 
 size_t authenticate::Waiting() { return waiting().size(); }
 
-authenticate::authenticate(std::weak_ptr<TheRoom> room) : fw::Window(Kind::Modal, Placement::ParentScreen, 280, 165), mRoom(std::move(room)) {
+authenticate::authenticate(std::weak_ptr<TheRoom> room) : fw::Window(Kind::Modal, Placement::ParentScreen, 280, 183), mRoom(std::move(room)) {
   // Titled with the server it answers, so that the user sees where the password goes.
   if (auto r = mRoom.lock()) SetTitle(r->Kaddy + ":" + std::to_string(r->Kport));
   SetResizeable(false);
@@ -131,6 +133,7 @@ authenticate::authenticate(std::weak_ptr<TheRoom> room) : fw::Window(Kind::Modal
   pass->SetAlignment(fw::Label::Align::Right);
   rememberCheck()->SetCaption(Strings::rememberaccess());
   errorLabel()->SetAlignment(fw::Label::Align::Center);
+  errorLabel()->SetMultiline(true);
   errorLabel()->SetTextColor(fw::Color::RGB(0xFF, 0, 0));
   errorLabel()->SetVisible(false);
   PushButton1()->OnAction = [this](ThemedButton&) {

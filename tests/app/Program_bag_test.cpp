@@ -12,6 +12,7 @@
 #include "platform/draw/Picture.h"
 #include "platform/draw/RGBSurface.h"
 
+#include "tests/app/ProgramHostileRoom.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramRoomPlace.h"
 #include "tests/support/BagFiles.h"
@@ -466,6 +467,42 @@ TEST_F(ProgramBag, FileImportOfAClassicPropFileFillsTheBag) {
   EXPECT_NE(data.find(std::string("\x07Old cap")), std::string::npos);
   EXPECT_NE(data.find(bf::Solid32(200, 100, 0)), std::string::npos) << "the compressed image is stored inflated";
   EXPECT_NE(data.find(bf::Solid32(0, 100, 200)), std::string::npos);
+}
+
+// A room script names props in any letter case, as the program compares names: a name in
+// small letters with its final sigma finds the prop named in capitals, and of two props of
+// one name the newest is the one found.
+class ProgramPropNames : public ProgramBag {
+protected:
+  void SetUp() override {
+    bagFolder = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
+    bf::WriteBag(bagFolder,
+                 {{"ΟΔΟΣ", 1101, 0x44444444u, 90, 90, 90},
+                  {"Red hat", 1102, 0x55555555u, 200, 40, 40},
+                  {"red HAT", 1103, 0x66666666u, 210, 50, 50}},
+                 {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2}}});
+    WithProfilePrefs(run, [] {
+      Pref::disableZirnPropNames = false;  // Options: scripts may name props
+      Pref::LoadSavePrefs(false);
+    });
+    LoggedOnProgram::SetUp();
+  }
+};
+
+TEST_F(ProgramPropNames, ARoomScriptFindsAPropByItsNameInAnyLetterCase) {
+  server.Send(Message(T("blow"), "UTF-8", static_cast<int32_t>(T("OCNE")), false));  // the scripts' text is UTF-8
+  const struct {
+    const char* name;
+    int32_t worn;
+  } cases[] = {{"οδος", 1101}, {"RED HAT", 1103}, {"ΟΔΟΣ", 1101}};
+  int16_t id = 30;
+  for (const auto& c : cases) {
+    server.Send(RoomWithSpots(id++, "Hall", {std::string("ON ENTER { [ \"") + c.name + "\" ] SETPROPS }"}) +
+                Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+    EXPECT_TRUE(WaitFor([&] { return LastDress() == std::vector<int32_t> {c.worn}; }, 20000))
+        << c.name << ": worn " << testing::PrintToString(LastDress());
+  }
+  CloseAndExpectCleanEnd();
 }
 
 }  // namespace

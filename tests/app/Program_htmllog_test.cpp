@@ -166,6 +166,32 @@ TEST_F(ProgramHtmlLogWindow, APersonsClickOpensTheOptionsMenuAndItsItemsWork) {
   CloseAndExpectCleanEnd();
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab in the log's page ask the main window for the next and the
+// previous tab; each request is noted, and with one tab nothing else changes.
+TEST_F(ProgramHtmlLogWindow, TheTabKeysInTheLogPageAreNotedAndChangeNothingWithOneTab) {
+  std::optional<kc_test::XObserver::WindowId> log;
+  ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 20000));
+  server.Send(Message(T("talk"), std::string("hello") + '\0', kVisitorId, false));
+  ASSERT_TRUE(WaitFor([&] {
+    auto img = x.Grab(*log);
+    return img && !img->Uniform(0, 40, img->width - 200, 100);
+  }, 20000)) << "the page shows no lines";
+  const auto ring = [&] { return ReadText(run.SessionLog().parent_path() / "crashring.log"); };
+  const struct {
+    bool shift;
+    const char* line;
+  } cases[] = {{false, "[HTMLLOG] next-tab from the log page"}, {true, "[HTMLLOG] prev-tab from the log page"}};
+  ASSERT_TRUE(x.FocusSteadily(*log));
+  ASSERT_TRUE(x.Click(*log, 200, 200));  // the keys go to the page
+  for (const auto& c : cases) {
+    ASSERT_TRUE(x.FocusSteadily(*log));
+    ASSERT_TRUE(x.PressKey("Tab", true, c.shift));
+    EXPECT_TRUE(WaitFor([&] { return ring().find(c.line) != std::string::npos; }, 20000)) << c.line;
+  }
+  EXPECT_TRUE(x.MappedWindowTitleStarting(run.pid, "Testbed - Lobby").has_value()) << "the one tab stays";
+  CloseAndExpectCleanEnd();
+}
+
 // The window's close box hides it and says so in the crash ring, as the first script handed
 // to its page said once that the nesting count was live.
 TEST_F(ProgramHtmlLogWindow, TheCloseBoxHidesTheWindowAndTellsIt) {

@@ -87,7 +87,7 @@ TEST_F(ProgramLogonDialogs, EscapeOnTheLogOnDialogKeepsItClosedWhileTheServerAsk
   std::vector<std::string> sent;
   for (const auto& m : kc_test::SplitMessages(server.Received(), false, had)) sent.push_back(m.type);
   EXPECT_EQ(sent, (std::vector<std::string> {"pong", "pong", "pong"})) << "nothing but the answers to the pings";
-  const std::string line = "[ROOM] The server asks again for a user name and password. Reconnect to be asked anew.";
+  const std::string line = "[ROOM] The server asks again for a user name and password. Disconnect and reconnect (File menu) to be asked anew.";
   std::string ring;
   EXPECT_TRUE(WaitFor([&] { return (ring = ReadText(run.SessionLog().parent_path() / "crashring.log")).find(line) != std::string::npos; }, 20000))
       << ring;

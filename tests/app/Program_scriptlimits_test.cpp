@@ -221,21 +221,20 @@ TEST_F(ProgramScriptLimits, AServerThatStopsReadingIsNotKeptEverythingSaid) {
   CloseAndExpectCleanEnd();
 }
 
-// The desktop's speech command in a stand-in that stays until the test lets it go.
+// The desktop's speech command in a stand-in that writes each run's arguments, one a line
+// and "--end--" after them, and stays until the test lets it go. The program is handed it
+// in its environment, so the desktop's own command, installed or not, is never run.
 class ProgramSpeechLimits : public ProgramScriptLimits {
 protected:
   ProgramSpeechLimits() {
-    std::ofstream(speaker) << "#!/bin/sh\nwhile [ ! -e '" << release.string() << "' ]; do sleep 0.05; done\n";
+    std::ofstream(speaker) << "#!/bin/sh\nr=''\nfor a in \"$@\"; do r=\"$r$a\n\"; done\nprintf '%s--end--\\n' \"$r\" >> '"
+                           << runs.string() << "'\nwhile [ ! -e '" << release.string() << "' ]; do sleep 0.05; done\n";
     std::filesystem::permissions(speaker, std::filesystem::perms::owner_all);
-    setenv("PATH", (folder.string() + ":" + savedPath).c_str(), 1);  // the program looks it up there
+    run.extraEnv.push_back("KC_SPEECH_COMMAND=" + speaker.string());
   }
-  ~ProgramSpeechLimits() override {
-    std::ofstream(release) << "";
-    setenv("PATH", savedPath.c_str(), 1);
-  }
-  const std::string savedPath = getenv("PATH") ? getenv("PATH") : "";
+  ~ProgramSpeechLimits() override { std::ofstream(release) << ""; }
   const std::filesystem::path folder = kc_test::FreshFolder("speech"), speaker = folder / "spd-say",
-                              release = folder / "release";
+                              runs = folder / "runs.txt", release = folder / "release";
 };
 
 // A room script speaking in a loop, while the desktop's speech command does not end: at
@@ -248,8 +247,47 @@ TEST_F(ProgramSpeechLimits, ARoomSpeakingInALoopStartsAFewSpeakersOnly) {
     for (const auto& c : kc_test::ChildrenOf(run.pid)) n += c.name == "spd-say";
     return n;
   };
-  EXPECT_TRUE(WaitFor([&] { return speakers() > 0; }, 20000)) << "the room's speech was not started";
+  EXPECT_TRUE(WaitFor([&] { return speakers() > 0 && ReadText(runs).ends_with("--end--\n"); }, 20000))
+      << "the room's speech was not started in the stand-in";
   EXPECT_LE(speakers(), 16u);
+  std::ofstream(release) << "";
+  CloseAndExpectCleanEnd();
+}
+
+// What a room's script says goes to the speech command as the script gave it: the text
+// after "--" and the cut-off when asked for, without the rate and volume the user keeps for
+// chat read aloud, and while reading aloud is off.
+class ProgramRoomSpeech : public ProgramSpeechLimits {
+protected:
+  void SetUp() override {
+    WithProfilePrefs(run, [] {
+      Pref::speechRate = 150;
+      Pref::speechVolume = 30;
+      Pref::LoadSavePrefs(false);
+    });
+    ProgramSpeechLimits::SetUp();
+  }
+};
+
+TEST_F(ProgramRoomSpeech, TheTextAndItsCutOffReachTheSpeechCommandWithoutTheKeptRateAndVolume) {
+  const struct {
+    const char* script;
+    const char* args;
+  } cases[] = {
+      {"\"hello there\" 1 TEXTSPEECH", "-C\n--\nhello there\n--end--\n"},
+      {"\"-r 90\" 0 TEXTSPEECH", "--\n-r 90\n--end--\n"},
+      {"\"it's\" 2 TEXTSPEECH", "--\nit's\n--end--\n"},
+  };
+  int16_t id = 50;
+  std::string before;
+  for (const auto& c : cases) {
+    EnterRoom(id++, "Echo", {std::string("ON ENTER { ") + c.script + " }"});
+    std::string now;
+    ASSERT_TRUE(WaitFor([&] { return (now = ReadText(runs)).size() > before.size() && now.ends_with("--end--\n"); }, 20000))
+        << c.script << ": the speech command was not run";
+    EXPECT_EQ(now.substr(before.size()), c.args) << c.script;
+    before = now;
+  }
   std::ofstream(release) << "";
   CloseAndExpectCleanEnd();
 }

@@ -860,7 +860,10 @@ void ChatLogPrototype::dispatchInternalCmd(const std::string& command) {
       Globals::DebugLogCat(Globals::UI, "[HTMLLOG] cleared buffer for rid=" + e->rid, kTrace);
     }
   } else if (fw::String::Equals(command, "next-tab") || fw::String::Equals(command, "prev-tab")) {
-    if (services.SelectTab) services.SelectTab(fw::String::Equals(command, "next-tab"));
+    if (services.MainWindow && services.MainWindow()) {
+      Globals::DebugLogCat(Globals::UI, "[HTMLLOG] " + command + " from the log page", kTrace);
+      if (services.SelectTab) services.SelectTab(fw::String::Equals(command, "next-tab"));
+    }
   } else if (fw::String::Equals(command, "page-drawn")) {
     wokenPageDrawn();
   } else if (fw::String::Equals(command, "toggle-titlebar")) {

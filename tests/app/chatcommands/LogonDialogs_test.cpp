@@ -16,6 +16,7 @@
 #include "core/StringUtils.h"
 #include "platform/base/String.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/LabelMeasure.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/TextField.h"
@@ -242,7 +243,7 @@ TEST_F(LogonDialogsTest, ASecondServersRequestWaitsAndARepeatedOneShowsTheError)
 // open no dialog and send nothing, and the chat log says so once. After an OK that the
 // server refuses, the dialog opens afresh with the error line.
 TEST_F(LogonDialogsTest, AServerAskingAgainAfterACancelGetsNoDialogAndAfterARefusedOkTheErrorLine) {
-  const std::string again = "The server asks again for a user name and password. Reconnect to be asked anew.";
+  const std::string again = "The server asks again for a user name and password. Disconnect and reconnect (File menu) to be asked anew.";
   XObserver x;
   ASSERT_TRUE(x.Ok());
   struct Case {
@@ -297,6 +298,18 @@ TEST_F(LogonDialogsTest, AServerAskingAgainAfterACancelGetsNoDialogAndAfterARefu
   auto second = authenticate::IfOpen();
   EXPECT_TRUE(second->errorLabel()->Visible());
   EXPECT_EQ(second->errorLabel()->Text(), "Access credentials incorrect. Please try again.");
+  {
+    // The error line shows whole in the shown dialog, above the buttons.
+    ASSERT_TRUE(RunLoopUntil([&] { return x.MappedWindowTitled(getpid(), second->Title()).has_value(); }, 10000));
+    auto label = second->errorLabel();
+    EXPECT_TRUE(fw::LabelWraps(*label));
+    EXPECT_LE(fw::LabelNeededHeight(*label, label->Width()), label->Height()) << "the line is cut";
+    EXPECT_LE(fw::LabelNeededWidth(*label), 2 * label->Width()) << "two lines at the most";
+    for (const auto& button : {second->PushButton1(), second->PushButton2()}) {
+      EXPECT_GE(button->Top(), label->Top() + label->Height()) << button->Name();
+      EXPECT_LE(button->Top() + button->Height(), second->Height()) << button->Name();
+    }
+  }
   EXPECT_EQ(second->username()->Text(), "") << "a fresh dialog";
   const auto sent = Sent(t);
   ASSERT_EQ(Types(sent), std::vector<std::string> {"autr"});

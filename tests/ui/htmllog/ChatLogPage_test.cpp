@@ -272,6 +272,43 @@ TEST_F(HtmlLogPageTest, FindMarksEveryOccurrenceAndStartsAtTheOldest) {
   EXPECT_EQ(Eval(count), "\"1 of 5\"");
 }
 
+// The open find bar counts what the room's own tab shows once the log moves to another
+// room: the room's stored tab is shown as a click on it would be, search and all.
+TEST_F(HtmlLogPageTest, TheOpenFindCountsWhatTheNextRoomsStoredTabShows) {
+  auto other = std::make_unique<WhisperRoom>();
+  other->currentUserId = 5;
+  tabs->rooms.push_back(other.get());
+  Open();
+  for (TheRoom* r : {static_cast<TheRoom*>(room.get()), static_cast<TheRoom*>(other.get())}) {
+    r->AppendRoomuser("Eve", 7, 100, 120, 3, 0, fw::MemoryBlock(), false);
+    r->CHAT(r->getUser(7), "apple one", false, false);
+    r->CHAT(r->getUser(7), "apple two", true, false);
+    r->CHAT(r->getUser(7), "apple three", false, false);
+  }
+  Eval("document.querySelector('.findbtn').click(); 0");
+  Eval("var i=document.getElementById('findinput'); i.focus(); i.value='apple'; i.dispatchEvent(new Event('input')); 0");
+  const std::string count = "document.getElementById('findcount').textContent";
+  struct Case {
+    TheRoom* to;
+    const char* stored;
+    const char* count;
+  } cases[] = {
+      {other.get(), "whisper", "\"1 of 1\""},  // lines now hidden are not counted
+      {room.get(), "general", "\"1 of 3\""},   // lines now shown are
+  };
+  for (const auto& c : cases) {
+    c.to->chatLogActiveFilter = c.stored;
+    tabs->current = c.to;
+    log->SwitchToRoom(*c.to);
+    EXPECT_EQ(Eval("document.querySelector('.tab.active').getAttribute('data-filter')"), std::string("\"") + c.stored + "\"");
+    EXPECT_EQ(Eval(count), c.count) << c.stored;
+    EXPECT_EQ(c.to->chatLogActiveFilter, c.stored) << "the handed filter is not sent back as a choice";
+  }
+  tabs->rooms.pop_back();
+  tabs->current = room.get();
+  other->Destroy();
+}
+
 TEST_F(HtmlLogPageTest, EveryKindHasItsLookInBothThemes) {
   Open();
   auto eve = AddUser(7, "Eve");

@@ -428,6 +428,9 @@ TEST_F(BagWindowOnBag, RenamingACategory) {
       {"shoes", "New1"},      // taken in other letters all the same
       {"NEW1", "New1"},       // its own name in other letters: unchanged
       {"", "New1"},           // empty: unchanged
+      // No file can take these names: a beep, and the old name and file stay.
+      {"a/b", "New1"},
+      {std::string(300, 'x'), "New1"},
   };
   for (const auto& c : cases) {
     answer = c.typed;
@@ -435,6 +438,8 @@ TEST_F(BagWindowOnBag, RenamingACategory) {
     EXPECT_EQ(PropM::PropCatagories[2]->name, c.name) << c.typed;
     EXPECT_TRUE(bagtest::fs::exists(bag() / ("2-" + c.name + ".favs"))) << c.typed;
   }
+  // The list shows the name the file carries.
+  EXPECT_EQ(w->cats()->RowAt(w->cats()->RowCount() - 3)->Cell(0), "New1");
   fw::PromptTestHook = nullptr;
   w->RenameCategory(1);  // fixed: a notice, no prompt (and a beep without a room)
   EXPECT_EQ(PropM::PropCatagories[1]->name, Strings::bag());
