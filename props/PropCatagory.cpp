@@ -223,7 +223,7 @@ std::string PropCatagory::Rename(const std::string& newName, int64_t position) {
   if (thefile.IsNil()) return name;
   const std::string old = thefile.Name();
   const std::string target = std::to_string(position) + "-" + newName + ".favs";
-  if (fw::String::Lowercase(target) == fw::String::Lowercase(old)) {
+  if (fw::String::Equals(target, old)) {
     if (!PropStream) fw::Beep();
     return name;
   }
