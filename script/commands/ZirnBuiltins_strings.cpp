@@ -191,6 +191,9 @@ bool ZirnPatternSearch::searchAndRemember(ZirnManager& manager, const std::strin
     if (counted && work > kSearchWorkInStep)
       ZirnMemory::addWork(int64_t((work - kSearchWorkInStep) * ZirnMemory::kWorkBytesPerStep / kSearchWorkPerStep));
   };
+  // The engine reads the text as UTF-8, character by character, beside the work it counts
+  // itself: measured, a search for a letter found nowhere takes as long as walking the text.
+  if (counted) ZirnMemory::addReading(text.size(), ZirnMemory::kCharacterWalk);
   std::optional<fw::RegExMatch> found;
   try {
     fw::RegEx re;

@@ -94,6 +94,11 @@ TEST_F(KeywordCharges, LoopsEndAtTheStepLimitAfterTheirWorksWorth) {
       {"_TRACE", LettersX(20), "T _TRACE", (1 << 20) * ZirnMemory::kLoggedTextReading / kChargeStep},
       {"TRACESTACK", LettersX(20), "T TRACESTACK", (1 << 20) * ZirnMemory::kLoggedTextReading / kChargeStep},
       {"STRTOATOM", LettersX(20), "T STRTOATOM POP", (1 << 20) * ZirnMemory::kCharacterWalk / kChargeStep},
+      // Texts walked a character at a time: decoded, filled in as a template, searched.
+      {"DECODEURL", LettersX(20), "T DECODEURL POP", (1 << 20) * ZirnMemory::kCharacterWalk / kChargeStep},
+      {"REGEXPREPLACE", LettersX(20) + R"z(T "(x)" GREPSTR POP )z", "T REGEXPREPLACE POP",
+       (1 << 20) * ZirnMemory::kCharacterWalk / kChargeStep},
+      {"GREPSTR", LettersX(20), R"z(T "y" GREPSTR POP)z", (1 << 20) * ZirnMemory::kCharacterWalk / kChargeStep},
       {"ADDPIC", LettersX(20), "T 5 ADDPIC", (1 << 20) * ZirnMemory::kHostTextReading / kChargeStep},
       {"SETCOLOR", "", "I 2 % 3 + SETCOLOR", ZirnMemory::kAvatarRedrawBytes / kChargeStep},
       {"SETFACE", "", "I 2 % 3 + SETFACE", ZirnMemory::kAvatarRedrawBytes / kChargeStep},
