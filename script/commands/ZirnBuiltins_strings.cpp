@@ -191,9 +191,6 @@ bool ZirnPatternSearch::searchAndRemember(ZirnManager& manager, const std::strin
     if (counted && work > kSearchWorkInStep)
       ZirnMemory::addWork(int64_t((work - kSearchWorkInStep) * ZirnMemory::kWorkBytesPerStep / kSearchWorkPerStep));
   };
-  // The engine reads the text as UTF-8, character by character, beside the work it counts
-  // itself: measured, a search for a letter found nowhere takes as long as walking the text.
-  if (counted) ZirnMemory::addReading(text.size(), ZirnMemory::kCharacterWalk);
   std::optional<fw::RegExMatch> found;
   try {
     fw::RegEx re;
@@ -215,6 +212,9 @@ bool ZirnPatternSearch::searchAndRemember(ZirnManager& manager, const std::strin
     throw ZirnError("Bad GREPSTR search pattern: " + e.Message(), -1);
   }
   charge();
+  // The engine reads the text as UTF-8, character by character, beside the work it counts
+  // itself: measured, a search for a letter found nowhere takes as long as walking the text.
+  if (counted) ZirnMemory::addReading(text.size(), ZirnMemory::kCharacterWalk);
   manager.grepMatchData = found ? std::make_shared<fw::RegExMatch>(std::move(*found)) : nullptr;
   return bool(manager.grepMatchData);
 }

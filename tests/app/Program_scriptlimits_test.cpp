@@ -147,7 +147,7 @@ TEST_F(ProgramScriptLimits, ShapedOperandsEndWithinHalfASecond) {
       R"z("é"E={E E&E=}{E STRLEN 262144<}WHILE"é"P={P P&P=}{P STRLEN 256<}WHILE P"X"&P= E P SUBSTR "folded" SAY)z",
       // JSON of 2,097,152 empty objects; of empty arrays and of numbers in loops.
       R"z("{},"S={S S&S=}{S STRLEN 6291456<}WHILE"{\"a\":["S&"1]}"&JSONTOHASH)z",
-      R"z("[],"S={S S&S=}{S STRLEN 393216<}WHILE"{\"a\":["S&"1]}"&S={S JSONTOHASH POP}{1}WHILE)z",
+      R"z("[],"S={S S&S=}{S STRLEN 6291456<}WHILE"{\"a\":["S&"1]}"&S={S JSONTOHASH POP}{1}WHILE)z",
       R"z("1,"S={S S&S=}{S STRLEN 4194304<}WHILE"{\"a\":["S&"1]}"&S={S JSONTOHASH POP}{1}WHILE)z",
       // STRTOATOM in loops on 1 MiB of words, of blocks and of texts.
       R"z("x "S={S S&S=}{S STRLEN 1048576<}WHILE{S STRTOATOM POP}{1}WHILE)z",

@@ -214,7 +214,10 @@ TEST_F(KeywordCharges, HandMadeScriptsEndWithinHalfASecond) {
       // and in loops till the step limit.
       {"JSON of 2,097,152 empty objects",
        R"z("{},"S={S S&S=}{S STRLEN 6291456<}WHILE"{\"a\":["S&"1]}"&JSONTOHASH)z", false, 0, kOutOfMemory},
-      {"JSON of empty arrays in a loop",
+      {"JSON of 2,097,152 empty arrays in a loop",
+       R"z("[],"S={S S&S=}{S STRLEN 6291456<}WHILE"{\"a\":["S&"1]}"&S={S JSONTOHASH POP}{1}WHILE)z", false, 0,
+       kOutOfMemory},
+      {"JSON of empty arrays that fit, in a loop",
        R"z("[],"S={S S&S=}{S STRLEN 393216<}WHILE"{\"a\":["S&"1]}"&S={S JSONTOHASH POP}{1}WHILE)z", true,
        ZirnManager::kMaxSteps},
       {"JSON of 4 MB of numbers in a loop",
