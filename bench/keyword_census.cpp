@@ -719,6 +719,47 @@ void Rate(benchmark::State& state, const RateRow& row) {
   state.counters["ns_per_work_byte"] = work ? bench_clock::median(ns) / double(work) : 0;
 }
 
+// Rates of whole commands, run as a script would: the build once, then the pass alone,
+// charged what the command is charged (its run's steps). The names a pass reads are globals.
+struct CommandRateRow {
+  const char* name;
+  std::string build;
+  const char* pass;
+};
+// A text of `piece` doubled to at least `bytes`, as X.
+std::string Doubled(const char* piece, int64_t bytes) {
+  return std::string("X GLOBAL \"") + piece + "\" X = { X X & X = } { X STRLEN " + std::to_string(bytes) + " < } WHILE ";
+}
+const CommandRateRow kCommandRateRows[] = {
+    {"REGEXPREPLACE/16MiB_template", "T GLOBAL" + kOperands.at('T') + kOperands.at('M'), "T GLOBAL T REGEXPREPLACE POP"},
+    {"DECODEURL/16MiB", "T GLOBAL" + kOperands.at('T'), "T GLOBAL T DECODEURL POP"},
+    {"GREPSTR/16MiB_no_match", "T GLOBAL" + kOperands.at('T'), R"z(T GLOBAL T "y" GREPSTR POP)z"},
+    // Values that make a token or a container each: empty objects and arrays, numbers.
+    {"JSONTOHASH/empty_objects", Doubled("{},", 524288) + R"z("{\"a\":[" X & "1]}" & X = )z", "X GLOBAL X JSONTOHASH POP"},
+    {"JSONTOHASH/empty_arrays", Doubled("[],", 524288) + R"z("{\"a\":[" X & "1]}" & X = )z", "X GLOBAL X JSONTOHASH POP"},
+    {"JSONTOHASH/numbers", Doubled("1,", 524288) + R"z("{\"a\":[" X & "1]}" & X = )z", "X GLOBAL X JSONTOHASH POP"},
+    {"STRTOATOM/words", Doubled("x ", 1048576), "X GLOBAL X STRTOATOM POP"},
+    {"STRTOATOM/blocks", Doubled("{} ", 262144), "X GLOBAL X STRTOATOM POP"},
+    {"STRTOATOM/texts", Doubled(R"z(\"\" )z", 1048576), "X GLOBAL X STRTOATOM POP"},
+};
+void CommandRate(benchmark::State& state, const CommandRateRow& row) {
+  const Installed installed;
+  ZirnManager m;
+  m.execute(row.build, false, 0);
+  std::vector<double> ns;
+  int64_t steps = 0;
+  for (auto _ : state) {
+    const double t0 = bench_clock::threadNs();
+    m.execute(row.pass, false, 0);
+    ns.push_back(bench_clock::threadNs() - t0);
+    steps = m.stepsOfLastRun;
+  }
+  if (!installed.errors->lines.empty()) state.SetLabel(installed.errors->lines.front().substr(0, 200));
+  const double work = double(steps * ZirnMemory::kWorkBytesPerStep);
+  state.counters["work_bytes"] = work;
+  state.counters["ns_per_work_byte"] = work > 0 ? bench_clock::median(ns) / work : 0;
+}
+
 const bool registered = [] {
   std::vector<std::string> keywords;
 #define ZIRN_KEYWORD(word, cls, family) keywords.emplace_back(word);
@@ -747,6 +788,10 @@ const bool registered = [] {
         ->Unit(benchmark::kMillisecond);
   for (const RateRow& r : kRateRows)
     benchmark::RegisterBenchmark((std::string("BM_Rate/") + r.name).c_str(), [&r](benchmark::State& s) { Rate(s, r); })
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+  for (const CommandRateRow& r : kCommandRateRows)
+    benchmark::RegisterBenchmark((std::string("BM_Rate/") + r.name).c_str(), [&r](benchmark::State& s) { CommandRate(s, r); })
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
   return true;

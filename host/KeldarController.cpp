@@ -90,7 +90,9 @@ KeldarController::DownloadState KeldarController::download(bool roomKind) const 
 void KeldarController::RoomCleared() {
   if (scriptManager) {
     scriptManager->clearAlarms();
-    // What the last room's scripts left in cycles goes with the room.
+    // What the last room's scripts left in cycles goes with the room; what they kept in
+    // globals is counted as the globals', leaving the next room the scripts' whole memory.
+    scriptManager->settleGlobals();
     scriptManager->collectCycles();
   }
   mSpotScripts.clear();

@@ -175,6 +175,7 @@ constexpr uint64_t kSearchWorkPerStep = 4 * fw::RegEx::kItemWork;
 // Work up to this goes with the command's own step: a small search costs a step, as most
 // commands do.
 constexpr uint64_t kSearchWorkInStep = 32 * fw::RegEx::kItemWork;
+constexpr size_t kWalkInStep = 4096;
 }  // namespace
 
 bool ZirnPatternSearch::searchAndRemember(ZirnManager& manager, const std::string& pattern, const std::string& text,
@@ -212,6 +213,10 @@ bool ZirnPatternSearch::searchAndRemember(ZirnManager& manager, const std::strin
     throw ZirnError("Bad GREPSTR search pattern: " + e.Message(), -1);
   }
   charge();
+  // The engine reads the text as UTF-8, character by character, beside the work it counts
+  // itself: measured, a search for a letter found nowhere takes as long as walking the text.
+  // A short text's walk goes with the command's own step, as a small search's work does.
+  if (counted && text.size() > kWalkInStep) ZirnMemory::addReading(text.size() - kWalkInStep, ZirnMemory::kCharacterWalk);
   manager.grepMatchData = found ? std::make_shared<fw::RegExMatch>(std::move(*found)) : nullptr;
   return bool(manager.grepMatchData);
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 
 #include "core/StringUtils.h"
 #include "platform/base/Exceptions.h"
@@ -31,6 +32,37 @@ struct ChargeValues {
   size_t textBytes;
 };
 const char* const kBad = "Could not parse content as json.";
+
+// What the value read last made, in bytes its container holds for it (see `holdMade`): a
+// token for a text, a token and its store for an array or a hash, nothing for a null or a
+// short text read before (whose token is shared, as texts never change).
+int64_t lastMade = 0;
+// The short texts read so far by the call in hand, so that a text of many equal numbers or
+// names makes one token of each; the first few thousand kinds are kept.
+constexpr size_t kSharedTexts = 4096;
+std::unordered_map<std::string, ZirnRef<ZirnToken>> sharedTexts;
+
+ZirnRef<ZirnToken> textToken(std::string text) {
+  const bool small = text.size() < StringToken::kCountedLength;
+  if (small) {
+    const auto found = sharedTexts.find(text);
+    if (found != sharedTexts.end()) {
+      lastMade = 0;
+      return found->second;
+    }
+  }
+  ZirnMemory::addTokensMade(1);
+  lastMade = ZirnMemory::kMadeTokenBytes;
+  if (!small || sharedTexts.size() >= kSharedTexts) return zirnMake<StringToken>(std::move(text), -1);
+  ZirnRef<ZirnToken> token = zirnMake<StringToken>(text, -1);
+  sharedTexts.emplace(std::move(text), token);
+  return token;
+}
+// A container made for an array or an object.
+void containerMade() {
+  ZirnMemory::addContainersMade(1);
+  lastMade = ZirnMemory::kMadeContainerBytes;
+}
 
 struct Nest {
   Nest() {
@@ -234,7 +266,9 @@ ZirnRef<HashToken> parseObjectZirn() {
     if (getChar() != ':') throw ZirnError(std::string(kBad) + " Missing : character for the key:value pair.", -1);
     skipWhiteSpace();
     ZirnRef<ZirnToken> value = parseValueZirn();
+    const int64_t made = lastMade;
     hash->data->SetValue(fw::Variant(key), std::move(value));  // null leaves an empty slot
+    hash->data->holdMade(made);
     skipWhiteSpace();
     c = getChar();
     if (c == ',') continue;
@@ -255,8 +289,11 @@ ZirnRef<ArrayToken> parseArrayZirn() {
   }
   for (;;) {
     skipWhiteSpace();
-    array->data->elements.push_back(parseValueZirn());
+    ZirnRef<ZirnToken> value = parseValueZirn();
+    const int64_t made = lastMade;
+    array->data->elements.push_back(std::move(value));
     array->data->accountSlots();
+    array->data->holdMade(made);
     skipWhiteSpace();
     c = getChar();
     if (c == ',') continue;
@@ -267,18 +304,19 @@ ZirnRef<ArrayToken> parseArrayZirn() {
 
 ZirnRef<ZirnToken> parseValueZirn() {
   ++values;
+  lastMade = 0;
   uint8_t c = getChar();
   if (c == 't' || c == 'f' || c == 'n') {
     int64_t at = pointer - 1;
     if (fourBytesAre(at, "true")) {
       pointer += 3;
-      return zirnMake<StringToken>("true", -1);
+      return textToken("true");
     }
     // "alse" after any of the three letters reads as false; a "null" that ends the text
     // has no four bytes after its letter and goes on to its own test.
     if (fourBytesAre(at + 1, "alse", true)) {
       pointer += 4;
-      return zirnMake<StringToken>("false", -1);
+      return textToken("false");
     }
     if (fourBytesAre(at, "null")) {
       pointer += 3;
@@ -286,11 +324,23 @@ ZirnRef<ZirnToken> parseValueZirn() {
     }
   }
   stepBack();
-  if (c == '-' || isDigit(c)) return zirnMake<StringToken>(parseNumber(), -1);
-  if (c == '"') return zirnMake<StringToken>(parseString(), -1);
-  if (c == '{') return parseObjectZirn();
-  if (c == '[') return parseArrayZirn();
-  if (c == 0 && readAtEnd) return zirnMake<IntegerToken>(int64_t(0), int64_t(-1));
+  if (c == '-' || isDigit(c)) return textToken(parseNumber());
+  if (c == '"') return textToken(parseString());
+  if (c == '{') {
+    ZirnRef<ZirnToken> hash = parseObjectZirn();
+    containerMade();
+    return hash;
+  }
+  if (c == '[') {
+    ZirnRef<ZirnToken> array = parseArrayZirn();
+    containerMade();
+    return array;
+  }
+  if (c == 0 && readAtEnd) {
+    ZirnMemory::addTokensMade(1);
+    lastMade = ZirnMemory::kMadeTokenBytes;
+    return zirnMake<IntegerToken>(int64_t(0), int64_t(-1));
+  }
   throw ZirnError(kBad, -1);
 }
 
@@ -353,7 +403,15 @@ ZirnRef<HashToken> parseZirn(const std::string& text) {
   skipWhiteSpace();
   resultString.clear();
   resultString.reserve(512);
+  struct Shared {
+    ~Shared() { sharedTexts.clear(); }
+  } shared;
+  sharedTexts.clear();
   ZirnRef<HashToken> result = parseObjectZirn();
+  if (result) {
+    containerMade();
+    result->data->holdMade(lastMade);
+  }
   resultString.clear();
   mText.clear();
   return result;

@@ -250,7 +250,7 @@ void ZirnHash::takeElements(std::vector<ZirnRef<ZirnToken>>& into) {
   slots_.clear();
   slots_.shrink_to_fit();
   bytes_ = 0;
-  if (counted()) account(0);
+  if (counted()) accountEmptied();
 }
 
 HashToken::HashToken(const ZirnHash* source, bool, int64_t offset) : ZirnToken(offset, ZirnConstants::HashType, 0) {

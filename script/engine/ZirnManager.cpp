@@ -47,6 +47,7 @@ ZirnManager::~ZirnManager() {
   callStack.clear();
   // Whatever the scripts left in cycles goes with the manager.
   memory->breakAll();
+  globalsMemory->breakAll();
 }
 
 // Runs fn; a failure is reported (a script error against the script with the given
@@ -210,6 +211,7 @@ void ZirnManager::run(size_t floor) {
   // Cycles left by the scripts are looked for once their memory has grown by a quarter of
   // the limit since the last look, between runs only.
   if (runDepth_ == 0 && callStack.empty() && budget.used > collectAt_) collectCycles();
+  if (runDepth_ == 0 && callStack.empty() && budget.used > settleAt_) settleGlobals();
   if (callStack.empty()) finish();
 }
 
@@ -222,7 +224,26 @@ int64_t ZirnManager::stepsLeft() const {
 void ZirnManager::collectCycles() {
   if (runDepth_ > 0) return;
   memory->collectCycles();
+  globalsMemory->collectCycles();
   collectAt_ = memory->used + memory->limit / 4;
+}
+
+void ZirnManager::settleGlobals() {
+  if (runDepth_ > 0) return;
+  for (ZirnVariableStore* store : {globalVariableStore.get(), globalVariableStoreRoom.get(), globalVariableStoreCyborg.get()}) {
+    if (!store) continue;
+    // By name, so that which values fit does not depend on the order of the store.
+    std::vector<std::pair<std::string, ZirnVariable*>> held;
+    for (const auto& [name, v] : store->variables)
+      if (!v->_globalized && v->_value) held.emplace_back(name, v.get());
+    std::sort(held.begin(), held.end());
+    for (const auto& [name, v] : held) {
+      if (memory->moveHeld(v->_value.get(), *globalsMemory)) continue;
+      v->_value = zirnMake<IntegerToken>(int64_t(0), int64_t(-1));
+      outputError("", ZirnError(globalsMemory->outOfMemoryText(), -1), 0);
+    }
+  }
+  settleAt_ = memory->used + std::max(kSettleGrowth, globalsMemory->used / 8);
 }
 
 // A list that is one fused form (`{ R ++ }`, `{ I 10000 < }`) run in place of starting and

@@ -217,6 +217,13 @@ public:
   int64_t stepsOfLastRun { 0 };  // steps the latest call of `run` took (for diagnostics)
   // What the scripts of this manager hold and copy (see ZirnMemory).
   ZirnRef<ZirnMemory> memory { zirnMake<ZirnMemory>() };
+  // What the global stores hold, kept for the manager's life: counted apart, so that what
+  // earlier scripts stored leaves later ones the whole of `memory`.
+  ZirnRef<ZirnMemory> globalsMemory { zirnMake<ZirnMemory>(ZirnMemory::kGlobalsLimit, ZirnMemory::kTabGlobals) };
+  // Moves the count of what the global stores hold from `memory` to `globalsMemory`; a
+  // value that does not fit there is let go (its variable reads 0), reported as a script
+  // error. Done between runs, once what the scripts hold has grown since the last time.
+  void settleGlobals();
 
 private:
   // Steps from the top item on, at most `budget`, through the lists and loops it starts and
@@ -256,4 +263,8 @@ private:
   // (noted before each command, which may start an inner run or ask what is left).
   int64_t stepsInTop_ { 0 };
   int64_t collectAt_ { ZirnMemory::kDefaultLimit / 4 };  // memory in use that starts a collection
+  // Memory in use that starts the globals' settling: some growth since the last, and more
+  // the more the globals hold, so the walk of the globals is paid for by what was made.
+  static constexpr int64_t kSettleGrowth = int64_t(1) << 20;
+  int64_t settleAt_ { kSettleGrowth };
 };

@@ -12,10 +12,6 @@ thread_local int64_t ZirnContainer::live_ = 0;
 
 namespace {
 
-[[noreturn]] void outOfMemory(int64_t limit) {
-  throw ZirnError("Out of script memory (the scripts of a room may hold " + std::to_string(limit >> 20) + " MiB).", -1);
-}
-
 // Tokens through which one container can hold another.
 bool holdsOthers(const ZirnToken* t) {
   const int64_t k = t->tokenType();
@@ -59,13 +55,19 @@ void forEachEdge(const Node& n, Fn&& fn) {
 
 }  // namespace
 
+std::string ZirnMemory::outOfMemoryText() const {
+  return "Out of script memory (" + std::string(holders_) + " may hold " + std::to_string(limit >> 20) + " MiB).";
+}
+
+void ZirnMemory::outOfMemory() const { throw ZirnError(outOfMemoryText(), -1); }
+
 void ZirnMemory::charge(int64_t bytes) {
-  if (bytes > limit - used) outOfMemory(limit);
+  if (bytes > limit - used) outOfMemory();
   used += bytes;
 }
 
 void ZirnMemory::expect(int64_t bytes) {
-  if (current_ && !current_->fits(bytes)) outOfMemory(current_->limit);
+  if (current_ && !current_->fits(bytes)) current_->outOfMemory();
 }
 
 void ZirnMemory::track(ZirnContainer* c) {
@@ -156,17 +158,22 @@ ZirnContainer::~ZirnContainer() {
   budget_->untrack(this);
 }
 
-void ZirnContainer::account(int64_t bytes) {
+void ZirnContainer::account(int64_t bytes) { settle(bytes, made_); }
+
+void ZirnContainer::settle(int64_t store, int64_t made) {
+  const int64_t want = store + made;
   if (!budget_) {
     ZirnMemory* m = ZirnMemory::current();
     if (!m) return;
-    m->charge(bytes);
+    m->charge(want);
     budget_ = ZirnRef<ZirnMemory>(m);
     m->track(this);
-    charged_ = bytes;
-    return;
+  } else if (want > charged_) {
+    budget_->charge(want - charged_);
+  } else {
+    budget_->credit(charged_ - want);
   }
-  if (bytes > charged_) budget_->charge(bytes - charged_);
-  else budget_->credit(charged_ - bytes);
-  charged_ = bytes;
+  charged_ = want;
+  store_ = store;
+  made_ = made;
 }

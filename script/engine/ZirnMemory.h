@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "script/engine/ZirnRef.h"
@@ -26,10 +27,16 @@ class ZirnContainer;
 class ZirnMemory : public ZirnRefCounted {
 public:
   static constexpr int64_t kDefaultLimit = int64_t(64) << 20;
+  // What a tab's globals may hold, counted apart from what its running scripts hold (see
+  // `moveHeld`), and who is named when a budget is full.
+  static constexpr int64_t kGlobalsLimit = int64_t(64) << 20;
+  static constexpr const char* kRoomScripts = "the scripts of a room";
+  static constexpr const char* kTabGlobals = "the globals of a tab";
   // Bytes copied that count as one step.
   static constexpr int64_t kWorkBytesPerStep = 1024;
 
-  explicit ZirnMemory(int64_t limitBytes = kDefaultLimit) : limit(limitBytes) {}
+  explicit ZirnMemory(int64_t limitBytes = kDefaultLimit, const char* holders = kRoomScripts)
+      : limit(limitBytes), holders_(holders) {}
 
   static ZirnMemory* current() { return current_; }
   class Scope {
@@ -89,6 +96,16 @@ public:
   // short keys took three times as long as an array of as many texts).
   static constexpr size_t kKeyElements = 6;
   static void addKeysStored(size_t count) { addElementsRead(count * kKeyElements); }
+  // What a command's making of tokens costs beside the texts and element stores counted
+  // where they grow: the bytes a small token holds (a text, a name, a keyword), and those of
+  // an array, a hash or a block with its own objects; and its work, as elements made (a
+  // token about one, a container several, as measured).
+  static constexpr int64_t kMadeTokenBytes = 64;
+  static constexpr int64_t kMadeContainerBytes = 256;
+  static constexpr size_t kMadeTokenElements = 1;
+  static constexpr size_t kMadeContainerElements = 2;
+  static void addTokensMade(size_t count) { addElementsRead(count * kMadeTokenElements); }
+  static void addContainersMade(size_t count) { addElementsRead(count * kMadeContainerElements); }
   // The steps of one run, and their work: a step charged that much ends its run whatever
   // it makes. Walks within one step may read elements for twice that: a walk that pays for
   // the whole run still completes (the run then ends at its step limit), and one beyond is
@@ -120,6 +137,13 @@ public:
   size_t collectCycles();
   // Empties every listed container (the manager is going).
   void breakAll();
+  // Moves to `to` the count of everything reachable from the value that this budget counts
+  // (texts, arrays, hashes, token lists), so that what is kept for long is counted apart;
+  // false, moving nothing, when it does not fit in `to`.
+  bool moveHeld(ZirnToken* value, ZirnMemory& to);
+  // The memory error of this budget, and its text.
+  [[noreturn]] void outOfMemory() const;
+  std::string outOfMemoryText() const;
   size_t containerCount() const { return containers_; }
 
   int64_t used { 0 };
@@ -128,6 +152,7 @@ public:
 
 private:
   friend class ZirnContainer;
+  const char* holders_;
   void track(ZirnContainer* c);
   void untrack(ZirnContainer* c);
   static thread_local ZirnMemory* current_;
@@ -144,6 +169,10 @@ public:
   // Counts the container at this many bytes in its budget (the current one, which it
   // joins, when it has none yet); raises the memory error when they do not fit.
   void account(int64_t bytes);
+  // Counts beside its store the bytes of values made into it by the command that filled it
+  // (a JSON text's tokens), which no other count holds; given back when it goes. Raises the
+  // memory error when they do not fit.
+  void holdMade(int64_t bytes) { settle(store_, made_ + bytes); }
   // Joins the current budget when it has none (a script changes it) and counts its bytes.
   void adopt() {
     if (!budget_) account(storeBytes());
@@ -159,11 +188,16 @@ public:
 
 protected:
   bool counted() const { return bool(budget_); }
+  // Every element taken out: nothing is held any more, the values made with it neither.
+  void accountEmptied() { settle(0, 0); }
 
 private:
   friend class ZirnMemory;
+  void settle(int64_t store, int64_t made);
   ZirnRef<ZirnMemory> budget_;
   int64_t charged_ { 0 };
+  int64_t store_ { 0 };
+  int64_t made_ { 0 };
   ZirnContainer* prev_ { nullptr };
   ZirnContainer* next_ { nullptr };
   static thread_local int64_t live_;

@@ -26,6 +26,8 @@ void ZirnParser::skipComment() {
 }
 
 namespace {
+// A word's look-up in the keyword table, in tokens made, as measured.
+constexpr size_t kKeywordLookupTokens = 1;
 inline bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 inline bool isWordStart(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 }  // namespace
@@ -38,8 +40,15 @@ ZirnRef<ZirnTokenList> ZirnParser::tokenizeBytes(std::string_view bytes, int64_t
   auto list = zirnMake<ZirnTokenList>();
   // Scripts run about one token per eight bytes; growing the array costs more than this.
   list->tokenList->tokens.reserve(bytes.size() / 8 + 1);
+  // What is made is charged as a command's values are (see ZirnMemory): the list for the
+  // block, and a token for each word, text, number and sign.
+  ZirnMemory::addContainersMade(1);
+  list->tokenList->countList();
   int64_t brackets = 0;
-  auto add = [&](ZirnRef<ZirnToken> t) { list->addToken(std::move(t), base + offset); };
+  auto add = [&](ZirnRef<ZirnToken> t) {
+    ZirnMemory::addTokensMade(1);
+    list->addToken(std::move(t), base + offset);
+  };
   auto op = [&](ZirnRef<ZirnToken> t, int64_t length) {
     so += length;
     add(std::move(t));
@@ -192,6 +201,8 @@ ZirnRef<ZirnToken> ZirnParser::parseSymbol() {
   buffer_.append(script_.data() + start, size_t(so - start));
   for (char& c : buffer_)
     if (c >= 'a' && c <= 'z') c = char(c - 32);
+  // The look-up in the keyword table.
+  ZirnMemory::addTokensMade(kKeywordLookupTokens);
   if (ZirnRef<ZirnToken> keyword = ZirnCommands::DefaultCommands(buffer_)) return keyword;
   return zirnMake<VariableToken>(buffer_, -1);
 }

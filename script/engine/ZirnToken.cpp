@@ -90,7 +90,7 @@ std::string ArrayToken::toString() const {
 void ZirnArray::takeElements(std::vector<ZirnRef<ZirnToken>>& into) {
   for (auto& e : elements) into.push_back(std::move(e));
   std::vector<ZirnRef<ZirnToken>>().swap(elements);
-  if (counted()) account(0);
+  if (counted()) accountEmptied();
 }
 
 void StringToken::chargeCapacity(size_t capacity) {

@@ -158,6 +158,7 @@ public:
   void keepKeyHash(uint32_t hash) const { keyHash_ = hash; }
 
 private:
+  friend class ZirnMemory;  // moves the count between budgets
   mutable int8_t ascii_ { -1 };  // -1 unknown
   mutable uint32_t keyHash_ { 0 };
   void count();

@@ -13,22 +13,16 @@
 #include "script/engine/ZirnExecutionContext.h"
 
 // Token lists made while scripts run (STRTOATOM) count against their memory like texts:
-// each token as its slot and a small token, each list's text by its length.
+// each token as its slot and a small token, each block as a container, each list's text by
+// its length.
 class ZirnTokenArray : public ZirnRefCounted {
 public:
-  static constexpr int64_t kTokenBytes = 64;
   ~ZirnTokenArray() override {
     if (budget_) budget_->credit(charged_);
   }
-  void countToken() {
-    if (!budget_) {
-      ZirnMemory* m = ZirnMemory::current();
-      if (!m) return;
-      budget_ = ZirnRef<ZirnMemory>(m);
-    }
-    budget_->charge(kTokenBytes);
-    charged_ += kTokenBytes;
-  }
+  void countToken() { count(ZirnMemory::kMadeTokenBytes); }
+  // The list's own objects, made for a block.
+  void countList() { count(ZirnMemory::kMadeContainerBytes); }
   std::vector<ZirnRef<ZirnToken>> tokens;
 
   // The flat form the step loop runs, made at the first run (the tokens no longer change
@@ -40,6 +34,16 @@ public:
   }
 
 private:
+  friend class ZirnMemory;  // moves the count between budgets
+  void count(int64_t bytes) {
+    if (!budget_) {
+      ZirnMemory* m = ZirnMemory::current();
+      if (!m) return;
+      budget_ = ZirnRef<ZirnMemory>(m);
+    }
+    budget_->charge(bytes);
+    charged_ += bytes;
+  }
   [[gnu::noinline]] void compile() {
     code_ = ZirnCode::compile(tokens);
     compiledFor_ = tokens.size();
@@ -73,6 +77,7 @@ public:
   const std::string text;
 
 private:
+  friend class ZirnMemory;  // moves the count between budgets
   ZirnRef<ZirnMemory> budget_;
 };
 
@@ -144,5 +149,6 @@ public:
   ZirnError wrapCommandError(const ZirnError& e, const ZirnToken* command);
 
 private:
+  friend class ZirnMemory;  // moves the count between budgets
   ZirnRef<ZirnSharedText> source_;
 };

@@ -136,14 +136,23 @@ TEST_F(ProgramScriptLimits, BacktrackingSearchesCountAgainstTheSteps) {
 }
 
 // Room scripts made by hand whose operands' shape makes the work: a loop comparing an array
-// of sixteen times 524,289 empty texts with a text, and one search of a long near-match, in
-// ASCII and beyond. Each ends within half a second of the loop's processor time, and the
+// of sixteen times 524,289 empty texts with a text, one search of a long near-match, in
+// ASCII and beyond, and texts read as JSON or as script whose every few bytes make a token
+// or a container. Each ends within half a second of the loop's processor time, and the
 // ping behind it is answered.
 TEST_F(ProgramScriptLimits, ShapedOperandsEndWithinHalfASecond) {
   const char* scripts[] = {
       R"z(","S={S S&S=}{S STRLEN 500000<}WHILE S","EXPLODE B=[B B B B B B B B B B B B B B B B]A={A"x"==POP}{1}WHILE)z",
       R"z("a"S={S S&S=}{S STRLEN 1048576<}WHILE"a"P={P P&P=}{P STRLEN 1024<}WHILE P"b"&P= S P SUBSTR "searched" SAY)z",
       R"z("é"E={E E&E=}{E STRLEN 262144<}WHILE"é"P={P P&P=}{P STRLEN 256<}WHILE P"X"&P= E P SUBSTR "folded" SAY)z",
+      // JSON of 2,097,152 empty objects; of empty arrays and of numbers in loops.
+      R"z("{},"S={S S&S=}{S STRLEN 6291456<}WHILE"{\"a\":["S&"1]}"&JSONTOHASH)z",
+      R"z("[],"S={S S&S=}{S STRLEN 6291456<}WHILE"{\"a\":["S&"1]}"&S={S JSONTOHASH POP}{1}WHILE)z",
+      R"z("1,"S={S S&S=}{S STRLEN 4194304<}WHILE"{\"a\":["S&"1]}"&S={S JSONTOHASH POP}{1}WHILE)z",
+      // STRTOATOM in loops on 1 MiB of words, of blocks and of texts.
+      R"z("x "S={S S&S=}{S STRLEN 1048576<}WHILE{S STRTOATOM POP}{1}WHILE)z",
+      R"z("{} "S={S S&S=}{S STRLEN 1048576<}WHILE{S STRTOATOM POP}{1}WHILE)z",
+      R"z("\"\" "S={S S&S=}{S STRLEN 1048576<}WHILE{S STRTOATOM POP}{1}WHILE)z",
   };
   int16_t id = 80;
   for (const char* script : scripts) {
@@ -156,6 +165,24 @@ TEST_F(ProgramScriptLimits, ShapedOperandsEndWithinHalfASecond) {
   }
   EXPECT_TRUE(SaidLine("searched"));
   EXPECT_TRUE(SaidLine("folded"));
+  CloseAndExpectCleanEnd();
+}
+
+// Seven rooms in turn each keep 8 MiB in a global of its own: what the globals hold is counted
+// apart from what running scripts may hold, so a room entered after them still makes 56 MiB.
+TEST_F(ProgramScriptLimits, WhatRoomsKeepInGlobalsLeavesALaterRoomItsMemory) {
+  const std::string eight = "\"x\" T = { T T & T = } { T STRLEN 8388608 < } WHILE ";
+  for (int k = 1; k <= 7; ++k) {
+    const std::string g = "G" + std::to_string(k);
+    EnterRoom(int16_t(100 + k), "Vault" + std::to_string(k),
+              {"ON ENTER { " + g + " GLOBAL " + eight + "T " + g + " = \"kept " + g + "\" SAY }"});
+    ASSERT_TRUE(SaidLine("kept " + g));
+  }
+  EnterRoom(110, "Later",
+            {"ON ENTER { \"x\" A = { A A & A = } { A STRLEN 8388608 < } WHILE A A & B = A A & C = A A & D = "
+             "G1 GLOBAL G1 STRLEN ITOA \" made\" & SAY }"});
+  EXPECT_TRUE(SaidLine("8388608 made"));
+  EXPECT_TRUE(PingAnswered());
   CloseAndExpectCleanEnd();
 }
 

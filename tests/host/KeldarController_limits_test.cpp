@@ -52,6 +52,42 @@ TEST_F(HostTest, CyclesOfARoomsScriptsGoWithTheRoomAndTheGlobalOnesWithTheTab) {
   EXPECT_EQ(ZirnContainer::liveCount(), before);
 }
 
+// What rooms keep in globals is counted apart from what running scripts may hold: after seven
+// rooms in turn each kept 8 MiB in a global of its own, a room entered later and the user's
+// own script each still make 56 MiB. An eighth 8 MiB does not fit the globals' own 64 MiB:
+// it is let go with its error, and what the others kept is still there.
+TEST_F(HostTest, WhatRoomsKeepInGlobalsLeavesLaterScriptsTheirMemory) {
+  const std::string eight = "\"x\" T = { T T & T = } { T STRLEN 8388608 < } WHILE ";
+  for (int k = 1; k <= 8; ++k) {
+    SCOPED_TRACE(k);
+    room->clearroomForDispatch(true);
+    room->door.clear();
+    room->sent.clear();
+    hooks->lines.clear();
+    const std::string g = "G" + std::to_string(k);
+    addSpot(5, On("ENTER", g + " GLOBAL " + eight + "T " + g + " = \"kept\" SAY"));
+    room->triggerEvents("ENTER");
+    EXPECT_EQ(room->sent, std::vector<std::string> {"talk kept"});
+    if (k < 8) {
+      EXPECT_EQ(errorText(), "");
+    }
+  }
+  room->clearroomForDispatch(true);
+  EXPECT_NE(errorText().find("Out of script memory (the globals of a tab may hold 64 MiB)."), std::string::npos)
+      << errorText();
+  const std::string fiftySix =
+      "\"x\" A = { A A & A = } { A STRLEN 8388608 < } WHILE A A & B = A A & C = A A & D = \"made\" SAY";
+  room->door.clear();
+  room->sent.clear();
+  hooks->lines.clear();
+  addSpot(5, On("ENTER", fiftySix));
+  room->triggerEvents("ENTER");
+  EXPECT_EQ(room->sent, std::vector<std::string> {"talk made"}) << errorText();
+  EXPECT_EQ(runScript(fiftySix), "talk made") << errorText();
+  EXPECT_EQ(runScript("G1 GLOBAL G7 GLOBAL G8 GLOBAL G1 STRLEN ITOA SAY G7 STRLEN ITOA SAY G8 ITOA SAY"),
+            "talk 8388608|talk 8388608|talk 0");
+}
+
 TEST_F(HostTest, BusyAlarmsTakeTheirTurnsOverSeveralFiringsInOrder) {
   addSpot(5, On("ENTER", "0 I = { 10 5 SETALARM I ++ } { I 8 < } WHILE") +
                  On("ALARM", "0 J = { J ++ } { J 20000 < } WHILE N GLOBAL N ++ N ITOA SAY"));

@@ -94,6 +94,11 @@ TEST_F(KeywordCharges, LoopsEndAtTheStepLimitAfterTheirWorksWorth) {
       {"_TRACE", LettersX(20), "T _TRACE", (1 << 20) * ZirnMemory::kLoggedTextReading / kChargeStep},
       {"TRACESTACK", LettersX(20), "T TRACESTACK", (1 << 20) * ZirnMemory::kLoggedTextReading / kChargeStep},
       {"STRTOATOM", LettersX(20), "T STRTOATOM POP", (1 << 20) * ZirnMemory::kCharacterWalk / kChargeStep},
+      // Texts walked a character at a time: decoded, filled in as a template, searched.
+      {"DECODEURL", LettersX(20), "T DECODEURL POP", (1 << 20) * ZirnMemory::kCharacterWalk / kChargeStep},
+      {"REGEXPREPLACE", LettersX(20) + R"z(T "(x)" GREPSTR POP )z", "T REGEXPREPLACE POP",
+       (1 << 20) * ZirnMemory::kCharacterWalk / kChargeStep},
+      {"GREPSTR", LettersX(20), R"z(T "y" GREPSTR POP)z", (1 << 20) * ZirnMemory::kCharacterWalk / kChargeStep},
       {"ADDPIC", LettersX(20), "T 5 ADDPIC", (1 << 20) * ZirnMemory::kHostTextReading / kChargeStep},
       {"SETCOLOR", "", "I 2 % 3 + SETCOLOR", ZirnMemory::kAvatarRedrawBytes / kChargeStep},
       {"SETFACE", "", "I 2 % 3 + SETFACE", ZirnMemory::kAvatarRedrawBytes / kChargeStep},
@@ -159,6 +164,7 @@ namespace {
 // 524,289 empty texts as B, and A holding B sixteen times.
 const std::string kNestedEmpties =
     R"z(","S={S S&S=}{S STRLEN 500000<}WHILE S","EXPLODE B=[B B B B B B B B B B B B B B B B]A=)z";
+const char* const kOutOfMemory = "Out of script memory (the scripts of a room may hold 64 MiB).";
 // Processor time of this thread: what the run itself took, whatever else the machine does.
 double ThreadSeconds() { return fw::ThreadCpuMicroseconds() / 1e6; }
 }  // namespace
@@ -204,6 +210,27 @@ TEST_F(KeywordCharges, HandMadeScriptsEndWithinHalfASecond) {
       // within one command, they would pass what a run can pay, and are refused on the way.
       {"a search through arrays of nested empties", kNestedEmpties + R"z([A A A A A A A A A A A A A A A A]C= "x" C ARRAYSEARCH)z",
        true, ZirnManager::kMaxSteps, "Text too long"},
+      // Values that each make a token or a container: read once, past the scripts' memory,
+      // and in loops till the step limit.
+      {"JSON of 2,097,152 empty objects",
+       R"z("{},"S={S S&S=}{S STRLEN 6291456<}WHILE"{\"a\":["S&"1]}"&JSONTOHASH)z", false, 0, kOutOfMemory},
+      {"JSON of 2,097,152 empty arrays in a loop",
+       R"z("[],"S={S S&S=}{S STRLEN 6291456<}WHILE"{\"a\":["S&"1]}"&S={S JSONTOHASH POP}{1}WHILE)z", false, 0,
+       kOutOfMemory},
+      {"JSON of empty arrays that fit, in a loop",
+       R"z("[],"S={S S&S=}{S STRLEN 393216<}WHILE"{\"a\":["S&"1]}"&S={S JSONTOHASH POP}{1}WHILE)z", true,
+       ZirnManager::kMaxSteps},
+      {"JSON of 4 MB of numbers in a loop",
+       R"z("1,"S={S S&S=}{S STRLEN 4194304<}WHILE"{\"a\":["S&"1]}"&S={S JSONTOHASH POP}{1}WHILE)z", true,
+       ZirnManager::kMaxSteps},
+      {"STRTOATOM of 1 MiB of words in a loop", R"z("x "S={S S&S=}{S STRLEN 1048576<}WHILE{S STRTOATOM POP}{1}WHILE)z", true,
+       ZirnManager::kMaxSteps},
+      {"STRTOATOM of 1 MiB of texts in a loop",
+       R"z("\"\" "S={S S&S=}{S STRLEN 1048576<}WHILE{S STRTOATOM POP}{1}WHILE)z", true, ZirnManager::kMaxSteps},
+      {"STRTOATOM of 1 MiB of blocks", R"z("{} "S={S S&S=}{S STRLEN 1048576<}WHILE{S STRTOATOM POP}{1}WHILE)z", false, 0,
+       kOutOfMemory},
+      {"STRTOATOM of 256 KiB of blocks in a loop",
+       R"z("{} "S={S S&S=}{S STRLEN 262144<}WHILE{S STRTOATOM POP}{1}WHILE)z", true, ZirnManager::kMaxSteps},
   };
   for (const auto& c : cases) {
     int64_t steps = 0;

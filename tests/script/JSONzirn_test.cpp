@@ -48,6 +48,9 @@ TEST(JSONzirn, ReadsObjects) {
       {R"({"u":"\u00e9\n\/\""})", "{u:s'\xc3\xa9\n/\"'}"},
       {R"({"s":"\ud83d\ude00"})", "{s:s'\xef\xbf\xbd\xef\xbf\xbd'}"},
       {R"({"a":[1,"x",{"b":null}]})", "{a:[s'1',s'x',{b:null}]}"},
+      // Equal values, and empty containers side by side.
+      {R"({"a":[1,1,"x","x",true,true,{},{},[],[]],"b":{"c":"x","d":1}})",
+       "{a:[s'1',s'1',s'x',s'x',s'true',s'true',{},{},[],[]],b:{c:s'x',d:s'1'}}"},
   };
   for (const auto& c : cases) {
     ZirnRef<HashToken> h = JSONzirn::parseZirn(c.text);
@@ -137,6 +140,39 @@ TEST(JSONzirn, DeepNestingAndSelfHoldingContainersEndInScriptErrors) {
   array->data->elements.push_back(array);  // holds itself
   EXPECT_THROW(JSONzirn::serialise(array.get()), ZirnError);
   array->data->elements.clear();  // breaks the cycle so the test leaks nothing
+}
+
+// What the reader makes is held against the scripts' memory as it reads: a text of more
+// empty containers or distinct texts than fit ends at the bound with everything it made
+// given back, and a read hash holds its tokens until it goes.
+TEST(JSONzirn, ReadValuesAreHeldAgainstTheScriptsMemory) {
+  auto memory = zirnMake<ZirnMemory>(int64_t(4) << 20);
+  const ZirnMemory::Scope scope(memory.get());
+  std::string distinct;
+  for (int i = 0; i < 100000; ++i) distinct += std::to_string(1000000 + i) + ",";
+  const std::string texts[] = {
+      [] {
+        std::string s;
+        for (int i = 0; i < 100000; ++i) s += "{},";
+        return "{\"a\":[" + s + "1]}";
+      }(),
+      [] {
+        std::string s;
+        for (int i = 0; i < 100000; ++i) s += "[],";
+        return "{\"a\":[" + s + "1]}";
+      }(),
+      "{\"a\":[" + distinct + "1]}",
+  };
+  for (const std::string& text : texts) {
+    EXPECT_THROW(JSONzirn::parseZirn(text), ZirnError) << text.substr(0, 20);
+    EXPECT_EQ(memory->used, 0) << text.substr(0, 20);
+  }
+  {
+    ZirnRef<HashToken> h = JSONzirn::parseZirn(R"({"a":[{},[],"x",1000001],"b":{"c":[]}})");
+    ASSERT_TRUE(h);
+    EXPECT_GE(memory->used, 5 * ZirnMemory::kMadeContainerBytes + 2 * ZirnMemory::kMadeTokenBytes);
+  }
+  EXPECT_EQ(memory->used, 0);
 }
 
 }  // namespace

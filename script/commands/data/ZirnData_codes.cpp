@@ -25,7 +25,10 @@ void ENCODEURLCommand::execute(ZirnExecutionContext& ctx) {
 }
 
 void DECODEURLCommand::execute(ZirnExecutionContext& ctx) {
-  ctx.stack->Push(ZirnUtil::stringResult(fw::Codec::DecodeURLComponent(popText(ctx))));
+  const std::string text = popText(ctx);
+  // Decoded character by character, as ENCODEURL encodes.
+  ZirnMemory::addReading(text.size(), ZirnMemory::kCharacterWalk);
+  ctx.stack->Push(ZirnUtil::stringResult(fw::Codec::DecodeURLComponent(text)));
 }
 
 void NUMTOCHARCommand::execute(ZirnExecutionContext& ctx) {

@@ -29,6 +29,8 @@ void REGEXPREPLACECommand::execute(ZirnExecutionContext& ctx) {
     ctx.stack->Push(ZirnUtil::stringResult(std::move(text)));
     return;
   }
+  // The template is walked character by character for the groups it names.
+  ZirnMemory::addReading(text.size(), ZirnMemory::kCharacterWalk);
   std::string filled;
   try {
     filled = match->Replace(text, ZirnUtil::kMaxTextResult);
