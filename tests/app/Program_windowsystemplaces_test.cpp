@@ -9,6 +9,7 @@
 
 #include "tests/app/ProgramAnimEditKit.h"
 #include "tests/app/ProgramDecorationKit.h"
+#include "tests/app/ProgramWindowPlace.h"
 #include "tests/support/WindowManagerRun.h"
 #include "tests/support/XFrameHints.h"
 
@@ -17,11 +18,6 @@ namespace {
 
 using WindowId = kc_test::XObserver::WindowId;
 
-struct Place {
-  int x { 0 }, y { 0 }, w { 0 }, h { 0 };
-  bool operator==(const Place&) const = default;
-};
-
 class ProgramWindowSystemPlaces : public ProgramAnimPaneOpening {
 protected:
   void SetUp() override {
@@ -29,23 +25,10 @@ protected:
     ProgramAnimPaneOpening::SetUp();
   }
 
-  std::optional<Place> RectOf(WindowId w) {
-    Place r;
-    if (!x.ScreenRect(w, r.x, r.y, r.w, r.h)) return std::nullopt;
-    return r;
-  }
   // Where the window stands once the window manager has framed it and it holds still.
-  std::optional<Place> Settled(WindowId w) {
+  std::optional<ScreenPlace> Settled(WindowId w) {
     if (!WaitFor([&] { return x.AllowedActions(w).has_value(); }, 20000)) return std::nullopt;
-    std::optional<Place> last;
-    int same = 0;
-    WaitFor([&] {
-      const auto now = RectOf(w);
-      same = now && last && *now == *last ? same + 1 : 0;
-      last = now;
-      return same >= 5;
-    }, 20000);
-    return same >= 5 ? last : std::nullopt;
+    return StillPlace(x, w);
   }
 
   kc_test::WindowManagerRun wm;
@@ -95,7 +78,7 @@ TEST_F(ProgramWindowSystemPlaces, EachWindowOpensWhereTheWindowManagerPutsIt) {
     EXPECT_EQ(kc_test::AsksForPosition(*shown), std::optional<bool>(false)) << "it tells the window manager where";
     // Not where the program would put it over the window it belongs to.
     const auto owner = x.TransientFor(*shown);
-    const auto over = RectOf(owner ? *owner : *window);
+    const auto over = PlaceOf(x, owner ? *owner : *window);
     ASSERT_TRUE(over);
     EXPECT_FALSE(place->x == over->x + (over->w - place->w) / 2 && place->y == over->y + (over->h - place->h) / 3)
         << "at " << place->x << "," << place->y << ", over its owner at " << over->x << "," << over->y << " "
