@@ -41,6 +41,7 @@ ScriptErrors::ScriptErrors() : fw::Window(Kind::Floating, Placement::ParentScree
   edtScriptErrorssLog->SetBounds(0, 0, 395, 128);
   edtScriptErrorssLog->SetLocks(true, true, true, true);
   edtScriptErrorssLog->SetTabStop(false);
+  edtScriptErrorssLog->SetHideSelection(true);
   edtScriptErrorssLog->SetLogFont("Lucida Console", 12);
   // Addresses in a script's error text are not links here.
   edtScriptErrorssLog->hyperLinks = false;

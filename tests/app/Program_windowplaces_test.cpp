@@ -10,6 +10,7 @@
 
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramMenus.h"
+#include "tests/app/ProgramWindowPlace.h"
 #include "tests/support/WindowManagerRun.h"
 #include "tests/support/XPointer.h"
 
@@ -30,10 +31,7 @@ enum ToolsItem {
   kDecorationBag = 13,
 };
 
-struct Rect {
-  int x { 0 }, y { 0 }, w { 0 }, h { 0 };
-  bool operator==(const Rect&) const = default;
-};
+using Rect = ScreenPlace;
 std::string Text(const std::optional<Rect>& r) {
   return r ? std::to_string(r->x) + "," + std::to_string(r->y) + " " + std::to_string(r->w) + "x" + std::to_string(r->h)
            : std::string("gone");
@@ -48,11 +46,7 @@ protected:
     LoggedOnProgram::SetUp();
   }
 
-  std::optional<Rect> RectOf(WindowId w) {
-    Rect r;
-    if (!x.ScreenRect(w, r.x, r.y, r.w, r.h)) return std::nullopt;
-    return r;
-  }
+  std::optional<Rect> RectOf(WindowId w) { return PlaceOf(x, w); }
 
   // Chooses the Tools item until the window of that title is up (a key typed while the
   // program is still busy can be lost), then waits for the window manager to have framed it.
@@ -78,15 +72,7 @@ protected:
     const size_t before = pongs();
     server.Send(Message(T("ping"), "", 0, false));
     if (!WaitFor([&] { return pongs() > before; }, 20000)) return std::nullopt;
-    std::optional<Rect> last;
-    int same = 0;
-    WaitFor([&] {
-      const auto now = RectOf(w);
-      same = now && last && *now == *last ? same + 1 : 0;
-      last = now;
-      return same >= 5;
-    }, 20000);
-    return last;
+    return StillPlace(x, w);
   }
 
   // The title bar's close button, as the window manager sends it.

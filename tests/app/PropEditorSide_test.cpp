@@ -10,6 +10,7 @@
 #include "core/StringUtils.h"
 #include "graphics/MyPicture.h"
 #include "mainwindow/menus/MainMenuBar.h"
+#include "platform/gui/Canvas.h"
 #include "platform/gui/MenuItem.h"
 #include "props/PropAnimHolds.h"
 #include "props/PropBagStore.h"

@@ -70,6 +70,14 @@ std::optional<SizeLimits> SizeLimitsOf(unsigned long window) {
   });
 }
 
+std::optional<bool> AsksForPosition(unsigned long window) {
+  return readWindow<bool>(window, [window](Display* d, bool& out) {
+    XSizeHints hints {};
+    long given = 0;
+    out = XGetWMNormalHints(d, window, &hints, &given) && (hints.flags & (USPosition | PPosition)) != 0;
+  });
+}
+
 std::string Described(const std::optional<FrameRequest>& request) {
   if (!request) return "nothing: the window is gone";
   auto yes = [](bool b) { return b ? "yes" : "no"; };

@@ -27,6 +27,11 @@ struct SizeLimits {
 // None when the window is gone.
 std::optional<SizeLimits> SizeLimitsOf(unsigned long window);
 
+// Whether the window tells a window manager where it wants to stand (a program's or a
+// user's position in WM_NORMAL_HINTS), or leaves its place to that one; none when the
+// window is gone.
+std::optional<bool> AsksForPosition(unsigned long window);
+
 // The request in words, for a failure's message ("title bar yes, close yes, minimise no,
 // ..."); "nothing: the window is gone" for none.
 std::string Described(const std::optional<FrameRequest>& request);

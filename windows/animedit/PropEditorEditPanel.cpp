@@ -44,7 +44,7 @@ void PropEditorEditPanel::RefreshIfOpen() {
   if (auto p = openPanel()) p->RefreshCanvas();
 }
 
-PropEditorEditPanel::PropEditorEditPanel() : fw::Window(Kind::Document, Placement::OverParent, 460, 500) {
+PropEditorEditPanel::PropEditorEditPanel() : fw::Window(Kind::Document, Placement::WindowSystem, 460, 500) {
   animpanes::SetUpDialog(*this, "Edit (2x)");
   SetTitleBarBoxes(false, false, false);  // it goes with its editor, or from the editor's menu
   fw::LayoutTable::Apply(*this, controlRows());

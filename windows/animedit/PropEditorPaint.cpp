@@ -80,7 +80,7 @@ void PropEditorPaint::RefreshIfOpen() {
   if (auto p = openPane()) p->RefreshPaintCanvas();
 }
 
-PropEditorPaint::PropEditorPaint() : fw::Window(Kind::MovableModal, Placement::OverParent, 252, 540) {
+PropEditorPaint::PropEditorPaint() : fw::Window(Kind::MovableModal, Placement::WindowSystem, 252, 540) {
   animpanes::SetUpDialog(*this, "Paint Tools");
   SetTitleBarBoxes(true, false, false);
   animpanes::RegisterKinds();

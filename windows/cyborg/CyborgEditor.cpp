@@ -87,6 +87,7 @@ CyborgEditor::CyborgEditor() : fw::Window(Kind::Document, Placement::ParentScree
   gutterArea->SetLocks(true, true, false, true);
   gutterArea->SetReadOnly(true);
   gutterArea->SetTabStop(false);
+  gutterArea->SetHideSelection(true);
   gutterArea->SetMultiline(false);
   gutterArea->SetScrollBarsShown(false);
   gutterArea->SetCentred(true);

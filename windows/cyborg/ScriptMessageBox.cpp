@@ -62,6 +62,7 @@ ScriptMessageBox::ScriptMessageBox() : fw::Window(Kind::MovableModal, Placement:
   txtMsg->SetBounds(16, 14, 448, 156);
   txtMsg->SetLocks(true, true, true, true);
   txtMsg->SetReadOnly(true);
+  txtMsg->SetHideSelection(true);
   txtMsg->SetTabIndex(0);
   txtMsg->OnKeyDown = [this](fw::TextArea&, const std::string& key) { return Globals::DialogKey(this, key); };
   AddControl(txtMsg, "txtMsg");

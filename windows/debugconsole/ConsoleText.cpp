@@ -46,6 +46,7 @@ void SetUpLogArea(fw::TextArea& area, fw::Color text) {
   area.SetBackColor(kConsoleBack);
   area.SetTabStop(false);
   area.SetHasBorder(false);
+  area.SetHideSelection(true);
 }
 
 std::string BannerTime() {

@@ -220,7 +220,7 @@ void DecorationEditor::ShowForEdit(int64_t id) {
   Instance()->Show();
 }
 
-DecorationEditor::DecorationEditor() : fw::Window(Kind::Document, Placement::OverParent, 720, 560) {
+DecorationEditor::DecorationEditor() : fw::Window(Kind::Document, Placement::WindowSystem, 720, 560) {
   SetTitle("Decoration Editor");
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);

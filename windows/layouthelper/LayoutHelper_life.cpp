@@ -107,7 +107,7 @@ Pref::FrameworkWindow placed(fw::Window& w) { return Pref::FrameworkWindow(w.sha
 KC_LAYOUT_CONTROLS(KC_LAYOUT_DEFINE)
 #undef KC_LAYOUT_DEFINE
 
-LayoutHelper::LayoutHelper() : fw::Window(Kind::Floating, Placement::OverParent, 640, 478) {
+LayoutHelper::LayoutHelper() : fw::Window(Kind::Floating, Placement::WindowSystem, 640, 478) {
   SetResizeable(false);
   SetTitleBarBoxes(true, false, false);
   InstallThemedControlKinds();

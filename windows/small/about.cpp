@@ -78,6 +78,7 @@ about::about() : fw::Window(Kind::MovableModal, Placement::ParentScreen, 393, 39
   ChatLog1->SetLocks(true, true, true, true);
   ChatLog1->SetTabStop(false);
   ChatLog1->SetReadOnly(true);
+  ChatLog1->SetHideSelection(true);
   ChatLog1->SetCentered(true);
   ChatLog1->SetLogFont("Microsoft Sans Serif", 11);
   ChatLog1->hyperLinks = true;

@@ -20,6 +20,7 @@
 #include "platform/gui/TextField.h"
 #include "services/reports/DebugAuth.h"
 #include "tests/app/chatcommands/ChatCommandsFixture.h"
+#include "tests/support/SelectionPixels.h"
 #include "ui/ThemedButton.h"
 #include "ui/ThemedCheckBox.h"
 #include "windows/debugconsole/BetaDebugConsole.h"
@@ -354,6 +355,54 @@ TEST_F(DebugConsolesTest, ALogMadeLongerByAnotherWriterIsSetAsideAtTheCap) {
   struct stat st {};
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// Each console, switched on from the chat field and paused: lines of its log dragged over
+// with the pointer are lit, and once the main window has the keyboard focus the log looks as it did
+// before the selection.
+TEST_F(DebugConsolesTest, EachConsoleHidesItsLogsSelectionOnceTheFocusLeaves) {
+  XObserver x;
+  XPointer pointer;
+  ASSERT_TRUE(x.Ok() && pointer.Ok()) << "no X display with XTest";
+  std::optional<XObserver::WindowId> main;
+  ASSERT_TRUE(RunLoopUntil([&] { return (main = x.MappedWindowTitled(getpid(), w->Title())).has_value(); }, 20000));
+  const struct {
+    const char* line;
+    std::function<std::shared_ptr<fw::Window>()> open;
+    std::function<std::shared_ptr<fw::TextArea>()> log;
+    std::function<std::shared_ptr<ThemedButton>()> pause;
+    std::function<bool()> paused;
+  } cases[] = {
+      {"~cvdb on", [] { return std::shared_ptr<fw::Window>(DebugConsole::IfOpen()); },
+       [] { return DebugConsole::IfOpen()->txtLog(); }, [] { return DebugConsole::IfOpen()->btnPause(); },
+       [] { return DebugConsole::IfOpen()->Paused; }},
+      {"~bdb on", [] { return std::shared_ptr<fw::Window>(BetaDebugConsole::IfOpen()); },
+       [] { return BetaDebugConsole::IfOpen()->txtLog(); }, [] { return BetaDebugConsole::IfOpen()->btnPause(); },
+       [] { return BetaDebugConsole::IfOpen()->Paused; }},
+  };
+  const SelectionWait wait = [](const std::function<bool()>& f, int ms) { return RunLoopUntil(f, ms); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Say(std::string(c.line) + " " + kMaster);
+    const auto console = c.open();
+    ASSERT_TRUE(console);
+    ASSERT_TRUE(RunLoopUntil([&] { return console->OnScreen(); }, 10000));
+    std::optional<XObserver::WindowId> id;
+    ASSERT_TRUE(RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), console->Title())).has_value(); }, 20000));
+    // Paused with its button, as a person holds the log still to select in it (each line
+    // added moves the selection to the end).
+    const auto pause = c.pause();
+    ASSERT_TRUE(RunLoopUntil([&] {
+      if (!c.paused()) x.Click(*id, int(pause->Left() + pause->Width() / 2), int(pause->Top() + pause->Height() / 2));
+      return RunLoopUntil(c.paused, 2000);
+    }, 20000)) << "Pause did not take";
+    // Along its first line.
+    const auto log = c.log();
+    const int left = int(log->Left()), top = int(log->Top());
+    const SelectionDrag drag {{left, top, left + int(log->Width()), top + 40}, left + 2, top + 8, left + 200, top + 8};
+    ExpectSelectionHiddenWithoutFocus(x, pointer, *id, *main, drag, wait);
+    console->Close();
+  }
 }
 
 }  // namespace
