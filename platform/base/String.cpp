@@ -332,11 +332,11 @@ std::string RTrim(std::string_view s) {
 
 std::string Trim(std::string_view s) { return RTrim(LTrim(s)); }
 
-std::string WithBreaksInLongWords(std::string_view s, int64_t longest) {
+std::string WithBreaksInLongWords(std::string_view s, int64_t longest, std::vector<int64_t>* added) {
   constexpr gunichar kZeroWidthSpace = 0x200B;
   std::string out;
   out.reserve(s.size() + s.size() / 16);
-  int64_t run = 0;
+  int64_t run = 0, chars = 0;
   bool afterJoiner = false, pairOpen = false;  // pairOpen: the first of a flag's two letters came
   for (size_t i = 0; i < s.size();) {
     const size_t next = NextChar(s, i);
@@ -353,12 +353,15 @@ std::string WithBreaksInLongWords(std::string_view s, int64_t longest) {
     } else {
       if (run >= longest && !clings) {
         out += "\xE2\x80\x8B";
+        if (added) added->push_back(chars);
+        ++chars;
         run = 0;
       }
       ++run;
     }
     afterJoiner = type == G_UNICODE_BREAK_ZERO_WIDTH_JOINER;
     out.append(s.data() + i, next - i);
+    ++chars;
     i = next;
   }
   return out;

@@ -98,8 +98,9 @@ std::string NthField(std::string_view s, std::string_view separator, int64_t n, 
 std::string Trim(std::string_view s);
 // The text with a zero-width space where a run of more than `longest` characters holds no
 // place to break a line (a blank or such a space), so that wrapping a long word costs no
-// more than wrapping words; never inside a character's marks or a joined sequence.
-std::string WithBreaksInLongWords(std::string_view s, int64_t longest);
+// more than wrapping words; never inside a character's marks or a joined sequence. With
+// `added`, the character offset in the result of each space put in, in order.
+std::string WithBreaksInLongWords(std::string_view s, int64_t longest, std::vector<int64_t>* added = nullptr);
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/base/String.h"
 #include "platform/gui/ControlSettings.h"
 #include "platform/gui/EditGlue.h"
 #include "platform/gui/GuiGlue.h"
@@ -38,6 +39,23 @@ GtkTextAttributes* attributesAt(GtkTextView* v, int64_t pos) {
   GtkTextAttributes* a = gtk_text_view_get_default_attributes(v);
   gtk_text_iter_get_attributes(&it, a);
   return a;
+}
+// The text between two places, less the characters that carry the tag (none: all of it).
+std::string textLeavingOut(GtkTextTag* tag, const GtkTextIter& from, const GtkTextIter& to) {
+  std::string out;
+  GtkTextIter at = from;
+  while (gtk_text_iter_compare(&at, &to) < 0) {
+    const bool left = tag && gtk_text_iter_has_tag(&at, tag);
+    GtkTextIter next = at;
+    if (!tag || !gtk_text_iter_forward_to_tag_toggle(&next, tag) || gtk_text_iter_compare(&next, &to) > 0) next = to;
+    if (!left) {
+      gchar* t = gtk_text_iter_get_visible_text(&at, &next);
+      out += t;
+      g_free(t);
+    }
+    at = next;
+  }
+  return out;
 }
 }  // namespace
 
@@ -257,8 +275,57 @@ struct TextArea::Glue {
   }
   static void changed(GtkTextBuffer*, gpointer p) { Guarded([&] { static_cast<TextArea*>(p)->Event_TextChange(); }); }
   static void markSet(GtkTextBuffer*, GtkTextIter*, GtkTextMark* m, gpointer p) {
+    if (m == gtk_text_buffer_get_insert(B(static_cast<TextArea*>(p)->widget())) ||
+        m == gtk_text_buffer_get_selection_bound(B(static_cast<TextArea*>(p)->widget())))
+      offerPrimary(static_cast<TextArea*>(p));
     if (g_strcmp0(gtk_text_mark_get_name(m), "insert") == 0)
       Guarded([&] { static_cast<TextArea*>(p)->Event_SelChange(); });
+  }
+  // The selection the desktop pastes with the middle button: an area that put breaks in
+  // offers it itself, as given, in place of the view, which offers it as shown.
+  static constexpr const char* kOwnPrimary = "kc-own-primary";
+  static GtkClipboard* primary(TextArea* self) {
+    return gtk_widget_get_clipboard(GTK_WIDGET(self->widget()), GDK_SELECTION_PRIMARY);
+  }
+  static bool ownsPrimary(TextArea* self) { return g_object_get_data(G_OBJECT(self->widget()), kOwnPrimary) != nullptr; }
+  static void takePrimary(TextArea* self) {
+    if (!self->addedBreak_ || ownsPrimary(self) || !gtk_widget_get_realized(GTK_WIDGET(self->widget()))) return;
+    gtk_text_buffer_remove_selection_clipboard(B(self->widget()), primary(self));
+    g_object_set_data(G_OBJECT(self->widget()), kOwnPrimary, self);
+    offerPrimary(self);
+  }
+  static void realized(GtkWidget*, gpointer p) { takePrimary(static_cast<TextArea*>(p)); }
+  // The view takes its buffer off the selection as it goes: it finds it there again.
+  static void unrealizing(GtkWidget* w, gpointer p) {
+    auto* self = static_cast<TextArea*>(p);
+    if (!ownsPrimary(self)) return;
+    if (gtk_clipboard_get_owner(primary(self)) == G_OBJECT(w)) gtk_clipboard_clear(primary(self));
+    g_object_set_data(G_OBJECT(w), kOwnPrimary, nullptr);
+    gtk_text_buffer_add_selection_clipboard(B(w), primary(self));
+  }
+  static void offerPrimary(TextArea* self) {
+    if (!ownsPrimary(self)) return;
+    GtkClipboard* clip = primary(self);
+    GObject* view = G_OBJECT(self->widget());
+    if (gtk_text_buffer_get_selection_bounds(B(self->widget()), nullptr, nullptr)) {
+      if (gtk_clipboard_get_owner(clip) == view) return;
+      GtkTargetList* list = gtk_target_list_new(nullptr, 0);
+      gtk_target_list_add_text_targets(list, 0);
+      int n = 0;
+      GtkTargetEntry* targets = gtk_target_table_new_from_list(list, &n);
+      gtk_clipboard_set_with_owner(clip, targets, guint(n), givePrimary, nullptr, view);
+      gtk_target_table_free(targets, n);
+      gtk_target_list_unref(list);
+    } else if (gtk_clipboard_get_owner(clip) == view) {
+      gtk_clipboard_clear(clip);
+    }
+  }
+  static void givePrimary(GtkClipboard*, GtkSelectionData* data, guint, gpointer owner) {
+    // The view's area: the one whose data names it.
+    auto* self = static_cast<TextArea*>(g_object_get_data(G_OBJECT(owner), kOwnPrimary));
+    if (!self || !gtk_text_buffer_get_selection_bounds(B(self->widget()), nullptr, nullptr)) return;
+    const std::string t = self->selectedAsGiven();
+    gtk_selection_data_set_text(data, t.c_str(), int(t.size()));
   }
   // Before the text goes in: beyond the limit only the characters that fit are inserted
   // (that insert leaves the caller's place after them, as the whole one would have).
@@ -281,6 +348,43 @@ struct TextArea::Glue {
     GtkTextIter start = *end;
     gtk_text_iter_backward_chars(&start, int(g_utf8_strlen(text, len)));
     self->tags_->Apply(b, start, *end, s);
+  }
+  // A copy or cut of a selection that may hold breaks the area put in hands out the text as
+  // given; any other is the view's own.
+  static bool copyGiven(TextArea* self, bool cut) {
+    GtkTextBuffer* b = B(self->widget());
+    if (!self->addedBreak_ || !gtk_text_buffer_get_selection_bounds(b, nullptr, nullptr)) return false;
+    const std::string t = self->selectedAsGiven();
+    gtk_clipboard_set_text(gtk_widget_get_clipboard(GTK_WIDGET(self->widget()), GDK_SELECTION_CLIPBOARD), t.c_str(),
+                           int(t.size()));
+    if (cut) gtk_text_buffer_delete_selection(b, TRUE, gtk_text_view_get_editable(V(self->widget())));
+    return true;
+  }
+  static void copying(GtkWidget* w, gpointer p) {
+    if (copyGiven(static_cast<TextArea*>(p), false)) g_signal_stop_emission_by_name(w, "copy-clipboard");
+  }
+  static void cutting(GtkWidget* w, gpointer p) {
+    if (copyGiven(static_cast<TextArea*>(p), true)) g_signal_stop_emission_by_name(w, "cut-clipboard");
+  }
+  // After the view's own answer to a drop target asking for the dragged text.
+  static void dragData(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer p) {
+    auto* self = static_cast<TextArea*>(p);
+    if (!self->addedBreak_) return;
+    GdkAtom target = gtk_selection_data_get_target(data);
+    const std::string t = self->selectedAsGiven();
+    if (gtk_targets_include_text(&target, 1)) {
+      gtk_selection_data_set_text(data, t.c_str(), int(t.size()));
+    } else if (target == gdk_atom_intern_static_string("GTK_TEXT_BUFFER_CONTENTS")) {
+      // A text view of this program takes the text from the buffer it is handed: one that
+      // holds the text as given, all of it selected, with tags of its own.
+      if (!self->dragCopy_) self->dragCopy_ = gtk_text_buffer_new(nullptr);
+      auto* copy = GTK_TEXT_BUFFER(self->dragCopy_);
+      gtk_text_buffer_set_text(copy, t.c_str(), int(t.size()));
+      GtkTextIter s, e;
+      gtk_text_buffer_get_bounds(copy, &s, &e);
+      gtk_text_buffer_select_range(copy, &s, &e);
+      gtk_selection_data_set(data, target, 8, reinterpret_cast<const guchar*>(&copy), sizeof(copy));
+    }
   }
   static gboolean press(GtkWidget*, GdkEventButton* e, gpointer p) {
     bool handled = false;
@@ -348,6 +452,11 @@ TextArea::TextArea()
   // show at the top, or the end, is not placed again over it.
   g_signal_connect(widget(), "key-press-event", G_CALLBACK(Glue::userMoved), this);
   g_signal_connect(widget(), "button-press-event", G_CALLBACK(Glue::userMoved), this);
+  g_signal_connect_after(widget(), "realize", G_CALLBACK(Glue::realized), this);
+  g_signal_connect(widget(), "unrealize", G_CALLBACK(Glue::unrealizing), this);
+  g_signal_connect(widget(), "copy-clipboard", G_CALLBACK(Glue::copying), this);
+  g_signal_connect(widget(), "cut-clipboard", G_CALLBACK(Glue::cutting), this);
+  g_signal_connect_after(widget(), "drag-data-get", G_CALLBACK(Glue::dragData), this);
   g_signal_connect(widget(), "focus-in-event", G_CALLBACK(Glue::focusChanged), this);
   g_signal_connect(widget(), "focus-out-event", G_CALLBACK(Glue::focusChanged), this);
   if (!gtk_widget_has_focus(GTK_WIDGET(widget())))
@@ -366,7 +475,10 @@ void TextArea::SetHideSelection(bool hide) {
 }
 
 TextArea::~TextArea() {
+  if (Glue::ownsPrimary(this)) Glue::unrealizing(GTK_WIDGET(widget()), this);
   g_signal_handlers_disconnect_matched(B(widget()), G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+  g_signal_handlers_disconnect_matched(widget(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+  if (dragCopy_) g_object_unref(dragCopy_);
 }
 
 std::string TextArea::Text() const {
@@ -379,6 +491,25 @@ std::string TextArea::Text() const {
 }
 
 void TextArea::SetText(const std::string& t) { edit_glue::ReplaceViewText(widget(), t); }
+
+void TextArea::SetTextBreakingLongWords(const std::string& t, int64_t longest) {
+  std::vector<int64_t> added;
+  SetText(String::WithBreaksInLongWords(t, longest, &added));
+  if (added.empty()) return;
+  GtkTextBuffer* b = B(widget());
+  if (!addedBreak_) addedBreak_ = gtk_text_buffer_create_tag(b, nullptr, nullptr);
+  for (int64_t at : added) {
+    GtkTextIter s = iterAt(b, at), e = iterAt(b, at + 1);
+    gtk_text_buffer_apply_tag(b, static_cast<GtkTextTag*>(addedBreak_), &s, &e);
+  }
+  Glue::takePrimary(this);
+}
+
+std::string TextArea::selectedAsGiven() const {
+  GtkTextIter s, e;
+  gtk_text_buffer_get_selection_bounds(B(widget()), &s, &e);
+  return textLeavingOut(static_cast<GtkTextTag*>(addedBreak_), s, e);
+}
 
 void TextArea::AppendText(const std::string& t, const TextStyle& style) { AppendRuns({{t, style}}); }
 
@@ -421,8 +552,22 @@ void TextArea::SetStyle(int64_t start, int64_t length, const TextStyle& style) {
 
 void TextArea::ClearStyles(int64_t start, int64_t length) {
   if (length <= 0) return;
-  GtkTextIter s = iterAt(B(widget()), start), e = iterAt(B(widget()), start + length);
-  gtk_text_buffer_remove_all_tags(B(widget()), &s, &e);
+  GtkTextBuffer* b = B(widget());
+  GtkTextIter s = iterAt(b, start), e = iterAt(b, start + length);
+  // The breaks the area put in stay its own.
+  std::vector<std::pair<int, int>> added;
+  if (auto* tag = static_cast<GtkTextTag*>(addedBreak_))
+    for (GtkTextIter at = s; gtk_text_iter_compare(&at, &e) < 0;) {
+      const bool on = gtk_text_iter_has_tag(&at, tag);
+      const int from = gtk_text_iter_get_offset(&at);
+      if (!gtk_text_iter_forward_to_tag_toggle(&at, tag) || gtk_text_iter_compare(&at, &e) > 0) at = e;
+      if (on) added.emplace_back(from, gtk_text_iter_get_offset(&at));
+    }
+  gtk_text_buffer_remove_all_tags(b, &s, &e);
+  for (auto [from, to] : added) {
+    GtkTextIter f = iterAt(b, from), t = iterAt(b, to);
+    gtk_text_buffer_apply_tag(b, static_cast<GtkTextTag*>(addedBreak_), &f, &t);
+  }
 }
 
 size_t TextArea::StyleTagCount() const { return tags_->Count(); }
@@ -544,6 +689,7 @@ int64_t TextArea::CharPosAtXY(int64_t x, int64_t y) const {
 }
 
 void TextArea::Copy() {
+  if (Glue::copyGiven(this, false)) return;
   gtk_text_buffer_copy_clipboard(B(widget()), gtk_widget_get_clipboard(GTK_WIDGET(widget()), GDK_SELECTION_CLIPBOARD));
 }
 

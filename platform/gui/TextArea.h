@@ -35,6 +35,11 @@ public:
 
   std::string Text() const;
   void SetText(const std::string& t);
+  // The text with a break put into each run of more than `longest` characters that has no
+  // place to wrap (fw::String::WithBreaksInLongWords), so that a long word wraps cheaply.
+  // The breaks put in are the area's own: what is copied, cut or dragged from it leaves
+  // them out and keeps any the text itself holds.
+  void SetTextBreakingLongWords(const std::string& t, int64_t longest);
   void AppendText(const std::string& t, const TextStyle& style = {});
   // Appends the runs in order, each with its attributes, in one go (as fast as one run).
   void AppendRuns(const std::vector<TextRun>& runs);
@@ -163,6 +168,9 @@ private:
   int64_t maxChars_ { 0 };
   bool cutting_ { false };  // inserting the part of a text that fits
   bool hideSelection_ { false };
+  void* addedBreak_ { nullptr };  // the tag on the breaks the area put in; none until it did
+  void* dragCopy_ { nullptr };    // a dragged selection as it is handed out, for the drag's life
+  std::string selectedAsGiven() const;  // without the breaks the area put in
 };
 
 }  // namespace fw

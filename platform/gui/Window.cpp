@@ -594,9 +594,12 @@ void Window::Resize(int64_t width, int64_t height) {
   glue_->askedHeight = height;
   glue_->sizeAskPending = gtk_widget_get_realized(glue_->window);
   if (!gtk_widget_get_realized(glue_->window)) {
-    // Before it is shown, the window takes the layout's size as its own.
+    // Before it is shown, the window takes the size at once, and its controls follow their
+    // anchors now, as they do when a shown window is resized: the bounds its code gives
+    // them next are then not moved again when the window is first laid out.
     width_ = width;
     height_ = height;
+    host_->Resized(int(width), int(height));
     host_->SetDesignSize(int(width), int(height));
     gtk_widget_queue_resize(host_->layout);
   }

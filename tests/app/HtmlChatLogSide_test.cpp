@@ -185,5 +185,33 @@ TEST_F(HtmlLogMenuTest, TheSwitchHandsTheShownWindowsPlaceToTheOtherStyle) {
   }, 10000)) << html->Left() << " " << html->Top() << " " << html->Width() << " " << html->Height();
 }
 
+// Opened at a size stored from an earlier session, larger or smaller than the one it is made
+// at, the log's page fills the window: all of it under a title bar, below the grip's band
+// without one.
+TEST_F(HtmlLogMenuTest, OpenedAtAStoredSizeThePageFillsTheWindow) {
+  Pref::useNewChatLog = true;
+  struct Case {
+    int64_t width, height;
+    bool titleBar;
+  } cases[] = {{520, 700, true}, {300, 260, true}, {300, 260, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (c.titleBar ? "" : ", no title bar"));
+    ChatLogPrototypeReset();
+    Pref::chatLogNoTitleBar = !c.titleBar;
+    Pref::chatLogPrototypeXY = {60, 70, c.height, c.width};
+    ASSERT_TRUE(choose("OptionsChatLog"));
+    ASSERT_TRUE(htmlShown());
+    auto html = ChatLogPrototypeInstance();
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return html->Width() == c.width && html->Height() == c.height; }, 10000))
+        << html->Width() << " x " << html->Height();
+    const int64_t band = c.titleBar ? 0 : 4;
+    auto page = html->viewer();
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] {
+      return page->Left() == 0 && page->Top() == band && page->Width() == c.width && page->Height() == c.height - band;
+    }, 5000)) << page->Left() << "," << page->Top() << " " << page->Width() << " x " << page->Height();
+    ASSERT_TRUE(choose("OptionsChatLog"));
+  }
+}
+
 }  // namespace
 }  // namespace kc_app_test

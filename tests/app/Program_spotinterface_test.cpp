@@ -9,6 +9,7 @@
 #include "tests/app/ProgramHostileRoom.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramRoomPlace.h"
+#include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/XPointer.h"
 
 namespace {
@@ -372,6 +373,81 @@ TEST_F(ProgramLongShownTexts, APingWhileTheRoomsBoxIsOpenIsAnswered) {
   EXPECT_TRUE(heard("1", from)) << "the box's script did not go on after it";
   EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*box); }, 10000));
   EXPECT_TRUE(pingAnswered());
+}
+
+// A web address longer than a line of the box, with no place to break it.
+const std::string kLongAddress =
+    "https://example.org/a/path/that/runs/on/without/a/single/blank/" + std::string(90, 'q') + "?and=more";
+
+// Boxes sized to their texts before they show: one smaller than the box's design both ways,
+// one larger both ways, and one showing a long web address.
+class ProgramSizedBoxes : public ProgramSpotInterface {
+protected:
+  ProgramSizedBoxes() {
+    spotScript = "ON INCHAT {\n"
+                 "  { \"hello\" ALERTBOX \"boxed\" SAY } CHATSTR \"short box?\" == IF\n"
+                 "  { " + Doubled("a line of words long enough to make the box wider than it was made\\x0A", 4) +
+                 " ALERTBOX \"boxed\" SAY } CHATSTR \"long box?\" == IF\n"
+                 "  { \"" + kLongAddress + "\" ALERTBOX \"boxed\" SAY } CHATSTR \"address box?\" == IF\n"
+                 "}";
+  }
+  // The visitor's line brings up the box; its window once it is mapped.
+  std::optional<kc_test::XObserver::WindowId> box(const std::string& line) {
+    server.Send(Message(T("talk"), line + '\0', kVisitorId, false));
+    std::optional<kc_test::XObserver::WindowId> shown;
+    WaitFor([&] { return (shown = x.MappedWindowTitled(run.pid, "The Testbed server says:")).has_value(); }, 20000);
+    return shown;
+  }
+};
+
+// OK is on the screen where its anchors put it, 16 px inside the box's right edge and 14 px
+// above its bottom, whether the box came up smaller or larger than it was made, and a click
+// of the pointer there answers the script.
+TEST_F(ProgramSizedBoxes, TheOkButtonIsInsideTheBoxAndAClickOnItAnswers) {
+  for (const char* line : {"short box?", "long box?"}) {
+    SCOPED_TRACE(line);
+    const size_t from = server.Received().size();
+    const auto shown = box(line);
+    ASSERT_TRUE(shown) << "no box came up\n" << ReadText(run.SessionLog());
+    int left = 0, top = 0, width = 0, height = 0;
+    ASSERT_TRUE(x.ScreenRect(*shown, left, top, width, height));
+    EXPECT_TRUE(std::string(line) == "short box?" ? width < 480 && height < 222 : width > 480 && height > 222)
+        << width << " x " << height;
+    // OK is 88 x 26: its middle.
+    const int okX = width - 16 - 44, okY = height - 14 - 13;
+    // A click that lands while the box is still being laid out can be lost: clicked again
+    // until the script hears the answer or the box is gone.
+    bool answered = false;
+    for (int tries = 0; tries < 5 && !answered && x.IsMapped(*shown); ++tries) {
+      ASSERT_TRUE(x.Click(*shown, okX, okY));
+      answered = heard("boxed", from, 5000);
+    }
+    EXPECT_TRUE(answered) << "a click where OK belongs did not answer the box";
+    if (!answered) {
+      ASSERT_TRUE(x.FocusSteadily(*shown));
+      ASSERT_TRUE(x.PressKey("Return"));
+    }
+    EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*shown); }, 10000));
+  }
+}
+
+// The box's whole text selected and copied with the keys is the script's text: the address
+// without the breaks the box put into it to wrap it.
+TEST_F(ProgramSizedBoxes, TextCopiedFromTheBoxIsTheScriptsText) {
+  kc_test::DisplayClipboardLock clipboard;
+  const size_t from = server.Received().size();
+  const auto shown = box("address box?");
+  ASSERT_TRUE(shown) << "no box came up\n" << ReadText(run.SessionLog());
+  ASSERT_TRUE(x.FocusSteadily(*shown));
+  std::optional<std::string> copied;
+  // The keys go again until the copy has come: the first may reach the box before its text.
+  EXPECT_TRUE(WaitFor([&] {
+    if (!x.PressKey("a", true) || !x.PressKey("c", true)) return false;
+    copied = x.ClipboardText(2000);
+    return copied == kLongAddress;
+  }, 30000)) << (copied ? *copied : "(nothing on the clipboard)");
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(heard("boxed", from));
 }
 
 }  // namespace

@@ -1,8 +1,17 @@
 #include "platform/gui/TextArea.h"
 
+#include "platform/gui/Clipboard.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/TextField.h"
 
 #include "tests/platform/GuiTestSupport.h"
+#include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 using kc_test::GuiTest;
@@ -268,3 +277,100 @@ TEST_F(GuiTest, UndoTakesBackTypedRunsAndReplacedSelectionsButNotTheProgramsText
   EXPECT_FALSE(undo->Choose()) << "a read-only area offered an undo";
   w->Close();
 }
+
+namespace {
+
+// Text copied from an area that put breaks into its long words is the text it was given:
+// without the breaks it put in, with those the text held itself; copied by the program or
+// with the keys, or selected for a middle click, all of it or part.
+TEST_F(GuiTest, CopiedTextLeavesOutTheBreaksTheAreaPutIn) {
+  kc_test::DisplayClipboardLock lock;
+  const std::string z = "\xE2\x80\x8B";
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 200);
+  auto t = std::make_shared<fw::TextArea>();
+  t->SetBounds(0, 0, 300, 200);
+  t->SetReadOnly(true);
+  w->AddControl(t, "text");
+  ASSERT_NO_FATAL_FAILURE(kc_test::ShowAndSettle(*w));
+  struct Case {
+    std::string text;
+    int64_t start, length;  // characters of the text as shown (-1: to the end)
+    std::string copied;
+  } cases[] = {
+      {"see https://example.org/" + std::string(30, 'q') + " now", 0, -1, ""},
+      {"abcdefghij" + z + "klmnopqrstuvw", 0, -1, ""},   // a break of the text's own stays
+      {"0123456789abcdefghij", 4, 10, "456789abc"},       // part, over a break put in after 8
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string expected = c.copied.empty() ? c.text : c.copied;
+    t->SetTextBreakingLongWords(c.text, 8);
+    ASSERT_NE(t->Text(), c.text) << "no break was put in";
+    t->SetSelection(c.start, c.length < 0 ? t->Length() - c.start : c.length);
+    for (const bool keys : {false, true}) {
+      SCOPED_TRACE(keys ? "Control-C" : "Copy");
+      fw::Clipboard::SetText("");
+      if (keys) {
+        t->SetFocus();
+        kc_test::SendKey(*w, GDK_KEY_c, true, GDK_CONTROL_MASK);
+      } else {
+        t->Copy();
+      }
+      EXPECT_TRUE(kc_test::RunLoopUntil([&] { return fw::Clipboard::Text() == expected; }, 5000))
+          << fw::Clipboard::Text();
+    }
+    // The selection a middle click pastes.
+    gchar* primary = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_PRIMARY));
+    EXPECT_EQ(primary ? std::string(primary) : std::string("(none)"), expected) << "the primary selection";
+    g_free(primary);
+  }
+  w->Close();
+}
+
+// Dragged with the pointer into a text view of the program and into a field, the selection
+// of an area that put breaks into its long words is the text it was given.
+TEST_F(GuiTest, DraggedTextLeavesOutTheBreaksTheAreaPutIn) {
+  kc_test::DisplayPointerLock lock;
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok());
+  const std::string given = "https://example.org/" + std::string(40, 'q');
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 420, 240);
+  auto from = std::make_shared<fw::TextArea>();
+  from->SetBounds(0, 0, 420, 80);
+  from->SetReadOnly(true);
+  w->AddControl(from, "from");
+  auto area = std::make_shared<fw::TextArea>();
+  area->SetBounds(0, 100, 420, 60);
+  w->AddControl(area, "area");
+  auto field = std::make_shared<fw::TextField>();
+  field->SetBounds(0, 180, 420, 26);
+  w->AddControl(field, "field");
+  w->SetTitle("Dragged text");
+  ASSERT_NO_FATAL_FAILURE(kc_test::ShowAndSettle(*w));
+  kc_test::XObserver x;
+  const auto xid = x.MappedWindowTitled(getpid(), "Dragged text");
+  ASSERT_TRUE(xid);
+  struct Case {
+    const char* target;
+    int x, y;
+    std::function<std::string()> text;
+  } cases[] = {
+      {"a text view", 200, 130, [&] { return area->Text(); }},
+      {"a field", 200, 193, [&] { return field->Text(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    from->SetTextBreakingLongWords(given, 8);
+    from->SetSelection(0, from->Length());
+    std::atomic<bool> done {false};
+    std::thread hand([&] {
+      pointer.Drag(*xid, 30, 10, c.x, c.y, 1, 12);
+      done = true;
+    });
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return done && c.text() == given; }, 10000)) << c.text();
+    hand.join();
+  }
+  w->Close();
+}
+
+}  // namespace

@@ -67,6 +67,22 @@ TEST_F(GuiTest, ControlsSitAtTheirRectanglesAndFollowAnchors) {
     EXPECT_EQ(a.height, cases[i].h2) << cases[i].kind;
   }
   w->Close();
+
+  // Grown the same before it is first shown, a window lays its controls out alike, once.
+  auto early = std::make_shared<fw::Window>(fw::Window::Kind::Document, 400, 300);
+  fw::LayoutTable::Apply(*early, rows);
+  early->Resize(500, 350);
+  kc_test::ShowAndSettle(*early);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    auto c = early->ControlByName("c" + std::to_string(i));
+    auto a = kc_test::PlacedAt(*c);
+    EXPECT_EQ(c->Left(), cases[i].l2) << "unshown " << cases[i].kind;
+    EXPECT_EQ(a.x, cases[i].l2) << "unshown " << cases[i].kind;
+    EXPECT_EQ(a.y, cases[i].t2) << "unshown " << cases[i].kind;
+    EXPECT_EQ(a.width, cases[i].w2) << "unshown " << cases[i].kind;
+    EXPECT_EQ(a.height, cases[i].h2) << "unshown " << cases[i].kind;
+  }
+  early->Close();
 }
 
 TEST_F(GuiTest, ControlArraysAreFoundByIndexAndClonedFromTheFirstMember) {

@@ -447,6 +447,39 @@ bool XObserver::PressKey(const std::string& keysymName, bool control, bool shift
   return sym != NoSymbol && tap(D(display_), sym, shift, control);
 }
 
+std::optional<std::string> XObserver::ClipboardText(int timeoutMs) {
+  if (!display_) return std::nullopt;
+  Display* d = D(display_);
+  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False), utf8 = XInternAtom(d, "UTF8_STRING", False),
+             into = XInternAtom(d, "KC_TEST_PASTE", False);
+  if (XGetSelectionOwner(d, clipboard) == None) return std::nullopt;
+  const ::Window own = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  XConvertSelection(d, clipboard, utf8, into, own, CurrentTime);
+  XFlush(d);
+  std::optional<std::string> out;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  XEvent e;
+  bool answered = false;
+  while (!answered && std::chrono::steady_clock::now() < until) {
+    if (XCheckTypedWindowEvent(d, own, SelectionNotify, &e)) answered = true;
+    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (answered && e.xselection.property == into) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, own, into, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 8)
+      out = std::string(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+  }
+  XDestroyWindow(d, own);
+  XFlush(d);
+  return out;
+}
+
 std::optional<std::vector<std::string>> XObserver::AllowedActions(WindowId w) {
   if (!display_) return std::nullopt;
   Display* d = D(display_);

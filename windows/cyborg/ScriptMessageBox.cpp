@@ -110,10 +110,9 @@ void ScriptMessageBox::fit(const std::string& text) {
 bool ScriptMessageBox::Ask(const std::string& title, const std::string& message, bool showCancel) {
   SetTitle(title);
   // A word with nowhere to break is wrapped at a cost that grows with its square.
-  const std::string text = fw::String::WithBreaksInLongWords(Normalised(message), kLongestUnbrokenRun);
-  txtMsg->SetText(text);
+  txtMsg->SetTextBreakingLongWords(Normalised(message), kLongestUnbrokenRun);
   btnCancel->SetVisible(showCancel);
-  fit(text);
+  fit(txtMsg->Text());
   mResult = false;
   ShowModal();
   return mResult;

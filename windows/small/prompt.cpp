@@ -171,12 +171,8 @@ prompt::prompt(const std::string& title, const std::string& message, const std::
   const int64_t available = screen.AvailableHeight > 0 ? screen.AvailableHeight - 40 : 0;
   const int64_t height = WindowHeight(all.size(), lineHeight_, available);
   lines_ = FittingLines(all, lineHeight_, double(height - kLayoutHeight - 8), double(kTextWidth), measure);
+  // The field and the buttons, locked to the bottom edge, keep their distance to it.
   SetHeight(height);
-  // The field and the buttons keep their distance to the bottom edge.
-  const int64_t grow = height - kLayoutHeight;
-  TextField1->SetTop(TextField1->Top() + grow);
-  PushButton2->SetTop(PushButton2->Top() + grow);
-  PushButton1->SetTop(PushButton1->Top() + grow);
 }
 
 void prompt::PushButton1_Action() { Close(); }

@@ -425,6 +425,46 @@ TEST_F(UsersWindowTest, ControlsFollowTheirLockedEdgesAndTheFrameKeepsItsMinimum
   u->Close();
 }
 
+// Opened at a size stored from an earlier session, larger or smaller than the one it is
+// made at, the window lays out its controls for that size by their locked edges.
+TEST_F(UsersWindowTest, OpenedAtAStoredSizeTheControlsFollowTheirLockedEdges) {
+  struct Place {
+    const char* control;
+    int64_t left, top, width, height;
+  };
+  struct Case {
+    int64_t width, height;
+    std::vector<Place> places;
+  };
+  const Case cases[] = {
+      {480, 440, {{"TabHeader", -1, 0, 482, 26}, {"filter", 8, 32, 436, 22}, {"clearFilter", 448, 32, 24, 22},
+                  {"userList", 0, 60, 480, 342}, {"roomList", 0, 60, 480, 342}, {"refreshButton", 8, 410, 80, 22},
+                  {"showhidden", 352, 411, 120, 20}}},
+      {300, 260, {{"TabHeader", -1, 0, 302, 26}, {"filter", 8, 32, 256, 22}, {"clearFilter", 268, 32, 24, 22},
+                  {"userList", 0, 60, 300, 162}, {"roomList", 0, 60, 300, 162}, {"refreshButton", 8, 230, 80, 22},
+                  {"showhidden", 172, 231, 120, 20}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    Pref::usersXY = {80, 90, c.height, c.width};
+    auto u = Open(0);
+    ASSERT_TRUE(u);
+    EXPECT_TRUE(RunLoopUntil([&] { return u->Width() == c.width && u->Height() == c.height; }, 10000))
+        << u->Width() << " x " << u->Height();
+    for (const Place& p : c.places) {
+      SCOPED_TRACE(p.control);
+      auto control = u->ControlByName(p.control);
+      ASSERT_TRUE(control);
+      EXPECT_TRUE(RunLoopUntil([&] {
+        return control->Left() == p.left && control->Top() == p.top && control->Width() == p.width &&
+               control->Height() == p.height;
+      }, 5000)) << control->Left() << "," << control->Top() << " " << control->Width() << " x " << control->Height();
+    }
+    u->Close();
+    fw::DoEvents(20);
+  }
+}
+
 // One unreadable picture among the interface graphics: the window opens with what was
 // kept before it; the buttons and the state icons are each kept as a group, so a group
 // with an unreadable member shows none of its pictures.
