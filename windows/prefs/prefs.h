@@ -88,6 +88,10 @@ public:
 
   // ---- load and save
   void LoadTab(int64_t index);
+  // The pane's controls from the store (first: also the lists edited in place).
+  void fillPane(int64_t index, bool first);
+  // Before a pane's save: the controls the user left alone show the store as it is now.
+  void followStore(int64_t index);
   // Every shown pane from the last down, the accessibility sizes, then the store written and
   // the main window refreshed; the two parts before the write, one pane and the sizes:
   void SaveChanges();
