@@ -143,7 +143,7 @@ public:
   void setpickermenu();
   void loadCurrentPicker();
   // The background and picker ticks as the store has them, the canvas and strip redrawn
-  // when they change.
+  // when they change, the pen's swatch redrawn.
   void ShowViewSettings();
 
   // What the last save gave (tests read it); false before any.

@@ -115,6 +115,8 @@ void PropEditor::setpickermenu() {
 }
 
 void PropEditor::ShowViewSettings() {
+  // The pen's swatch draws the stored colour, which a reset sets again.
+  ForeColor()->Invalidate(false);
   auto board = Item("ViewCheckerBoard");
   if (board && board->Checked() != Pref::editcheckerboard) {
     board->SetChecked(Pref::editcheckerboard);
