@@ -452,6 +452,20 @@ protected:
     }
     return false;
   }
+  // Options > Advanced > Reset All Options through its handler, answered OK, while other
+  // windows are open over the main window; the window it opens anew is closed unsaved.
+  void resetAllOptions() {
+    auto p = options(8);
+    ASSERT_TRUE(p);
+    fw::MessageDialog::TestHook = [](fw::MessageDialog& d) { return &d.ActionButton; };
+    p->AdvancedControls()->PushButton1_Action();
+    ASSERT_TRUE(RunLoopUntil([&] { return prefsIfOpen() && prefsIfOpen() != p; }, 10000));
+    fw::MessageDialog::TestHook = nullptr;
+    auto fresh = prefsIfOpen();
+    fresh->dontSave = true;
+    fresh->Close();
+    fw::DoEvents(1);
+  }
   static bool ticked(const PropEditor& e, const char* item) {
     auto i = e.Item(item);
     return i && i->Checked();

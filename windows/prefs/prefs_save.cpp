@@ -113,6 +113,15 @@ void prefs::fillPane(int64_t index, bool first) {
   }
 }
 
+void prefs::OwnChange(const std::function<void()>& handler) {
+  const std::string before = Pref::RecordBytes();
+  handler();
+  const std::string after = Pref::RecordBytes();
+  if (after == before) return;
+  for (auto& filled : mFilled)
+    if (filled.record == before) filled.record = after;
+}
+
 // A setting changed elsewhere while the pane was open (a menu, a command, a reset, another
 // window) is not undone by the close: the pane is filled again from the store, and each
 // control the user changed since it was filled gets back what the user gave it.
