@@ -12,6 +12,7 @@
 #include "core/ProgressGuard.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
+#include "core/PrefWatch.h"
 #include "core/Strings.h"
 #include "core/audiodeclares.h"
 #include "mainwindow/Main.h"
@@ -497,7 +498,12 @@ void RegisterAppMenuHandlers(AppClass& app) {
   if (!app.MenuBar()) app.SetMenuBar(MainMenuBar::Menu());
   for (const AppMenus::Row& row : AppMenus::Rows()) {
     auto run = row.run;
-    app.AddMenuHandler(row.name, [&app, run](fw::MenuItem& item) { return run(app, item); });
+    // A choice may change a setting an open window shows: the windows look again.
+    app.AddMenuHandler(row.name, [&app, run](fw::MenuItem& item) {
+      const bool handled = run(app, item);
+      PrefWatch::Changed();
+      return handled;
+    });
   }
   auto& services = MainWindowServices::Current();
   services.opmenuopen = [&app] { AppMenus::opmenuopen(app); };

@@ -2,11 +2,11 @@
 
 #include "app/AppMenuHandlers.h"
 #include "core/Pref.h"
+#include "core/PrefWatch.h"
 #include "mainwindow/Main.h"
 #include "platform/base/String.h"
 #include "room/model/KeyHolder.h"
 #include "ui/htmllog/ChatLogPrototype.h"
-#include "ui/toolbar/CustomizeToolbarWin.h"
 #include "windows/bag/BagPanel.h"
 #include "windows/small/smileys.h"
 
@@ -19,7 +19,6 @@ void ApplySettingsReset(const std::string& smileySetBefore) {
     // Outside a key hold the timer puts back what it last saw, which would undo the tick.
     if (auto keys = w->keyholding()) keys->resetvalues();
     w->ToggleToolBar(Pref::MenuChecked("OptionsToolbar"), true);
-    if (auto customize = CustomizeToolbarWin::IfOpen()) customize->ShowSmallIconsSetting();
     w->UpdateFitMinimums();
     w->ApplyTabBadgePref();
     w->StopAutoReconnectsIfOff();
@@ -38,4 +37,6 @@ void ApplySettingsReset(const std::string& smileySetBefore) {
     html->ApplyFontName(Pref::logfontmenu);
   }
   if (w) w->UpdateEnvironment();
+  // The other open windows show what the store now holds.
+  PrefWatch::Changed();
 }

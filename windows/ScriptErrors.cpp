@@ -81,6 +81,8 @@ void ScriptErrors::Event_Open() {
   auto placed = std::make_shared<Pref::FrameworkWindow>(std::static_pointer_cast<fw::Window>(shared_from_this()));
   Pref::loadwindowposition(*placed, Pref::scripterrorXY);
   CheckBox1->SetValue(Pref::scriptErrorsHidden);
+  // The advanced settings' box or a reset may change the choice while the window is open.
+  watch_ = PrefWatch::Listen([this] { CheckBox1->SetValue(Pref::scriptErrorsHidden); });
   try {
     Theme::Apply(this);
   } catch (...) {
@@ -91,6 +93,7 @@ void ScriptErrors::Event_Open() {
 }
 
 void ScriptErrors::Event_Close() {
+  watch_.reset();
   auto placed = std::make_shared<Pref::FrameworkWindow>(std::static_pointer_cast<fw::Window>(shared_from_this()));
   Pref::savewindowposition(*placed, Pref::scripterrorXY);
   fw::Window::Event_Close();

@@ -5,6 +5,7 @@
 // and never raise or focus one that is open. A closed window comes back empty.
 #include <memory>
 
+#include "core/PrefWatch.h"
 #include "platform/gui/Window.h"
 
 class ChatLog;
@@ -29,4 +30,7 @@ public:
   void Event_Open() override;
   void Event_Close() override;
   bool Event_KeyDown(const std::string& key) override;
+
+private:
+  PrefWatch::Token watch_;
 };

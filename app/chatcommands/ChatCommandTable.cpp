@@ -5,6 +5,7 @@
 
 #include "app/ChatCommandsSide.h"
 #include "app/chatcommands/Handlers.h"
+#include "core/PrefWatch.h"
 #include "core/Strings.h"
 #include "mainwindow/Main.h"
 #include "platform/base/String.h"
@@ -128,7 +129,10 @@ void Run(TheRoom& room, const std::string& line, bool typed) {
   Split s = SplitLine(line);
   Command c {room, std::move(s.word), std::move(s.rest), typed, {}};
   const Handler run = Lookup(c.word);
-  if (run && run(c) == End::Stop) return;
+  const End end = run ? run(c) : End::Common;
+  // A command may change a setting an open window shows.
+  if (run) PrefWatch::Changed();
+  if (end == End::Stop) return;
   // A line a window sends leaves what the user is typing alone.
   if (typed)
     if (auto main = MainIfOpen())

@@ -1,6 +1,7 @@
 // The main window's own menu handlers, bound to their item names once when the window is
 // made. One table: the name, and the handler it runs (the volume steps get the chosen
-// item's index).
+// item's index). A choice may change a setting an open window shows: the windows look again.
+#include "core/PrefWatch.h"
 #include "mainwindow/Main.h"
 #include "platform/gui/MenuItem.h"
 
@@ -65,10 +66,18 @@ void Main::AddMenuHandlers() {
   for (const Binding& b : bindings()) {
     if (b.indexed) {
       auto handler = b.indexed;
-      AddMenuHandler(b.name, [this, handler](fw::MenuItem& item) { return (this->*handler)(item.ArrayIndex()); });
+      AddMenuHandler(b.name, [this, handler](fw::MenuItem& item) {
+        const bool handled = (this->*handler)(item.ArrayIndex());
+        PrefWatch::Changed();
+        return handled;
+      });
     } else {
       auto handler = b.plain;
-      AddMenuHandler(b.name, [this, handler](fw::MenuItem&) { return (this->*handler)(); });
+      AddMenuHandler(b.name, [this, handler](fw::MenuItem&) {
+        const bool handled = (this->*handler)();
+        PrefWatch::Changed();
+        return handled;
+      });
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "mainwindow/toolbar/ToolbarMenu.h"
 
 #include "core/Pref.h"
+#include "core/PrefWatch.h"
 #include "core/Strings.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/menus/MenuState.h"
@@ -63,6 +64,7 @@ void Bind(Main& w, MainToolbar& bar) {
     if (chosen.Caption() == Strings::usesmallicons()) {
       Pref::toolbarSmallIcons = !Pref::toolbarSmallIcons;
       w.ToggleToolBar(true, true);
+      PrefWatch::Changed();
     } else if (chosen.Caption() == Strings::customizetoolbar()) {
       ShowCustomizeWindow(w);
     }

@@ -18,6 +18,7 @@
 #include "core/Globals.h"
 #include "platform/gui/TextField.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/BagPropInEditor.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
 #include "ui/controls/NumberDialContainer.h"
@@ -50,19 +51,7 @@ protected:
     EXPECT_TRUE(item) << name;
     return item && app->HandleMenu(*item);
   }
-  // A 44 × 30 20-bit prop in the bag, opened as a bag window opens it.
-  std::shared_ptr<PropEditor> openOne() {
-    std::vector<uint32_t> words(44 * 44, 0xFFFF0000u);
-    auto pic = PropEditorState::FromWords(44, 44, words.data());
-    const auto be = [](int64_t v) { return StringUtils::Short2Ascii(v, false); };
-    EXPECT_TRUE(PropM::PropBagWrite(StringUtils::PstringPADDING("hat", 32) + be(44) + be(44) + be(1) + be(2) + be(0) +
-                                        be(0x40) + PropM::propencode20BIT(*pic),
-                                    77, 77, 0));
-    auto w = PropEditor::Instance();
-    w->openprop(int64_t(PropM::PBid.size()) - 1, 0);
-    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
-    return w;
-  }
+  std::shared_ptr<PropEditor> openOne() { return kc_test::EditNewBagProp(); }
 };
 
 TEST_F(PropEditorMenuTest, ThePaintbrushIsOffAndSaysNotYetInNinePointType) {

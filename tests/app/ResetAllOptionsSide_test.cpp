@@ -47,6 +47,21 @@
 #include "windows/prefs/PrefsAccessor.h"
 #include "windows/prefs/prefs.h"
 #include "windows/small/smileys.h"
+#include "windows/users/UsersRooms.h"
+#include "windows/users/UsersPanel.h"
+#include "windows/small/sounds.h"
+#include "windows/propeditor/PropEditor.h"
+#include "ui/ThemedPopupMenu.h"
+#include "tests/support/XObserver.h"
+#include "tests/support/SpeechStandIn.h"
+#include "tests/app/SmallWindowsInstalled.h"
+#include "tests/app/BagPropInEditor.h"
+#include "props/PropAnimHolds.h"
+#include "platform/gui/MenuItem.h"
+#include "core/TTSBridge.h"
+#include "core/Strings.h"
+#include "app/PropEditorSide.h"
+#include "app/ChatCommandsSide.h"
 
 namespace kc_test {
 namespace {
@@ -377,6 +392,267 @@ TEST_F(ResetAllOptionsSide, TheOpenHtmlLogTakesTheDefaultLogFont) {
   EXPECT_EQ(Pref::logfontmenu, "Arial");
   EXPECT_TRUE(fontIs("Arial")) << "the page's font";
   EXPECT_TRUE(sizeIs(13)) << "the page's size";
+}
+
+// Windows open while a setting they show changes elsewhere (a menu item, a "~" command, the
+// toolbar's own menu, Reset All Options): each shows the new value, and the preferences'
+// close keeps it.
+class OpenWindowsFollow : public ResetAllOptionsSide {
+protected:
+  void SetUp() override {
+    ResetAllOptionsSide::SetUp();
+    small.emplace();
+    InstallChatCommands();
+    InstallPropEditor();
+  }
+  void TearDown() override {
+    if (auto s = sounds::IfOpen()) s->Close();
+    if (auto s = smileys::IfOpen()) s->Close();
+    if (auto e = PropEditor::IfOpen()) e->Close();
+    if (auto u = UsersPanel::NewWindow()) u->Close();
+    RunLoopUntil([] { return !PropM::propEditorOpen; }, 2000);
+    PropM::ShowPropEditor = nullptr;
+    MenuState::SetChecked("OptionsSpeechOn", false);
+    TTSBridge::Reset();
+    small.reset();
+    ResetAllOptionsSide::TearDown();
+  }
+  // A line typed into the chat field and sent with Return.
+  void say(const std::string& line) {
+    auto field = w->TextField2();
+    field->SetText(line);
+    EXPECT_TRUE(w->TextField2_KeyDown(*field, "\r"));
+  }
+  std::shared_ptr<class prefs> options(int64_t page) {
+    AppMenuServices::Get().ShowPreferences(page);
+    auto p = prefsIfOpen();
+    EXPECT_TRUE(p && RunLoopUntil([&] { return p->OnScreen(); }, 30000));
+    return p;
+  }
+  void closeOptions() {
+    if (auto p = prefsIfOpen()) p->Close();
+    fw::DoEvents(1);
+    EXPECT_FALSE(prefsIfOpen());
+  }
+  // A check box clicked with the pointer where the window shows it, until it is ticked: a
+  // click that comes while the window just opened is still being sized and centred anew
+  // can be lost; one that arrives is seen within the wait, so none counts twice.
+  bool tick(const std::string& title, ThemedCheckBox& box) {
+    XObserver x;
+    XPointer pointer;
+    std::optional<XObserver::WindowId> id;
+    if (!RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), title)).has_value(); }, 20000)) return false;
+    x.Raise(*id);
+    x.Focus(*id);
+    if (!RunLoopUntil([&] { return x.HasFocus(*id) && box.OnScreen(); }, 20000)) return false;
+    const auto [left, top] = PlaceInWindow(box);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      if (!pointer.Click(*id, int(left + 8), int(top + box.Height() / 2))) return false;
+      if (RunLoopUntil([&] { return box.Value(); }, 5000)) return true;
+    }
+    return false;
+  }
+  // Options > Advanced > Reset All Options through its handler, answered OK, while other
+  // windows are open over the main window; the window it opens anew is closed unsaved.
+  void resetAllOptions() {
+    auto p = options(8);
+    ASSERT_TRUE(p);
+    fw::MessageDialog::TestHook = [](fw::MessageDialog& d) { return &d.ActionButton; };
+    p->AdvancedControls()->PushButton1_Action();
+    ASSERT_TRUE(RunLoopUntil([&] { return prefsIfOpen() && prefsIfOpen() != p; }, 10000));
+    fw::MessageDialog::TestHook = nullptr;
+    auto fresh = prefsIfOpen();
+    fresh->dontSave = true;
+    fresh->Close();
+    fw::DoEvents(1);
+  }
+  static bool ticked(const PropEditor& e, const char* item) {
+    auto i = e.Item(item);
+    return i && i->Checked();
+  }
+
+  std::optional<kc_app_test::SmallWindowsInstalled> small;
+};
+
+TEST_F(OpenWindowsFollow, AnOpenWindowShowsASettingChangedElsewhereAndItsCloseKeepsIt) {
+  Pref::defaultsettings();
+  Pref::smilefile = "defaultsmileys.png";
+  Pref::Cachesmileys(true);
+  std::shared_ptr<TheRoom> room = w->currentroom;
+  ASSERT_TRUE(room);
+  SpeechStandIn speech;
+  TTSBridge::Reset();
+  WindowManagerRun wm;
+  ASSERT_EQ(wm.Failure(), "");
+
+  const struct Case {
+    const char* what;
+    std::function<void()> run;
+  } cases[] = {
+      {"Options on the translator pane, then Tools > Translate",
+       [&] {
+         Pref::translateTargetLang = "es";
+         Pref::translateEnabled = false;
+         MenuState::SetChecked("OptionsTranslate", false);
+         options(6);
+         choose("OptionsTranslate");
+         ASSERT_TRUE(Pref::translateEnabled);
+         closeOptions();
+         EXPECT_TRUE(Pref::translateEnabled);
+         EXPECT_TRUE(MenuState::Checked("OptionsTranslate"));
+       }},
+      {"Options on the log pane, its time stamp box clicked, then Make Text Bigger",
+       [&] {
+         Pref::logfontsizemenu = 13;
+         Pref::timestamp = false;
+         auto p = options(3);
+         ASSERT_TRUE(p);
+         auto box = p->timestamp();
+         ASSERT_TRUE(tick("KeldarChat Options", *box)) << "the click did not tick the box";
+         choose("ViewMakeTextBigger");
+         ASSERT_EQ(Pref::logfontsizemenu, 14);
+         closeOptions();
+         EXPECT_EQ(Pref::logfontsizemenu, 14) << "the size the menu gave";
+         EXPECT_TRUE(Pref::timestamp) << "the box the user ticked";
+       }},
+      {"Options on the general pane, then ~discord on",
+       [&] {
+         Pref::discordActivityEnabled = false;
+         options(0);
+         say("~discord on");
+         ASSERT_TRUE(Pref::discordActivityEnabled);
+         closeOptions();
+         EXPECT_TRUE(Pref::discordActivityEnabled);
+       }},
+      {"Options on the accessibility pane, then ~inputsize 20 and Speech On",
+       [&] {
+         Pref::chatInputFontSize = 14;
+         options(5);
+         say("~inputsize 20");
+         ASSERT_EQ(Pref::chatInputFontSize, 20);
+         choose("OptionsSpeechOn");
+         ASSERT_TRUE(MenuState::Checked("OptionsSpeechOn"));
+         closeOptions();
+         EXPECT_EQ(Pref::chatInputFontSize, 20);
+         EXPECT_TRUE(MenuState::Checked("OptionsSpeechOn"));
+       }},
+      {"room fit turned off in the advanced pane",
+       [&] {
+         Pref::roomFitWindow = 1;
+         w->UpdateFitMinimums();
+         ASSERT_NE(std::pair(w->MinimumWidth(), w->MinimumHeight()), std::pair(int64_t(150), int64_t(200)));
+         auto p = options(8);
+         ASSERT_TRUE(p);
+         p->AdvancedControls()->roomFitWindow()->ChooseIndex(0);
+         closeOptions();
+         EXPECT_EQ(Pref::roomFitWindow, 0);
+         EXPECT_EQ(std::pair(w->MinimumWidth(), w->MinimumHeight()), std::pair(int64_t(150), int64_t(200)))
+             << "the window may be made as small as without the fit at once";
+       }},
+      {"Customize Toolbar open, then Use Small Icons from the toolbar's menu",
+       [&] {
+         Pref::toolbarSmallIcons = false;
+         choose("ViewCustomizeToolbar");
+         auto customize = CustomizeToolbarWin::IfOpen();
+         ASSERT_TRUE(customize);
+         ASSERT_FALSE(customize->small->Value());
+         auto bar = w->MainToolbar1();
+         auto base = fw::MenuItem::Create("toolbarmenu");
+         bar->OnConstructContextualMenu(*bar, *base, 10, 10);
+         std::shared_ptr<fw::MenuItem> item;
+         for (int64_t i = 0; i < base->Count(); ++i)
+           if (base->ItemAt(i)->Caption() == Strings::usesmallicons()) item = base->ItemAt(i);
+         ASSERT_TRUE(item);
+         bar->OnContextualMenuAction(*bar, *item);
+         ASSERT_TRUE(Pref::toolbarSmallIcons);
+         EXPECT_TRUE(customize->small->Value()) << "the window's box";
+         customize->Close();
+       }},
+      {"the Sounds window at step 7, then Sound Volume > 2, mute and Reset All Options",
+       [&] {
+         // The step whose volume item is ticked.
+         const auto step = [] {
+           for (int64_t i = 0; i <= 10; ++i)
+             if (MenuState::Checked("Soundvolume" + std::to_string(i))) return i;
+           return int64_t(-1);
+         };
+         choose("Soundvolume7");
+         choose("OptionsSoundsWindow");
+         auto s = sounds::IfOpen();
+         ASSERT_TRUE(s);
+         ASSERT_EQ(s->Slider1->Value(), 7);
+         const struct {
+           std::function<void()> change;
+           int64_t step;
+         } steps[] = {{[&] { choose("Soundvolume2"); }, 2},
+                      {[&] { choose("OptionsMuteSounds"); }, 0},
+                      {[&] { resetAllOptions(); }, 10}};
+         for (const auto& st : steps) {
+           st.change();
+           ASSERT_EQ(step(), st.step);
+           EXPECT_EQ(s->Slider1->Value(), st.step);
+           EXPECT_EQ(s->volumelabel->Text(), "Volume " + std::to_string(st.step * 10) + "%");
+         }
+         s->Close();
+       }},
+      {"the smiley window on another set, then Reset All Options",
+       [&] {
+         choose("WindowSmiley");
+         auto s = smileys::IfOpen();
+         ASSERT_TRUE(s);
+         int64_t other = -1;
+         for (int64_t r = 0; r < s->PopupMenu1->RowCount(); ++r)
+           if (s->PopupMenu1->RowValueAt(r) == "other.png") other = r;
+         ASSERT_GE(other, 0);
+         s->PopupMenu1->ChooseIndex(other);
+         ASSERT_EQ(Pref::smilefile, "other.png");
+         resetAllOptions();
+         ASSERT_EQ(Pref::smilefile, "defaultsmileys.png");
+         EXPECT_EQ(s->PopupMenu1->Text(), "defaultsmileys.png") << "the window's set popup";
+         s->Close();
+       }},
+      {"a prop editor on the checkerboard and the 32-bit picker, then Reset All Options",
+       [&] {
+         auto e = EditNewBagProp();
+         ASSERT_TRUE(e->HandleMenu(*e->Item("ViewCheckerBoard")));
+         ASSERT_TRUE(e->HandleMenu(*e->Item("ColorPicker32bit")));
+         ASSERT_TRUE(Pref::editcheckerboard);
+         resetAllOptions();
+         ASSERT_FALSE(Pref::editcheckerboard);
+         EXPECT_FALSE(ticked(*e, "ViewCheckerBoard"));
+         EXPECT_TRUE(ticked(*e, "BackgroundSolidColor"));
+         EXPECT_TRUE(ticked(*e, "ColorPickerAuto"));
+         EXPECT_FALSE(ticked(*e, "ColorPicker32bit"));
+         e->Close();
+         ASSERT_TRUE(RunLoopUntil([] { return !PropM::propEditorOpen; }, 5000));
+         EXPECT_FALSE(Pref::editcheckerboard) << "the editor's close wrote the old background back";
+       }},
+      {"the Users & Rooms window for an operator, hidden users off, then Reset All Options",
+       [&] {
+         Pref::classicUsersRooms = false;
+         room->currentUserStatus |= 1;
+         UsersPanel::ShowOn(0);
+         auto u = UsersPanel::NewWindow();
+         ASSERT_TRUE(u);
+         ASSERT_TRUE(RunLoopUntil([&] { return u->OnScreen(); }, 10000));
+         auto box = u->ControlAs<ThemedCheckBox>("showhidden");
+         ASSERT_TRUE(box);
+         ASSERT_TRUE(box->Value());
+         box->Event_MouseDown(3, 3);
+         box->Event_MouseUp(3, 3);
+         ASSERT_FALSE(Pref::showHiddenUsers);
+         resetAllOptions();
+         ASSERT_TRUE(Pref::showHiddenUsers);
+         EXPECT_TRUE(box->Value()) << "the window's box";
+         u->Close();
+         room->currentUserStatus &= ~int64_t(1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.run();
+    fw::DoEvents(1);
+  }
 }
 
 }  // namespace

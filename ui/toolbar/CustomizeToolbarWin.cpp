@@ -1,6 +1,7 @@
 #include "ui/toolbar/CustomizeToolbarWin.h"
 
 #include "core/Pref.h"
+#include "core/PrefWatch.h"
 #include "core/Strings.h"
 #include "graphics/MyPicture.h"
 #include "platform/draw/Picture.h"
@@ -123,6 +124,8 @@ CustomizeToolbarWin::CustomizeToolbarWin(std::shared_ptr<Owner> owner)
   LoadCurrentList();
   small->SetLocks(true, false, false, true);
   ShowSmallIconsSetting();
+  // The toolbar's own menu or a reset may change the setting while the window is open.
+  watch_ = PrefWatch::Listen([this] { ShowSmallIconsSetting(); });
 }
 
 void CustomizeToolbarWin::ShowSmallIconsSetting() {
@@ -155,6 +158,7 @@ void CustomizeToolbarWin::Event_Open() {
 }
 
 void CustomizeToolbarWin::Event_Close() {
+  watch_.reset();
   if (instance().lock().get() == this) instance().reset();
   fw::Window::Event_Close();
 }

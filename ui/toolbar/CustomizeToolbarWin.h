@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/PrefWatch.h"
 #include "platform/gui/Window.h"
 
 class MainToolbar;
@@ -62,5 +63,6 @@ private:
   static std::shared_ptr<fw::Picture> rowPicture(const std::shared_ptr<class MyPicture>& icon);
   std::shared_ptr<Owner> owner_;
   bool smallReady_ { false };
+  PrefWatch::Token watch_;
   bool reordered_ { false };  // a drag inside `current` ended; its rows move before the mouse-up
 };

@@ -131,6 +131,8 @@ paint::paint() : fw::Window(Kind::Floating, Placement::ParentScreen, kWidth, kBa
 }
 
 void paint::Event_Open() {
+  // The pane draws the colours and opacities from the store: a reset shows at once.
+  watch_ = PrefWatch::Listen([this] { pnl->Invalidate(false); });
   setRoomCursor(PaintCursors::Pencil());
   fw::Window::Event_Open();
   placeFirst(*this);
@@ -150,6 +152,7 @@ void paint::Event_Open() {
 }
 
 void paint::Event_Close() {
+  watch_.reset();
   Keep();
   capTimer.SetRunMode(fw::Timer::Mode::Off);
   if (!Globals::MainClosed) setRoomCursor(fw::MouseCursor::StandardArrow());

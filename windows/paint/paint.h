@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "core/PrefWatch.h"
 #include "platform/gui/Window.h"
 #include "platform/loop/Loop.h"
 #include "windows/paint/PaintPalette.h"
@@ -76,6 +77,7 @@ public:
   std::string MeterText() const;
 
 private:
+  PrefWatch::Token watch_;
   void SetTool(int64_t tool);
   void LayoutForTool();
   void Keep();

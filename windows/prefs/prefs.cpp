@@ -31,12 +31,16 @@ using Bind = std::function<void(prefs&, fw::Control&)>;
 template <class T>
 T& as(fw::Control& c) { return dynamic_cast<T&>(c); }
 
+// A handler run as the window's own change: what it stores is no change made elsewhere.
+void run(prefs& w, void (prefs::*m)()) {
+  w.OwnChange([&w, m] { (w.*m)(); });
+}
 Bind action(void (prefs::*m)()) {
   return [m](prefs& w, fw::Control& c) {
-    if (auto* b = dynamic_cast<ThemedButton*>(&c)) b->OnAction = [&w, m](ThemedButton&) { (w.*m)(); };
-    else if (auto* x = dynamic_cast<ThemedCheckBox*>(&c)) x->OnAction = [&w, m](ThemedCheckBox&) { (w.*m)(); };
-    else if (auto* r = dynamic_cast<ThemedRadioButton*>(&c)) r->OnAction = [&w, m](ThemedRadioButton&) { (w.*m)(); };
-    else as<ThemedBevelButton>(c).OnAction = [&w, m](ThemedBevelButton&) { (w.*m)(); };
+    if (auto* b = dynamic_cast<ThemedButton*>(&c)) b->OnAction = [&w, m](ThemedButton&) { run(w, m); };
+    else if (auto* x = dynamic_cast<ThemedCheckBox*>(&c)) x->OnAction = [&w, m](ThemedCheckBox&) { run(w, m); };
+    else if (auto* r = dynamic_cast<ThemedRadioButton*>(&c)) r->OnAction = [&w, m](ThemedRadioButton&) { run(w, m); };
+    else as<ThemedBevelButton>(c).OnAction = [&w, m](ThemedBevelButton&) { run(w, m); };
   };
 }
 Bind opened(void (prefs::*m)()) {
@@ -44,16 +48,16 @@ Bind opened(void (prefs::*m)()) {
 }
 Bind changed(void (prefs::*m)()) {
   return [m](prefs& w, fw::Control& c) {
-    as<ThemedPopupMenu>(c).OnChange = [&w, m](ThemedPopupMenu&) { (w.*m)(); };
+    as<ThemedPopupMenu>(c).OnChange = [&w, m](ThemedPopupMenu&) { run(w, m); };
   };
 }
 Bind sizeChanged() {
   return [](prefs& w, fw::Control& c) {
-    as<ThemedPopupMenu>(c).OnChange = [&w](ThemedPopupMenu& p) { w.sizePopup_Change(p); };
+    as<ThemedPopupMenu>(c).OnChange = [&w](ThemedPopupMenu& p) { w.OwnChange([&] { w.sizePopup_Change(p); }); };
   };
 }
 Bind slid(void (prefs::*m)()) {
-  return [m](prefs& w, fw::Control& c) { as<fw::Slider>(c).OnValueChanged = [&w, m](fw::RangeControl&) { (w.*m)(); }; };
+  return [m](prefs& w, fw::Control& c) { as<fw::Slider>(c).OnValueChanged = [&w, m](fw::RangeControl&) { run(w, m); }; };
 }
 Bind keys() {
   return [](prefs& w, fw::Control& c) {
@@ -63,7 +67,7 @@ Bind keys() {
 Bind swatchPick() {
   return [](prefs& w, fw::Control& c) {
     as<fw::RectangleControl>(c).OnMouseDown = [&w](fw::RectangleControl& r, int64_t, int64_t) {
-      w.fillcolor(r);
+      w.OwnChange([&] { w.fillcolor(r); });
       return false;
     };
   };

@@ -9,6 +9,7 @@
 // Edges: a handler may close the window; the window is let go a loop turn later. A closed
 // window keeps nothing: the next prefs() builds a new one with every viewed flag false.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,13 @@ public:
 
   // ---- load and save
   void LoadTab(int64_t index);
+  // The pane's controls from the store (first: also the lists edited in place).
+  void fillPane(int64_t index, bool first);
+  // Before a pane's save: the controls the user left alone show the store as it is now.
+  void followStore(int64_t index);
+  // Runs one of the window's handlers; what it stores counts as the window's own, not as a
+  // change made elsewhere.
+  void OwnChange(const std::function<void()>& handler);
   // Every shown pane from the last down, the accessibility sizes, then the store written and
   // the main window refreshed; the two parts before the write, one pane and the sizes:
   void SaveChanges();

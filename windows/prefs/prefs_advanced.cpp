@@ -65,6 +65,8 @@ void prefs::saveAdvanced(bool scrollbarsHiddenBefore) {
     if (Pref::hideRoomScrollbars != scrollbarsHiddenBefore) main->ApplyScrollbarPref();
   });
   PrefsGuard::Step("the tab badges", [&] { main->ApplyTabBadgePref(); });
+  // The window's smallest size follows the fit at once, not at its next resize.
+  PrefsGuard::Step("the room fit", [&] { main->UpdateFitMinimums(); });
   // Every open connection downloads and asks at the new pace at once.
   PrefsGuard::Step("the prop requests", [&] {
     for (const auto& room : main->roomarray) {

@@ -8,11 +8,13 @@
 #include "core/Globals.h"
 #include "core/Pref.h"
 #include "core/PrefSave.h"
+#include "core/PrefWatch.h"
 #include "core/StringUtils.h"
 #include "core/Strings.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/menus/MenuState.h"
 #include "platform/base/String.h"
+#include "platform/gui/ContainerControl.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/MessageDialog.h"
 #include "room/TheRoom.h"
@@ -37,6 +39,43 @@ std::shared_ptr<TheRoom> currentRoom() {
   return main ? main->currentroom : nullptr;
 }
 std::string trimmed(const std::string& s) { return fw::String::Trim(s); }
+
+// What every control of the window and of its pane containers shows.
+using ShownMap = std::map<const fw::Control*, PrefsState::Shown>;
+void takeShown(const std::vector<std::shared_ptr<fw::Control>>& controls, ShownMap& out) {
+  for (const auto& c : controls) {
+    if (!c) continue;
+    if (auto b = std::dynamic_pointer_cast<ThemedCheckBox>(c)) out[c.get()] = {b->Value(), {}};
+    else if (auto r = std::dynamic_pointer_cast<ThemedRadioButton>(c)) out[c.get()] = {r->Value(), {}};
+    else if (auto p = std::dynamic_pointer_cast<ThemedPopupMenu>(c)) out[c.get()] = {p->ListIndex(), p->Text()};
+    else if (auto s = std::dynamic_pointer_cast<fw::Slider>(c)) out[c.get()] = {s->Value(), {}};
+    else if (auto f = std::dynamic_pointer_cast<fw::TextField>(c)) out[c.get()] = {0, f->Text()};
+    else if (auto q = std::dynamic_pointer_cast<fw::RectangleControl>(c)) out[c.get()] = {q->FillColor().ToInteger(), {}};
+    else if (auto box = std::dynamic_pointer_cast<fw::ContainerControl>(c)) takeShown(box->Controls(), out);
+  }
+}
+ShownMap shownNow(const prefs& w) {
+  ShownMap out;
+  takeShown(w.Controls(), out);
+  return out;
+}
+// The control shows it again: a popup the row of the same text when its rows were made anew.
+void putShown(const fw::Control& c, const PrefsState::Shown& s) {
+  auto& control = const_cast<fw::Control&>(c);
+  if (auto b = dynamic_cast<ThemedCheckBox*>(&control)) b->SetValue(s.number != 0);
+  else if (auto r = dynamic_cast<ThemedRadioButton*>(&control)) r->SetValue(s.number != 0);
+  else if (auto p = dynamic_cast<ThemedPopupMenu*>(&control)) {
+    int64_t row = s.number;
+    for (int64_t i = 0; i < p->RowCount(); ++i)
+      if (p->RowValueAt(i) == s.text) {
+        row = i;
+        break;
+      }
+    p->SetListIndex(row);
+  } else if (auto sl = dynamic_cast<fw::Slider*>(&control)) sl->SetValue(s.number);
+  else if (auto f = dynamic_cast<fw::TextField*>(&control)) f->SetText(s.text);
+  else if (auto q = dynamic_cast<fw::RectangleControl*>(&control)) q->SetFillColor(fw::Color::FromInteger(uint32_t(s.number)));
+}
 }  // namespace
 
 void prefs::LoadTab(int64_t index) {
@@ -48,6 +87,11 @@ void prefs::LoadTab(int64_t index) {
   if (index == 5) prepareAccessibilityRows();
   if (index == 8) prepareAdvanced();
   if (index == 9) preparePerformance();
+  fillPane(index, true);
+  mFilled[size_t(index)] = {Pref::RecordBytes(), shownNow(*this)};
+}
+
+void prefs::fillPane(int64_t index, bool first) {
   PrefsBindings::Load(*this, index);
   switch (index) {
     case 0: loadGeneral(); break;
@@ -55,29 +99,68 @@ void prefs::LoadTab(int64_t index) {
     case 4: applyPropsRules(); break;
     case 5: loadAccessibility(); break;
     case 6: loadTranslator(); break;
-    case 7: LoadSignOnKeldars(); break;
+    // The sign-on list and the themes are edited in place, never filled again.
+    case 7:
+      if (first) LoadSignOnKeldars();
+      break;
     case 8: loadAdvanced(); break;
     case 9: loadPerformance(); break;
     case 10: loadPasswords(); break;
-    case 11: RefreshThemesPage(); break;
+    case 11:
+      if (first) RefreshThemesPage();
+      break;
     default: break;
   }
+}
+
+void prefs::OwnChange(const std::function<void()>& handler) {
+  const std::string before = Pref::RecordBytes();
+  handler();
+  const std::string after = Pref::RecordBytes();
+  if (after == before) return;
+  for (auto& filled : mFilled)
+    if (filled.record == before) filled.record = after;
+}
+
+// A setting changed elsewhere while the pane was open (a menu, a command, a reset, another
+// window) is not undone by the close: the pane is filled again from the store, and each
+// control the user changed since it was filled gets back what the user gave it.
+void prefs::followStore(int64_t index) {
+  if (index < 0 || index >= int64_t(mFilled.size())) return;
+  auto& filled = mFilled[size_t(index)];
+  if (Pref::RecordBytes() == filled.record) return;
+  const ShownMap before = shownNow(*this);
+  std::vector<const fw::Control*> changed;
+  for (const auto& [control, shown] : before)
+    if (auto it = filled.shown.find(control); it == filled.shown.end() || !(it->second == shown)) changed.push_back(control);
+  fillPane(index, false);
+  for (const fw::Control* control : changed) putShown(*control, before.at(control));
+  ShownMap after = shownNow(*this);
+  for (const fw::Control* control : changed)
+    if (auto it = filled.shown.find(control); it != filled.shown.end()) after[control] = it->second;
+  filled = {Pref::RecordBytes(), std::move(after)};
 }
 
 void prefs::SaveChanges() {
   ++mSaves;
   for (int64_t i = int64_t(iViewedTab.size()) - 1; i >= 0; --i)
     if (iViewedTab[size_t(i)]) PrefsGuard::Step("a pane", [&] { savePane(i); });
-  if (iViewedTab.size() > 5 && iViewedTab[5]) PrefsGuard::Step("the text sizes", [&] { saveAccessibilitySizes(); });
+  if (iViewedTab.size() > 5 && iViewedTab[5]) PrefsGuard::Step("the text sizes", [&] {
+      followStore(5);
+      saveAccessibilitySizes();
+    });
   // Written and shown last, whatever failed before.
   PrefsGuard::Step("writing the settings", [] { Pref::SavePrefsInBackground(); });
   PrefsGuard::Step("the main window", [] {
     if (auto main = Globals::MainClosed ? nullptr : MainIfOpen()) main->UpdateGlobalTexts();
   });
+  // The other open windows show what was saved.
+  PrefsGuard::Step("the open windows", [] { PrefWatch::Changed(); });
 }
 
 void prefs::savePane(int64_t index) {
   // What some effects compare with: the stored values before this pane's save.
+  followStore(index);
   const bool scrollbarsHidden = Pref::hideRoomScrollbars, embedsOff = Pref::webEmbedDisabled,
              roomAnimOff = Pref::roomAnimDisabled;
   PrefsBindings::Save(*this, index, Phase::Pane);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "core/PrefWatch.h"
 #include "platform/gui/Window.h"
 #include "platform/loop/Loop.h"
 #include "windows/propeditor/PropEditorState.h"
@@ -141,6 +142,9 @@ public:
   void EditDelete();
   void setpickermenu();
   void loadCurrentPicker();
+  // The background and picker ticks as the store has them, the canvas and strip redrawn
+  // when they change, the pen's swatch redrawn.
+  void ShowViewSettings();
 
   // What the last save gave (tests read it); false before any.
   bool lastSaveFiled { false };
@@ -153,4 +157,5 @@ private:
   std::shared_ptr<fw::Picture> buffer;
   bool mReset { false };
   CursorKind mShownCursor { CursorKind::Keep };
+  PrefWatch::Token watch_;
 };

@@ -1,6 +1,7 @@
 // The prop editor's menu commands: undo, the clipboard, crop, the transforms, export, the
 // backgrounds and the picker styles.
 #include "core/Pref.h"
+#include "core/PrefWatch.h"
 #include "core/Strings.h"
 #include "graphics/MyPicture.h"
 #include "graphics/WindowsClipboard.h"
@@ -129,6 +130,7 @@ bool PropEditor::MacDo_ViewCheckerBoard() {
   if (auto i = Item("ViewCheckerBoard")) i->SetChecked(true);
   if (auto i = Item("BackgroundSolidColor")) i->SetChecked(false);
   Canvas2()->Invalidate(false);
+  PrefWatch::Changed();  // other open editors
   return true;
 }
 
@@ -140,6 +142,7 @@ bool PropEditor::MacDo_BackgroundSolidColor() {
   if (auto i = Item("BackgroundSolidColor")) i->SetChecked(true);
   if (auto i = Item("ViewCheckerBoard")) i->SetChecked(false);
   Canvas2()->Invalidate(false);
+  PrefWatch::Changed();
   return true;
 }
 
@@ -147,5 +150,6 @@ bool PropEditor::ColorPickerStyle(uint8_t style) {
   Pref::propeditcolorpickerstyle = style;
   setpickermenu();
   loadCurrentPicker();
+  PrefWatch::Changed();
   return true;
 }

@@ -114,6 +114,23 @@ void PropEditor::setpickermenu() {
     if (auto item = Item(names[i])) item->SetChecked(i == style);
 }
 
+void PropEditor::ShowViewSettings() {
+  // The pen's swatch draws the stored colour, which a reset sets again.
+  ForeColor()->Invalidate(false);
+  auto board = Item("ViewCheckerBoard");
+  if (board && board->Checked() != Pref::editcheckerboard) {
+    board->SetChecked(Pref::editcheckerboard);
+    if (auto i = Item("BackgroundSolidColor")) i->SetChecked(!Pref::editcheckerboard);
+    Canvas2()->Invalidate(false);
+  }
+  const char* names[] = {"ColorPickerAuto", "ColorPicker32bit", "ColorPicker8bit"};
+  const uint8_t style = Pref::propeditcolorpickerstyle;
+  if (auto item = style <= 2 ? Item(names[style]) : nullptr; item && !item->Checked()) {
+    setpickermenu();
+    loadCurrentPicker();
+  }
+}
+
 void PropEditor::loadCurrentPicker() {
   const uint8_t style = Pref::propeditcolorpickerstyle;
   const bool full = style == 1 || (style == 0 && !legacy8bit);

@@ -4,6 +4,7 @@
 
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
+#include "core/PrefWatch.h"
 #include "core/Strings.h"
 #include "graphics/MyPicture.h"
 #include "platform/base/TextEncoding.h"
@@ -42,6 +43,9 @@ void PropEditor::Event_Open() {
   if (auto i = Item("ViewCheckerBoard")) i->SetChecked(Pref::editcheckerboard);
   if (auto i = Item("BackgroundSolidColor")) i->SetChecked(!Pref::editcheckerboard);
   setpickermenu();
+  // A reset or another editor may change them while this one is open; the close then
+  // keeps what the menu shows.
+  watch_ = PrefWatch::Listen([this] { ShowViewSettings(); });
   if (Pref::edittool >= 1 && Pref::edittool <= 8) ToolButton(Pref::edittool)->Push();
   Theme::AttachScrollSkin(ScrollBarH().get(), false, false);
   Theme::AttachScrollSkin(ScrollBarV().get(), true, false);
@@ -49,6 +53,7 @@ void PropEditor::Event_Open() {
 }
 
 void PropEditor::Event_Close() {
+  watch_.reset();
   BagPanel::EditorClosed();
   Pref::savewindowposition(*placed(*this), Pref::PropEditWinXY);
   Pref::edittool = tool;

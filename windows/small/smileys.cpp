@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/Pref.h"
+#include "core/PrefWatch.h"
 #include "core/Strings.h"
 #include "graphics/MyPicture.h"
 #include "mainwindow/Main.h"
@@ -208,17 +209,23 @@ void smileys::loadicons() {
   }
 }
 
+int64_t smileys::rowOfChosenSet() const {
+  for (int64_t r = 0; r < PopupMenu1->RowCount(); ++r)
+    if (fw::String::Equals(PopupMenu1->RowValueAt(r), Pref::smilefile)) return r;
+  return -1;
+}
+
 void smileys::PopupMenu1_Open() {
   PopupMenu1->DeleteAllRows();
   for (const auto& name : ListSets()) PopupMenu1->AddRow(name);
-  int64_t chosen = PopupMenu1->RowCount() > 0 ? 0 : -1;
-  for (int64_t r = 0; r < PopupMenu1->RowCount(); ++r)
-    if (fw::String::Equals(PopupMenu1->RowValueAt(r), Pref::smilefile)) {
-      chosen = r;
-      break;
-    }
-  PopupMenu1->SetListIndex(chosen);
+  const int64_t chosen = rowOfChosenSet();
+  PopupMenu1->SetListIndex(chosen >= 0 ? chosen : PopupMenu1->RowCount() > 0 ? 0 : -1);
   open = true;
+}
+
+void smileys::ShowChosenSet() {
+  if (!open || fw::String::Equals(PopupMenu1->Text(), Pref::smilefile)) return;
+  if (const int64_t chosen = rowOfChosenSet(); chosen >= 0) PopupMenu1->SetListIndex(chosen);
 }
 
 void smileys::PopupMenu1_Change() {
@@ -237,6 +244,8 @@ void smileys::TakeChosenSet() {
 void smileys::Event_Open() {
   loadicons();
   PopupMenu1_Open();
+  // A reset or another window may choose another set while this one is open.
+  watch_ = PrefWatch::Listen([this] { ShowChosenSet(); });
   MenuState::SetChecked("WindowSmiley", true);
   auto placed = std::make_shared<Pref::FrameworkWindow>(std::static_pointer_cast<fw::Window>(shared_from_this()));
   Pref::loadwindowposition(*placed, Pref::smileywinXY);
@@ -249,6 +258,7 @@ void smileys::Event_Open() {
 }
 
 void smileys::Event_Close() {
+  watch_.reset();
   MenuState::SetChecked("WindowSmiley", false);
   auto placed = std::make_shared<Pref::FrameworkWindow>(std::static_pointer_cast<fw::Window>(shared_from_this()));
   Pref::savewindowposition(*placed, Pref::smileywinXY);

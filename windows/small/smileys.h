@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PrefWatch.h"
 #include "platform/files/FolderItem.h"
 #include "platform/gui/Window.h"
 
@@ -43,6 +44,8 @@ public:
   void Canvas1_Open();
   void PopupMenu1_Open();
   void PopupMenu1_Change();
+  // The popup on the set the store names, when it lists it.
+  void ShowChosenSet();
   void Event_Open() override;
   void Event_Close() override;
   bool Event_KeyDown(const std::string& key) override;
@@ -67,6 +70,8 @@ public:
   static std::shared_ptr<fw::Picture> GreyCopy(const fw::Picture& picture);
 
 private:
+  int64_t rowOfChosenSet() const;  // -1: not listed
+  PrefWatch::Token watch_;
   // The shown tab and its own user, when signed on.
   static TheRoom* room();
   static UserInfo* ownUser();

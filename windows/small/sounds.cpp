@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/Pref.h"
+#include "core/PrefWatch.h"
 #include "core/Strings.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
@@ -174,6 +175,7 @@ void sounds::BevelButton2_Action() {
 }
 
 void sounds::Slider1_ValueChanged() {
+  if (following_) return;
   const int64_t step = Slider1->Value();
   SoundMenu::SetStep(step);
   volumelabel->SetText(VolumeText(step));
@@ -186,6 +188,8 @@ void sounds::Event_Open() {
   Slider1->SetValue(SoundMenu::Step());
   if (Slider1->Value() != 0) volumelabel->SetText(VolumeText(Slider1->Value()));
   Slider1->OnValueChanged = [this](fw::RangeControl&) { Slider1_ValueChanged(); };
+  // The volume menu, mute or a reset may change the step while the window is open.
+  watch_ = PrefWatch::Listen([this] { ShowVolumeStep(); });
   MenuState::SetChecked("OptionsSoundsWindow", true);
   auto placed = std::make_shared<Pref::FrameworkWindow>(std::static_pointer_cast<fw::Window>(shared_from_this()));
   Pref::loadwindowposition(*placed, Pref::soundsXY);
@@ -199,7 +203,17 @@ void sounds::Event_Open() {
   fw::Window::Event_Open();
 }
 
+void sounds::ShowVolumeStep() {
+  const int64_t step = SoundMenu::Step();
+  if (Slider1->Value() == step) return;
+  following_ = true;
+  Slider1->SetValue(step);
+  following_ = false;
+  volumelabel->SetText(VolumeText(step));
+}
+
 void sounds::Event_Close() {
+  watch_.reset();
   MenuState::SetChecked("OptionsSoundsWindow", false);
   auto placed = std::make_shared<Pref::FrameworkWindow>(std::static_pointer_cast<fw::Window>(shared_from_this()));
   Pref::savewindowposition(*placed, Pref::soundsXY);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PrefWatch.h"
 #include "platform/files/FolderItem.h"
 #include "platform/gui/Window.h"
 
@@ -52,6 +53,11 @@ public:
   static bool PlayableByName(const std::string& name);
   static std::string VolumeText(int64_t step);
 
+  // The slider and its label at the step the menu has.
+  void ShowVolumeStep();
+
 private:
   void play(const std::string& name);
+  PrefWatch::Token watch_;
+  bool following_ { false };  // the slider set from the menu's step: not the user's move
 };

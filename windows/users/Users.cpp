@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
+#include "core/PrefWatch.h"
 #include "core/Strings.h"
 #include "mainwindow/Main.h"
 #include "platform/base/Exceptions.h"
@@ -251,6 +252,8 @@ void Users::Event_Open() {
   UsersPanel::SetOpenMark(true);
   showhidden()->SetValue(TabHeader()->SelectedTabIndex() != 0 ? Pref::showHiddenRooms : Pref::showHiddenUsers);
   SetShowHiddenVisible();
+  // A reset may change the setting while the window is open.
+  watch_ = PrefWatch::Listen([this] { ShowHiddenSetting(); });
   try {
     Theme::Apply(this);
   } catch (const fw::RuntimeException&) {
@@ -261,6 +264,7 @@ void Users::Event_Open() {
 }
 
 void Users::Event_Close() {
+  watch_.reset();
   Pref::showHidden = Pref::showHiddenRooms || Pref::showHiddenUsers;
   Pref::FrameworkWindow placed(std::static_pointer_cast<fw::Window>(shared_from_this()));
   Pref::savewindowposition(placed, Pref::usersXY);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PrefWatch.h"
 #include "platform/base/MemoryBlock.h"
 #include "platform/gui/Window.h"
 #include "platform/loop/Loop.h"
@@ -82,6 +83,8 @@ public:
   void TabHeader_SelectionChanged(int64_t index);
   void filter_TextChange();
   void showhidden_Action();
+  // The box as the store has it for the shown tab, the list filled again when it changes.
+  void ShowHiddenSetting();
 
   // User list.
   bool userlist_CellBackgroundPaint(fw::Graphics& g, int64_t row, int64_t column);
@@ -128,6 +131,7 @@ public:
 private:
   void CreateControls();
   bool IsOperator() const;
+  PrefWatch::Token watch_;
   int64_t ColumnLeftOf(SuperListBox& list, int64_t column) const;
 };
 

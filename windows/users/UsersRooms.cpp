@@ -131,6 +131,8 @@ UsersRooms::UsersRooms() : fw::Window(Kind::Floating, Placement::ParentScreen, 3
   mShowHidden->SetVisible(false);
   AddControl(mShowHidden, "showhidden");
   mShowHidden->OnAction = [this](ThemedCheckBox&) { showhidden_Action(); };
+  // A reset may change the setting while the window is open.
+  mWatch = PrefWatch::Listen([this] { ShowHiddenSetting(); });
 }
 
 UsersRooms::~UsersRooms() = default;
@@ -290,6 +292,13 @@ void UsersRooms::showhidden_Action() {
   }
 }
 
+void UsersRooms::ShowHiddenSetting() {
+  const bool stored = mTab == 1 ? Pref::showHiddenRooms : Pref::showHiddenUsers;
+  if (mShowHidden->Value() == stored) return;
+  mShowHidden->SetValue(stored);
+  showhidden_Action();
+}
+
 void UsersRooms::refreshButton_Action() { UsersPanel::RequestLists(false); }
 
 void UsersRooms::SetWaiting(bool on) {
@@ -356,6 +365,7 @@ bool UsersRooms::Event_KeyDown(const std::string& key) {
 }
 
 void UsersRooms::Event_Close() {
+  mWatch.reset();
   Pref::showHidden = Pref::showHiddenRooms || Pref::showHiddenUsers;
   Pref::FrameworkWindow placed(std::static_pointer_cast<fw::Window>(shared_from_this()));
   Pref::savewindowposition(placed, Pref::usersXY);

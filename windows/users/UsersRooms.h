@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PrefWatch.h"
 #include "platform/base/Color.h"
 #include "platform/base/MemoryBlock.h"
 #include "platform/gui/Window.h"
@@ -64,6 +65,8 @@ public:
   void roomList_MouseOverCell(int64_t row, int64_t column, int64_t x);
   void refreshButton_Action();
   void showhidden_Action();
+  // The box as the store has it for the shown tab, the list filled again when it changes.
+  void ShowHiddenSetting();
 
   void Event_Activate() override;
   void Event_Close() override;
@@ -110,6 +113,7 @@ public:
   std::shared_ptr<ToolTip2> TipR() const { return mTipR; }
 
 private:
+  PrefWatch::Token mWatch;
   void LoadIcons();
   void UpdateCounts();
   bool IsOp() const;

@@ -164,6 +164,13 @@ void Users::filter_TextChange() {
   }
 }
 
+void Users::ShowHiddenSetting() {
+  const bool stored = TabHeader()->SelectedTabIndex() != 0 ? Pref::showHiddenRooms : Pref::showHiddenUsers;
+  if (showhidden()->Value() == stored) return;
+  showhidden()->SetValue(stored);
+  showhidden_Action();
+}
+
 void Users::showhidden_Action() {
   if (TabHeader()->SelectedTabIndex() != 0) {
     Pref::showHiddenRooms = showhidden()->Value();
