@@ -32,8 +32,8 @@ struct FontEntry {
   uint64_t serial = 0;
   std::string key;
   PangoFontDescription* desc = nullptr;
-  PangoLayout* layout = nullptr;  // on the measuring context
-  double ascent = 0, height = 0;
+  PangoLayout* layout = nullptr;  // on the measuring context, made when first measured
+  double ascent = -1, height = 0;  // measured when first asked
   std::unordered_map<std::string, double, StringHash, std::equal_to<>> widths;
   size_t widthBytes = 0;
 
@@ -114,15 +114,29 @@ std::shared_ptr<FontEntry> fontFor(const std::string& font, double size, bool bo
   e->serial = cache.nextSerial++;
   e->key = std::move(key);
   e->desc = newFontDescription(font, size, bold, italic);
-  e->layout = pango_layout_new(measuringContext());
-  pango_layout_set_font_description(e->layout, e->desc);
-  pango_layout_set_text(e->layout, "Xg", -1);
-  PangoRectangle logical;
-  pango_layout_get_extents(e->layout, nullptr, &logical);
-  e->ascent = double(pango_layout_get_baseline(e->layout)) / PANGO_SCALE;
-  e->height = double(logical.height) / PANGO_SCALE;
   cache.order.push_front(e);
   cache.byKey.emplace(e->key, cache.order.begin());
+  return e;
+}
+
+// Drawing needs only the description: the rest is made when the font is measured, so that
+// text drawn in many fonts once each costs no more than its drawing.
+PangoLayout* measuringLayout(FontEntry& e) {
+  if (!e.layout) {
+    e.layout = pango_layout_new(measuringContext());
+    pango_layout_set_font_description(e.layout, e.desc);
+  }
+  return e.layout;
+}
+
+FontEntry& measured(FontEntry& e) {
+  if (e.ascent >= 0) return e;
+  PangoLayout* layout = measuringLayout(e);
+  pango_layout_set_text(layout, "Xg", -1);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  e.ascent = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+  e.height = double(logical.height) / PANGO_SCALE;
   return e;
 }
 
@@ -167,9 +181,10 @@ double Graphics::TextWidth(std::string_view text) const {
   if (text.empty()) return 0;
   FontEntry& e = impl_->font(*this);
   if (auto it = e.widths.find(text); it != e.widths.end()) return it->second;
-  setLayoutText(e.layout, text);
+  PangoLayout* layout = measuringLayout(e);
+  setLayoutText(layout, text);
   PangoRectangle logical;
-  pango_layout_get_extents(e.layout, nullptr, &logical);
+  pango_layout_get_extents(layout, nullptr, &logical);
   double width = double(logical.width) / PANGO_SCALE;
   const size_t bytes = text.size() + kWidthOverhead;
   if (bytes > kMaxCachedWidthBytes / 16) return width;  // a long text is rarely measured again
@@ -182,8 +197,8 @@ double Graphics::TextWidth(std::string_view text) const {
   return width;
 }
 
-double Graphics::TextAscent() const { return impl_->font(*this).ascent; }
-double Graphics::TextHeight() const { return impl_->font(*this).height; }
+double Graphics::TextAscent() const { return measured(impl_->font(*this)).ascent; }
+double Graphics::TextHeight() const { return measured(impl_->font(*this)).height; }
 
 namespace {
 
