@@ -22,6 +22,12 @@
 namespace {
 bool SameText(const std::string& a, const std::string& b) { return fw::String::Equals(a, b); }
 
+// A flood's refusal, said once a visit.
+void SayOnce(bool& said, const std::string& text) {
+  if (!std::exchange(said, true))
+    Globals::DebugLogCat(Globals::GFX, "[PICFLOOD] " + text, fw::Color::RGB(0xFF, 0, 0));
+}
+
 HTTPFileManager* Queue() {
   auto& h = RoomMediaHooks::Current().FileDownloader;
   return h ? h() : nullptr;
@@ -48,11 +54,8 @@ bool TheRoom::MayFetchPicture(const std::string& name) {
   auto named = mPictureFetches.find(key);
   if (named == mPictureFetches.end()) {
     if (mPictureFetches.size() >= kPictureNamesPerVisit) {
-      if (!std::exchange(mPictureNamesFull, true))
-        Globals::DebugLogCat(Globals::GFX,
-                             "[PICFLOOD] " + std::to_string(kPictureNamesPerVisit) +
-                                 " pictures asked for in this room: no new one is fetched until you leave it",
-                             fw::Color::RGB(0xFF, 0, 0));
+      SayOnce(mPictureNamesFull, std::to_string(kPictureNamesPerVisit) +
+                                     " pictures asked for in this room: no new one is fetched until you leave it");
       return false;
     }
     named = mPictureFetches.emplace(key, 0).first;
@@ -96,11 +99,8 @@ bool TheRoom::DownloadKeldarFile(fw::FolderItem target, bool background, const s
   // is not fetched while the visit's pictures wait.
   const bool owned = picture && !background && !SameText(name, "favicon.ico") && !MediaPreload::IsTracked(target);
   if (owned && (queue ? queue->QueuedFor(MediaVisit(), true) : 0) + keldarfile.size() >= kMaxQueuedPictures) {
-    if (!std::exchange(mPictureQueueFull, true))
-      Globals::DebugLogCat(Globals::GFX,
-                           "[PICFLOOD] " + std::to_string(kMaxQueuedPictures) +
-                               " pictures of this room wait to download: no more are asked for meanwhile",
-                           fw::Color::RGB(0xFF, 0, 0));
+    SayOnce(mPictureQueueFull, std::to_string(kMaxQueuedPictures) +
+                                   " pictures of this room wait to download: no more are asked for meanwhile");
     return false;
   }
   const bool queued = queue && (queue->LookupFile(name + ".tmp") || queue->LookupFile(name));
