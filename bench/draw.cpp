@@ -1,6 +1,7 @@
 // Drawing costs that a room frame pays: props composited into the buffer, a full fill,
 // text measuring one name or one character at a time, reading pixels after drawing, and a
-// curved outline reaching millions of pixels past the buffer, cut down before it is drawn.
+// curved outline reaching millions of pixels past the buffer, cut down before it is drawn,
+// and text in fonts a room names anew.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -97,5 +98,24 @@ void BM_FarCurvedOutlineFilledAndFramed(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FarCurvedOutlineFilledAndFramed);
+
+// A text measured and drawn in fonts the cache keeps (range 64) or in more than it keeps
+// (range 1024), each font asked in turn: past the bound every font is made again.
+void BM_TextInRotatingFonts(benchmark::State& state) {
+  fw::Picture buffer(200, 40);
+  auto g = buffer.Graphics();
+  const int fonts = int(state.range(0));
+  std::vector<std::string> names;
+  for (int i = 0; i < fonts; ++i) names.push_back("Room face " + std::to_string(i));
+  int next = 0;
+  for (auto _ : state) {
+    g->SetTextFont(names[size_t(next)]);
+    next = (next + 1) % fonts;
+    benchmark::DoNotOptimize(g->TextWidth("Visitor"));
+    g->DrawString("Visitor", 2, 30);
+  }
+  benchmark::DoNotOptimize(buffer.NativeSurface());
+}
+BENCHMARK(BM_TextInRotatingFonts)->Arg(64)->Arg(1024);
 
 }  // namespace

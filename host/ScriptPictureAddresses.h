@@ -9,10 +9,12 @@ class TheRoom;
 
 namespace ScriptPictureAddresses {
 // Whether the room's script may name the picture text, asked only for a picture the spot
-// takes otherwise: an admitted address's host is checked at connect for as long as the
-// room's visit lasts. A name (no http or https address) always may. A refused address is
-// recorded under "SEC" with the keyword.
+// takes otherwise: an admitted address's host is checked at connect for as long as a
+// download of the room's visit may start. A name (no http or https address) always may. A
+// refused address is recorded under "SEC" with the keyword; a visit may name 256 hosts,
+// past them its new ones are refused (said once in the debug log).
 bool Admit(TheRoom& room, const std::string& text, const char* keyword);
-// The hosts checked at connect now: those named by a room in the visit that named them.
+// The hosts checked at connect now: those named by a room in the visit that named them,
+// or by a visit whose pictures are still downloading.
 size_t RememberedHosts();
 }  // namespace ScriptPictureAddresses

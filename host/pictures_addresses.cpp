@@ -1,7 +1,8 @@
 #include "host/ScriptPictureAddresses.h"
 
-#include <map>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Globals.h"
@@ -14,25 +15,37 @@
 
 namespace {
 
+// The hosts a room visit may name for its pictures, whatever it holds; past them its new
+// hosts are refused until the room is left.
+constexpr size_t kMaxHostsPerVisit = 256;
+
 // The rooms whose scripts named a host for a picture. The media queue serves every tab and
 // the servers' own pictures too: only connections to those hosts are checked, each against
-// the chat server of every live room that named it. A naming lasts for the room visit its
-// picture belongs to: a host goes once no room still in that visit names it.
+// the chat server of every room that named it. A naming lasts while a download of its visit
+// may still start: for the visit, and after it while the visit's pictures run.
 struct Naming {
   std::weak_ptr<void> life;
   TheRoom* room;
   int64_t visit;
+  uint64_t mediaVisit;  // the owner of the visit's downloads in the queue
+  std::string server;   // the room's chat server when it named the host, for after the tab
   bool Live() const { return !life.expired() && room->roomVisit == visit; }
+  const std::string& Server() const { return life.expired() ? server : room->ResolvedAddress(); }
 };
-using Namings = std::map<std::string, std::vector<Naming>>;
+
+struct Namings {
+  std::unordered_map<std::string, std::vector<Naming>> hosts;
+  std::unordered_map<uint64_t, size_t> perVisit;  // distinct hosts each visit named
+  size_t count = 0, afterPrune = 0;
+};
 
 struct PictureHostRule {
-  std::shared_ptr<Namings> hosts = std::make_shared<Namings>();
+  std::shared_ptr<Namings> namings = std::make_shared<Namings>();
   bool operator()(const std::string& host, const std::string& address) const {
-    auto it = hosts->find(fw::String::Lowercase(host));
-    if (it == hosts->end()) return true;
+    auto it = namings->hosts.find(fw::String::Lowercase(host));
+    if (it == namings->hosts.end()) return true;
     for (const Naming& n : it->second) {
-      if (n.life.expired() || Globals::ScriptAddressAllowed(address, n.room->ResolvedAddress())) continue;
+      if (Globals::ScriptAddressAllowed(address, n.Server())) continue;
       Globals::AppendCrashLog("SEC", "script picture blocked private address: " + host + " -> " + address);
       return false;
     }
@@ -40,31 +53,65 @@ struct PictureHostRule {
   }
 };
 
-PictureHostRule* RuleOf(bool make) {
+HTTPFileManager* Queue() {
   auto& queueOf = RoomMediaHooks::Current().FileDownloader;
-  HTTPFileManager* queue = queueOf ? queueOf() : nullptr;
+  return queueOf ? queueOf() : nullptr;
+}
+
+PictureHostRule* RuleOf(bool make) {
+  HTTPFileManager* queue = Queue();
   if (!queue) return nullptr;
   if (!queue->ConnectAllowed && make) queue->ConnectAllowed = PictureHostRule();
   return queue->ConnectAllowed ? queue->ConnectAllowed.target<PictureHostRule>() : nullptr;
 }
 
-// Namings of closed tabs and of rooms left go, and hosts no one names with them. The map
-// holds no more than the pictures admitted in the visits under way, so a walk costs less
-// than the download each admitted picture starts.
-void Prune(Namings& hosts) {
-  for (auto it = hosts.begin(); it != hosts.end();) {
-    std::erase_if(it->second, [](const Naming& n) { return !n.Live(); });
-    it = it->second.empty() ? hosts.erase(it) : std::next(it);
-  }
+bool Spent(const Naming& n, const HTTPFileManager* queue) {
+  return !n.Live() && (!queue || queue->QueuedFor(n.mediaVisit, true) == 0);
 }
 
-void Remember(TheRoom& room, const std::string& host) {
+// Namings no download may still use go, and hosts no one names with them.
+void Prune(Namings& all) {
+  const HTTPFileManager* queue = Queue();
+  for (auto it = all.hosts.begin(); it != all.hosts.end();) {
+    all.count -= std::erase_if(it->second, [&](const Naming& n) { return Spent(n, queue); });
+    it = it->second.empty() ? all.hosts.erase(it) : std::next(it);
+  }
+  std::unordered_map<uint64_t, size_t> live;
+  for (const auto& [host, rooms] : all.hosts)
+    for (const Naming& n : rooms)
+      if (n.Live()) ++live[n.mediaVisit];
+  // A visit already refused stays refused without saying so again.
+  for (auto& [visit, named] : live)
+    if (auto old = all.perVisit.find(visit); old != all.perVisit.end() && old->second > named) named = old->second;
+  all.perVisit = std::move(live);
+  all.afterPrune = all.count;
+}
+
+bool Remember(TheRoom& room, const std::string& host) {
   auto* rule = RuleOf(true);
-  if (!rule) return;
-  Prune(*rule->hosts);
-  auto& rooms = (*rule->hosts)[host];
-  std::erase_if(rooms, [&](const Naming& n) { return n.room == &room; });
-  rooms.push_back(Naming {room.TCPDNSSocket::LifeToken(), &room, room.roomVisit});
+  if (!rule) return true;
+  Namings& all = *rule->namings;
+  // Pruned when the namings have doubled since the last walk, so that a naming costs no
+  // walk of everything held.
+  if (all.count >= 2 * all.afterPrune + 64) Prune(all);
+  const uint64_t visit = room.MediaVisit();
+  auto& rooms = all.hosts[host];
+  for (const Naming& n : rooms)
+    if (n.room == &room && n.mediaVisit == visit && n.Live()) return true;
+  size_t& named = all.perVisit[visit];
+  if (named >= kMaxHostsPerVisit) {
+    if (named++ == kMaxHostsPerVisit)
+      Globals::DebugLogCat(Globals::ZIRN,
+                           "[ZIRN] picture not added: a room may name " + std::to_string(kMaxHostsPerVisit) +
+                               " picture hosts in one visit",
+                           fw::Color::RGB(200, 120, 0));
+    if (rooms.empty()) all.hosts.erase(host);
+    return false;
+  }
+  ++named;
+  rooms.push_back(Naming {room.TCPDNSSocket::LifeToken(), &room, room.roomVisit, visit, room.ResolvedAddress()});
+  ++all.count;
+  return true;
 }
 
 }  // namespace
@@ -79,15 +126,14 @@ bool Admit(TheRoom& room, const std::string& text, const char* keyword) {
     return false;
   }
   const std::string host = Globals::ScriptHostOf(text);
-  if (host != media) Remember(room, host);
-  return true;
+  return host == media || Remember(room, host);
 }
 
 size_t RememberedHosts() {
   auto* rule = RuleOf(false);
   if (!rule) return 0;
-  Prune(*rule->hosts);
-  return rule->hosts->size();
+  Prune(*rule->namings);
+  return rule->namings->hosts.size();
 }
 
 }  // namespace ScriptPictureAddresses

@@ -24,7 +24,17 @@ std::optional<Table> DNScache;
 std::map<std::string, Remembered, HostLess> mDigIPs;  // address and time kept together
 Table mDigLastGood;
 
+// The hosts a table keeps: rooms name hosts without end, and forgetting costs one more
+// lookup. A new host past them starts the table afresh.
+constexpr size_t kMaxHosts = 4096;
+
+template <class Map>
+void makeRoomFor(Map& table, const std::string& host) {
+  if (table.size() >= kMaxHosts && !table.count(host)) table.clear();
+}
+
 void remember(const std::string& host, const std::string& address, double lifeUs) {
+  makeRoomFor(mDigIPs, host);
   mDigIPs[host] = Remembered { address, clock() + lifeUs };
 }
 
@@ -43,6 +53,7 @@ std::optional<std::string> getCached(const std::string& host) {
 
 void setCached(const std::string& host, const std::string& value) {
   init();
+  makeRoomFor(*DNScache, host);
   (*DNScache)[host] = value;
 }
 
@@ -64,6 +75,7 @@ std::string DigCachedIP(const std::string& host) {
 void DigRemember(const std::string& host, const std::string& address) {
   if (host.empty() || isIpAddress(host) || !isIpAddress(address)) return;
   remember(host, address, kRememberUs);
+  makeRoomFor(mDigLastGood, host);
   mDigLastGood[host] = address;
 }
 

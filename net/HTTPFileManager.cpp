@@ -1,6 +1,7 @@
 // Placing jobs on the pools, looking them up, and stopping everything.
 #include "net/HTTPFileManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "net/HTTPfileSoc.h"
@@ -21,28 +22,35 @@ void HTTPFileManager::Constructor() {
 
 HTTPHeaders HTTPFileManager::HeadersForURL(const std::string&) { return cloneDic(requestHeaders); }
 
-void HTTPFileManager::DownloadFile(const fw::FolderItem& file, const std::string& url) {
+void HTTPFileManager::DownloadFile(const fw::FolderItem& file, const std::string& url) { DownloadFile(file, url, 0); }
+
+void HTTPFileManager::DownloadFile(const fw::FolderItem& file, const std::string& url, uint64_t owner) {
   if (file.IsNil() || url.empty()) return;
-  Download(file, url);
+  Download(file, url, owner);
 }
 
 void HTTPFileManager::DownloadPage(const std::string& url, bool allowRepeat) {
   if (url.empty() || (!allowRepeat && LookupUrl(url))) return;
-  Download({}, url);
+  Download({}, url, 0);
 }
 
-void HTTPFileManager::Download(const fw::FolderItem& file, const std::string& url) {
+void HTTPFileManager::Download(const fw::FolderItem& file, const std::string& url, uint64_t owner) {
   auto s = TransferPool::Place(soc, nextSoc, maxSockets);
   HTTPHeaders headers = HeadersForURL(url);
+  s->ownerQue.resize(s->urlQue.size());
   if (Reverse) {
     s->fileQue.push_back(file);
     s->urlQue.push_back(url);
     s->rHeaders.push_back(std::move(headers));
+    s->ownerQue.push_back(owner);
   } else {
     s->fileQue.insert(s->fileQue.begin(), file);
     s->urlQue.insert(s->urlQue.begin(), url);
     s->rHeaders.insert(s->rHeaders.begin(), std::move(headers));
+    s->ownerQue.insert(s->ownerQue.begin(), owner);
   }
+  if (!file.IsNil()) mQueuedNames[fw::String::CaseFold(file.Name())].push_back(s.get());
+  if (owner) ++mQueuedOwners[owner];
   s->HTTPem = this;
   s->ConnectAllowed = ConnectAllowed;
   s->connectTimeoutMs = connectTimeoutMs;
@@ -73,13 +81,48 @@ bool HTTPFileManager::LookupUrl(const std::string& url) {
 }
 
 std::shared_ptr<HTTPfileSoc> HTTPFileManager::LookupFile(const std::string& name) {
-  auto named = [&](const fw::FolderItem& f) { return !f.IsNil() && fw::String::Equals(f.Name(), name); };
-  for (auto& s : soc) {
-    if (named(s->currentFile)) return s;
-    for (auto& queued : s->fileQue)
-      if (named(queued)) return s;
-  }
+  for (auto& s : soc)
+    if (!s->currentFile.IsNil() && fw::String::Equals(s->currentFile.Name(), name)) return s;
+  auto it = mQueuedNames.find(fw::String::CaseFold(name));
+  if (it == mQueuedNames.end()) return nullptr;
+  for (auto& s : soc)
+    if (s.get() == it->second.front()) return s;
   return nullptr;
+}
+
+void HTTPFileManager::Dequeued(const fw::FolderItem& file, uint64_t owner, const HTTPfileSoc& from) {
+  if (!file.IsNil()) {
+    auto it = mQueuedNames.find(fw::String::CaseFold(file.Name()));
+    if (it != mQueuedNames.end()) {
+      auto& holders = it->second;
+      if (auto at = std::find(holders.begin(), holders.end(), &from); at != holders.end()) holders.erase(at);
+      if (holders.empty()) mQueuedNames.erase(it);
+    }
+  }
+  if (auto it = mQueuedOwners.find(owner); it != mQueuedOwners.end() && --it->second == 0) mQueuedOwners.erase(it);
+}
+
+size_t HTTPFileManager::QueuedFor(uint64_t owner, bool running) const {
+  size_t n = 0;
+  if (auto it = mQueuedOwners.find(owner); it != mQueuedOwners.end()) n = it->second;
+  if (running)
+    for (auto& s : soc) n += s->Busy() && s->currentOwner == owner;
+  return n;
+}
+
+void HTTPFileManager::CancelQueued(uint64_t owner) {
+  if (!owner || !mQueuedOwners.count(owner)) return;
+  for (auto& s : soc) {
+    for (size_t i = s->ownerQue.size(); i-- > 0;) {
+      if (s->ownerQue[i] != owner) continue;
+      const fw::FolderItem file = s->fileQue[i];
+      s->fileQue.erase(s->fileQue.begin() + long(i));
+      s->urlQue.erase(s->urlQue.begin() + long(i));
+      s->rHeaders.erase(s->rHeaders.begin() + long(i));
+      s->ownerQue.erase(s->ownerQue.begin() + long(i));
+      Dequeued(file, owner, *s);
+    }
+  }
 }
 
 void HTTPFileManager::stopAll() {
@@ -87,6 +130,8 @@ void HTTPFileManager::stopAll() {
   auto posts = std::move(postSoc);
   soc.clear();
   postSoc.clear();
+  mQueuedNames.clear();
+  mQueuedOwners.clear();
   nextSoc = nextPostSoc = 0;
   for (auto& s : files) {
     s->HTTPem = nullptr;

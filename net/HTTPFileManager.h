@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "net/HTTPHeaders.h"
@@ -56,11 +57,22 @@ public:
   virtual HTTPHeaders HeadersForURL(const std::string& url);
   virtual void Constructor();
   virtual void DownloadFile(const fw::FolderItem& file, const std::string& url);
+  // A file download on behalf of an owner (a room's visit, say; 0 for none), whose queued
+  // jobs can be counted and cancelled together.
+  void DownloadFile(const fw::FolderItem& file, const std::string& url, uint64_t owner);
+  // The owner's file downloads waiting, not yet started; and, with running, those started too.
+  size_t QueuedFor(uint64_t owner, bool running = false) const;
+  // Drops the owner's waiting file downloads without any event; the running ones go on.
+  void CancelQueued(uint64_t owner);
+  // Told by a socket as a job leaves the waiting queue for the socket that runs it.
+  void Dequeued(const fw::FolderItem& file, uint64_t owner, const HTTPfileSoc& from);
   virtual void DownloadPage(const std::string& url, bool allowRepeat);
   // content: text (sent as a form body), a Dictionary of fields (Variant::FromObject of a
   // shared Dictionary) or a file (Variant::FromObject of a shared FolderItem); a field's
   // value may itself be a file.
   virtual void Post(const std::string& url, const fw::Variant& content, PostOrigin origin = PostOrigin::Program);
+  // The socket running or holding a download into a file of that name (case ignored),
+  // found without walking the queue.
   virtual std::shared_ptr<HTTPfileSoc> LookupFile(const std::string& name);
   virtual bool LookupUrl(const std::string& url);
   virtual void Shutdown();
@@ -124,6 +136,9 @@ protected:
 
 private:
   std::string mAnswerAskedAs;
-  void Download(const fw::FolderItem& file, const std::string& url);
+  // The waiting file downloads by folded file name (the sockets holding them), and by owner.
+  std::unordered_map<std::string, std::vector<const HTTPfileSoc*>> mQueuedNames;
+  std::unordered_map<uint64_t, size_t> mQueuedOwners;
+  void Download(const fw::FolderItem& file, const std::string& url, uint64_t owner);
   void stopAll();
 };

@@ -40,9 +40,12 @@ void HTTPfileSoc::popNext(HTTPfileSoc& source) {
   currentFile = source.fileQue[at];
   currentUrl = source.urlQue[at];
   requestHeaders = source.rHeaders[at];
+  currentOwner = at < source.ownerQue.size() ? source.ownerQue[at] : 0;
   source.fileQue.erase(source.fileQue.begin() + long(at));
   source.urlQue.erase(source.urlQue.begin() + long(at));
   source.rHeaders.erase(source.rHeaders.begin() + long(at));
+  if (at < source.ownerQue.size()) source.ownerQue.erase(source.ownerQue.begin() + long(at));
+  if (HTTPem) HTTPem->Dequeued(currentFile, currentOwner, source);
 }
 
 void HTTPfileSoc::NextMine() {
@@ -76,6 +79,7 @@ void HTTPfileSoc::Reset() {
   mLastReportedPct = 255;
   currentFile = {};
   currentUrl.clear();
+  currentOwner = 0;
   mAuthCancelled = false;
   ShutDown(false);
 }

@@ -29,6 +29,8 @@ public:
   std::vector<fw::FolderItem> fileQue;
   std::vector<std::string> urlQue;
   std::vector<HTTPHeaders> rHeaders;
+  std::vector<uint64_t> ownerQue;  // who asked for each job (HTTPFileManager::DownloadFile)
+  uint64_t currentOwner { 0 };
   HTTPFileManager* HTTPem { nullptr };  // cleared by the manager's Shutdown
   uint8_t percentComplete { 0 };
   uint8_t mLastReportedPct { 255 };

@@ -592,9 +592,18 @@ public:
   virtual bool DownloadKeldarFile(fw::FolderItem target, bool background, const std::string& address);
   virtual void DownloadKeldarAsset(const fw::FolderItem& target);
   bool DownloadInProgress(const std::string& name) const;
-  // Counts one more fetch of the picture in this room visit; false once it has had four.
+  // Counts one more fetch of the picture in this room visit; false once it has had four,
+  // and for a new name once the visit has fetched kPictureNamesPerVisit names.
   bool MayFetchPicture(const std::string& name);
   static constexpr int64_t kPictureFetchesPerVisit = 4;
+  static constexpr size_t kPictureNamesPerVisit = 8192;
+  // The pictures a room visit may have waiting or coming at once, on either road.
+  static constexpr size_t kMaxQueuedPictures = 512;
+  // The room visit that queued pictures and named picture hosts belong to: never 0, never
+  // the same for two visits of any tab.
+  uint64_t MediaVisit();
+  // The visit's pictures still waiting in the shared queue are dropped; a new visit begins.
+  void EndMediaVisit();
   void DownloadsHault();
   void FileData(const fw::MemoryBlock& message);
   int64_t FindFileQuery(const std::string& name) const;

@@ -32,6 +32,7 @@ struct TextEncoding::Codec {
 namespace {
 
 constexpr const char* kReplacement = "\xEF\xBF\xBD";
+constexpr size_t kMaxNamedCodecs = 256;
 
 struct Known {
   const char* internetName;
@@ -100,9 +101,25 @@ TextEncoding TextEncoding::MacRoman() { return FromInternetName("macintosh"); }
 TextEncoding TextEncoding::ISOLatin1() { return FromInternetName("ISO-8859-1"); }
 TextEncoding TextEncoding::ASCII() { return FromInternetName("US-ASCII"); }
 
-TextEncoding TextEncoding::FromInternetName(std::string_view name) {
+namespace {
+std::mutex& namesLock() {
   static std::mutex lock;
-  static std::unordered_map<std::string, std::shared_ptr<const Codec>> byName;
+  return lock;
+}
+std::unordered_map<std::string, std::shared_ptr<const TextEncoding::Codec>>& namedCodecs() {
+  static std::unordered_map<std::string, std::shared_ptr<const TextEncoding::Codec>> byName;
+  return byName;
+}
+}  // namespace
+
+size_t TextEncoding::NamesKept() {
+  std::lock_guard<std::mutex> guard(namesLock());
+  return namedCodecs().size();
+}
+
+TextEncoding TextEncoding::FromInternetName(std::string_view name) {
+  std::mutex& lock = namesLock();
+  auto& byName = namedCodecs();
   std::string key = String::CaseFold(name);
   {
     std::lock_guard<std::mutex> guard(lock);
@@ -121,6 +138,8 @@ TextEncoding TextEncoding::FromInternetName(std::string_view name) {
     codec = makeCodec(std::string(name), std::string(name), false);  // raises for an unknown name
   }
   std::lock_guard<std::mutex> guard(lock);
+  // A server names its encoding: the spellings iconv takes are many, the encodings few.
+  if (byName.size() >= kMaxNamedCodecs) return TextEncoding(codec);
   return TextEncoding(byName.emplace(key, codec).first->second);
 }
 

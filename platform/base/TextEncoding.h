@@ -21,7 +21,10 @@ public:
   static TextEncoding ISOLatin1();      // ISO-8859-1
   static TextEncoding ASCII();          // US-ASCII
   // Raises UnsupportedFormatException for a name no converter knows (case is not significant).
+  // The converters are kept by name up to a bound: a server names its own, and the
+  // spellings iconv takes are endless ("UTF-8//" and anything).
   static TextEncoding FromInternetName(std::string_view name);
+  static size_t NamesKept();
   // Every encoding the program offers, in a fixed order, UTF-8 first.
   static const std::vector<TextEncoding>& All();
 

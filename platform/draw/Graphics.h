@@ -88,6 +88,10 @@ public:
   void SetUnderline(bool on) { underline_ = on; }
 
   double TextWidth(std::string_view text) const;  // widest line; cached
+  // The fonts (name, size, bold, italic) kept measured; the least recently asked go past
+  // kMaxFonts.
+  static constexpr size_t kMaxFonts = 256;
+  static size_t CachedFonts();
   double TextAscent() const;                      // baseline below a line's top
   double TextHeight() const;                      // one line's height
   // Text with its first baseline at (x, y). wrapWidth > 0 wraps at words (a word longer

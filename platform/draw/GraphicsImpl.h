@@ -53,7 +53,7 @@ struct Graphics::Impl {
   void notePath(const GraphicsPath& path);
   std::string* record = nullptr;
 
-  FontEntry* fontEntry = nullptr;
+  std::shared_ptr<FontEntry> fontEntry;
   std::string fontName;
   double fontSize = 0;
   bool fontBold = false, fontItalic = false;

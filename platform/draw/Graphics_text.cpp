@@ -7,6 +7,7 @@
 // kerning.
 #include <pango/pangocairo.h>
 
+#include <list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -23,17 +24,38 @@ struct StringHash {
 };
 }  // namespace
 
-// Entries live as long as the program: a program uses a handful of fonts.
+// The fonts a room names are endless (a spot's font, a drawn text's), the fonts a desktop
+// has are few: the least recently asked entries go past kMaxFonts. A surface holds its
+// entry while its settings stay, so a dropped one lives on for it; the shaped lines are
+// keyed by the entry's serial, which is never reused.
 struct FontEntry {
+  uint64_t serial = 0;
+  std::string key;
   PangoFontDescription* desc = nullptr;
-  PangoLayout* layout = nullptr;  // on the measuring context
-  double ascent = 0, height = 0;
+  PangoLayout* layout = nullptr;  // on the measuring context, made when first measured
+  double ascent = -1, height = 0;  // measured when first asked
   std::unordered_map<std::string, double, StringHash, std::equal_to<>> widths;
+  size_t widthBytes = 0;
+
+  FontEntry() = default;
+  FontEntry(const FontEntry&) = delete;
+  FontEntry& operator=(const FontEntry&) = delete;
+  ~FontEntry();
 };
 
 namespace {
 
 constexpr size_t kMaxCachedWidths = 20000;
+// What the measured texts of every entry may hold together: texts are keys.
+constexpr size_t kMaxCachedWidthBytes = size_t(8) << 20;
+constexpr size_t kWidthOverhead = 64;
+
+size_t& cachedWidthBytes() {
+  static size_t bytes = 0;
+  return bytes;
+}
+
+void forgetShapedLines(uint64_t serial);
 
 // The font of a surface's text settings (family resolved, size 0 the default).
 PangoFontDescription* newFontDescription(const std::string& font, double size, bool bold, bool italic) {
@@ -65,22 +87,63 @@ PangoContext* measuringContext() {
   return context;
 }
 
-FontEntry& fontFor(const std::string& font, double size, bool bold, bool italic) {
-  static std::unordered_map<std::string, FontEntry> fonts;
+// Most recently asked first; kept for the program's life (reachable).
+struct FontCache {
+  std::list<std::shared_ptr<FontEntry>> order;
+  std::unordered_map<std::string_view, std::list<std::shared_ptr<FontEntry>>::iterator> byKey;
+  uint64_t nextSerial = 1;
+};
+
+FontCache& fontCache() {
+  static auto* cache = new FontCache();
+  return *cache;
+}
+
+std::shared_ptr<FontEntry> fontFor(const std::string& font, double size, bool bold, bool italic) {
+  FontCache& cache = fontCache();
   std::string key = font + '\n' + std::to_string(size) + (bold ? "b" : "") + (italic ? "i" : "");
-  auto [it, added] = fonts.try_emplace(key);
-  FontEntry& e = it->second;
-  if (added) {
-    e.desc = newFontDescription(font, size, bold, italic);
+  if (auto it = cache.byKey.find(key); it != cache.byKey.end()) {
+    cache.order.splice(cache.order.begin(), cache.order, it->second);
+    return *it->second;
+  }
+  while (cache.order.size() >= Graphics::kMaxFonts) {
+    cache.byKey.erase(cache.order.back()->key);
+    cache.order.pop_back();
+  }
+  auto e = std::make_shared<FontEntry>();
+  e->serial = cache.nextSerial++;
+  e->key = std::move(key);
+  e->desc = newFontDescription(font, size, bold, italic);
+  cache.order.push_front(e);
+  cache.byKey.emplace(e->key, cache.order.begin());
+  return e;
+}
+
+// Drawing needs only the description: the rest is made when the font is measured, so that
+// text drawn in many fonts once each costs no more than its drawing.
+PangoLayout* measuringLayout(FontEntry& e) {
+  if (!e.layout) {
     e.layout = pango_layout_new(measuringContext());
     pango_layout_set_font_description(e.layout, e.desc);
-    pango_layout_set_text(e.layout, "Xg", -1);
-    PangoRectangle logical;
-    pango_layout_get_extents(e.layout, nullptr, &logical);
-    e.ascent = double(pango_layout_get_baseline(e.layout)) / PANGO_SCALE;
-    e.height = double(logical.height) / PANGO_SCALE;
   }
+  return e.layout;
+}
+
+FontEntry& measured(FontEntry& e) {
+  if (e.ascent >= 0) return e;
+  PangoLayout* layout = measuringLayout(e);
+  pango_layout_set_text(layout, "Xg", -1);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  e.ascent = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+  e.height = double(logical.height) / PANGO_SCALE;
   return e;
+}
+
+void clearWidths(FontEntry& e) {
+  cachedWidthBytes() -= e.widthBytes;
+  e.widthBytes = 0;
+  e.widths.clear();
 }
 
 // Pango wants valid UTF-8; text from the network may not be. Bad bytes become U+FFFD.
@@ -96,10 +159,19 @@ void setLayoutText(PangoLayout* layout, std::string_view text) {
 
 }  // namespace
 
+FontEntry::~FontEntry() {
+  forgetShapedLines(serial);
+  cachedWidthBytes() -= widthBytes;
+  if (layout) g_object_unref(layout);
+  if (desc) pango_font_description_free(desc);
+}
+
+size_t Graphics::CachedFonts() { return fontCache().order.size(); }
+
 FontEntry& Graphics::Impl::font(const Graphics& g) {
   if (!fontEntry || fontName != g.textFont_ || fontSize != g.textSize_ || fontBold != g.bold_ ||
       fontItalic != g.italic_) {
-    fontEntry = &fontFor(g.textFont_, g.textSize_, g.bold_, g.italic_);
+    fontEntry = fontFor(g.textFont_, g.textSize_, g.bold_, g.italic_);
     fontName = g.textFont_, fontSize = g.textSize_, fontBold = g.bold_, fontItalic = g.italic_;
   }
   return *fontEntry;
@@ -109,17 +181,24 @@ double Graphics::TextWidth(std::string_view text) const {
   if (text.empty()) return 0;
   FontEntry& e = impl_->font(*this);
   if (auto it = e.widths.find(text); it != e.widths.end()) return it->second;
-  setLayoutText(e.layout, text);
+  PangoLayout* layout = measuringLayout(e);
+  setLayoutText(layout, text);
   PangoRectangle logical;
-  pango_layout_get_extents(e.layout, nullptr, &logical);
+  pango_layout_get_extents(layout, nullptr, &logical);
   double width = double(logical.width) / PANGO_SCALE;
-  if (e.widths.size() >= kMaxCachedWidths) e.widths.clear();
+  const size_t bytes = text.size() + kWidthOverhead;
+  if (bytes > kMaxCachedWidthBytes / 16) return width;  // a long text is rarely measured again
+  if (e.widths.size() >= kMaxCachedWidths) clearWidths(e);
+  if (cachedWidthBytes() + bytes > kMaxCachedWidthBytes)
+    for (auto& other : fontCache().order) clearWidths(*other);
   e.widths.emplace(std::string(text), width);
+  e.widthBytes += bytes;
+  cachedWidthBytes() += bytes;
   return width;
 }
 
-double Graphics::TextAscent() const { return impl_->font(*this).ascent; }
-double Graphics::TextHeight() const { return impl_->font(*this).height; }
+double Graphics::TextAscent() const { return measured(impl_->font(*this)).ascent; }
+double Graphics::TextHeight() const { return measured(impl_->font(*this)).height; }
 
 namespace {
 
@@ -133,8 +212,8 @@ struct DrawingContext {
   cairo_font_options_t* targetOptions = nullptr;
   PangoContext* context = nullptr;
   PangoLayout* scratch = nullptr;  // wrapped, cut or underlined text, laid out per call
-  // Unwrapped lines by font and text, shaped once.
-  std::unordered_map<const FontEntry*, std::unordered_map<std::string, PangoLayout*, StringHash, std::equal_to<>>>
+  // Unwrapped lines by font (its serial) and text, shaped once.
+  std::unordered_map<uint64_t, std::unordered_map<std::string, PangoLayout*, StringHash, std::equal_to<>>>
       lines;
   size_t lineCount = 0;
 
@@ -155,9 +234,25 @@ struct DrawingContext {
 constexpr size_t kMaxDrawingContexts = 8;
 constexpr size_t kMaxShapedLines = 1024;
 
-DrawingContext& drawingContextFor(cairo_t* cr, bool antiAlias) {
-  // Kept for the program's life (reachable, as the fonts are).
+// Kept for the program's life (reachable, as the fonts are).
+std::vector<std::unique_ptr<DrawingContext>>& drawingContexts() {
   static auto* contexts = new std::vector<std::unique_ptr<DrawingContext>>();
+  return *contexts;
+}
+
+// A dropped font's lines go with it.
+void forgetShapedLines(uint64_t serial) {
+  for (auto& c : drawingContexts()) {
+    auto it = c->lines.find(serial);
+    if (it == c->lines.end()) continue;
+    for (auto& [text, layout] : it->second) g_object_unref(layout);
+    c->lineCount -= it->second.size();
+    c->lines.erase(it);
+  }
+}
+
+DrawingContext& drawingContextFor(cairo_t* cr, bool antiAlias) {
+  auto* contexts = &drawingContexts();
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   cairo_font_options_t* options = cairo_font_options_create();
@@ -188,14 +283,14 @@ PangoLayout* Graphics::Impl::layoutFor(const Graphics& g, std::string_view text,
   FontEntry& entry = font(g);
   const bool limited = wrapWidth > 0;
   if (!limited && !g.underline_) {
-    auto& texts = dc.lines[&entry];
+    auto& texts = dc.lines[entry.serial];
     if (auto it = texts.find(text); it != texts.end()) return it->second;
     if (dc.lineCount >= kMaxShapedLines) dc.dropLines();
     PangoLayout* line = pango_layout_new(dc.context);
     pango_layout_set_font_description(line, entry.desc);
     setLayoutText(line, text);
     pango_layout_set_wrap(line, PANGO_WRAP_WORD_CHAR);
-    dc.lines[&entry].emplace(std::string(text), line);
+    dc.lines[entry.serial].emplace(std::string(text), line);
     ++dc.lineCount;
     return line;
   }

@@ -92,7 +92,7 @@ void TheRoom::clearroomForDispatch(bool all) {
   Rpropids.clear();
   Globals::CloseHelpTag();
   if (all) {
-    mPictureFetches.clear();
+    EndMediaVisit();
     // A new visit: script downloads and muted script boxes of the last one lose their hold.
     ++roomVisit;
     DimRoomAlpha = 0;

@@ -50,6 +50,8 @@ struct TheRoomStateMedia {
   // Fetches of each picture (lower-cased name) in this room visit, on either road and with
   // every retry: a picture that fails or never fits is not asked for without end.
   std::map<std::string, int64_t> mPictureFetches;
+  uint64_t mMediaVisit { 0 };
+  bool mPictureNamesFull { false }, mPictureQueueFull { false };  // said once a visit
 
   // Large still spot pictures decoded off the loop: the paths under way with the pixels
   // they hold in the room's budget, the pictures come back (handed on one a loop turn),

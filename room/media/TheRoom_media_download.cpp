@@ -1,6 +1,7 @@
 // The routing of every missing room medium: over HTTP through the main window's queue
 // when a web address can be formed, else over the chat connection by name.
 #include <algorithm>
+#include <utility>
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
@@ -15,10 +16,17 @@
 #include "platform/base/String.h"
 #include "room/TheRoom.h"
 #include "room/media/MediaFolders.h"
+#include "room/media/MediaPreload.h"
 #include "room/media/RoomMediaHooks.h"
 
 namespace {
 bool SameText(const std::string& a, const std::string& b) { return fw::String::Equals(a, b); }
+
+// A flood's refusal, said once a visit.
+void SayOnce(bool& said, const std::string& text) {
+  if (!std::exchange(said, true))
+    Globals::DebugLogCat(Globals::GFX, "[PICFLOOD] " + text, fw::Color::RGB(0xFF, 0, 0));
+}
 
 HTTPFileManager* Queue() {
   auto& h = RoomMediaHooks::Current().FileDownloader;
@@ -26,10 +34,33 @@ HTTPFileManager* Queue() {
 }
 }  // namespace
 
+uint64_t TheRoom::MediaVisit() {
+  static uint64_t last = 0;
+  if (!mMediaVisit) mMediaVisit = ++last;
+  return mMediaVisit;
+}
+
+void TheRoom::EndMediaVisit() {
+  if (mMediaVisit)
+    if (HTTPFileManager* queue = Queue()) queue->CancelQueued(mMediaVisit);
+  mMediaVisit = 0;
+  mPictureFetches.clear();
+  mPictureNamesFull = mPictureQueueFull = false;
+}
+
 bool TheRoom::MayFetchPicture(const std::string& name) {
   const std::string key = fw::String::Lowercase(name);
   if (key.rfind("favicon.", 0) == 0) return true;  // the server's icon is asked for whenever wanted
-  int64_t& fetches = mPictureFetches[key];
+  auto named = mPictureFetches.find(key);
+  if (named == mPictureFetches.end()) {
+    if (mPictureFetches.size() >= kPictureNamesPerVisit) {
+      SayOnce(mPictureNamesFull, std::to_string(kPictureNamesPerVisit) +
+                                     " pictures asked for in this room: no new one is fetched until you leave it");
+      return false;
+    }
+    named = mPictureFetches.emplace(key, 0).first;
+  }
+  int64_t& fetches = named->second;
   if (fetches >= kPictureFetchesPerVisit) {
     if (fetches++ == kPictureFetchesPerVisit)
       Globals::DebugLogCat(Globals::GFX,
@@ -61,11 +92,21 @@ bool TheRoom::DownloadKeldarFile(fw::FolderItem target, bool background, const s
     resetBufferGraphics();
   }
   HTTPFileManager* queue = Queue();
+  fw::FolderItem folder = target.Parent();
+  const bool picture = folder && SameText(folder.Name(), "Pictures");
+  // A room's pictures wait in the queue every tab shares, with its visit as their owner; a
+  // preload tracks its own and is left alone. Past the bound, what the room asks for more
+  // is not fetched while the visit's pictures wait.
+  const bool owned = picture && !background && !SameText(name, "favicon.ico") && !MediaPreload::IsTracked(target);
+  if (owned && (queue ? queue->QueuedFor(MediaVisit(), true) : 0) + keldarfile.size() >= kMaxQueuedPictures) {
+    SayOnce(mPictureQueueFull, std::to_string(kMaxQueuedPictures) +
+                                   " pictures of this room wait to download: no more are asked for meanwhile");
+    return false;
+  }
   const bool queued = queue && (queue->LookupFile(name + ".tmp") || queue->LookupFile(name));
   const bool goOn = !name.empty() && ((!DownloadInProgress(name) && !queued) || SameText(name, "favicon.ico"));
   if (!goOn) return false;
-  fw::FolderItem folder = target.Parent();
-  if (folder && SameText(folder.Name(), "Pictures") && !MayFetchPicture(name)) return false;
+  if (picture && !MayFetchPicture(name)) return false;
   std::string url = address;
   if (!StringUtils::isHTTPurl(url)) url = serverhttp + url;
   Globals::DebugLog("DownloadKeldarFile: " + name + " url=" + url, fw::Color::RGB(0, 204, 255));
@@ -85,7 +126,7 @@ bool TheRoom::DownloadKeldarFile(fw::FolderItem target, bool background, const s
     return true;
   }
   Globals::DebugLog("  -> HTTP download", fw::Color::RGB(0, 255, 0));
-  queue->DownloadFile(target, url);
+  queue->DownloadFile(target, url, owned ? MediaVisit() : 0);
   return true;
 }
 

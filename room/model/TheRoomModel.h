@@ -106,6 +106,7 @@ public:
   // queued (a room script asking for ids in a loop would queue hours of requests).
   static constexpr size_t kMaxRequestedProps = 1024;
   std::map<int64_t, int64_t> alreadyDL;  // web requests made per prop id on this connection
+  static constexpr size_t kMaxCountedProps = 65536;
   bool lockUserProps { false };
   fw::Timer PropRequester;
 

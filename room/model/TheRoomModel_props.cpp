@@ -107,6 +107,9 @@ void TheRoomModel::PropRequestTick() {
 }
 
 void TheRoomModel::requestPWSprop(int64_t propId, int64_t delayUnit) {
+  // Other users wear new ids without end: past these the counts start afresh, which lets
+  // each id be asked for its few times again.
+  if (alreadyDL.size() >= kMaxCountedProps && !alreadyDL.count(propId)) alreadyDL.clear();
   int64_t& n = alreadyDL[propId];
   if (n >= 10) return;
   ++n;

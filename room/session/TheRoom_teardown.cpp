@@ -75,6 +75,7 @@ void TheRoom::Destroy() {
 
   SessionHooks::Get<SessionHooks::Room>().TearDown(*this);
   DownloadsHault();
+  EndMediaVisit();
   StopAllRoomMedia();
   if (defaultScriptLoader) defaultScriptLoader->Shutdown();
   defaultScriptLoader.reset();

@@ -113,14 +113,14 @@ protected:
   // A ping, answered in time.
   // Counted in the program's processor time, not the clock's, so that a loaded machine,
   // which makes every wait longer, cannot fail it; a held loop burns that time all the same.
-  bool PingAnswered() {
+  bool PingAnswered(double seconds = kHostilePingSeconds) {
     const size_t before = Pongs(server.Received());
     const double spent = ProcessorSeconds(run.pid);
     server.Send(Message(T("ping"), "", 0, false));
     const bool answered = WaitFor([&] {
-      return Pongs(server.Received()) > before || ProcessorSeconds(run.pid) - spent > kHostilePingSeconds;
+      return Pongs(server.Received()) > before || ProcessorSeconds(run.pid) - spent > seconds;
     }, 120000);
-    return answered && Pongs(server.Received()) > before && ProcessorSeconds(run.pid) - spent <= kHostilePingSeconds;
+    return answered && Pongs(server.Received()) > before && ProcessorSeconds(run.pid) - spent <= seconds;
   }
   bool SaidLine(const std::string& text, int ms = 20000) {
     return WaitFor([&] {

@@ -133,7 +133,27 @@ TEST_F(PictureAddresses, OnlyAdmittedPicturesKeepTheirHostsAndOnlyForTheVisit) {
   const int64_t visit = session.roomVisit;
   server.Send(room.ToString() + Message(T("endr"), "", 0, false));
   ASSERT_TRUE(RunLoopUntil([&] { return session.roomVisit != visit; }, 20000));
-  EXPECT_EQ(ScriptPictureAddresses::RememberedHosts(), 0u);
+  // Its waiting pictures are dropped; a host goes once its running download has ended.
+  EXPECT_TRUE(RunLoopUntil([&] { return ScriptPictureAddresses::RememberedHosts() == 0; }, 20000))
+      << ScriptPictureAddresses::RememberedHosts();
+}
+
+// Pictures added and taken out again in a loop, each from a new host: the visit's hosts are
+// counted, not the pictures the spot holds, so past 256 new ones are refused, said once;
+// the hosts already named still show.
+TEST_F(PictureAddresses, AVisitNamesAtMost256HostsHoweverFewPicturesItHolds) {
+  ClearCrashRing();
+  const std::string loop = "0 I= { \"http://n\" I ITOA & \".invalid/p.png\" & ME ADDPIC 0 ME REMOVEPIC I ++ } "
+                           "{ I 2000 < } WHILE";
+  EXPECT_EQ(statesAfter(loop), 0u);
+  EXPECT_EQ(ScriptPictureAddresses::RememberedHosts(), 256u);
+  EXPECT_EQ(statesAfter("\"http://n7.invalid/p.png\" ME ADDPIC"), 1u) << "a host the visit named";
+  EXPECT_EQ(statesAfter("\"http://fresh.invalid/p.png\" ME ADDPIC"), 1u) << "a new host past the bound";
+  const std::string log = Globals::DumpCrashLog();
+  const std::string line = "a room may name 256 picture hosts in one visit";
+  const size_t first = log.find(line);
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.substr(first, log.find('\n', first) - first).find("(x"), std::string::npos) << "said more than once";
 }
 
 }  // namespace

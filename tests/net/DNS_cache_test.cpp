@@ -94,3 +94,30 @@ TEST(DNSCache, PlainTableSetReplaceRemove) {
   DNS::removeCached("table.invalid");
   EXPECT_FALSE(DNS::getCached("table.invalid"));
 }
+
+// Rooms name hosts without end: each table keeps a bounded number of them, and a host just
+// learnt is always known.
+TEST_F(DNSRemembered, TheTablesKeepABoundedNumberOfHosts) {
+  constexpr int kNamed = 10000;
+  for (int i = 0; i < kNamed; ++i) {
+    const std::string host = "h" + std::to_string(i) + ".flood.invalid";
+    DNS::DigRemember(host, "10.0.0.1");
+    DNS::setCached(host, "10.0.0.1");
+    ASSERT_EQ(DNS::DigCachedIP(host), "10.0.0.1");
+  }
+  int remembered = 0, lastGood = 0, cached = 0;
+  for (int i = 0; i < kNamed; ++i) {
+    const std::string host = "h" + std::to_string(i) + ".flood.invalid";
+    remembered += !DNS::DigCachedIP(host).empty();
+    lastGood += !DNS::DigLastGoodIP(host).empty();
+    cached += DNS::getCached(host).has_value();
+  }
+  EXPECT_LE(remembered, 4096);
+  EXPECT_LE(lastGood, 4096);
+  EXPECT_LE(cached, 4096);
+  for (int i = 0; i < kNamed; ++i) {
+    const std::string host = "h" + std::to_string(i) + ".flood.invalid";
+    DNS::DigForget(host);
+    DNS::removeCached(host);
+  }
+}

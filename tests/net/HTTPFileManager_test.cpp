@@ -4,10 +4,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -149,6 +151,48 @@ TEST(HTTPFileManager, RepeatsAndLookups) {
   ASSERT_TRUE(ev.WaitFinals(3));
   EXPECT_FALSE(stillThere);
   EXPECT_EQ(server.RequestCount(), 3u);
+}
+
+// Downloads queued on behalf of an owner (a room's visit) are counted while they wait and
+// run, found by name without a walk, and cancelled together without any event; the others
+// go on.
+TEST(HTTPFileManager, AnOwnersWaitingDownloadsAreCountedAndCancelledTogether) {
+  std::atomic<bool> release { false };
+  HttpTestServer server([&](const HttpRequest& r) {
+    for (int i = 0; i < 3000 && !release && r.path == "/a0"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return HttpReply::Full(200, "body of " + r.path);
+  });
+  auto folder = kc_test::FreshFolder("owners");
+  HTTPFileManager m;
+  m.maxSockets = 0;
+  Events ev;
+  ev.Attach(m);
+  auto queue = [&](const std::string& name, uint64_t owner) {
+    m.DownloadFile(fw::FolderItem((folder / name).string()), server.BaseURL() + "/" + name, owner);
+  };
+  for (const char* name : { "a0", "a1", "A2", "a3" }) queue(name, 7);
+  queue("b1", 8);
+  queue("c1", 0);
+  EXPECT_EQ(m.QueuedFor(7), 3u);
+  EXPECT_EQ(m.QueuedFor(7, true), 4u) << "with the one running";
+  EXPECT_EQ(m.QueuedFor(8), 1u);
+  EXPECT_NE(m.LookupFile("a2"), nullptr);
+  EXPECT_NE(m.LookupFile("A0"), nullptr) << "the running one";
+  m.CancelQueued(7);
+  EXPECT_EQ(m.QueuedFor(7), 0u);
+  EXPECT_EQ(m.QueuedFor(7, true), 1u);
+  EXPECT_EQ(m.LookupFile("a2"), nullptr);
+  EXPECT_NE(m.LookupFile("b1"), nullptr);
+  release = true;
+  ASSERT_TRUE(ev.WaitFinals(3));
+  fw::DoEvents(200);
+  std::vector<std::string> finals;
+  std::copy_if(ev.log.begin(), ev.log.end(), std::back_inserter(finals),
+               [](const std::string& e) { return e != "connected" && e != "progress"; });
+  EXPECT_EQ(finals, (std::vector<std::string> { "file a0", "file b1", "file c1" }));
+  EXPECT_EQ(server.RequestCount(), 3u);
+  EXPECT_EQ(m.QueuedFor(7, true), 0u);
+  EXPECT_EQ(m.LookupFile("a0"), nullptr);
 }
 
 TEST(HTTPFileManager, ShutdownStopsEverythingAndRaisesNothingLater) {

@@ -430,6 +430,62 @@ TEST(Graphics, TextDrawnAgainMatchesItselfInEachState) {
   EXPECT_GT(partial(first[0]), 0) << "smooth text has edges";
 }
 
+// Names from outside are endless: past the cache's bound the least recently asked fonts go,
+// and text in a dropped font (on a new surface, or on one that still holds it) draws as it
+// did, never with the lines of a font made after it.
+TEST(Graphics, FontsPastTheCacheGoAndTheirTextStillDrawsRight) {
+  struct Face {
+    const char* font;
+    double size;
+    bool bold;
+  } faces[] = { { "Sans", 10, false }, { "Serif", 14, true }, { "Monospace", 22, false }, { "System", 0, false } };
+  auto setUp = [](Graphics& g, const Face& f) {
+    g.SetForeColor(kInk);
+    g.SetTextFont(f.font);
+    g.SetTextSize(f.size);
+    g.SetBold(f.bold);
+  };
+  auto pixelsOf = [](Picture& p) {
+    const uint32_t* px = p.Pixels();
+    return std::vector<uint32_t>(px, px + p.Width() * p.Height());
+  };
+  auto draw = [&](const Face& f) {
+    Picture pic(200, 40);
+    auto g = pic.Graphics();
+    setUp(*g, f);
+    g->DrawString("Dropped Hg", 3, 28);
+    return pixelsOf(pic);
+  };
+  std::vector<std::vector<uint32_t>> first;
+  for (const auto& f : faces) first.push_back(draw(f));
+  // Its lower half is drawn after the flood, the same text 40 rows down.
+  Picture held(200, 80);
+  auto heldGraphics = held.Graphics();
+  setUp(*heldGraphics, faces[1]);
+  heldGraphics->DrawString("Dropped Hg", 3, 28);
+  auto half = [&](int from) {
+    auto px = pixelsOf(held);
+    return std::vector<uint32_t>(px.begin() + from * 200, px.begin() + (from + 40) * 200);
+  };
+  ASSERT_EQ(half(0), first[1]);
+
+  for (size_t i = 0; i < 3 * Graphics::kMaxFonts; ++i) {
+    Picture pic(60, 20);
+    auto g = pic.Graphics();
+    g->SetTextFont("Room font " + std::to_string(i));
+    g->SetTextSize(double(8 + i % 40));
+    EXPECT_GT(g->TextWidth("Dropped Hg"), 0);
+    g->DrawString("Dropped Hg", 1, 15);
+    ASSERT_LE(Graphics::CachedFonts(), Graphics::kMaxFonts) << "after " << i + 1 << " new fonts";
+  }
+  for (size_t i = 0; i < std::size(faces); ++i) {
+    SCOPED_TRACE(faces[i].font);
+    EXPECT_EQ(draw(faces[i]), first[i]);
+  }
+  heldGraphics->DrawString("Dropped Hg", 3, 68);
+  EXPECT_EQ(half(40), first[1]) << "the surface holding a dropped font";
+}
+
 TEST(Graphics, FontsMapTheProgramsNames) {
   auto families = fw::Fonts::FontFamilies();
   EXPECT_NE(std::find(families.begin(), families.end(), "DejaVu Sans"), families.end());

@@ -36,6 +36,17 @@ TEST(TextEncoding, LookUpByInternetName) {
   EXPECT_EQ(TextEncoding::FromInternetName("Shift_JIS").ToUTF8("\x82\xA0"), "あ");
 }
 
+// A server's names for its encoding are endless where the converter takes any suffix: the
+// converters kept by name stay bounded, and a name past the bound still converts.
+TEST(TextEncoding, ConvertersKeptByNameStayBounded) {
+  for (int i = 0; i < 400; ++i) {
+    const std::string name = "UTF-8//x" + std::to_string(i);
+    const TextEncoding e = TextEncoding::FromInternetName(name);
+    EXPECT_EQ(e.InternetName(), name);
+    ASSERT_LE(TextEncoding::NamesKept(), 256u) << "after " << i + 1 << " names";
+  }
+}
+
 TEST(TextEncoding, UTF8RepairAndCutting) {
   EXPECT_TRUE(fw::IsValidUTF8(std::string("a\0b", 3)));
   EXPECT_FALSE(fw::IsValidUTF8("a\xC3"));

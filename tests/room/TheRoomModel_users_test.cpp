@@ -197,6 +197,23 @@ TEST_F(UsersTest, WebPropRequestsStopAfterTenPerConnection) {
   EXPECT_EQ(delays.back(), 50);
 }
 
+// Other users bring new prop ids without end: the counts kept for the connection stay
+// bounded, and an id still counted keeps its count.
+TEST_F(UsersTest, WebPropRequestCountsStayBoundedOverNewIds) {
+  int64_t asked = 0;
+  room.onWebRequest = [&](int64_t, int64_t) { ++asked; };
+  room.requestPWSprop(1, 50);
+  room.requestPWSprop(1, 50);
+  for (int64_t id = 2; id < int64_t(TheRoomModel::kMaxCountedProps) * 2; ++id) {
+    room.requestPWSprop(id, 50);
+    ASSERT_LE(room.alreadyDL.size(), TheRoomModel::kMaxCountedProps) << "after id " << id;
+  }
+  EXPECT_EQ(asked, int64_t(TheRoomModel::kMaxCountedProps) * 2);
+  const int64_t last = int64_t(TheRoomModel::kMaxCountedProps) * 2 - 1;
+  room.requestPWSprop(last, 50);
+  EXPECT_EQ(room.alreadyDL[last], 2);
+}
+
 TEST_F(UsersTest, AListWithoutTheOwnRecordLeavesNoStaleOwnOccupant) {
   arrive({ 5, 10, 10, 0, 0, "Me" });
   room.processroomusers(Block(UserRecord({ 9, 50, 60, 1, 1, "Zed" })), 1);

@@ -12,6 +12,7 @@
 #include "room/model/PictureInfo.h"
 #include "tests/room/TheRoomFixture.h"
 #include "tests/room/media/MediaTestKit.h"
+#include "tests/support/CrashRing.h"
 #include "tests/support/HttpTestServer.h"
 
 namespace {
@@ -222,3 +223,22 @@ TEST_F(MediaFilerTest, RoutingPicksTheRoadAndHaltingDeletesThePartialFiles) {
 }
 
 }  // namespace
+
+// A visit's fetches are remembered by name for the visit: past the names a visit may
+// fetch a new one is refused, said once, while the names it fetched keep their count;
+// the next visit starts afresh.
+TEST_F(MediaFilerTest, AVisitFetchesABoundedNumberOfPictureNames) {
+  ClearCrashRing();
+  TheRoom session;
+  for (size_t i = 0; i < TheRoom::kPictureNamesPerVisit; ++i)
+    ASSERT_TRUE(session.MayFetchPicture("p" + std::to_string(i) + ".png")) << i;
+  EXPECT_FALSE(session.MayFetchPicture("fresh.png"));
+  EXPECT_FALSE(session.MayFetchPicture("fresher.png"));
+  EXPECT_TRUE(session.MayFetchPicture("p7.png")) << "a name the visit fetched";
+  const std::string log = Globals::DumpCrashLog();
+  const size_t said = log.find("pictures asked for in this room");
+  ASSERT_NE(said, std::string::npos) << log;
+  EXPECT_EQ(log.substr(said, log.find('\n', said) - said).find("(x"), std::string::npos) << "said more than once";
+  session.EndMediaVisit();
+  EXPECT_TRUE(session.MayFetchPicture("fresh.png"));
+}
