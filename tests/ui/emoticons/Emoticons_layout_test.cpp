@@ -1,7 +1,10 @@
 // Chat laid out with inline emoticons on a real picture surface.
+#include <string_view>
+
 #include "graphics/MyGraphics.h"
 #include "graphics/MyPicture.h"
 #include "platform/base/Exceptions.h"
+#include "platform/loop/Loop.h"
 #include "tests/ui/emoticons/EmoticonsTestSupport.h"
 
 using namespace emotest;
@@ -117,6 +120,7 @@ struct WrapCase {
   float nudge;    // added to that width
   std::vector<Pieces> lines;
   bool centred = false;
+  float at = 0;  // when above 0: the wrap width itself
 };
 
 struct LayoutLinesTest : LayoutTest {
@@ -152,7 +156,7 @@ struct LayoutLinesTest : LayoutTest {
     }
   }
   void Check(const WrapCase& c) {
-    const float wrap = c.wrapAt.empty() ? 0 : Across(c.wrapAt) + c.nudge;
+    const float wrap = c.at > 0 ? c.at : c.wrapAt.empty() ? 0 : Across(c.wrapAt) + c.nudge;
     float widest = 0;
     for (const auto& line : c.lines) widest = std::max(widest, LineWidth(line));
     const float H = std::max(LineHeight(), E);
@@ -234,4 +238,84 @@ TEST_F(LayoutLinesTest, TextWithoutTheTableKeepsItsSpacesAndTabs) {
     { "aaa\taaa aaa", { "aaa\taaa" }, 0, { { "aaa\taaa" }, { "aaa" } } },
   };
   for (const auto& c : cases) Check(c);
+}
+
+namespace {
+const std::string kAlef = "\xD7\x90", kWoman = "\xF0\x9F\x91\xA9", kJoiner = "\xE2\x80\x8D", kAcute = "\xCC\x81";
+std::string Times(const std::string& unit, int n) {
+  std::string t;
+  for (int i = 0; i < n; ++i) t += unit;
+  return t;
+}
+}  // namespace
+
+// One unbroken run of each shape: a word, emoji side by side or joined, Hebrew and Latin in
+// turn, letters under combining marks; cut by characters, never inside one.
+TEST_F(LayoutLinesTest, UnbrokenRunsOfEveryShapeBreakWhereTheyDidBefore) {
+  const std::string ha = kAlef + "a", e = "e" + kAcute, w = kWoman, wj = kWoman + kJoiner;
+  const WrapCase cases[] = {
+    { Times(ha, 5), { Times(ha, 2) }, 0, { { Times(ha, 2) }, { Times(ha, 2) }, { ha } } },
+    { Times(ha, 4) + " " + ha, { Times(ha, 2) }, 0, { { Times(ha, 2) }, { Times(ha, 2) }, { ha } } },
+    { Times(ha, 2) + " " + Times(ha, 2) + " " + ha, { Times(ha, 2) + " " + Times(ha, 2) }, 0,
+      { { Times(ha, 2) + " " + Times(ha, 2) }, { ha } } },
+    { Times(w, 5), { Times(w, 2) }, 0, { { Times(w, 2) }, { Times(w, 2) }, { w } } },
+    { Times(wj, 5), { Times(wj, 2) }, 0, { { Times(wj, 2) }, { Times(wj, 2) }, { wj } } },
+    { Times(e, 5), { Times(e, 2) }, 0, { { Times(e, 2) }, { Times(e, 2) }, { e } } },
+    { Times(e, 5), { Times(e, 2) }, -0.01f, { { e }, { e }, { e }, { e }, { e } } },
+    { Times(e, 2) + " " + Times(e, 2), { Times(e, 2) }, 0, { { Times(e, 2) }, { Times(e, 2) } } },
+  };
+  for (const auto& c : cases) Check(c);
+}
+
+namespace {
+// About 4 KiB of one unbroken run of a shape, its letters from a seeded sequence, so that
+// the text is new to every cache of widths, as a chat line is.
+std::string UnbrokenRun(int shape, uint32_t seed) {
+  static const char* const kEmoji[] = { "\xF0\x9F\x91\xA9", "\xF0\x9F\x91\xA8", "\xF0\x9F\x91\xA7", "\xF0\x9F\x91\xA6",
+                                        "\xF0\x9F\x8C\xB3", "\xF0\x9F\x8D\x8E", "\xF0\x9F\x9A\x80", "\xF0\x9F\x8E\xB8" };
+  uint32_t r = seed * 2654435761u + 1;
+  auto next = [&r](uint32_t n) {
+    r = r * 1103515245u + 12345u;
+    return (r >> 16) % n;
+  };
+  std::string t;
+  while (t.size() < 4096) {
+    if (shape == 0) t += char('a' + next(26));
+    else if (shape == 1) t += kEmoji[next(8)];
+    else if (shape == 2) t += "\xD7", t += char(0x90 + next(27)), t += char('a' + next(26));
+    else t += char('a' + next(26)), t += "\xCC", t += char(0x80 + next(32));
+  }
+  return t;
+}
+}  // namespace
+
+// A bubble of 4 KiB without a place to break, measured at the bubble's 120 pixels and drawn at
+// the width measured, takes processor time linear in its length, and its lines are as before:
+// from each line's start as many whole characters as fit, at least one.
+TEST_F(LayoutLinesTest, ABubbleOfOneLongUnbrokenRunIsLaidOutInLinearTime) {
+  const char* const shapes[] = { "one word", "emoji side by side", "Hebrew and Latin in turn", "combining marks" };
+  for (int shape = 0; shape < 4; ++shape) {
+    const std::string text = UnbrokenRun(shape, uint32_t(shape + 1));
+    const double t0 = fw::ThreadCpuMicroseconds();
+    const auto size = Emoticons::MeasureChatWithEmoticons(g.get(), text, 120, 0);
+    Emoticons::DrawChatWithEmoticons(g.get(), text, 0, 0, size[0], 0);
+    const double ms = (fw::ThreadCpuMicroseconds() - t0) / 1000;
+    EXPECT_LT(ms, 50 * kc_test::kProcessorTimeFactor) << shapes[shape];
+
+    WrapCase c { text, {}, 0, {} };
+    c.at = 120;
+    const std::string_view t = text;
+    auto next = [&t](size_t at) {
+      ++at;
+      while (at < t.size() && (uint8_t(t[at]) & 0xC0) == 0x80) ++at;
+      return at;
+    };
+    for (size_t start = 0; start < t.size();) {
+      size_t end = next(start);
+      while (end < t.size() && W(std::string(t.substr(start, next(end) - start))) <= 120) end = next(end);
+      c.lines.push_back({ std::string(t.substr(start, end - start)) });
+      start = end;
+    }
+    Check(c);
+  }
 }
