@@ -17,6 +17,7 @@
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/files/SpecialFolder.h"
+#include "tests/support/UnbrokenRuns.h"
 #include "ui/emoticons/Emoticons.h"
 
 namespace {
@@ -67,30 +68,6 @@ static void BM_FrameworkMeasureSameWords(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameworkMeasureSameWords)->Unit(benchmark::kMicrosecond);
 
-namespace {
-// One unbroken run of at least `bytes` bytes of a shape, its letters drawn from a seeded
-// sequence: each text is new to the measuring cache, as a chat line is.
-std::string UnbrokenRun(int64_t shape, int64_t bytes, uint32_t seed) {
-  static const char* const kEmoji[] = { "\xF0\x9F\x91\xA9", "\xF0\x9F\x91\xA8", "\xF0\x9F\x91\xA7", "\xF0\x9F\x91\xA6",
-                                        "\xF0\x9F\x8C\xB3", "\xF0\x9F\x8D\x8E", "\xF0\x9F\x9A\x80", "\xF0\x9F\x8E\xB8" };
-  std::string t;
-  uint32_t r = seed * 2654435761u + 1;
-  auto next = [&r](uint32_t n) {
-    r = r * 1103515245u + 12345u;
-    return (r >> 16) % n;
-  };
-  while (int64_t(t.size()) < bytes) {
-    switch (shape) {
-      case 0: t += char('a' + next(26)); break;                                           // one word
-      case 1: t += kEmoji[next(8)]; break;                                                // emoji side by side
-      case 2: t += "\xD7", t += char(0x90 + next(27)), t += char('a' + next(26)); break;  // Hebrew, Latin
-      default: t += char('a' + next(26)), t += "\xCC", t += char(0x80 + next(32));      // a letter, a mark
-    }
-  }
-  return t;
-}
-}  // namespace
-
 static void BM_BubbleOfOneUnbrokenRun(benchmark::State& state) {
   Table();
   auto pic = MyPicture::New(10, 10);
@@ -101,7 +78,7 @@ static void BM_BubbleOfOneUnbrokenRun(benchmark::State& state) {
   uint32_t seed = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const std::string text = UnbrokenRun(state.range(0), state.range(1), ++seed);
+    const std::string text = kc_test::UnbrokenRun(int(state.range(0)), size_t(state.range(1)), ++seed);
     state.ResumeTiming();
     benchmark::DoNotOptimize(Emoticons::MeasureChatWithEmoticons(g.get(), text, 120, 0));
   }

@@ -5,6 +5,7 @@
 #include "graphics/MyPicture.h"
 #include "platform/base/Exceptions.h"
 #include "platform/loop/Loop.h"
+#include "tests/support/UnbrokenRuns.h"
 #include "tests/ui/emoticons/EmoticonsTestSupport.h"
 
 using namespace emotest;
@@ -267,40 +268,17 @@ TEST_F(LayoutLinesTest, UnbrokenRunsOfEveryShapeBreakWhereTheyDidBefore) {
   for (const auto& c : cases) Check(c);
 }
 
-namespace {
-// About 4 KiB of one unbroken run of a shape, its letters from a seeded sequence, so that
-// the text is new to every cache of widths, as a chat line is.
-std::string UnbrokenRun(int shape, uint32_t seed) {
-  static const char* const kEmoji[] = { "\xF0\x9F\x91\xA9", "\xF0\x9F\x91\xA8", "\xF0\x9F\x91\xA7", "\xF0\x9F\x91\xA6",
-                                        "\xF0\x9F\x8C\xB3", "\xF0\x9F\x8D\x8E", "\xF0\x9F\x9A\x80", "\xF0\x9F\x8E\xB8" };
-  uint32_t r = seed * 2654435761u + 1;
-  auto next = [&r](uint32_t n) {
-    r = r * 1103515245u + 12345u;
-    return (r >> 16) % n;
-  };
-  std::string t;
-  while (t.size() < 4096) {
-    if (shape == 0) t += char('a' + next(26));
-    else if (shape == 1) t += kEmoji[next(8)];
-    else if (shape == 2) t += "\xD7", t += char(0x90 + next(27)), t += char('a' + next(26));
-    else t += char('a' + next(26)), t += "\xCC", t += char(0x80 + next(32));
-  }
-  return t;
-}
-}  // namespace
-
 // A bubble of 4 KiB without a place to break, measured at the bubble's 120 pixels and drawn at
 // the width measured, takes processor time linear in its length, and its lines are as before:
 // from each line's start as many whole characters as fit, at least one.
 TEST_F(LayoutLinesTest, ABubbleOfOneLongUnbrokenRunIsLaidOutInLinearTime) {
-  const char* const shapes[] = { "one word", "emoji side by side", "Hebrew and Latin in turn", "combining marks" };
-  for (int shape = 0; shape < 4; ++shape) {
-    const std::string text = UnbrokenRun(shape, uint32_t(shape + 1));
+  for (int shape = 0; shape < kc_test::kUnbrokenShapes; ++shape) {
+    const std::string text = kc_test::UnbrokenRun(shape, 4096, uint32_t(shape + 1));
     const double t0 = fw::ThreadCpuMicroseconds();
     const auto size = Emoticons::MeasureChatWithEmoticons(g.get(), text, 120, 0);
     Emoticons::DrawChatWithEmoticons(g.get(), text, 0, 0, size[0], 0);
     const double ms = (fw::ThreadCpuMicroseconds() - t0) / 1000;
-    EXPECT_LT(ms, 50 * kc_test::kProcessorTimeFactor) << shapes[shape];
+    EXPECT_LT(ms, 50 * kc_test::kProcessorTimeFactor) << kc_test::kUnbrokenShapeNames[shape];
 
     WrapCase c { text, {}, 0, {} };
     c.at = 120;
