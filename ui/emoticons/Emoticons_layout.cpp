@@ -8,6 +8,7 @@
 #include "graphics/MyGraphics.h"
 #include "graphics/MyPicture.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/TextCut.h"
 #include "platform/draw/Graphics.h"
 #include "ui/emoticons/Emoticons.h"
 
@@ -45,19 +46,10 @@ struct OverrideGuard {
 };
 
 bool Continues(std::string_view s, size_t at) { return at < s.size() && (uint8_t(s[at]) & 0xC0) == 0x80; }
-size_t NextChar(std::string_view s, size_t at) {
-  ++at;
-  while (Continues(s, at)) ++at;
-  return at;
-}
 // The first character boundary at or after a byte offset, at most the end.
 size_t CharBoundaryFrom(std::string_view s, size_t at) {
   if (at >= s.size()) return s.size();
   while (Continues(s, at)) ++at;
-  return at;
-}
-size_t CharStartAtOrBefore(std::string_view s, size_t at) {
-  while (at > 0 && Continues(s, at)) --at;
   return at;
 }
 // The first probe of a run whose width is not known: more than a line of most scripts holds.
@@ -185,40 +177,11 @@ std::vector<float> LayoutEmoticons(MyGraphics* surface, const std::string& text,
         }
       }
       if (cx == 0 && !s.emoticon && s.text != " " && s.text != "\t") {
-        // A word wider than the line: as many characters as fit, at least one. The search
-        // starts where the last such cut fell, as the lines of one run hold about as much;
-        // it steps away from there in doubling steps and then halves the gap.
+        // A word wider than the line: as many characters as fit, at least one, looked for
+        // from where the last such cut fell, as the lines of one run hold about as much.
         const std::string_view t = s.text;
-        auto fits = [&](size_t end) { return !(width(t.substr(0, end)) > wrapWidth); };
-        size_t fit = NextChar(t, 0), over = std::string_view::npos;
-        if (const size_t guess = CharBoundaryFrom(t, lastCharCut); guess > fit && guess < t.size()) {
-          if (fits(guess)) {
-            fit = guess;
-          } else {
-            over = guess;
-            for (size_t step = 1; over - fit > step; step *= 2) {
-              const size_t below = CharStartAtOrBefore(t, over - step);
-              if (below <= fit) break;
-              if (fits(below)) {
-                fit = below;
-                break;
-              }
-              over = below;
-            }
-          }
-        }
-        for (size_t step = 1; over == std::string_view::npos && fit < t.size(); step *= 2) {
-          const size_t probe = std::max(NextChar(t, fit), CharBoundaryFrom(t, fit + step));
-          if (!fits(probe)) over = probe;
-          else fit = probe;
-        }
-        while (over != std::string_view::npos) {
-          const size_t next = NextChar(t, fit);
-          if (next >= over) break;
-          size_t mid = CharBoundaryFrom(t, fit + (over - fit) / 2);
-          if (mid >= over) mid = next;
-          (fits(mid) ? fit : over) = mid;
-        }
+        const size_t fit = fw::LongestFittingStart(
+            t, [&](size_t end) { return !(width(t.substr(0, end)) > wrapWidth); }, lastCharCut);
         lastCharCut = fit;
         if (fit < t.size()) {
           cutAt(s, fit, width(t.substr(0, fit)), fit, std::nullopt);
