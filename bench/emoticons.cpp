@@ -1,7 +1,10 @@
 // The emoticon table from the pictures beside the program: tokenizing plain 80-byte chat
 // lines (target: at least 2 million a second), and laying out a 200-character text with
 // three emoticons at wrap 160 (target: at most 60 µs, within four times of measuring the
-// same words with the framework's text measure in the same run).
+// same words with the framework's text measure in the same run); and a bubble of one
+// unbroken run of 4 or 16 KiB laid out at the bubble's 120 pixels, by shape (one word, emoji
+// side by side, Hebrew and Latin letters in turn, letters each under a combining mark):
+// target at most 50 ms for 4 KiB, and 16 KiB about four times that.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -14,6 +17,7 @@
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/files/SpecialFolder.h"
+#include "tests/support/UnbrokenRuns.h"
 #include "ui/emoticons/Emoticons.h"
 
 namespace {
@@ -63,3 +67,23 @@ static void BM_FrameworkMeasureSameWords(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameworkMeasureSameWords)->Unit(benchmark::kMicrosecond);
+
+static void BM_BubbleOfOneUnbrokenRun(benchmark::State& state) {
+  Table();
+  auto pic = MyPicture::New(10, 10);
+  auto g = pic->Graphics();
+  // As a bubble's text is set by default.
+  g->TextFont = "Tahoma";
+  g->TextSize = 13;
+  uint32_t seed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string text = kc_test::UnbrokenRun(int(state.range(0)), size_t(state.range(1)), ++seed);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(Emoticons::MeasureChatWithEmoticons(g.get(), text, 120, 0));
+  }
+}
+BENCHMARK(BM_BubbleOfOneUnbrokenRun)
+    ->ArgNames({ "shape", "bytes" })
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { 4096, 16384 } })
+    ->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "platform/base/String.h"
+#include "platform/base/TextCut.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Canvas.h"
@@ -33,10 +34,12 @@ double Main::WhisperPillLimit(int64_t windowWidth) { return double(std::max<int6
 std::string Main::FitWhisperPillText(const std::string& full, double limit) {
   fw::Graphics& g = measurer();
   if (g.TextWidth(full) + 50 <= limit) return full;
-  // Cut character by character, but never below one character and the ellipsis.
-  std::string e = full;
-  while (fw::String::Len(e) > 1 && g.TextWidth(e + kEllipsis) + 50 > limit) e = fw::String::Left(e, fw::String::Len(e) - 1);
-  return e + kEllipsis;
+  // The longest start that fits with the ellipsis, never below one character; found in a few
+  // measures, as cutting one character at a time cost a long text the square of its length.
+  const std::string_view text = full;
+  const size_t kept = fw::LongestFittingStart(
+      text, [&](size_t end) { return !(g.TextWidth(std::string(text.substr(0, end)) + kEllipsis) + 50 > limit); });
+  return std::string(text.substr(0, std::min(kept, text.size()))) + kEllipsis;
 }
 
 void Main::UpdateWhisperPill() {

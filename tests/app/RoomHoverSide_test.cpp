@@ -83,7 +83,7 @@ protected:
   // The pointer moved to the middle of the lawn as the window shows it.
   bool PointAtTheLawn() {
     std::optional<Seen> seen;
-    return RunLoopUntil([&] { return (seen = Look(kLawn)).has_value(); }, 20000) &&
+    return WaitToSee(kLawn, seen) &&
            pointer.MoveTo(seen->window, (seen->left + seen->right) / 2, (seen->top + seen->bottom) / 2);
   }
   // Where the main window shows that colour, at one look: the window and the box.
@@ -91,6 +91,19 @@ protected:
     XObserver::WindowId window;
     int left, top, right, bottom;
   };
+  // Waits until the main window shows that colour. The window is grabbed and searched at
+  // most every 100 ms, counted from the end of the last search: a search at every turn of the
+  // loop, slow in a sanitized build on a loaded machine, leaves the program no turns to
+  // paint what is looked for, and the wait ends with nothing drawn.
+  bool WaitToSee(uint32_t colour, std::optional<Seen>& seen, int64_t ms = 20000) {
+    auto lastLook = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    return RunLoopUntil([&] {
+      if (std::chrono::steady_clock::now() - lastLook < std::chrono::milliseconds(100)) return false;
+      seen = Look(colour);
+      lastLook = std::chrono::steady_clock::now();
+      return seen.has_value();
+    }, ms);
+  }
   std::optional<Seen> Look(uint32_t colour) {
     for (auto id : x.WindowsOf(getpid()))
       if (x.IsMapped(id))
@@ -149,16 +162,9 @@ TEST_F(RoomHoverSideTest, RestingOnAUserWithALongAnimatedPropBrightensEachFrameU
   room->userLayered.push_back(visitor);
   room->RepaintWhole();
 
-  // Where the window shows the prop. Grabbed and searched at most every 100 ms: a search at
-  // every turn of the loop (slow in a sanitized build) would leave the loop too few turns to
-  // play and paint the frames.
+  // Where the window shows the prop.
   std::optional<Seen> seen;
-  auto lastLook = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-  ASSERT_TRUE(RunLoopUntil([&] {
-    if (std::chrono::steady_clock::now() - lastLook < std::chrono::milliseconds(100)) return false;
-    lastLook = std::chrono::steady_clock::now();
-    return (seen = Look(kPropColour)).has_value();
-  }, 20000)) << "the user's prop is not drawn";
+  ASSERT_TRUE(WaitToSee(kPropColour, seen)) << "the user's prop is not drawn";
   const auto main = seen->window;
   const int left = seen->left, top = seen->top, right = seen->right, bottom = seen->bottom;
   ASSERT_TRUE(pointer.MoveTo(main, (left + right) / 2, (top + bottom) / 2));
@@ -166,6 +172,7 @@ TEST_F(RoomHoverSideTest, RestingOnAUserWithALongAnimatedPropBrightensEachFrameU
 
   // What the window shows at the pointer, once it shows that colour (within 1 a channel).
   const int px = (left + right) / 2, py = (top + bottom) / 2;
+  auto lastLook = std::chrono::steady_clock::now() - std::chrono::seconds(1);
   auto shows = [&](uint32_t want) {
     return RunLoopUntil([&] {
       if (std::chrono::steady_clock::now() - lastLook < std::chrono::milliseconds(100)) return false;

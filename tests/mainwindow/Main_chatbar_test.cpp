@@ -12,6 +12,8 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/Slider.h"
+#include "platform/loop/Loop.h"
+#include "tests/support/TestEnv.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "ui/Theme.h"
 
@@ -175,6 +177,25 @@ TEST_F(ChatBarTest, ThePillsLimitFollowsTheWindowAndTheCutKeepsOneCharacter) {
       << "one character more would not fit";
   EXPECT_EQ(Main::FitWhisperPillText(name, 10), "B\u2026") << "never below one character, even too wide";
   EXPECT_EQ(Main::FitWhisperPillText("Ann", 90), "Ann");
+}
+
+// A long list of names is cut in a few measures: cutting one character at a time cost 4 KiB
+// of names over a second and a half, and 16 KiB over twenty.
+TEST_F(ChatBarTest, ThePillsCutOfAVeryLongListCostsLittle) {
+  std::string names;
+  for (int i = 0; names.size() < 4096; ++i) names += (i ? ", Visitor" : "Visitor") + std::to_string(i);
+  auto measure = fw::Picture::New(4, 4, 32)->Graphics();
+  measure->SetTextFont("System");
+  measure->SetTextSize(11);
+  const double t0 = fw::ThreadCpuMicroseconds();
+  const std::string cut = Main::FitWhisperPillText(names, 312);
+  EXPECT_LT((fw::ThreadCpuMicroseconds() - t0) / 1e6, 0.1 * kc_test::kProcessorTimeFactor);
+  ASSERT_GT(cut.size(), 3u);
+  const std::string kept = cut.substr(0, cut.size() - 3);
+  EXPECT_EQ(names.substr(0, kept.size()), kept);
+  EXPECT_LE(measure->TextWidth(cut) + 50, 312.0);
+  EXPECT_GT(measure->TextWidth(names.substr(0, kept.size() + 1) + "\u2026") + 50, 312.0)
+      << "one character more would not fit";
 }
 
 TEST_F(ChatBarTest, ThePillIsACapsuleOfTheAccentWithIconNamesAndCross) {

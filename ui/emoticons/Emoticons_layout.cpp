@@ -2,11 +2,13 @@
 // the words, wrapped at a width and optionally centred, every line max(text, picture)
 // high.
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "graphics/MyGraphics.h"
 #include "graphics/MyPicture.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/TextCut.h"
 #include "platform/draw/Graphics.h"
 #include "ui/emoticons/Emoticons.h"
 
@@ -14,11 +16,15 @@ namespace Emoticons {
 
 namespace {
 // A run of the text, an emoticon or a tab. Text runs are views into the tokens' texts:
-// every piece a wrap makes is a prefix or a suffix of the run it came from.
+// every piece a wrap makes is a prefix or a suffix of the run it came from. A run's width
+// is known once it was measured whole; a run too wide for its line is measured only as far
+// as the line could hold, so a long unbroken run costs about what it holds, not its square.
 struct Segment {
   bool emoticon = false;
   std::string_view text;
   float width = 0;
+  bool measured = false;
+  size_t space = std::string_view::npos;  // the first space in the text
   const std::shared_ptr<MyPicture>* picture = nullptr;
   int64_t line = -1;
   float x = 0;
@@ -39,11 +45,15 @@ struct OverrideGuard {
   ~OverrideGuard() { mEmoSizeOverride = 0; }
 };
 
-size_t NextChar(std::string_view s, size_t at) {
-  ++at;
-  while (at < s.size() && (uint8_t(s[at]) & 0xC0) == 0x80) ++at;
+bool Continues(std::string_view s, size_t at) { return at < s.size() && (uint8_t(s[at]) & 0xC0) == 0x80; }
+// The first character boundary at or after a byte offset, at most the end.
+size_t CharBoundaryFrom(std::string_view s, size_t at) {
+  if (at >= s.size()) return s.size();
+  while (Continues(s, at)) ++at;
   return at;
 }
+// The first probe of a run whose width is not known: more than a line of most scripts holds.
+constexpr size_t kFirstProbe = 64;
 }  // namespace
 
 int64_t EmoticonPixelSize(int64_t fontSize) { return int64_t(std::max(14.0, double(fontSize) + 4.0)); }
@@ -66,19 +76,34 @@ std::vector<float> LayoutEmoticons(MyGraphics* surface, const std::string& text,
   auto width = [native](std::string_view s) { return native ? float(native->TextWidth(s)) : 0.0f; };
   const float H = float(std::max(double(T), double(E)));
   const float S = width(" ");
+  const bool wraps = wrapWidth > 0;
+
+  // Whether a text placed at cx ends within the wrap width, and then its width. Prefixes of
+  // doubling length are measured first: one wider than the line left ends the question,
+  // since a text is at least as wide as its beginning.
+  auto fitsAt = [&](std::string_view t, float cx, float& w) {
+    if (wraps)
+      for (size_t probe = kFirstProbe; probe < t.size(); probe *= 2) {
+        probe = CharBoundaryFrom(t, probe);
+        if (probe >= t.size()) break;
+        if (cx + width(t.substr(0, probe)) > wrapWidth) return false;
+      }
+    w = width(t);
+    return !(wraps && cx + w > wrapWidth);
+  };
 
   const std::vector<EmoticonToken> tokens = TokenizeChat(text);
   std::vector<Segment> segs;
   segs.reserve(tokens.size());
   for (const auto& t : tokens) {
     if (t.isEmoticon) {
-      segs.push_back({ true, {}, E, &t.image });
+      segs.push_back({ true, {}, E, true, std::string_view::npos, &t.image });
     } else if (t.text == "\t") {
-      segs.push_back({ false, t.text, 4 * S });
+      segs.push_back({ false, t.text, 4 * S, true });
     } else {
       std::string_view rest = t.text;
       if (!rest.empty() && rest[0] == ' ') rest.remove_prefix(1);
-      if (!rest.empty()) segs.push_back({ false, rest, width(rest) });
+      if (!rest.empty()) segs.push_back({ false, rest, 0, false, rest.find(' ') });
     }
   }
 
@@ -101,56 +126,72 @@ std::vector<float> LayoutEmoticons(MyGraphics* surface, const std::string& text,
     lineWidth[size_t(k)] = cx;
     placed.push_back(s);
   };
-  auto cutAt = [&](Segment& s, size_t headEnd, float headWidth, size_t tailStart) {
+  // The tail's first space: the one the text had when it lies in the tail, else the next
+  // one the caller found (nextSpace, in the whole text; none found there is none), else
+  // looked for from the tail's start.
+  size_t lastCharCut = 0;
+  auto cutAt = [&](Segment& s, size_t headEnd, float headWidth, size_t tailStart, std::optional<size_t> nextSpace) {
     const std::string_view all = s.text;
+    const size_t space = s.space;
     s.text = all.substr(0, headEnd);
     s.width = headWidth;
+    s.measured = true;
     place(s);
     s.text = tailStart < all.size() ? all.substr(tailStart) : std::string_view();
-    s.width = width(s.text);
+    s.measured = false;
+    if (space == std::string_view::npos) s.space = space;
+    else if (space >= tailStart) s.space = space - tailStart;
+    else if (nextSpace) s.space = *nextSpace == std::string_view::npos ? *nextSpace : *nextSpace - tailStart;
+    else s.space = s.text.find(' ');
     newLine();
+  };
+  // Whether the run overflows the line from cx; a run that fits is then measured whole.
+  auto overflows = [&](Segment& s) {
+    if (s.measured) return wraps && cx + s.width > wrapWidth;
+    float w = 0;
+    if (!fitsAt(s.text, cx, w)) return true;
+    s.width = w;
+    s.measured = true;
+    return false;
   };
   for (Segment s : segs) {
     while (true) {
       if (cx == 0 && !s.emoticon && s.text == " ") break;
-      const float end = cx + s.width;
-      if (!(wrapWidth > 0 && end > wrapWidth)) {
+      if (!overflows(s)) {
         place(s);
         break;
       }
-      const size_t firstSpace = s.emoticon ? std::string_view::npos : s.text.find(' ');
-      if (firstSpace != std::string_view::npos && s.text != " ") {
-        // The longest run of whole words that fits: each candidate ends before a space.
-        size_t taken = std::string_view::npos;
+      if (!s.emoticon && s.space != std::string_view::npos && s.text != " ") {
+        // The longest run of whole words that fits: each candidate ends before a space. The
+        // whole run, the last candidate, is known not to fit.
+        size_t taken = std::string_view::npos, wordEnd = s.space;
         float takenWidth = 0;
-        for (size_t wordEnd = firstSpace;; wordEnd = s.text.find(' ', wordEnd + 1)) {
-          if (wordEnd == std::string_view::npos) wordEnd = s.text.size();
-          const float cw = width(s.text.substr(0, wordEnd));
-          if (!(wrapWidth >= cx + cw && cw <= s.width)) break;
+        for (; wordEnd != std::string_view::npos; wordEnd = s.text.find(' ', wordEnd + 1)) {
+          float cw = 0;
+          if (!fitsAt(s.text.substr(0, wordEnd), cx, cw)) break;
           taken = wordEnd, takenWidth = cw;
-          if (wordEnd == s.text.size()) break;
         }
         if (taken != std::string_view::npos) {
-          cutAt(s, taken, takenWidth, taken + 1);
+          cutAt(s, taken, takenWidth, taken + 1, wordEnd);
           continue;
         }
       }
       if (cx == 0 && !s.emoticon && s.text != " " && s.text != "\t") {
-        // A word wider than the line: as many characters as fit, at least one.
-        size_t cut = 0;
-        for (size_t at = 0; at < s.text.size();) {
-          const size_t next = NextChar(s.text, at);
-          if (cut > 0 && width(s.text.substr(0, next)) > wrapWidth) break;
-          cut = next, at = next;
-        }
-        if (cut > 0 && cut < s.text.size()) {
-          cutAt(s, cut, width(s.text.substr(0, cut)), cut);
+        // A word wider than the line: as many characters as fit, at least one, looked for
+        // from where the last such cut fell, as the lines of one run hold about as much.
+        const std::string_view t = s.text;
+        const size_t fit = fw::LongestFittingStart(
+            t, [&](size_t end) { return !(width(t.substr(0, end)) > wrapWidth); }, lastCharCut);
+        lastCharCut = fit;
+        if (fit < t.size()) {
+          cutAt(s, fit, width(t.substr(0, fit)), fit, std::nullopt);
           continue;
         }
       }
       if (cx > 0) {
         newLine();
       } else {
+        if (!s.measured) s.width = width(s.text), s.measured = true;
         place(s);
         break;
       }

@@ -5,6 +5,7 @@
 
 #include "core/GlobalsHelpers.h"
 #include "core/Strings.h"
+#include "platform/base/TextCut.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/PromptDialog.h"
@@ -43,18 +44,17 @@ void wrapParagraph(const std::string& para, double width, const prompt::Measure&
     } else {
       if (!line.empty()) out.push_back(line);
       line.clear();
-      // A word wider than the line is cut between characters.
-      while (!word.empty() && measure(word) > width) {
-        size_t cut = 0;
-        while (cut < word.size()) {
-          const size_t next = cut + charLength(word, cut);
-          if (cut > 0 && measure(word.substr(0, next)) > width) break;
-          cut = next;
-        }
-        out.push_back(word.substr(0, cut));
-        word.erase(0, cut);
+      // A word wider than the line is cut between characters; each cut measures about what
+      // the line holds, not the rest of the word.
+      std::string_view rest = word;
+      while (!rest.empty()) {
+        const size_t cut = fw::LongestFittingStart(rest, [&](size_t n) { return measure(std::string(rest.substr(0, n))) <= width; });
+        if (cut >= rest.size() && (cut > charLength(word, word.size() - rest.size()) || measure(std::string(rest)) <= width))
+          break;
+        out.emplace_back(rest.substr(0, cut));
+        rest.remove_prefix(cut);
       }
-      line = word;
+      line = std::string(rest);
     }
     i = end + 1;
   }

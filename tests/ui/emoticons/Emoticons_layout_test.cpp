@@ -1,7 +1,11 @@
 // Chat laid out with inline emoticons on a real picture surface.
+#include <string_view>
+
 #include "graphics/MyGraphics.h"
 #include "graphics/MyPicture.h"
 #include "platform/base/Exceptions.h"
+#include "platform/loop/Loop.h"
+#include "tests/support/UnbrokenRuns.h"
 #include "tests/ui/emoticons/EmoticonsTestSupport.h"
 
 using namespace emotest;
@@ -117,6 +121,7 @@ struct WrapCase {
   float nudge;    // added to that width
   std::vector<Pieces> lines;
   bool centred = false;
+  float at = 0;  // when above 0: the wrap width itself
 };
 
 struct LayoutLinesTest : LayoutTest {
@@ -152,7 +157,7 @@ struct LayoutLinesTest : LayoutTest {
     }
   }
   void Check(const WrapCase& c) {
-    const float wrap = c.wrapAt.empty() ? 0 : Across(c.wrapAt) + c.nudge;
+    const float wrap = c.at > 0 ? c.at : c.wrapAt.empty() ? 0 : Across(c.wrapAt) + c.nudge;
     float widest = 0;
     for (const auto& line : c.lines) widest = std::max(widest, LineWidth(line));
     const float H = std::max(LineHeight(), E);
@@ -234,4 +239,61 @@ TEST_F(LayoutLinesTest, TextWithoutTheTableKeepsItsSpacesAndTabs) {
     { "aaa\taaa aaa", { "aaa\taaa" }, 0, { { "aaa\taaa" }, { "aaa" } } },
   };
   for (const auto& c : cases) Check(c);
+}
+
+namespace {
+const std::string kAlef = "\xD7\x90", kWoman = "\xF0\x9F\x91\xA9", kJoiner = "\xE2\x80\x8D", kAcute = "\xCC\x81";
+std::string Times(const std::string& unit, int n) {
+  std::string t;
+  for (int i = 0; i < n; ++i) t += unit;
+  return t;
+}
+}  // namespace
+
+// One unbroken run of each shape: a word, emoji side by side or joined, Hebrew and Latin in
+// turn, letters under combining marks; cut by characters, never inside one.
+TEST_F(LayoutLinesTest, UnbrokenRunsOfEveryShapeBreakWhereTheyDidBefore) {
+  const std::string ha = kAlef + "a", e = "e" + kAcute, w = kWoman, wj = kWoman + kJoiner;
+  const WrapCase cases[] = {
+    { Times(ha, 5), { Times(ha, 2) }, 0, { { Times(ha, 2) }, { Times(ha, 2) }, { ha } } },
+    { Times(ha, 4) + " " + ha, { Times(ha, 2) }, 0, { { Times(ha, 2) }, { Times(ha, 2) }, { ha } } },
+    { Times(ha, 2) + " " + Times(ha, 2) + " " + ha, { Times(ha, 2) + " " + Times(ha, 2) }, 0,
+      { { Times(ha, 2) + " " + Times(ha, 2) }, { ha } } },
+    { Times(w, 5), { Times(w, 2) }, 0, { { Times(w, 2) }, { Times(w, 2) }, { w } } },
+    { Times(wj, 5), { Times(wj, 2) }, 0, { { Times(wj, 2) }, { Times(wj, 2) }, { wj } } },
+    { Times(e, 5), { Times(e, 2) }, 0, { { Times(e, 2) }, { Times(e, 2) }, { e } } },
+    { Times(e, 5), { Times(e, 2) }, -0.01f, { { e }, { e }, { e }, { e }, { e } } },
+    { Times(e, 2) + " " + Times(e, 2), { Times(e, 2) }, 0, { { Times(e, 2) }, { Times(e, 2) } } },
+  };
+  for (const auto& c : cases) Check(c);
+}
+
+// A bubble of 4 KiB without a place to break, measured at the bubble's 120 pixels and drawn at
+// the width measured, takes processor time linear in its length, and its lines are as before:
+// from each line's start as many whole characters as fit, at least one.
+TEST_F(LayoutLinesTest, ABubbleOfOneLongUnbrokenRunIsLaidOutInLinearTime) {
+  for (int shape = 0; shape < kc_test::kUnbrokenShapes; ++shape) {
+    const std::string text = kc_test::UnbrokenRun(shape, 4096, uint32_t(shape + 1));
+    const double t0 = fw::ThreadCpuMicroseconds();
+    const auto size = Emoticons::MeasureChatWithEmoticons(g.get(), text, 120, 0);
+    Emoticons::DrawChatWithEmoticons(g.get(), text, 0, 0, size[0], 0);
+    const double ms = (fw::ThreadCpuMicroseconds() - t0) / 1000;
+    EXPECT_LT(ms, 50 * kc_test::kProcessorTimeFactor) << kc_test::kUnbrokenShapeNames[shape];
+
+    WrapCase c { text, {}, 0, {} };
+    c.at = 120;
+    const std::string_view t = text;
+    auto next = [&t](size_t at) {
+      ++at;
+      while (at < t.size() && (uint8_t(t[at]) & 0xC0) == 0x80) ++at;
+      return at;
+    };
+    for (size_t start = 0; start < t.size();) {
+      size_t end = next(start);
+      while (end < t.size() && W(std::string(t.substr(start, next(end) - start))) <= 120) end = next(end);
+      c.lines.push_back({ std::string(t.substr(start, end - start)) });
+      start = end;
+    }
+    Check(c);
+  }
 }

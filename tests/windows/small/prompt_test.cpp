@@ -30,6 +30,32 @@ TEST(PromptLayout, LinesBreakAtLineEndsThenWordsThenCharacters) {
   for (const auto& c : cases) EXPECT_EQ(prompt::WrapLines(c.text, 75, tenEach), c.want) << c.text;
 }
 
+// A message of 16 KiB without a place to break is cut into lines of what each holds, and
+// the bytes measured for it grow with its length, not its square (the rest of the word was
+// measured again at every line: about 19 million bytes for this one).
+TEST(PromptLayout, AMessageWithoutAPlaceToBreakCostsItsLength) {
+  struct Case {
+    std::string unit;  // one character
+    std::string tail;  // after the run, past a space
+  } cases[] = { { "a", "" }, { "\xC3\xA9", "" }, { "\xE2\x82\xAC", " end" } };
+  for (const auto& c : cases) {
+    std::string run;
+    while (run.size() < 16384) run += c.unit;
+    size_t measured = 0;
+    const prompt::Measure counting = [&](const std::string& s) {
+      measured += s.size();
+      return 10.0 * double(s.size() / c.unit.size());  // ten pixels a character
+    };
+    const auto lines = prompt::WrapLines("ab " + run + c.tail, 75, counting);
+    std::vector<std::string> want { "ab" };
+    const size_t chars = run.size() / c.unit.size();
+    for (size_t i = 0; i < chars; i += 7) want.push_back(run.substr(i * c.unit.size(), std::min<size_t>(7, chars - i) * c.unit.size()));
+    if (!c.tail.empty()) want.back() += c.tail;
+    EXPECT_EQ(lines, want) << c.unit;
+    EXPECT_LT(measured, 40 * (run.size() + 3 + c.tail.size())) << c.unit;
+  }
+}
+
 TEST(PromptLayout, HeightGrowsWithTheMessageUpToTheFreeScreenHeight) {
   EXPECT_EQ(prompt::WindowHeight(1, 15, 1000), 105 + 15 + 8) << "an empty message is still one line";
   EXPECT_EQ(prompt::WindowHeight(3, 14.5, 1000), 156);
