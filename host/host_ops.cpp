@@ -16,6 +16,7 @@
 #include "room/TheRoom.h"
 #include "room/model/RoomModelHooks.h"
 #include "room/model/RoomViewState.h"
+#include "room/session/TheRoomConnection.h"
 
 namespace {
 
@@ -208,7 +209,13 @@ void KeldarController::NETGOTO(const std::string& address) {
   WhenHostAllowed(a, refusal, [a, asked](KeldarController& kc) {
     if (asked < kc.mNetgotoAnswered) return;
     kc.mNetgotoAnswered = asked;
-    Globals::newconnection(Pref::tabLinks, true, a, "", nullptr);
+    if (Pref::tabLinks) return Globals::newconnection(true, true, a, "", nullptr);
+    // The tab whose script asked moves, whatever key the user holds meanwhile (Ctrl+Shift+W
+    // closing it, say); once it is closed nothing moves.
+    auto room = std::static_pointer_cast<TheRoom>(kc.parentroom->weak_from_this().lock());
+    if (!room || room->netDestroyed() || Globals::ConnectCancelledByEscape(a)) return;
+    room->StopAutoReconnect();
+    Globals::newconnection(false, true, a, "", std::make_shared<TheRoomConnection>(room));
   });
 }
 
