@@ -212,10 +212,13 @@ void KeldarController::NETGOTO(const std::string& address) {
     if (Pref::tabLinks) return Globals::newconnection(true, true, a, "", nullptr);
     // The tab whose script asked moves, whatever key the user holds meanwhile (Ctrl+Shift+W
     // closing it, say); once it is closed nothing moves.
-    auto room = std::static_pointer_cast<TheRoom>(kc.parentroom->weak_from_this().lock());
-    if (!room || room->netDestroyed() || Globals::ConnectCancelledByEscape(a)) return;
-    room->StopAutoReconnect();
-    Globals::newconnection(false, true, a, "", std::make_shared<TheRoomConnection>(room));
+    TheRoom& room = *kc.parentroom;
+    if (room.netDestroyed() || Globals::ConnectCancelledByEscape(a)) return;
+    room.StopAutoReconnect();
+    // Held through the goodbye's wait where the tab is shared (the main window's are).
+    auto held = std::static_pointer_cast<TheRoom>(room.weak_from_this().lock());
+    Globals::newconnection(false, true, a, "",
+                           held ? std::make_shared<TheRoomConnection>(held) : std::make_shared<TheRoomConnection>(room));
   });
 }
 
