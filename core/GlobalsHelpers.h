@@ -134,6 +134,9 @@ extern std::function<void()> AppendConnectionTab;
 // (the empty text for an interface without one).
 std::vector<std::string> NetworkInterfaceAddresses();
 
+// Whether Escape is held to cancel a connect to the address that names no connection; the
+// visible tab's log then says so.
+bool ConnectCancelledByEscape(const std::string& address);
 // Connects the given connection, or the visible tab's (a new tab's with newTab or Control
 // held), to the address. userName empty: the user's current name. announce false: no
 // "Connecting to" line. Held Escape cancels an entry that names no connection.

@@ -117,16 +117,19 @@ std::vector<std::string> NetworkInterfaceAddresses() {
   return out;
 }
 
+bool ConnectCancelledByEscape(const std::string& address) {
+  if (Keys[kEsc] == 0 || !AsyncKeyDown || !AsyncKeyDown(Keys[kEsc])) return false;
+  if (auto current = CurrentConnection ? CurrentConnection() : nullptr)
+    current->LogMessage("You've canceled the attempt to connect to " + address);
+  return true;
+}
+
 void newconnection(bool newTab, bool announce, const std::string& address, const std::string& userName,
                    const std::shared_ptr<ConnectionTarget>& connection) {
   if (App.AppLocked) return;
   std::shared_ptr<ConnectionTarget> target = connection;
   if (!target) {
-    if (Keys[kEsc] != 0 && AsyncKeyDown && AsyncKeyDown(Keys[kEsc])) {
-      if (auto current = CurrentConnection ? CurrentConnection() : nullptr)
-        current->LogMessage("You've canceled the attempt to connect to " + address);
-      return;
-    }
+    if (ConnectCancelledByEscape(address)) return;
     if ((newTab || (AsyncControlKey && AsyncControlKey())) && AppendConnectionTab) AppendConnectionTab();
     target = CurrentConnection ? CurrentConnection() : nullptr;
     if (!target) return;

@@ -281,11 +281,14 @@ bool KeldarController::triggerHotspotEvent(int64_t spotId, const std::string& ev
   return false;
 }
 
+bool KeldarController::inVisit(int64_t visit) const { return parentroom && parentroom->roomVisit == visit; }
+
 bool KeldarController::triggerHotspotEvents(const std::string& eventName) {
   if (!parentroom) return false;
   // A handler may raise a nested event of its own (PROPDROPPED, COLORCHANGE): each later
   // handler still reads this event's subject.
   const int64_t subject = parentroom->tempInt;
+  const int64_t visit = parentroom->roomVisit;
   bool ran = triggerCachedScript(eventName);
   if (!parentroom || staleRun) return ran;
   // Handlers may add or remove spots: the spots of the room that handled the event as it
@@ -294,7 +297,8 @@ bool KeldarController::triggerHotspotEvents(const std::string& eventName) {
   for (const auto& spot : parentroom->door)
     if (spot && spotHandler(*spot, eventName)) spots.push_back(spot);
   for (const auto& spot : spots) {
-    if (!parentroom) break;
+    // A box may have let the tab go on to another room: the spots left behind hear nothing more.
+    if (!inVisit(visit)) break;
     parentroom->tempInt = subject;
     ran = triggerHotspotEvent(*spot, eventName) || ran;
   }

@@ -9,7 +9,8 @@
 // - A nested run sets the script kind for itself only: the outer run's kind comes back
 //   when it returns, so a user script called inside a room event never keeps room rights.
 // - Dispatch to all spots walks a copy of the spot list taken before the first handler, and
-//   holds each handler list, so handlers that remove spots or replace scripts are safe.
+//   holds each handler list, so handlers that remove spots or replace scripts are safe. The
+//   walk ends when the room's visit ends under it (a box let the tab go on meanwhile).
 // - After Destroy (the room's tear-down) every operation does nothing and answers 0 or "".
 #include <cstdint>
 #include <functional>
@@ -197,6 +198,11 @@ public:
   // folder, subfolders made part by part; nil when it cannot be had.
   static fw::FolderItem MediaFileFor(TheRoom& room, const std::string& name, const std::string& kind);
 
+  // Whether the tab is still on the room visit given (TheRoom::roomVisit). A room's handlers
+  // answer the events of their own visit only: an event's walk held over a box, and a run set
+  // aside by one, stop once the tab has gone on to another room (or server) meanwhile.
+  bool inVisit(int64_t visit) const;
+
   bool isRoomScript() const { return misRoomScript; }
   void setIsRoomScript(bool v) { misRoomScript = v; }
 
@@ -213,6 +219,7 @@ public:
   //      whose scripts keep opening them gets them answered at once for the visit
   int64_t modalBoxes { 0 };
   std::vector<int64_t> roomBoxTimesUs;
+  int64_t roomBoxTimesVisit { -1 };  // the visit whose boxes roomBoxTimesUs holds
   int64_t boxesMutedVisit { -1 };
   // A manager torn down while a box of its run is open: the box's guard lets it go.
   std::shared_ptr<KeldarZirnManager> retiredManager;

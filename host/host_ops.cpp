@@ -16,6 +16,7 @@
 #include "room/TheRoom.h"
 #include "room/model/RoomModelHooks.h"
 #include "room/model/RoomViewState.h"
+#include "room/session/TheRoomConnection.h"
 
 namespace {
 
@@ -208,7 +209,16 @@ void KeldarController::NETGOTO(const std::string& address) {
   WhenHostAllowed(a, refusal, [a, asked](KeldarController& kc) {
     if (asked < kc.mNetgotoAnswered) return;
     kc.mNetgotoAnswered = asked;
-    Globals::newconnection(Pref::tabLinks, true, a, "", nullptr);
+    if (Pref::tabLinks) return Globals::newconnection(true, true, a, "", nullptr);
+    // The tab whose script asked moves, whatever key the user holds meanwhile (Ctrl+Shift+W
+    // closing it, say); once it is closed nothing moves.
+    TheRoom& room = *kc.parentroom;
+    if (room.netDestroyed() || Globals::ConnectCancelledByEscape(a)) return;
+    room.StopAutoReconnect();
+    // Held through the goodbye's wait where the tab is shared (the main window's are).
+    auto held = std::static_pointer_cast<TheRoom>(room.weak_from_this().lock());
+    Globals::newconnection(false, true, a, "",
+                           held ? std::make_shared<TheRoomConnection>(held) : std::make_shared<TheRoomConnection>(room));
   });
 }
 

@@ -12,11 +12,16 @@ namespace {
 
 void Debug(const std::string& text) { Globals::DebugLogCat(Globals::ZIRN, text, fw::Color::RGB(0, 255, 0)); }
 
-// Whether the room's scripts may open another box now; counts the one they open.
+// Whether the room's scripts may open another box now; counts the one they open. Only the
+// boxes of this visit count: a room entered afresh is not muted for what earlier rooms asked.
 bool RoomMayAsk(KeldarController& kc, TheRoom& room) {
   if (kc.boxesMutedVisit == room.roomVisit) return false;
   const int64_t now = int64_t(fw::Microseconds());
   auto& times = kc.roomBoxTimesUs;
+  if (kc.roomBoxTimesVisit != room.roomVisit) {
+    times.clear();
+    kc.roomBoxTimesVisit = room.roomVisit;
+  }
   std::erase_if(times, [&](int64_t t) { return now - t >= ScriptModal::kBurstWindowUs; });
   if (int64_t(times.size()) >= ScriptModal::kBurstBoxes) {
     kc.boxesMutedVisit = room.roomVisit;
@@ -49,6 +54,7 @@ ScriptModal::ScriptModal(ZirnExecutionContext& ctx) {
   manager_ = kc->scriptManager.get();
   spot_ = kc->lastParsedSpotid;
   visit_ = room.roomVisit;
+  event_ = {room.tempInt, room.iswhisper, room.chatstr};
   // Set aside as they are: the items go on running once they are back.
   saved_.swap(manager_->callStack);
   manager_->parkRun(true);  // what runs while the box is open is none of this run's
@@ -65,7 +71,7 @@ bool ScriptModal::Resume() {
   KeldarController& kc = *kc_;
   kc.modalBoxes = std::max<int64_t>(0, kc.modalBoxes - 1);
   const bool torn = !kc.parentroom || kc.scriptManager.get() != manager_;
-  const bool moved = !torn && kc.parentroom->roomVisit != visit_;
+  const bool moved = !torn && !kc.inVisit(visit_);
   if (torn || moved) {
     Debug(std::string("script box closed after the ") + (torn ? "tab closed" : "room changed") +
           ": the script that opened it ends");
@@ -77,6 +83,12 @@ bool ScriptModal::Resume() {
   manager_->callStack.swap(saved_);
   kc.misRoomScript = roomScript_;
   kc.lastParsedSpotid = spot_;
+  // Events handled meanwhile left their own subject in the room: the script, and the rest of
+  // its event's handlers, go on with the one they were given.
+  TheRoom& r = *kc.parentroom;
+  r.tempInt = event_.subject;
+  r.iswhisper = event_.whisper;
+  r.chatstr = std::move(event_.text);
   return true;
 }
 

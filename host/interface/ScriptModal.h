@@ -11,7 +11,10 @@
 //   kMaxNested deep: each nest is a loop on the stack, and an alarm opening one a tick
 //   would otherwise nest without end. Past that, and for every box of a room whose
 //   scripts opened more than three within ten seconds (for the rest of that visit), the
-//   box is refused: answered at once as if cancelled.
+//   box is refused: answered at once as if cancelled. A new visit counts afresh.
+// - Events handled while the box is open set the room's event data (the subject WHOCHAT
+//   and the event variables read, the whisper flag, the text): Resume puts back the data of
+//   the event the script was running for.
 // - The tab and its controller are held while the box is open. When the tab was torn
 //   down or the room changed meanwhile, Resume puts nothing back: the waiting script's
 //   run ends after its command, which still pushes its answer.
@@ -58,6 +61,11 @@ private:
   bool roomScript_ { false };
   int64_t spot_ { 0 };
   int64_t visit_ { 0 };
+  struct EventData {
+    int64_t subject { 0 };
+    int64_t whisper { 0 };
+    std::string text;
+  } event_;
   bool open_ { false };
   bool resumed_ { false };
   std::string title_;

@@ -302,7 +302,10 @@ void TheRoom::roomsetForDispatch(const RoomDescription& d) {
     // The room stands as it was: only spots the save brought or rewrote are told it is ready.
     std::string ready;
     const auto spots = door;
+    const int64_t visit = roomVisit;
     for (const auto& s : spots) {
+      // A handler's box may have let the tab go on to another room: these spots are gone.
+      if (roomVisit != visit) break;
       if (s->temp || (isIn(savedSpots, s) && !s->scriptChangedBySave)) continue;
       ready += " " + std::to_string(s->id);
       if (hooks.triggerHotspotEvent) hooks.triggerHotspotEvent(*this, *s, "ROOMREADY");

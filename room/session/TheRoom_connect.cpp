@@ -44,6 +44,8 @@ void TheRoomConnection::SendByeAndFlush() {
 }
 
 void TheRoomConnection::ResetSession(const std::string& nick) {
+  // The room is left with the old connection: what its scripts still had to run ends with it.
+  ++mRoom.roomVisit;
   mRoom.StopWatchdogs();
   mRoom.fullyloggedin = false;
   if (mRoom.HasWhisperTargets()) mRoom.CancelWhisper();

@@ -120,6 +120,66 @@ TEST_F(MainWindowTest, ATabClosedWhileItsConnectionSaysGoodbyeGoesNowhere) {
   EXPECT_EQ(other.Accepted(), 1) << "the closed tab connected too";
 }
 
+// The shown tab's server and the one its room's script sends the user on to, by a name of
+// the chat server's own machine, with the welcome into a garden whose gate runs the script.
+struct ServerAndOther {
+  ServerAndOther() {
+    Pref::tabLinks = false;
+    if (!Pref::kdns) Pref::kdns.emplace();
+    (*Pref::kdns)[otherAddress] = "127.0.0.1:" + std::to_string(other.Port());
+  }
+  std::string GardenWelcome(const std::string& script) const {
+    return Message(T("uSta"), std::string(2, '\0'), 5, false) + kc_app_test::GardenWithSpot("Gate", script) +
+           Message(T("rprs"), UserRecord(31, "Ann", false), 1, false) +
+           Message(T("nprs"), UserRecord(5, "Me", false), 5, false) + Message(T("endr"), "", 0, false);
+  }
+  OtherServerByName host;
+  ScriptedServer server, other;
+  const std::string otherAddress = "other.invalid:" + std::to_string(other.Port());
+};
+
+// Ctrl+Shift+W closes a tab while its room's script keeps asking to move: Ctrl is held as its
+// moves are answered, and the server's echo of the script's line, which asks again, is held
+// until the first move waits for the old server's goodbye. The tab closed inside that wait
+// is never logged on again, no other tab takes its moves, and none is added for them.
+TEST_F(MainWindowTest, ATabClosedWhileItsScriptKeepsAskingToMoveIsNeverLoggedOnAgain) {
+  ServerAndOther servers;
+  ScriptedServer& server = servers.server;
+  AddTab();
+  auto room = w->currentroom;
+  std::weak_ptr<TheRoom> closing = room;
+  DialShownTab(server, false);
+  server.Send(servers.GardenWelcome("ON INCHAT { \"keldar://" + servers.otherAddress + "/7\" NETGOTO \"again\" SAY }"));
+  ASSERT_TRUE(RunLoopUntil([&] { return room->fullyloggedin && room->door.size() == 1; }));
+  const auto lookups = room->KeldarControl->hostLookups;
+  room.reset();
+  HoldControl(true);
+  bool askedAgain = false, closed = false;
+  UrgentWatch closer([&] {
+    auto r = closing.lock();
+    if (!r || !r->IsConnected() || r->fullyloggedin) return false;
+    // Inside the wait: the echo is let through and the script asks again, then the tab closes.
+    const int64_t asked = r->KeldarControl->mNetgotoAsked;
+    server.Send(Message(T("talk"), std::string("again") + '\0', 5, false));
+    askedAgain = RunLoopUntil([&] { return r->KeldarControl && r->KeldarControl->mNetgotoAsked > asked; });
+    r.reset();
+    closed = w->HandleMenu(*w->FileCloseTab());
+    return true;
+  });
+  server.Send(Message(T("talk"), std::string("go") + '\0', 31, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return closer.Done(); })) << "the asking tab never said goodbye";
+  EXPECT_TRUE(askedAgain);
+  EXPECT_TRUE(closed);
+  // Every move asked has been answered.
+  ASSERT_TRUE(RunLoopUntil([&] { return lookups->underWay == 0; }));
+  fw::DoEvents(0);
+  HoldControl(false);
+  EXPECT_EQ(w->roomarray.size(), 1u);
+  EXPECT_TRUE(closing.expired() || closing.lock()->netDestroyed());
+  EXPECT_FALSE(w->currentroom->IsConnected()) << "the tab left was sent on";
+  EXPECT_EQ(servers.other.Accepted(), 0) << "a tab logged on where the closed one was sent";
+}
+
 // A room's script sends the user on twice in one run, to two chat servers: the second
 // address, answered while the first move waits for the old server's goodbye, takes its
 // place. The old server hears one goodbye, the first address no connection, and the tab

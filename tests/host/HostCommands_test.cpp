@@ -436,12 +436,13 @@ TEST_F(HostCommands, AddressesFromScriptsArePlainWebOrChatServersOutThere) {
         << r.address;
   EXPECT_EQ(connects, 0);
   say("\"  KELDAR://somehost:9999/86 \" NETGOTO");
-  EXPECT_EQ(connects, 0) << "the connection starts once the host is checked, after the run";
-  EXPECT_TRUE(RunLoopUntil([&] { return connects == 1; })) << "a chat server out there is connected to";
+  EXPECT_NE(room->Kport, 9999) << "the connection starts once the host is checked, after the run";
+  EXPECT_TRUE(RunLoopUntil([&] { return room->Kport == 9999; })) << "a chat server out there is connected to";
+  EXPECT_EQ(connects, 0) << "the tab whose script asked moves, not the one shown";
   shown = false;
   ClearCrashRing();
-  say("\"keldar://somehost:9999/86\" NETGOTO \"file:///etc/passwd\" GOTOURL");
-  EXPECT_EQ(connects, 1) << "a tab in the background goes nowhere";
+  say("\"keldar://somehost:9997/86\" NETGOTO \"file:///etc/passwd\" GOTOURL");
+  EXPECT_EQ(room->Kport, 9999) << "a tab in the background goes nowhere";
   EXPECT_FALSE(crashLine("refused")) << "nor is it asked";
   Globals::CurrentConnection = nullptr;
   EXPECT_TRUE(headers().empty());
