@@ -75,6 +75,13 @@ void HTTP11Socket::_Redirect(const std::string& where) {
   // A plain request sent on within its own host keeps the address it was asked by: its
   // owner knows the answer by that address.
   const bool keepAddress = !Secure() && !IsHTTPurl(where) && where.rfind("//", 0) != 0;
+  // The new place is asked for the whole body, no range goes with it: what an earlier answer
+  // of this request (a download being resumed) wrote is written again from the file's start,
+  // not followed by the whole body a second time.
+  if (currentLength > 0) {
+    _closeDataStream();
+    currentLength = 0;
+  }
   const std::string asked = processingURL;
   _executeRequest(target);
   if (keepAddress && !mResponseTerminated && processingURL == target) processingURL = asked;

@@ -72,6 +72,26 @@ TEST_F(AppTest, LegacyDataIsCopiedOnlyWhereTheDataFolderLacksIt) {
   EXPECT_EQ(app->MigrateLegacyData(), 0);
 }
 
+// A folder whose copy fails part-way leaves nothing behind: a half copy would pass for the
+// whole at every later start and never be copied again.
+TEST_F(AppTest, LegacyDataThatFailsToCopyLeavesNoHalfCopy) {
+  const fs::path legacy = program / "KeldarChat";
+  WriteText(legacy / "bag" / "a.favs", "old a");
+  WriteText(legacy / "note", "old note");
+  ASSERT_EQ(::mkfifo((legacy / "bag" / "z-pipe").c_str(), 0600), 0);  // no copy can be made of it
+  fs::create_directories(DataFolder());
+  app->UserSupport = fw::FolderItem(DataFolder().string());
+  Globals::SetDataFolder(app->UserSupport);
+  EXPECT_EQ(app->MigrateLegacyData(), 1);
+  EXPECT_EQ(ReadText(DataFolder() / "note"), "old note");
+  EXPECT_FALSE(fs::exists(DataFolder() / "bag"));
+  EXPECT_TRUE(fs::exists(legacy / "bag" / "a.favs"));
+  // Once the item can be copied, a later start copies it.
+  fs::remove(legacy / "bag" / "z-pipe");
+  EXPECT_EQ(app->MigrateLegacyData(), 1);
+  EXPECT_EQ(ReadText(DataFolder() / "bag" / "a.favs"), "old a");
+}
+
 TEST_F(AppTest, ShippedDefaultsMergeAndNeverReplace) {
   const fs::path defaults = program / "Defaults";
   WriteText(defaults / "Media" / "Sounds" / "ding.wav", "ding");

@@ -69,29 +69,42 @@ TEST(HTTP11SocketDownload, ACutDownloadResumesWithARange) {
     int resumeStatus;
     std::string final;
   };
+  // The resumed request sent elsewhere: the file holds the body once, whether the new place
+  // is asked for the rest or for the whole.
   std::vector<Case> cases = {{"206 continues", 206, "download 206"},
                              {"200 restarts from 0", 200, "download 200"},
-                             {"416 fails", 416, "error 416"}};
+                             {"416 fails", 416, "error 416"},
+                             {"302 to a path of the host", 302, "download 200"},
+                             {"302 to an address", 303, "download 200"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto folder = kc_test::FreshFolder("resume");
+    std::string base;
     HttpTestServer server([&](const HttpRequest& r) {
       std::string range = r.Header("Range");
+      if (r.path == "/moved") {
+        if (range.empty()) return HttpReply::Full(200, body);
+        size_t from = std::stoul(range.substr(6));
+        return HttpReply::Full(206, body.substr(from), {"Content-Range: bytes " + std::to_string(from) + "-"});
+      }
       if (range.empty()) return Cut(body, 30000);
       if (c.resumeStatus == 206) {
         size_t from = std::stoul(range.substr(6));
         return HttpReply::Full(206, body.substr(from), {"Content-Range: bytes " + std::to_string(from) + "-"});
       }
       if (c.resumeStatus == 200) return HttpReply::Full(200, body);
+      if (c.resumeStatus == 302) return HttpReply::Full(302, "", {"Location: /moved"});
+      if (c.resumeStatus == 303) return HttpReply::Full(302, "", {"Location: " + base + "/moved"});
       return HttpReply::Full(c.resumeStatus, "");
     });
+    base = server.BaseURL();
     auto target = folder / "big.bin";
     auto sock = std::make_shared<Recorder>();
     sock->Get(server.BaseURL() + "/big", fw::FolderItem(target.string()));
     ASSERT_TRUE(sock->Wait());
     EXPECT_EQ(sock->log.back(), c.final);
     auto reqs = server.Requests();
-    ASSERT_EQ(reqs.size(), 2u);
+    ASSERT_EQ(reqs.size(), c.resumeStatus == 302 || c.resumeStatus == 303 ? 3u : 2u);
     EXPECT_EQ(reqs[1].Header("Range"), "bytes=30000-");
     if (c.resumeStatus != 416) {
       EXPECT_TRUE(net_test::readFile(target) == body);
