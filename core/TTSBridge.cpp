@@ -1,12 +1,12 @@
 #include "core/TTSBridge.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/Globals.h"
 #include "core/Pref.h"
 #include "platform/base/String.h"
 #include "platform/files/FolderItem.h"
+#include "platform/files/SpecialFolder.h"
 #include "platform/media/Speech.h"
 #include "platform/net/Shell.h"
 
@@ -20,7 +20,7 @@ const fw::Color kGreen = fw::Color::RGB(0x00, 0xFF, 0x00);
 int64_t LinuxInit() {
   if (mLinuxAvailable) return 1;
   // Tests put a stand-in here; the desktop's own command is looked up as always otherwise.
-  if (const char* standIn = std::getenv("KC_SPEECH_COMMAND"); standIn && *standIn) fw::Speech::Command = standIn;
+  if (const std::string standIn = fw::EnvironmentVariable("KC_SPEECH_COMMAND"); !standIn.empty()) fw::Speech::Command = standIn;
   if (fw::FolderItem(fw::Speech::Command).Exists()) {
     mLinuxAvailable = true;
     Globals::DebugLogCat(kUI, "[tts] LinuxInit: " + fw::Speech::Command + " found", kGreen);
