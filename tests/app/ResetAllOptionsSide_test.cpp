@@ -62,6 +62,11 @@
 #include "core/Strings.h"
 #include "app/PropEditorSide.h"
 #include "app/ChatCommandsSide.h"
+#include "host/ScriptHostInstall.h"
+#include "ui/Theme.h"
+#include "ui/ThemedBevelButton.h"
+#include "windows/avatar/animavatarimport.h"
+#include "windows/avatar/avatarimport.h"
 
 namespace kc_test {
 namespace {
@@ -470,6 +475,19 @@ protected:
     auto i = e.Item(item);
     return i && i->Checked();
   }
+  // The names the connection sent since from, in order.
+  static std::vector<std::string> sentNames(const ScriptedServer& server, size_t from) {
+    std::vector<std::string> out;
+    for (const auto& m : SplitMessages(server.Received(), false, from))
+      if (m.type == "usrN" && !m.body.empty()) out.push_back(m.body.substr(1, size_t(uint8_t(m.body[0]))));
+    return out;
+  }
+  static std::shared_ptr<MyPicture> solid(int64_t width, int64_t height) {
+    auto p = MyPicture::New(width, height);
+    uint32_t* px = p->mNativePic->PixelsForWriting();
+    std::fill(px, px + width * height, 0xFF2080C0u);
+    return p;
+  }
 
   std::optional<kc_app_test::SmallWindowsInstalled> small;
 };
@@ -647,6 +665,43 @@ TEST_F(OpenWindowsFollow, AnOpenWindowShowsASettingChangedElsewhereAndItsCloseKe
          u->Close();
          room->currentUserStatus &= ~int64_t(1);
        }},
+      {"both import windows open, then Options' props pane sets another format and size",
+       [&] {
+         Pref::lockpropcreation = true;  // the pane's format and size are on
+         Pref::propformat = 0;
+         Pref::importavatarsize = 10;
+         auto still = avatarimport::Instance();
+         still->loadimage(solid(300, 200));
+         auto moving = animavatarimport::Instance();
+         moving->loadAnimatedFrames({solid(300, 200), solid(300, 200)}, {100, 100}, false, true, false);
+         moving->Show();
+         ASSERT_TRUE(RunLoopUntil([&] { return still->OnScreen() && moving->OnScreen(); }, 20000));
+         ASSERT_EQ(still->StaticText1()->Text(), "54x36");
+         auto p = options(4);
+         ASSERT_TRUE(p);
+         p->propformat()->ChooseIndex(2);
+         p->importavatarsize()->SetValue(60);
+         closeOptions();
+         ASSERT_EQ(Pref::propformat, 2);
+         ASSERT_EQ(Pref::importavatarsize, 60);
+         EXPECT_EQ(still->PopupMenu2()->SelectedRowIndex(), 2) << "the still window's format";
+         EXPECT_EQ(still->Slider1()->Value(), 60) << "the still window's size";
+         EXPECT_EQ(still->StaticText1()->Text(), "104x69") << "the still window's preview";
+         EXPECT_EQ(moving->sldSize()->Value(), 60) << "the animated window's size";
+         EXPECT_EQ(moving->lblSize()->Text(), "104x69") << "the animated window's preview";
+         EXPECT_EQ(Pref::importavatarsize, 60) << "following wrote a size";
+         // A format chosen in the window keeps the size the user did not change there.
+         for (const int64_t row : {int64_t(1), int64_t(0)}) {
+           still->PopupMenu2()->ChooseIndex(row);
+           EXPECT_EQ(Pref::propformat, row);
+           EXPECT_EQ(Pref::importavatarsize, 60) << "the format's choice wrote an old size back";
+         }
+         still->Close();
+         moving->btnCancel_Action();
+         fw::DoEvents(1);
+         Pref::lockpropcreation = false;
+       }},
+
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

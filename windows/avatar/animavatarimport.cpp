@@ -99,7 +99,15 @@ void animavatarimport::btnCancel_Action() {
 }
 
 void animavatarimport::sldSize_ValueChanged() {
+  if (following_) return;
   Pref::importavatarsize = uint16_t(sldSize()->Value());
+  updatePreview();
+}
+
+void animavatarimport::ShowStoredSize() {
+  following_ = true;
+  sldSize()->SetValue(Pref::importavatarsize);
+  following_ = false;
   updatePreview();
 }
 
@@ -136,6 +144,7 @@ void animavatarimport::loadAnimatedFrames(const std::vector<std::shared_ptr<MyPi
 
 void animavatarimport::Event_Open() {
   ImportDialogs::Opened(*this, *btnOK(), *btnCancel(), *lblSize());
+  watch_ = PrefWatch::Listen([this] { ShowStoredSize(); });
   fw::Window::Event_Open();
 }
 
@@ -145,6 +154,7 @@ void animavatarimport::Event_Activate() {
 }
 
 void animavatarimport::Event_Close() {
+  watch_.reset();
   mTimer.SetRunMode(fw::Timer::Mode::Off);
   PropM::KeldarClutClose();
   fw::Window::Event_Close();

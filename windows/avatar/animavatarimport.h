@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PrefWatch.h"
 #include "platform/gui/Window.h"
 #include "platform/loop/Loop.h"
 
@@ -81,6 +82,10 @@ private:
   bool stillProp();
   bool animatedProp();
   int64_t webpFlags() const;
+  // The stored size, set elsewhere (the options' props pane) while the dialog is open.
+  void ShowStoredSize();
 
   fw::Timer mTimer;
+  PrefWatch::Token watch_;
+  bool following_ { false };  // the slider is being set from the store: nothing is written
 };

@@ -136,18 +136,33 @@ void avatarimport::PopupMenu2_Open() {
 }
 
 void avatarimport::PopupMenu2_Change() {
+  if (following_) return;
   const int64_t row = PopupMenu2()->SelectedRowIndex();
   auto slider = Slider1();
+  // A lowered maximum brings the value down with it, and the slider's handler stores that;
+  // a size the format leaves alone is not written.
   slider->SetMaximum(row == 0 ? 176 : 88);
   Pref::propformat = row;
-  // A lowered maximum brings the value down with it, and the preference follows.
   if (slider->Value() > slider->Maximum()) slider->SetValue(slider->Maximum());
-  Pref::importavatarsize = uint16_t(slider->Value());
   if (image2) loadimage(image2);
 }
 
 void avatarimport::Slider1_ValueChanged() {
+  if (following_) return;
   Pref::importavatarsize = uint16_t(Slider1()->Value());
+  if (image2) loadimage(image2);
+}
+
+void avatarimport::ShowStoredSettings() {
+  auto popup = PopupMenu2();
+  auto slider = Slider1();
+  following_ = true;
+  if (popup->SelectedRowIndex() != Pref::propformat) {
+    popup->SetSelectedRowIndex(Pref::propformat);
+    slider->SetMaximum(popup->SelectedRowIndex() == 0 ? 176 : 88);
+  }
+  slider->SetValue(Pref::importavatarsize);
+  following_ = false;
   if (image2) loadimage(image2);
 }
 
@@ -169,6 +184,7 @@ void avatarimport::PushButton1_Action() {
 
 void avatarimport::Event_Open() {
   ImportDialogs::Opened(*this, *PushButton1(), *PushButton2(), *StaticText1());
+  watch_ = PrefWatch::Listen([this] { ShowStoredSettings(); });
   fw::Window::Event_Open();
 }
 
@@ -178,6 +194,7 @@ void avatarimport::Event_Activate() {
 }
 
 void avatarimport::Event_Close() {
+  watch_.reset();
   PropM::KeldarClutClose();
   fw::Window::Event_Close();
 }

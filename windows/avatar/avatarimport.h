@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PrefWatch.h"
 #include "platform/gui/Window.h"
 
 namespace fw {
@@ -60,4 +61,10 @@ public:
   std::shared_ptr<MyPicture> image;       // the source fitted into 440 × 440
   std::shared_ptr<MyPicture> displaypic;  // the preview
   int64_t w { 0 }, h { 0 };
+
+private:
+  // The stored format and size, set elsewhere (the options' props pane) while the dialog is open.
+  void ShowStoredSettings();
+  PrefWatch::Token watch_;
+  bool following_ { false };  // the controls are being set from the store: nothing is written
 };
