@@ -701,6 +701,27 @@ TEST_F(OpenWindowsFollow, AnOpenWindowShowsASettingChangedElsewhereAndItsCloseKe
          fw::DoEvents(1);
          Pref::lockpropcreation = false;
        }},
+      {"the classic chat log shown, then ~darkmode and ~theme",
+       [&] {
+         Pref::useNewChatLog = false;
+         AppMenus::ShowChatLog(true);
+         auto log = LogWindow::IfOpen();
+         ASSERT_TRUE(log);
+         ASSERT_TRUE(RunLoopUntil([&] { return log->OnScreen() && log->ActiveChatLog(); }, 20000));
+         ASSERT_FALSE(log->btnDarkMode->Value());
+         const struct {
+           const char* line;
+           bool dark;
+         } steps[] = {{"~darkmode on", true}, {"~theme classic", false}, {"~theme dark", true}, {"~darkmode off", false}};
+         for (const auto& st : steps) {
+           SCOPED_TRACE(st.line);
+           say(st.line);
+           ASSERT_EQ(log->ActiveChatLog()->IsDark(), st.dark) << "the log's colours";
+           EXPECT_EQ(log->btnDarkMode->Value(), st.dark) << "the Dark Mode button";
+         }
+         Theme::SetTheme("classic");
+         AppMenus::ShowChatLog(false);
+       }},
 
   };
   for (const auto& c : cases) {

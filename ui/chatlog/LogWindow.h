@@ -12,6 +12,7 @@
 
 #include "platform/gui/Window.h"
 #include "platform/loop/Loop.h"
+#include "ui/ThemeAware.h"
 #include "ui/chatlog/LogWindowStateSkin.h"
 
 class ChatLog;
@@ -38,7 +39,7 @@ struct LogWindowHooks {
   }
 };
 
-class LogWindow : public fw::Window, public LogWindowStateSkin {
+class LogWindow : public fw::Window, public ThemeAware, public LogWindowStateSkin {
 public:
   LogWindow();
   ~LogWindow() override;
@@ -129,6 +130,9 @@ public:
   void Event_Resized() override;
   void Event_Activate() override;
   bool Event_KeyDown(const std::string& key) override;
+  // A theme switched anywhere ("~theme", "~darkmode", a menu, the options) has turned the
+  // views dark or light: the Dark Mode button says which.
+  void ThemeChanged() override { RefreshDarkButton(); }
 
 private:
   struct Entry {
