@@ -665,6 +665,35 @@ TEST_F(OpenWindowsFollow, AnOpenWindowShowsASettingChangedElsewhereAndItsCloseKe
          u->Close();
          room->currentUserStatus &= ~int64_t(1);
        }},
+      {"Options on the themes pane, then ~theme and ~darkmode",
+       [&] {
+         const std::string mine = Theme::CreateNewTheme("Mine", "classic");
+         ASSERT_FALSE(mine.empty());
+         Theme::SetTheme(mine);
+         auto p = options(11);
+         ASSERT_TRUE(p);
+         auto popup = p->themePopup();
+         ASSERT_EQ(popup->Text(), Theme::DisplayThemeName(mine));
+         const struct {
+           std::string line, theme;
+           bool builtin;
+         } steps[] = {{"~theme dark", "dark", true}, {"~darkmode off", "light", true}, {"~theme " + mine, mine, false},
+                      {"~darkmode on", "dark", true}};
+         for (const auto& st : steps) {
+           SCOPED_TRACE(st.line);
+           say(st.line);
+           ASSERT_EQ(Theme::Current(), st.theme);
+           EXPECT_EQ(popup->Text(), Theme::DisplayThemeName(st.theme)) << "the theme popup";
+           EXPECT_EQ(popup->RowTagAt(popup->ListIndex()).StringValue(), st.theme);
+           EXPECT_EQ(p->btnSaveTheme()->Enabled(), !st.builtin) << "Save";
+           EXPECT_EQ(p->btnDeleteTheme()->Enabled(), !st.builtin) << "Delete";
+           EXPECT_EQ(p->lblBuiltinReadonly()->Visible(), st.builtin) << "the read-only note";
+         }
+         closeOptions();
+         EXPECT_EQ(Theme::Current(), "dark") << "the close kept the theme";
+         Theme::SetTheme("classic");
+         Theme::DeleteTheme(mine);
+       }},
       {"both import windows open, then Options' props pane sets another format and size",
        [&] {
          Pref::lockpropcreation = true;  // the pane's format and size are on

@@ -75,6 +75,8 @@ public:
   bool Event_KeyDown(const std::string& key) override;
   bool Event_CancelClose(bool appQuitting) override;
   void ApplyTheme() override;
+  // A theme switched elsewhere: the themes pane shows the current one, which Save and Delete act on.
+  void ThemeChanged() override;
 
   // ---- used from outside
   void selectnametext();

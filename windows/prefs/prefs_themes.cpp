@@ -46,6 +46,10 @@ void prefs::RefreshThemesPage() {
     if (auto s = themeSwatch(k)) s->Invalidate(true);
 }
 
+void prefs::ThemeChanged() {
+  if (iViewedTab.size() > 11 && iViewedTab[11]) RefreshThemesPage();
+}
+
 void prefs::Event_DropObject(fw::DragItem& item, int64_t) {
   if (item.Files.empty()) return;
   const fw::FolderItem file(item.Files.front());
