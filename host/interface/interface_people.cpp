@@ -6,6 +6,7 @@
 #include "core/Declares.h"
 #include "core/Globals.h"
 #include "core/Pref.h"
+#include "core/PrefWatch.h"
 #include "host/HostCommandFrame.h"
 #include "host/HostHooks.h"
 #include "host/interface/InterfaceCommands.h"
@@ -58,7 +59,10 @@ void SetUserName(ZirnExecutionContext& c) {
   TheRoom* r = Room(c);
   const std::string name = PopNameText(c);
   if (name.empty()) throw ZirnError("Cannot be empty string.", -1);
-  if (r) r->sendUserName(name, true);
+  if (!r) return;
+  r->sendUserName(name, true);
+  // An open window that shows the user's name shows the new one.
+  PrefWatch::Changed();
 }
 
 std::shared_ptr<UserInfo> Occupant(ZirnExecutionContext& c) {

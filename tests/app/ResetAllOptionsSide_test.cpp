@@ -751,7 +751,55 @@ TEST_F(OpenWindowsFollow, AnOpenWindowShowsASettingChangedElsewhereAndItsCloseKe
          Theme::SetTheme("classic");
          AppMenus::ShowChatLog(false);
        }},
-
+      // Last: the tab stays logged on.
+      {"Options on the general pane, the connection renamed elsewhere, then Return in Options",
+       [&] {
+         ScriptedServer server;
+         LogOnShownTab(server, false);
+         ASSERT_FALSE(HasFatalFailure());
+         room->serverflags |= 2;  // the server lets the user's scripts run
+         struct ScriptHost {
+           ScriptHost() { InstallScriptHost(); }
+           ~ScriptHost() { UninstallScriptHost(); }
+         } host;
+         const struct {
+           const char* what;
+           std::string typed;  // into the name field, with the keys
+           std::string line;   // into the chat field
+           std::string renamed, shown;
+         } rows[] = {
+             {"~name, the field left alone", "", "~name Beta", "Beta", "Beta"},
+             {"a script's SETUSERNAME, the field left alone", "", "/\"Delta\" SETUSERNAME", "Delta", "Delta"},
+             {"~name after the user typed a name", "Gamma", "~name Epsilon", "Epsilon", "Gamma"},
+         };
+         XObserver x;
+         for (const auto& r : rows) {
+           SCOPED_TRACE(r.what);
+           const size_t from = server.ReceivedSize();
+           auto p = options(0);
+           ASSERT_TRUE(p);
+           p->selectnametext();
+           std::optional<XObserver::WindowId> id;
+           ASSERT_TRUE(RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "KeldarChat Options")).has_value(); }, 20000));
+           ASSERT_TRUE(x.FocusSteadily(*id));
+           auto field = p->nametext();
+           if (!r.typed.empty()) {
+             ASSERT_TRUE(RunLoopUntil([&] { return field->HasFocus(); }, 10000));
+             ASSERT_TRUE(x.TypeText(r.typed));
+             ASSERT_TRUE(RunLoopUntil([&] { return field->Text() == r.typed; }, 10000)) << field->Text();
+           }
+           say(r.line);
+           ASSERT_TRUE(RunLoopUntil([&] { return sentNames(server, from).size() == 1; }, 20000));
+           ASSERT_EQ(sentNames(server, from), std::vector<std::string> {r.renamed});
+           EXPECT_EQ(field->Text(), r.shown) << "the pane's name field";
+           ASSERT_TRUE(x.FocusSteadily(*id));
+           ASSERT_TRUE(x.PressKey("Return"));
+           ASSERT_TRUE(RunLoopUntil([&] { return !prefsIfOpen(); }, 20000)) << "Return did not close Options";
+           ASSERT_TRUE(RunLoopUntil([&] { return sentNames(server, from).size() == 2; }, 20000)) << "the close sent no name";
+           EXPECT_EQ(sentNames(server, from), (std::vector<std::string> {r.renamed, r.shown})) << "what the server heard";
+           EXPECT_EQ(room->sessionNick, r.shown);
+         }
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PrefWatch.h"
 #include "platform/gui/Window.h"
 #include "ui/ThemeAware.h"
 #include "windows/prefs/PrefsState.h"
@@ -95,6 +96,8 @@ public:
   void fillPane(int64_t index, bool first);
   // Before a pane's save: the controls the user left alone show the store as it is now.
   void followStore(int64_t index);
+  // While the window is open: a rename of the shown connection made elsewhere shows at once.
+  void followElsewhere();
   // Runs one of the window's handlers; what it stores counts as the window's own, not as a
   // change made elsewhere.
   void OwnChange(const std::function<void()>& handler);
@@ -219,4 +222,8 @@ private:
   void showSpeechLevels();
   void newThemeFrom(const std::string& title, const std::string& proposed);
   void importTheme(const fw::FolderItem& file, bool save);
+  // What a pane's fill read: the settings and the shown connection's own user name.
+  static std::string storeRecord();
+
+  PrefWatch::Token mWatch;
 };

@@ -83,6 +83,7 @@ void prefs::Event_Open() {
     widenSidebar(*this, *list, width);
   }
   LoadTab(panel ? panel->Value() : 0);
+  mWatch = PrefWatch::Listen([this] { followElsewhere(); });
   fillBackupPopups();
   try {
     Theme::Apply(this);
@@ -178,6 +179,8 @@ bool prefs::DialogKeyDown(const std::string& key) { return Globals::DialogKey(th
 bool prefs::Event_KeyDown(const std::string& key) { return Globals::DialogKey(this, key); }
 
 bool prefs::Event_CancelClose(bool appQuitting) {
+  // The save's own changes need no following.
+  mWatch.reset();
   if (!appQuitting && !dontSave) SaveChanges();
   return false;
 }

@@ -88,7 +88,12 @@ void prefs::LoadTab(int64_t index) {
   if (index == 8) prepareAdvanced();
   if (index == 9) preparePerformance();
   fillPane(index, true);
-  mFilled[size_t(index)] = {Pref::RecordBytes(), shownNow(*this)};
+  mFilled[size_t(index)] = {storeRecord(), shownNow(*this)};
+}
+
+std::string prefs::storeRecord() {
+  auto room = currentRoom();
+  return Pref::RecordBytes() + '\0' + (room ? room->sessionNick : std::string());
 }
 
 void prefs::fillPane(int64_t index, bool first) {
@@ -114,21 +119,21 @@ void prefs::fillPane(int64_t index, bool first) {
 }
 
 void prefs::OwnChange(const std::function<void()>& handler) {
-  const std::string before = Pref::RecordBytes();
+  const std::string before = storeRecord();
   handler();
-  const std::string after = Pref::RecordBytes();
+  const std::string after = storeRecord();
   if (after == before) return;
   for (auto& filled : mFilled)
     if (filled.record == before) filled.record = after;
 }
 
 // A setting changed elsewhere while the pane was open (a menu, a command, a reset, another
-// window) is not undone by the close: the pane is filled again from the store, and each
+// window, a rename of the shown connection) is not undone by the close: the pane is filled again from the store, and each
 // control the user changed since it was filled gets back what the user gave it.
 void prefs::followStore(int64_t index) {
   if (index < 0 || index >= int64_t(mFilled.size())) return;
   auto& filled = mFilled[size_t(index)];
-  if (Pref::RecordBytes() == filled.record) return;
+  if (storeRecord() == filled.record) return;
   const ShownMap before = shownNow(*this);
   std::vector<const fw::Control*> changed;
   for (const auto& [control, shown] : before)
@@ -138,7 +143,13 @@ void prefs::followStore(int64_t index) {
   ShownMap after = shownNow(*this);
   for (const fw::Control* control : changed)
     if (auto it = filled.shown.find(control); it != filled.shown.end()) after[control] = it->second;
-  filled = {Pref::RecordBytes(), std::move(after)};
+  filled = {storeRecord(), std::move(after)};
+}
+
+// The general pane shows the connection's name, so a rename by "~name" or a script is not
+// undone by the close.
+void prefs::followElsewhere() {
+  if (!iViewedTab.empty() && iViewedTab[0]) followStore(0);
 }
 
 void prefs::SaveChanges() {
