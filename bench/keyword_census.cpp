@@ -507,7 +507,8 @@ const ShapeRow kShapeRows[] = {
     {"SUBSTR", "no_letters_16MiB", "12", "ONES ONESPART SUBSTR POP"},
     {"STRINDEX", "no_letters_16MiB", "12", "ONES ONESPART STRINDEX POP"},
     {"EXPLODE", "no_letters_16MiB", "12", "ONES ONESPART EXPLODE POP"},
-    {"GREPSTR", "case_sensitive_near_16MiB", "lg", "AS16 NEAR16 GREPSTR POP"},
+    // The longest near-match pattern the search takes (a 16 KiB one is refused as too large).
+    {"GREPSTR", "case_sensitive_near_16MiB", "lf", "AS16 NEAR GREPSTR POP"},
     {"SUBSTR", "beyond_ascii", "ew", "ES ESPART SUBSTR POP"},
     {"STRINDEX", "beyond_ascii", "ew", "ES ESPART STRINDEX POP"},
     {"REPLACE", "beyond_ascii", "ew", R"z("z" ESPART ES REPLACE POP)z"},
@@ -663,8 +664,7 @@ void Census(benchmark::State& state, const std::string& keyword) {
 // Rates: processor time beside the work charged, for one call on an operand of a shape, so
 // that one shape's charge can be set against another's (a key stored against an element
 // made, an occurrence beyond ASCII against a byte searched). Reports the nanoseconds a
-// charged byte of work takes ("ns_per_work_byte"; the charges aim at about one), or for a
-// bare count that charges nothing, its nanoseconds a megabyte ("ms" over 16 is per MiB).
+// charged byte of work takes ("ns_per_work_byte"; the charges aim at about one).
 struct RateRow {
   const char* name;
   std::function<std::function<void()>()> prepare;  // made once, untimed; the call to time
@@ -686,21 +686,6 @@ const RateRow kRateRows[] = {
      }},
     {"HASHTOJSON/short_keys", [] {
        return [h = JSONzirn::parseZirn(ShortKeys(262144, true))] { benchmark::DoNotOptimize(JSONzirn::serialise(h.get())); };
-     }},
-    // REPLACEALL's count along 16 MiB: every character an occurrence, ASCII or beyond, and a
-    // part beyond ASCII that occurs nowhere (the text folded, no occurrence found).
-    {"REPLACEALL/ascii_every_char", [] {
-       return [t = std::string(16 << 20, 'x')] { benchmark::DoNotOptimize(fw::String::CountFields(t, "x")); };
-     }},
-    {"REPLACEALL/beyond_ascii_every_char", [] {
-       std::string t;
-       for (int i = 0; i < (8 << 20); ++i) t += "\xC3\xA9";
-       return [t] { benchmark::DoNotOptimize(fw::String::CountFields(t, "\xC3\xA9")); };
-     }},
-    {"REPLACEALL/beyond_ascii_none", [] {
-       std::string t;
-       for (int i = 0; i < (8 << 20); ++i) t += "\xC3\xA9";
-       return [t] { benchmark::DoNotOptimize(fw::String::CountFields(t, "\xD0\xB6")); };
      }},
 };
 void Rate(benchmark::State& state, const RateRow& row) {
@@ -730,8 +715,18 @@ struct CommandRateRow {
 std::string Doubled(const char* piece, int64_t bytes) {
   return std::string("X GLOBAL \"") + piece + "\" X = { X X & X = } { X STRLEN " + std::to_string(bytes) + " < } WHILE ";
 }
+// X: 4,096 "$1"; G: 4,096 "x", the text a search remembers as its first group.
+const std::string kMarkers = Doubled("$1", 8192) + R"z("x" G = { G G & G = } { G STRLEN 4096 < } WHILE )z";
 const CommandRateRow kCommandRateRows[] = {
     {"REGEXPREPLACE/16MiB_template", "T GLOBAL" + kOperands.at('T') + kOperands.at('M'), "T GLOBAL T REGEXPREPLACE POP"},
+    // A template of 4,096 "$1" filled with a remembered group of 4,096 characters: 16 MiB made.
+    {"GREPSUB/4096_markers", kMarkers + R"z(G "(x*)" GREPSTR POP )z", "X GLOBAL X GREPSUB POP"},
+    {"REGEXPREPLACE/4096_markers", kMarkers + R"z(G "(x*)" REGEXP POP )z", "X GLOBAL X REGEXPREPLACE POP"},
+    // REPLACEALL along 16 MiB: every character an occurrence, ASCII or beyond, and a part
+    // beyond ASCII that occurs nowhere (the text folded, no occurrence found).
+    {"REPLACEALL/ascii_every_char", Doubled("x", 16777216), R"z(X GLOBAL "z" "x" X REPLACEALL POP)z"},
+    {"REPLACEALL/beyond_ascii_every_char", Doubled("é", 8388608), R"z(X GLOBAL "z" "é" X REPLACEALL POP)z"},
+    {"REPLACEALL/beyond_ascii_none", Doubled("é", 8388608), R"z(X GLOBAL "z" "ж" X REPLACEALL POP)z"},
     {"DECODEURL/16MiB", "T GLOBAL" + kOperands.at('T'), "T GLOBAL T DECODEURL POP"},
     {"GREPSTR/16MiB_no_match", "T GLOBAL" + kOperands.at('T'), R"z(T GLOBAL T "y" GREPSTR POP)z"},
     // Values that make a token or a container each: empty objects and arrays, numbers.

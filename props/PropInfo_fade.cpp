@@ -68,21 +68,25 @@ std::shared_ptr<fw::Picture> PropInfo::BuildDimmedPicture(const std::shared_ptr<
   factor = std::clamp(factor, 0.0f, 1.0f);
   const float k = 1.0f - factor;
   const int64_t w = source->Width(), h = source->Height();
-  auto out = fw::Picture::New(w, h, 32);
   auto mask = source->Mask(false);  // held while its pixels are read
+  // At full strength without a mask every pixel keeps its own transparency: the copy would
+  // be the picture itself, millions of pixels made and read for nothing.
+  if (factor >= 1.0f && !mask) return source;
+  auto out = fw::Picture::New(w, h, 32);
   const uint32_t* mp = nullptr;
   try {
     if (mask) mp = mask->Pixels();
   } catch (...) {
     mp = nullptr;
   }
+  // A transparency's dimmed alpha, worked out once for each of the 256: a room's picture
+  // may have millions of pixels, and the painter makes these copies while a room waits.
+  uint32_t alphaOf[256];
+  for (int t = 0; t < 256; ++t)
+    alphaOf[t] = uint32_t(255 - std::clamp(int(double(t) + double(255 - t) * double(k)), 0, 255)) << 24;
   const uint32_t* src = source->Pixels();
   uint32_t* dst = out->PixelsForOverwrite();
-  for (int64_t i = 0; i < w * h; ++i) {
-    const int t = maskedTransparency(src[i], mp, i);
-    const int t2 = std::clamp(int(double(t) + double(255 - t) * double(k)), 0, 255);
-    dst[i] = (uint32_t(255 - t2) << 24) | (src[i] & 0xFFFFFF);
-  }
+  for (int64_t i = 0; i < w * h; ++i) dst[i] = alphaOf[maskedTransparency(src[i], mp, i)] | (src[i] & 0xFFFFFF);
   return out;
 }
 
@@ -103,15 +107,16 @@ std::shared_ptr<fw::Picture> PropInfo::BuildBrightenedPicture(const std::shared_
   } catch (...) {
     mp = nullptr;
   }
+  // Each channel's shifted value, worked out once for each of the 256.
+  uint8_t shifted[256];
+  for (int v = 0; v < 256; ++v) shifted[v] = uint8_t(std::clamp(v + step, 0, 255));
   const uint32_t* src = source->Pixels();
   uint32_t* dst = out->PixelsForOverwrite();
   for (int64_t i = 0; i < w * h; ++i) {
     const uint32_t p = src[i];
     const int t = maskedTransparency(p, mp, i);
-    const uint32_t r = uint32_t(std::clamp(int((p >> 16) & 255) + step, 0, 255));
-    const uint32_t g = uint32_t(std::clamp(int((p >> 8) & 255) + step, 0, 255));
-    const uint32_t b = uint32_t(std::clamp(int(p & 255) + step, 0, 255));
-    dst[i] = (uint32_t(255 - t) << 24) | (r << 16) | (g << 8) | b;
+    dst[i] = (uint32_t(255 - t) << 24) | (uint32_t(shifted[(p >> 16) & 255]) << 16) |
+             (uint32_t(shifted[(p >> 8) & 255]) << 8) | shifted[p & 255];
   }
   return out;
 }

@@ -289,32 +289,43 @@ std::string RegExMatch::Fill(std::string_view subject, const std::vector<Group>&
     const Group& g = groups[static_cast<size_t>(n)];
     return g.start < 0 ? std::string_view() : subject.substr(static_cast<size_t>(g.start), static_cast<size_t>(g.length));
   };
-  std::string out;
-  for (size_t i = 0; i < t.size(); ++i) {
-    char c = t[i];
-    if (c == '\\' && i + 1 < t.size()) {
-      size_t next = String::detail::NextChar(t, i + 1);
-      out.append(t.substr(i + 1, next - i - 1));
-      i = next - 1;
-    } else if (c == '$' && i + 1 < t.size() && t[i + 1] >= '0' && t[i + 1] <= '9') {
-      // One digit, or two when that names a group this pattern has ("$12" with 12 groups).
-      int64_t n = t[i + 1] - '0';
-      size_t used = 1;
-      if (i + 2 < t.size() && t[i + 2] >= '0' && t[i + 2] <= '9' && n * 10 + (t[i + 2] - '0') < count) {
-        n = n * 10 + (t[i + 2] - '0');
-        used = 2;
+  // Two walks of the template: the first sizes the result, the second writes it into memory
+  // taken once, so a short template naming a long group many times makes its text once.
+  auto walk = [&](auto&& put) {
+    size_t made = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+      char c = t[i];
+      if (c == '\\' && i + 1 < t.size()) {
+        size_t next = String::detail::NextChar(t, i + 1);
+        made += put(t.substr(i + 1, next - i - 1));
+        i = next - 1;
+      } else if (c == '$' && i + 1 < t.size() && t[i + 1] >= '0' && t[i + 1] <= '9') {
+        // One digit, or two when that names a group this pattern has ("$12" with 12 groups).
+        int64_t n = t[i + 1] - '0';
+        size_t used = 1;
+        if (i + 2 < t.size() && t[i + 2] >= '0' && t[i + 2] <= '9' && n * 10 + (t[i + 2] - '0') < count) {
+          n = n * 10 + (t[i + 2] - '0');
+          used = 2;
+        }
+        if (n < count) {
+          // A short template may name a long group many times over.
+          const std::string_view g = group(n);
+          if (g.size() > maxBytes - std::min(made, maxBytes)) throw OutOfBoundsException("replacement too long");
+          made += put(g);
+        }
+        i += used;
+      } else {
+        made += put(t.substr(i, 1));
       }
-      if (n < count) {
-        // A short template may name a long group many times over.
-        const std::string_view g = group(n);
-        if (g.size() > maxBytes - std::min(out.size(), maxBytes)) throw OutOfBoundsException("replacement too long");
-        out += g;
-      }
-      i += used;
-    } else {
-      out += c;
     }
-  }
+    return made;
+  };
+  std::string out;
+  out.reserve(walk([](std::string_view piece) { return piece.size(); }));
+  walk([&](std::string_view piece) {
+    out.append(piece);
+    return piece.size();
+  });
   return out;
 }
 

@@ -137,25 +137,44 @@ void GREPSTRCommand::execute(ZirnExecutionContext& ctx) {
   ctx.stack->Push(ZirnUtil::integerResult(found ? 1 : 0));
 }
 
+// The markers $0 to $9 that `text` holds, as bits, found in one walk that the run pays for.
+unsigned markersIn(const std::string& text) {
+  ZirnMemory::addReading(text.size());
+  unsigned found = 0;
+  for (size_t at = text.find('$'); at != std::string::npos && at + 1 < text.size(); at = text.find('$', at + 1))
+    if (text[at + 1] >= '0' && text[at + 1] <= '9') found |= 1u << (text[at + 1] - '0');
+  return found;
+}
+
 void GREPSUBCommand::execute(ZirnExecutionContext& ctx) {
   std::string text = popText(ctx);
   const std::shared_ptr<fw::RegExMatch> match = ctx.manager->grepMatchData;
   if (match) {
     // Each pass works on the previous pass's text, so inserted text meets the higher markers.
+    // The text is walked again only after a pass that changed it, and each pass's result is
+    // sized before it is written: a short template naming a long group makes its text once.
+    unsigned markers = markersIn(text);
     for (int i = 0; i <= 9; ++i) {
+      if (!(markers & (1u << i))) continue;
       const char marker[2] = {'$', static_cast<char>('0' + i)};
       const std::string_view markerView(marker, 2);
-      if (text.find(markerView) == std::string::npos) continue;
       const std::string group = i < match->SubExpressionCount() ? match->SubExpressionString(i) : std::string();
+      size_t count = 0;
+      for (size_t at = text.find(markerView); at != std::string::npos; at = text.find(markerView, at + 2)) ++count;
+      ZirnMemory::addReading(text.size());
+      // Markers in inserted groups multiply pass by pass: stop before memory runs out. (The
+      // count is at most half the text's bytes, so the size cannot overflow.)
+      const size_t size = text.size() - 2 * count + count * group.size();
+      if (size > ZirnUtil::kMaxTextResult) throw ZirnError("Text too long", -1);
       std::string out;
+      out.reserve(size);
       size_t from = 0;
-      for (size_t at; (at = text.find(markerView, from)) != std::string::npos; from = at + 2) {
+      for (size_t at; (at = text.find(markerView, from)) != std::string::npos; from = at + 2)
         out.append(text, from, at - from).append(group);
-        // Markers in inserted groups multiply pass by pass: stop before memory runs out.
-        if (out.size() > ZirnUtil::kMaxTextResult) throw ZirnError("Text too long", -1);
-      }
       out.append(text, from, std::string::npos);
+      ZirnMemory::addWork(int64_t(out.size()));
       text = std::move(out);
+      markers = markersIn(text);
     }
   }
   ctx.stack->Push(ZirnUtil::stringResult(std::move(text)));

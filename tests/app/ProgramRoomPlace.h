@@ -33,10 +33,21 @@ struct RoomPlace {
   double scaleX { 1 }, scaleY { 1 };
 
   // Both clicks; false when either sent no place or the scale makes no sense.
+  // On a loaded machine the view may still be settling (moved by a few pixels) between the
+  // clicks: the pair is clicked again until both land where they did, which leaves the own
+  // avatar at the second point as before.
   bool Locate(kc_test::XPointer& pointer, unsigned long window, kc_test::ScriptedServer& server) {
     first = ClickAndLocate(pointer, window, server, kFirst);
     second = ClickAndLocate(pointer, window, server, kSecond);
-    if (!first || !second) return false;
+    for (int round = 0; round < 5 && first && second; ++round) {
+      const std::optional<RoomPoint> firstAgain = ClickAndLocate(pointer, window, server, kFirst);
+      const std::optional<RoomPoint> secondAgain = ClickAndLocate(pointer, window, server, kSecond);
+      const bool same = firstAgain && secondAgain && firstAgain->x == first->x && firstAgain->y == first->y &&
+                        secondAgain->x == second->x && secondAgain->y == second->y;
+      first = firstAgain;
+      second = secondAgain;
+      if (same) break;
+    }
     scaleX = double(second->x - first->x) / (kSecond.x - kFirst.x);
     scaleY = double(second->y - first->y) / (kSecond.y - kFirst.y);
     return scaleX > 0.2 && scaleY > 0.2;

@@ -74,18 +74,23 @@ protected:
   }
   // Opens the bag window from the toolbar and waits until it shows the three props.
   std::optional<kc_test::XObserver::WindowId> OpenBagFromToolbar() {
-    std::optional<std::pair<int, int>> at;
-    if (!WaitFor([&] { return (at = BagButton()).has_value(); }, 15000)) return std::nullopt;
-    if (!x.Click(*window, at->first, at->second)) return std::nullopt;
     std::optional<kc_test::XObserver::WindowId> bag;
-    if (!WaitFor([&] { return (bag = x.MappedWindowTitled(run.pid, "Prop Bag")).has_value(); }, 15000)) return std::nullopt;
+    // A loaded machine may still be laying the toolbar out when the button is first found, so
+    // a click that opened nothing is given again where the button is found then.
+    for (int attempt = 0; attempt < 3 && !bag; ++attempt) {
+      std::optional<std::pair<int, int>> at;
+      if (!WaitFor([&] { return (at = BagButton()).has_value(); }, 15000)) return std::nullopt;
+      if (!x.Click(*window, at->first, at->second)) return std::nullopt;
+      WaitFor([&] { return (bag = x.MappedWindowTitled(run.pid, "Prop Bag")).has_value(); }, 10000);
+    }
+    if (!bag) return std::nullopt;
     std::optional<kc_test::XObserver::Image> shot;
     const bool drawn = WaitFor(
         [&] {
           shot = x.Grab(*bag);
           return shot && shows(*shot, kProps[0]) && shows(*shot, kProps[1]) && shows(*shot, kProps[2]);
         },
-        15000);
+        30000);
     if (shot && (!drawn || std::getenv("KC_KEEP_SHOTS"))) shot->WritePPM("/tmp/w67-bagwindow.ppm");
     if (!drawn) return std::nullopt;
     return bag;

@@ -153,6 +153,9 @@ TEST_F(ProgramScriptLimits, ShapedOperandsEndWithinHalfASecond) {
       R"z("x "S={S S&S=}{S STRLEN 1048576<}WHILE{S STRTOATOM POP}{1}WHILE)z",
       R"z("{} "S={S S&S=}{S STRLEN 1048576<}WHILE{S STRTOATOM POP}{1}WHILE)z",
       R"z("\"\" "S={S S&S=}{S STRLEN 1048576<}WHILE{S STRTOATOM POP}{1}WHILE)z",
+      // A template of 4,096 "$1" filled with a remembered group of 4,096 characters, in loops.
+      R"z("x"G={G G&G=}{G STRLEN 4096<}WHILE G"(x*)"GREPSTR POP"$1"T={T T&T=}{T STRLEN 8192<}WHILE{T GREPSUB POP}{1}WHILE)z",
+      R"z("x"G={G G&G=}{G STRLEN 4096<}WHILE G"(x*)"REGEXP POP"$1"T={T T&T=}{T STRLEN 8192<}WHILE{T REGEXPREPLACE POP}{1}WHILE)z",
   };
   int16_t id = 80;
   for (const char* script : scripts) {

@@ -28,6 +28,9 @@ std::string LettersX(int doublings) {
   return "\"x\" T = 0 K = { T T & T = K ++ } { K " + std::to_string(doublings) + " < } WHILE ";
 }
 
+// M: 4,096 "$1"; G: 4,096 letters x.
+const std::string kMarkers = R"z("$1" M = { M M & M = } { M STRLEN 8192 < } WHILE "x" G = { G G & G = } { G STRLEN 4096 < } WHILE )z";
+
 }  // namespace
 
 class KeywordCharges : public HostTest {
@@ -99,6 +102,10 @@ TEST_F(KeywordCharges, LoopsEndAtTheStepLimitAfterTheirWorksWorth) {
       {"REGEXPREPLACE", LettersX(20) + R"z(T "(x)" GREPSTR POP )z", "T REGEXPREPLACE POP",
        (1 << 20) * ZirnMemory::kCharacterWalk / kChargeStep},
       {"GREPSTR", LettersX(20), R"z(T "y" GREPSTR POP)z", (1 << 20) * ZirnMemory::kCharacterWalk / kChargeStep},
+      // 4,096 markers filled with a group of 4,096 letters: 16 MiB written, then made a token.
+      {"GREPSUB of many markers", kMarkers + R"z(G "(x*)" GREPSTR POP )z", "M GREPSUB POP", 2 * (16 << 20) / kChargeStep},
+      {"REGEXPREPLACE of many markers", kMarkers + R"z(G "(x*)" REGEXP POP )z", "M REGEXPREPLACE POP",
+       2 * (16 << 20) / kChargeStep},
       {"ADDPIC", LettersX(20), "T 5 ADDPIC", (1 << 20) * ZirnMemory::kHostTextReading / kChargeStep},
       {"SETCOLOR", "", "I 2 % 3 + SETCOLOR", ZirnMemory::kAvatarRedrawBytes / kChargeStep},
       {"SETFACE", "", "I 2 % 3 + SETFACE", ZirnMemory::kAvatarRedrawBytes / kChargeStep},
@@ -229,6 +236,12 @@ TEST_F(KeywordCharges, HandMadeScriptsEndWithinHalfASecond) {
        R"z("\"\" "S={S S&S=}{S STRLEN 1048576<}WHILE{S STRTOATOM POP}{1}WHILE)z", true, ZirnManager::kMaxSteps},
       {"STRTOATOM of 1 MiB of blocks", R"z("{} "S={S S&S=}{S STRLEN 1048576<}WHILE{S STRTOATOM POP}{1}WHILE)z", false, 0,
        kOutOfMemory},
+      // A template of 4,096 "$1" filled with a remembered group of 4,096 characters: each
+      // fill makes 16 MiB.
+      {"GREPSUB of 4,096 markers in a loop",
+       kMarkers + R"z(G "(x*)" GREPSTR POP { M GREPSUB POP } { 1 } WHILE)z", true, ZirnManager::kMaxSteps},
+      {"REGEXPREPLACE of 4,096 markers in a loop",
+       kMarkers + R"z(G "(x*)" REGEXP POP { M REGEXPREPLACE POP } { 1 } WHILE)z", true, ZirnManager::kMaxSteps},
       {"STRTOATOM of 256 KiB of blocks in a loop",
        R"z("{} "S={S S&S=}{S STRLEN 262144<}WHILE{S STRTOATOM POP}{1}WHILE)z", true, ZirnManager::kMaxSteps},
   };

@@ -146,6 +146,9 @@ TEST(PropShading, DimmingKeepsTheShareOfOpacityAndFoldsTheMaskIn) {
     EXPECT_EQ(out->Pixels()[0] & 0xFFFFFF, 0x123456u);
   }
   EXPECT_FALSE(PropInfo::BuildDimmedPicture(nullptr, 0.5f));
+  // At full strength without a mask nothing changes: the picture itself, not a copy of it.
+  auto plain = onePixel(0x80123456u);
+  EXPECT_EQ(PropInfo::BuildDimmedPicture(plain, 1.0f), plain);
 }
 
 TEST(PropShading, BrighteningAddsTheStepAndAZeroStepGivesTheSameObject) {

@@ -37,6 +37,8 @@ void REGEXPREPLACECommand::execute(ZirnExecutionContext& ctx) {
   } catch (const fw::OutOfBoundsException&) {  // a short template naming a long group often
     throw ZirnError("Text too long", -1);
   }
+  // The fill writes its result before the token holding it is made: each is work of its own.
+  ZirnMemory::addWork(int64_t(filled.size()));
   ctx.stack->Push(ZirnUtil::stringResult(std::move(filled)));
 }
 

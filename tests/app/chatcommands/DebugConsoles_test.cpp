@@ -158,9 +158,11 @@ TEST_F(DebugConsolesTest, HistoryBatchesPauseSearchAndSave) {
   const int64_t before = c->txtLog()->Length();
   for (int i = 0; i < 600; ++i) c->Log("line " + std::to_string(i), fw::Color::RGB(0, 0, 255));
   EXPECT_EQ(c->txtLog()->Length(), before) << "nothing drawn before the flush";
-  shown(c, "line 599");
+  // Read before the loop runs again: the program's own lines (a slow turn's stall note on a
+  // loaded machine) may follow them into the history once it does.
   ASSERT_EQ(c->Entries().size(), DebugConsole::kHistory);
   EXPECT_NE(c->Entries().front().find("line 100"), std::string::npos) << "the 501st line drops the first";
+  shown(c, "line 599");
 
   c->btnPause_Action(*c->btnPause());
   EXPECT_EQ(c->btnPause()->Caption(), "Resume");
