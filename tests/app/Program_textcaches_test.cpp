@@ -115,4 +115,49 @@ TEST_F(ProgramTextCaches, LongNewStrokeTextsKeepMemoryFlatAndGiveItBackWhenTheRo
   CloseAndExpectCleanEnd();
 }
 
+// A spot's font set to a new name of 1 MiB before each measure of its name, five a line of
+// the visitor's: the names are cut where they are taken, so the fonts and wrapped lines kept
+// by name stay small, memory stays flat and goes back once the room is left, and the spot's
+// text measures as it does in a font of a short name.
+TEST_F(ProgramTextCaches, ASpotsNewMegabyteFontNamesKeepMemoryFlatAndMeasureAsBefore) {
+  const std::string name = "\"0123456789abcdef\" N = 0 J = { N N & N = J ++ } { J 16 < } WHILE ";
+  const std::string size = "0 0 ME GETSPOTTEXTSIZE H = W = T = L = ";
+  EnterRoom(70, "Typeset",
+            { "ON INCHAT { " + name + "0 0 0 0 0 12 0 0 \"F\" ME SETSPOTFONT " + size +
+              "\"short \" W ITOA & \" \" & H ITOA & SAY "
+              "0 I = { 0 0 0 0 0 12 0 0 \"F\" I ITOA & CHATSTR & N & ME SETSPOTFONT " + size +
+              "I ++ } { I 5 < } WHILE \"long \" W ITOA & \" \" & H ITOA & SAY }" });
+  server.Send(Message(T("nprs"), Occupant(kVisitorId, 300, 330, "Visitor"), kVisitorId, false));
+  ASSERT_TRUE(PingAnswered());
+  const int64_t base = ResidentNow();
+  int64_t warm = 0;
+  std::string measured;
+  for (int line = 0; line < 60; ++line) {
+    server.Send(Message(T("talk"), "line" + std::to_string(line) + '\0', kVisitorId, false));
+    ASSERT_TRUE(PingAnswered(kPingSeconds)) << "a ping behind line " << line << " waited too long";
+    if (line == 0) {
+      ASSERT_TRUE(WaitFor([&] {
+        for (const std::string& said : Said(server.Received()))
+          if (said.rfind("long ", 0) == 0) measured = said;
+        return !measured.empty();
+      }, 30000)) << ReadText(run.SessionLog());
+      warm = ResidentNow();
+    }
+  }
+  const auto said = Said(server.Received());
+  const auto shortName = std::find_if(said.begin(), said.end(), [](const std::string& s) { return s.rfind("short ", 0) == 0; });
+  ASSERT_NE(shortName, said.end());
+  EXPECT_EQ(measured.substr(5), shortName->substr(6)) << "a long font's name measures otherwise";
+  EXPECT_NE(measured, "long 0 0");
+  const int64_t full = ResidentNow();
+  EnterRoom(71, "Hall", { "ON ENTER { \"arrived\" SAY }" });
+  ASSERT_TRUE(SaidLine("arrived"));
+  if (kc_test::kResidentSizeMeaningful) {
+    EXPECT_LT(full - warm, kFlatKiB) << "resident memory grew with the font names";
+    const int64_t left = ResidentBackTo(base, kGivenBackKiB);
+    EXPECT_LT(left - base, kGivenBackKiB) << "the font names of the room left are still held";
+  }
+  CloseAndExpectCleanEnd();
+}
+
 }  // namespace
