@@ -1,7 +1,7 @@
 // Drawing costs that a room frame pays: props composited into the buffer, a full fill,
 // text measuring one name or one character at a time, reading pixels after drawing, and a
 // curved outline reaching millions of pixels past the buffer, cut down before it is drawn,
-// and text in fonts a room names anew.
+// and text in fonts and texts a room names anew.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -117,5 +117,28 @@ void BM_TextInRotatingFonts(benchmark::State& state) {
   benchmark::DoNotOptimize(buffer.NativeSurface());
 }
 BENCHMARK(BM_TextInRotatingFonts)->Arg(64)->Arg(1024);
+
+// Texts of 1,000 bytes measured and drawn in turn, as many as the shaped lines kept may hold
+// by their bytes (range 16) or more (range 64): past the bound every line is shaped again.
+void BM_TextInRotatingLongTexts(benchmark::State& state) {
+  fw::Picture buffer(200, 40);
+  auto g = buffer.Graphics();
+  const int count = int(state.range(0));
+  std::vector<std::string> texts;
+  for (int i = 0; i < count; ++i) {
+    std::string text = "Painted " + std::to_string(i) + " ";
+    while (text.size() < 1000) text += "and so on ";
+    texts.push_back(text.substr(0, 1000));
+  }
+  int next = 0;
+  for (auto _ : state) {
+    const std::string& text = texts[size_t(next)];
+    next = (next + 1) % count;
+    benchmark::DoNotOptimize(g->TextWidth(text));
+    g->DrawString(text, 2, 30);
+  }
+  benchmark::DoNotOptimize(buffer.NativeSurface());
+}
+BENCHMARK(BM_TextInRotatingLongTexts)->Arg(16)->Arg(64);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/base/TextCacheBytes.h"
 #include "platform/draw/Graphics.h"
 
 void MyGraphics::fontSetUp(fw::Graphics& g) const {
@@ -84,6 +85,13 @@ struct WrapKeyHash {
 
 constexpr size_t kMaxWraps = 256;
 
+// The texts a wrap is kept by and its lines: a spot's name may be as long as a room likes.
+size_t keptBytes(const WrapKey& k, const Wrapped& w) {
+  size_t bytes = k.font.size() + k.text.size() + 128;
+  for (const std::string& line : w.lines) bytes += line.size() + sizeof(std::string);
+  return bytes;
+}
+
 Wrapped wrapAt(fw::Graphics& g, std::string_view text, float width) {
   Wrapped w;
   w.narrowestBroken = std::numeric_limits<double>::infinity();
@@ -153,14 +161,22 @@ std::vector<std::string> MyGraphics::WrapTextLinesMac(fw::Graphics& g, const std
   if (text.empty()) return {};
   if (width <= 0) return {text};
   static std::unordered_map<WrapKey, Wrapped, WrapKeyHash> wraps;
+  static fw::TextCacheBytes wrapBytes;
   WrapKey key{ g.TextFont(), g.TextSize(), g.Bold(), g.Italic(), text };
   if (auto it = wraps.find(key); it != wraps.end()) {
     const Wrapped& w = it->second;
     if (w.widestKept <= double(width) && double(width) < w.narrowestBroken) return w.lines;
+    wrapBytes.Release(keptBytes(it->first, w));
+    wraps.erase(it);
   }
   Wrapped w = wrapAt(g, text, width);
-  if (wraps.size() >= kMaxWraps) wraps.clear();
   auto lines = w.lines;
-  wraps.insert_or_assign(std::move(key), std::move(w));
+  auto dropAll = [&] {
+    wraps.clear();
+    wrapBytes.Release(wrapBytes.Held());
+  };
+  if (wraps.size() >= kMaxWraps) dropAll();
+  const size_t bytes = keptBytes(key, w);
+  if (wrapBytes.Admit(bytes, dropAll)) wraps.emplace(std::move(key), std::move(w));
   return lines;
 }

@@ -66,7 +66,7 @@ void PENBACKCommand::execute(ZirnExecutionContext&) { M::PENFRONT = false; }
 
 // The name travels with a length byte: a longer one is kept to 255 bytes, whole characters.
 void PENFONTCommand::execute(ZirnExecutionContext& ctx) {
-  M::PENFONT = fw::CutUTF8(PopText(ctx), KeldarSocket::kMaxDrawFontBytes);
+  M::PENFONT = KeldarSocket::CutFontName(PopText(ctx));
 }
 
 void PENBOLDCommand::execute(ZirnExecutionContext& ctx) { M::PENBOLD = PopTruth(ctx); }

@@ -73,6 +73,10 @@ public:
   static constexpr int64_t kMaxDrawPoints = 8187;
   // A text stroke's font name travels with a length byte.
   static constexpr size_t kMaxDrawFontBytes = 255;
+  // A font name from outside (a room's script, another user's stroke) as it is kept: cut to
+  // what that byte holds, at a character boundary, and never cut to nothing, so the fonts
+  // and wrapped lines kept by name hold short keys and a name keeps its meaning.
+  static std::string CutFontName(std::string_view name);
   virtual void sendDraw(bool fill, bool front, fw::Color penColor, int64_t penSize,
                         const std::vector<int64_t>& points, uint8_t penAlpha, uint8_t fillAlpha,
                         fw::Color fillColor);

@@ -5,6 +5,12 @@
 #include "platform/base/TextEncoding.h"
 #include "wire/KeldarSocketHooks.h"
 
+std::string KeldarSocket::CutFontName(std::string_view name) {
+  std::string cut = fw::CutUTF8(name, kMaxDrawFontBytes);
+  if (cut.empty() && !name.empty()) cut = name.substr(0, kMaxDrawFontBytes);  // no character starts in it
+  return cut;
+}
+
 namespace {
 
 // The stroke's length field (from offset 22) is 16 bits: 29 bytes of text stroke head and
@@ -35,7 +41,7 @@ struct TextParts {
   std::string font, text;
 };
 TextParts textParts(const std::string& font, const std::string& text) {
-  TextParts p { fw::CutUTF8(font, KeldarSocket::kMaxDrawFontBytes), {} };
+  TextParts p { KeldarSocket::CutFontName(font), {} };
   p.text = fw::CutUTF8(text, kMaxTextStrokeBytes - p.font.size());
   return p;
 }

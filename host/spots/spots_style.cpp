@@ -5,6 +5,7 @@
 
 #include "host/spots/SpotCommandFrame.h"
 #include "script/engine/ZirnMemory.h"
+#include "wire/KeldarSocket.h"
 
 using namespace SpotFrame;
 
@@ -157,7 +158,7 @@ void SetSpotFont(ZirnExecutionContext& c) {
   spot->fontSize = size > kMaxFontPoints ? kMaxFontPoints : size;  // 0 or less draws at 12
   spot->fontPad = Coordinate(pad);
   spot->fontColor = colour;
-  spot->fontName = font;
+  spot->fontName = KeldarSocket::CutFontName(font);
   spot->prepDraw(true);
   if (TheRoom* r = Room(c)) r->PAINTnowAtMostOncePerPeriod();
 }

@@ -92,6 +92,11 @@ public:
   // kMaxFonts.
   static constexpr size_t kMaxFonts = 256;
   static size_t CachedFonts();
+  // What the lines kept shaped for drawing are charged, in bytes: at most 8 MiB, a line
+  // charged 256 bytes a byte of its text; a longer text is shaped anew when drawn.
+  static size_t ShapedLineBytes();
+  // Lets every kept line go, as when the room whose texts they were is left.
+  static void ForgetShapedLines();
   double TextAscent() const;                      // baseline below a line's top
   double TextHeight() const;                      // one line's height
   // Text with its first baseline at (x, y). wrapWidth > 0 wraps at words (a word longer

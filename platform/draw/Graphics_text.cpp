@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/TextCacheBytes.h"
 #include "platform/draw/Fonts.h"
 #include "platform/draw/GraphicsImpl.h"
 
@@ -46,14 +47,24 @@ struct FontEntry {
 namespace {
 
 constexpr size_t kMaxCachedWidths = 20000;
-// What the measured texts of every entry may hold together: texts are keys.
-constexpr size_t kMaxCachedWidthBytes = size_t(8) << 20;
 constexpr size_t kWidthOverhead = 64;
 
-size_t& cachedWidthBytes() {
-  static size_t bytes = 0;
+// What the measured texts of every entry may hold together: texts are keys.
+TextCacheBytes& cachedWidthBytes() {
+  static TextCacheBytes bytes;
   return bytes;
 }
+
+// What the shaped lines of every drawing context may hold together. A line is charged what
+// its layout may keep: Pango holds up to about 190 bytes a byte of text (lines of a
+// character or two, or scripts of both directions in turn), and a KiB for the layout.
+TextCacheBytes& shapedLineBytes() {
+  static TextCacheBytes bytes;
+  return bytes;
+}
+size_t shapedBytes(std::string_view text) { return text.size() * 256 + 1024; }
+// A text whose layout is never kept: the scratch layout lets it go once drawn.
+bool tooLongToKeep(std::string_view text) { return shapedBytes(text) > shapedLineBytes().Bound() / 16; }
 
 void forgetShapedLines(uint64_t serial);
 
@@ -141,7 +152,7 @@ FontEntry& measured(FontEntry& e) {
 }
 
 void clearWidths(FontEntry& e) {
-  cachedWidthBytes() -= e.widthBytes;
+  cachedWidthBytes().Release(e.widthBytes);
   e.widthBytes = 0;
   e.widths.clear();
 }
@@ -161,7 +172,7 @@ void setLayoutText(PangoLayout* layout, std::string_view text) {
 
 FontEntry::~FontEntry() {
   forgetShapedLines(serial);
-  cachedWidthBytes() -= widthBytes;
+  cachedWidthBytes().Release(widthBytes);
   if (layout) g_object_unref(layout);
   if (desc) pango_font_description_free(desc);
 }
@@ -186,14 +197,15 @@ double Graphics::TextWidth(std::string_view text) const {
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
   double width = double(logical.width) / PANGO_SCALE;
+  pango_layout_set_text(layout, "", 0);  // a font's layout would keep the last text's lines
   const size_t bytes = text.size() + kWidthOverhead;
-  if (bytes > kMaxCachedWidthBytes / 16) return width;  // a long text is rarely measured again
+  if (!cachedWidthBytes().Admit(bytes, [] {
+        for (auto& other : fontCache().order) clearWidths(*other);
+      }))
+    return width;
   if (e.widths.size() >= kMaxCachedWidths) clearWidths(e);
-  if (cachedWidthBytes() + bytes > kMaxCachedWidthBytes)
-    for (auto& other : fontCache().order) clearWidths(*other);
   e.widths.emplace(std::string(text), width);
   e.widthBytes += bytes;
-  cachedWidthBytes() += bytes;
   return width;
 }
 
@@ -216,12 +228,15 @@ struct DrawingContext {
   std::unordered_map<uint64_t, std::unordered_map<std::string, PangoLayout*, StringHash, std::equal_to<>>>
       lines;
   size_t lineCount = 0;
+  size_t lineBytes = 0;  // their charge in shapedLineBytes()
 
   void dropLines() {
     for (auto& [font, texts] : lines)
       for (auto& [text, layout] : texts) g_object_unref(layout);
     lines.clear();
     lineCount = 0;
+    shapedLineBytes().Release(lineBytes);
+    lineBytes = 0;
   }
   ~DrawingContext() {
     dropLines();
@@ -245,7 +260,11 @@ void forgetShapedLines(uint64_t serial) {
   for (auto& c : drawingContexts()) {
     auto it = c->lines.find(serial);
     if (it == c->lines.end()) continue;
-    for (auto& [text, layout] : it->second) g_object_unref(layout);
+    for (auto& [text, layout] : it->second) {
+      g_object_unref(layout);
+      shapedLineBytes().Release(shapedBytes(text));
+      c->lineBytes -= shapedBytes(text);
+    }
     c->lineCount -= it->second.size();
     c->lines.erase(it);
   }
@@ -285,14 +304,21 @@ PangoLayout* Graphics::Impl::layoutFor(const Graphics& g, std::string_view text,
   if (!limited && !g.underline_) {
     auto& texts = dc.lines[entry.serial];
     if (auto it = texts.find(text); it != texts.end()) return it->second;
-    if (dc.lineCount >= kMaxShapedLines) dc.dropLines();
-    PangoLayout* line = pango_layout_new(dc.context);
-    pango_layout_set_font_description(line, entry.desc);
-    setLayoutText(line, text);
-    pango_layout_set_wrap(line, PANGO_WRAP_WORD_CHAR);
-    dc.lines[entry.serial].emplace(std::string(text), line);
-    ++dc.lineCount;
-    return line;
+    const size_t bytes = shapedBytes(text);
+    // A line too long to keep is laid out on the scratch layout, as it draws the same.
+    if (shapedLineBytes().Admit(bytes, [] {
+          for (auto& c : drawingContexts()) c->dropLines();
+        })) {
+      if (dc.lineCount >= kMaxShapedLines) dc.dropLines();
+      PangoLayout* line = pango_layout_new(dc.context);
+      pango_layout_set_font_description(line, entry.desc);
+      setLayoutText(line, text);
+      pango_layout_set_wrap(line, PANGO_WRAP_WORD_CHAR);
+      dc.lines[entry.serial].emplace(std::string(text), line);
+      ++dc.lineCount;
+      dc.lineBytes += bytes;
+      return line;
+    }
   }
   if (!dc.scratch) dc.scratch = pango_layout_new(dc.context);
   PangoLayout* layout = dc.scratch;
@@ -316,7 +342,14 @@ void Graphics::DrawString(std::string_view text, double x, double y, double wrap
   PangoLayout* layout = impl_->layoutFor(*this, text, wrapWidth, condense);
   cairo_move_to(cr, x, y - double(pango_layout_get_baseline(layout)) / PANGO_SCALE);
   pango_cairo_show_layout(cr, layout);
+  if (tooLongToKeep(text)) pango_layout_set_text(layout, "", 0);  // only a scratch layout is this long
   cairo_new_path(cr);
+}
+
+size_t Graphics::ShapedLineBytes() { return shapedLineBytes().Held(); }
+
+void Graphics::ForgetShapedLines() {
+  for (auto& c : drawingContexts()) c->dropLines();
 }
 
 }  // namespace fw

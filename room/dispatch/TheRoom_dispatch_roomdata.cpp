@@ -8,6 +8,7 @@
 #include "core/StringUtils.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/TextEncoding.h"
+#include "platform/draw/Graphics.h"
 #include "props/decorations/DecorationManager.h"
 #include "props/PropCache.h"
 #include "room/embeds/WebViewService.h"
@@ -89,6 +90,8 @@ void TheRoom::clearroomForDispatch(bool all) {
     }
   Globals::StallMark("clearroom: spots torn down");
   draw.clear();
+  // The texts of the strokes and spots gone were shaped for drawing: those lines go too.
+  fw::Graphics::ForgetShapedLines();
   Rpropids.clear();
   Globals::CloseHelpTag();
   if (all) {

@@ -50,7 +50,7 @@ DrawInfo::DrawInfo(std::string record, bool little, int16_t command) {
     if (len < 21) return;
     int64_t L = data.u8(19);
     if (len < L + 20) return;
-    textfont = std::string(data.bytes.substr(20, size_t(L)));
+    textfont = KeldarSocket::CutFontName(data.bytes.substr(20, size_t(L)));  // within its length byte already
     const size_t from = size_t(L + 20);
     const size_t zero = data.bytes.find('\0', from);
     msg = std::string(data.bytes.substr(from, zero == std::string_view::npos ? std::string_view::npos : zero - from));

@@ -486,6 +486,50 @@ TEST(Graphics, FontsPastTheCacheGoAndTheirTextStillDrawsRight) {
   EXPECT_EQ(half(40), first[1]) << "the surface holding a dropped font";
 }
 
+// Texts from outside are endless and of any length: the lines kept shaped for drawing are
+// bounded by their bytes, a line too long to keep draws as a kept one does, and the lines
+// can be let go at once.
+TEST(Graphics, ShapedLinesKeptAreBoundedByTheirBytes) {
+  constexpr size_t kBound = size_t(8) << 20;
+  Picture pic(200, 24);  // one line of text: the rest falls below it
+  auto g = pic.Graphics();
+  g->SetForeColor(kInk);
+  auto pixels = [&] {
+    const uint32_t* px = pic.Pixels();
+    return std::vector<uint32_t>(px, px + pic.Width() * pic.Height());
+  };
+  Graphics::ForgetShapedLines();
+  EXPECT_EQ(Graphics::ShapedLineBytes(), 0u);
+  struct Shape {
+    const char* what;
+    std::string unit;
+  } shapes[] = { { "one word", "w" }, { "short lines", "ab\n" }, { "newlines", "\n" } };
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(s.what);
+    for (size_t i = 0; i < 300; ++i) {
+      std::string text = "Hg " + std::to_string(i) + " ";
+      while (text.size() < 1000) text += s.unit;
+      g->DrawString(text, 2, 20);
+      ASSERT_GT(Graphics::ShapedLineBytes(), 0u) << "a short text is kept";
+      ASSERT_LE(Graphics::ShapedLineBytes(), kBound) << "after " << i + 1 << " texts";
+    }
+  }
+  // A long text: not kept, drawn as a kept text of the same first line.
+  const std::string head = "Hg\nthe second line";
+  g->ClearRect(0, 0, 200, 24);
+  g->DrawString(head, 2, 20);
+  const auto kept = pixels();
+  const size_t held = Graphics::ShapedLineBytes();
+  g->ClearRect(0, 0, 200, 24);
+  std::string longText = head;
+  while (longText.size() < (64 << 10)) longText += "\nmore lines";
+  g->DrawString(longText, 2, 20);
+  EXPECT_EQ(Graphics::ShapedLineBytes(), held) << "a long text is kept";
+  EXPECT_EQ(pixels(), kept);
+  Graphics::ForgetShapedLines();
+  EXPECT_EQ(Graphics::ShapedLineBytes(), 0u);
+}
+
 TEST(Graphics, FontsMapTheProgramsNames) {
   auto families = fw::Fonts::FontFamilies();
   EXPECT_NE(std::find(families.begin(), families.end(), "DejaVu Sans"), families.end());
