@@ -1,7 +1,6 @@
 // Folders of the start-up: where the program and its data live, the move of an older data
 // folder, the shipped defaults, the address on the command line and the user's script.
 #include <cctype>
-#include <filesystem>
 
 #include "app/App.h"
 #include "app/StartupServices.h"
@@ -55,13 +54,8 @@ int64_t App::MigrateLegacyData() {
     if (!item.Exists()) continue;
     const fw::FolderItem target = UserSupport.Child(item.Name());
     if (target.IsNil() || target.Exists()) continue;
-    if (item.CopyTo(target)) {
-      ++copied;
-    } else {
-      // A half copy would pass for the whole at every later start and never be copied again.
-      std::error_code ignored;
-      std::filesystem::remove_all(target.NativePath(), ignored);
-    }
+    // A copy that fails part-way leaves nothing, so a later start copies the item whole.
+    if (item.CopyTo(target)) ++copied;
   }
   if (copied >= 1)
     Globals::DebugLogCat(Globals::USR,

@@ -278,10 +278,17 @@ bool FolderItem::CopyTo(const FolderItem& dest) {
   if (to == state().path) return fail(EEXIST);
   namespace fs = std::filesystem;
   std::error_code ec;
+  const bool wasThere = fs::exists(fs::symlink_status(to, ec));
   fs::copy(state().path, to,
            fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::copy_symlinks, ec);
-  if (ec) return fail(ec.value());
-  return succeed();
+  if (!ec) return succeed();
+  // A half copy would pass for the whole (a later copy skips a name that is there), so what
+  // this copy made goes again; an item that was there before is not this copy's to remove.
+  if (!wasThere) {
+    std::error_code ignored;
+    fs::remove_all(to, ignored);
+  }
+  return fail(ec.value());
 }
 
 bool FolderItem::Rename(const std::string& newName) {

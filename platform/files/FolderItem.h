@@ -73,7 +73,8 @@ public:
   // Into dest when dest is an existing folder, else to dest's path (an existing file there
   // is replaced in one rename). This item keeps referring to the old path.
   bool MoveTo(const FolderItem& dest);
-  // The same placement as MoveTo; folders are copied with their contents.
+  // The same placement as MoveTo; folders are copied with their contents. A copy that fails
+  // part-way to a place where nothing stood leaves nothing there.
   bool CopyTo(const FolderItem& dest);
   // A new name in the same folder; fails with 104 when that name is taken. This item then
   // refers to the new name.

@@ -79,6 +79,18 @@ int64_t ListTextNeededWidth(const ListBox& list, const std::string& text, bool h
   return tw + 6;
 }
 
+double ListCellTextWidth(const ListBox& list, const Graphics& cell, const std::string& text) {
+  auto* cr = reinterpret_cast<cairo_t*>(static_cast<intptr_t>(cell.Handle(1)));
+  if (!cr) return 0;
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  setFont(layout, list.FontFamily(), list.FontSize(), false);
+  pango_layout_set_text(layout, text.c_str(), -1);
+  PangoRectangle logical {};
+  pango_layout_get_extents(layout, nullptr, &logical);
+  g_object_unref(layout);
+  return double(logical.width) / PANGO_SCALE;
+}
+
 struct ListBox::Glue {
   static ListBox& self(gpointer p) { return *static_cast<ListBox*>(p); }
 

@@ -6,9 +6,13 @@
 
 namespace fw {
 
+class Graphics;
 class ListBox;
 
 int64_t ListTextNeededWidth(const ListBox& list, const std::string& text, bool heading = false);
+// The width of text as the list draws it in a cell (its own font, in points), measured on the
+// surface a cell paint hook was given, so that what stands after the text meets its end.
+double ListCellTextWidth(const ListBox& list, const Graphics& cell, const std::string& text);
 // What the list takes beside its cells: its scroll bar, while that shows.
 int64_t ListChromeWidth(const ListBox& list);
 

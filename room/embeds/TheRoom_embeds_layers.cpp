@@ -26,6 +26,8 @@ bool TheRoom::DoorInFrontOfEmbed(const DoorInfo*, int64_t doorIndex, int64_t emb
 
 void TheRoom::DrawDoorLayerInto(fw::Graphics& g, int64_t fromLayer, int64_t toLayer, int64_t embedIndex,
                                 bool inFront) {
+  // Clipped by the room's clip spots as the room painter draws them, so that a spot over an
+  // embed or under a see-through page looks as it does beside them.
   const auto clipSpots = ClipSpotsMac();
   for (size_t i = 0; i < door.size(); ++i) {
     const auto d = door[i];

@@ -148,27 +148,57 @@ TEST_F(ClassicUsersTest, UsersReadTheirRoomsNames) {
   EXPECT_EQ(c->userlist()->RowCount(), 4) << "no user message changes nothing";
 }
 
-// The punishment badges stand right after the name as the list draws it: measured in the
-// list's own font size, here 20 points, not a fixed 10.
+// The punishment badges stand right after the name as the shown list draws it, at the
+// list's default size and at 20 points: the badge's first column lies past the name's last
+// inked pixel, and close to it.
 TEST_F(ClassicUsersTest, BadgesFollowTheNameInTheListsOwnFontSize) {
   auto c = OpenClassic();
-  Pref::usersListFontSize = 20;
-  UsersPanel::ApplyListFontSize();
-  room->SetPunishGags(31, "paintgag");
-  c->listusers(UsersMsg({{31, 0, 1, "Wide Name"}}), std::nullopt);
-  ASSERT_EQ(c->userlist()->RowCount(), 1);
   auto sheet = UsersPanel::PunishPic();
   ASSERT_TRUE(sheet);
-  const int64_t w = 300, h = c->userlist()->RowHeight();
-  auto pic = fw::Picture::New(w, h, 32);
-  auto g = pic->Graphics();
-  c->userlist_CellTextPaint(*g, 0, 1, 4, 0);
-  auto probePic = fw::Picture::New(4, 4, 32);
-  auto probe = probePic->Graphics();
-  probe->SetTextSize(20);
-  const int64_t x0 = 4 + int64_t(std::ceil(probe->TextWidth("Wide Name"))) + 2 + 2, y0 = (h - 14) / 2;
-  const uint32_t centre = sheet->Pixels()[7 * sheet->Width() + 14 * UsersPanel::PunishIndex("paintgag") + 7];
-  EXPECT_EQ(pic->Pixels()[(y0 + 7) * w + x0 + 7] & 0xFFFFFF, centre & 0xFFFFFF) << "no badge after the 20-point name";
+  const int64_t cell = 14 * UsersPanel::PunishIndex("paintgag");
+  XObserver x;
+  ASSERT_TRUE(x.Ok());
+  for (const int64_t size : {0, 20}) {
+    SCOPED_TRACE("list font size " + std::to_string(size));
+    Pref::usersListFontSize = size;
+    UsersPanel::ApplyListFontSize();
+    room->SetPunishGags(31, "paintgag");
+    c->listusers(UsersMsg({{31, 0, 1, "Pinned"}}), std::nullopt);
+    auto list = c->userlist();
+    ASSERT_EQ(list->RowCount(), 1);
+    const auto [left, top] = PlaceInWindow(*list);
+    const int x0 = int(left + list->ColumnWidth(0)), x1 = x0 + int(list->ColumnWidth(1));
+    const int y0 = int(top + list->RowHeight()), rh = int(list->RowHeight());
+    // The badge: where the sheet's opaque pixels of its cell stand, all of them; the name:
+    // the dark pixels of the row outside it.
+    int badge = -1, ink = -1;
+    RunLoopUntil([&] {
+      const auto id = x.MappedWindowTitled(getpid(), c->Title());
+      const auto img = id ? x.Grab(*id) : std::nullopt;
+      if (!img) return false;
+      badge = ink = -1;
+      const int by = y0 + (rh - 14) / 2;
+      for (int bx = x0; bx + 14 <= x1 && badge < 0; ++bx) {
+        bool all = true;
+        for (int py = 0; py < 14 && all; ++py)
+          for (int px = 0; px < 14 && all; ++px) {
+            const uint32_t p = sheet->Pixels()[size_t(py * sheet->Width() + cell + px)];
+            if (p >> 24 == 255) all = img->At(bx + px, by + py) == (p & 0xFFFFFF);
+          }
+        if (all) badge = bx;
+      }
+      for (int py = y0; py < y0 + rh; ++py)
+        for (int px = x0; px < x1; ++px) {
+          if (badge >= 0 && px >= badge && px < badge + 14 && py >= by && py < by + 14) continue;
+          const uint32_t p = img->At(px, py);
+          if ((p >> 16 & 255) + (p >> 8 & 255) + (p & 255) < 3 * 100) ink = std::max(ink, px);
+        }
+      return badge >= 0 && ink >= 0 && badge > ink;
+    }, 10000);
+    ASSERT_GE(badge, 0) << "no whole badge in the name's cell: the name drawn over it, or none";
+    EXPECT_GT(badge, ink) << "the badge stands over the name";
+    EXPECT_LE(badge, ink + 8) << "the badge stands away from the name";
+  }
   Pref::usersListFontSize = 0;
   UsersPanel::ApplyListFontSize();
 }

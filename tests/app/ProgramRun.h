@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +67,7 @@ public:
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+    if (fileSizeLimit > 0) return startLimited(program, argv, envp);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!stdoutFile.empty())
@@ -102,12 +104,39 @@ public:
   }
 
   fs::path profile;
+  // When set before Start, the program may write no file past this many bytes: a write past
+  // it fails, as on a full disk.
+  rlim_t fileSizeLimit { 0 };
   // More "NAME=value" entries for the program's environment, set before Start.
   std::vector<std::string> extraEnv;
   // When set before Start, the program's standard output and error go to these files.
   fs::path stdoutFile, stderrFile;
   pid_t pid { 0 };
   std::optional<int> exitStatus;
+
+private:
+  // A limit is the child's own to set, between the fork and the program: only calls safe
+  // there, and _exit when the program cannot run.
+  bool startLimited(const std::string& program, std::vector<char*>& argv, std::vector<char*>& envp) {
+    const std::string out = stdoutFile.string(), err = stderrFile.string();
+    const rlimit limit { fileSizeLimit, fileSizeLimit };
+    pid = fork();
+    if (pid == 0) {
+      if (!out.empty()) {
+        const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) dup2(fd, 1);
+      }
+      if (!err.empty()) {
+        const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) dup2(fd, 2);
+      }
+      signal(SIGXFSZ, SIG_IGN);
+      setrlimit(RLIMIT_FSIZE, &limit);
+      execve(program.c_str(), argv.data(), envp.data());
+      _exit(127);
+    }
+    return pid > 0;
+  }
 };
 
 // Runs fn with this process's preferences pointed at the profile's config folder, from

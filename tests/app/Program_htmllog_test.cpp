@@ -14,6 +14,8 @@
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramPixels.h"
 #include "tests/app/ProgramRun.h"
+#include "tests/app/ProgramOptions.h"
+#include "tests/support/WindowManagerRun.h"
 #include "tests/support/XPointer.h"
 
 namespace {
@@ -209,6 +211,68 @@ TEST_F(ProgramHtmlLogWindow, TheCloseBoxHidesTheWindowAndTellsIt) {
   const size_t first = text.find(live);
   EXPECT_NE(first, std::string::npos) << text;
   EXPECT_EQ(text.find(live, first + 1), std::string::npos) << "told more than once";
+  CloseAndExpectCleanEnd();
+}
+
+// Under a window manager, the log moved aside and Options opened over its left part: the
+// Log pane's text size, changed and taken with Return, redraws the whole log, the part that
+// Options did not cover too.
+class ProgramHtmlLogManaged : public ProgramHtmlLogWindow {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(wm.Failure(), "");
+    ProgramHtmlLogWindow::SetUp();
+  }
+  kc_test::WindowManagerRun wm;
+};
+
+TEST_F(ProgramHtmlLogManaged, ANewTextSizeRedrawsTheWholeLogBesideTheOptionsWindow) {
+  std::optional<kc_test::XObserver::WindowId> log;
+  ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 20000));
+  for (int i = 0; i < 12; ++i)
+    server.Send(Message(T("talk"), "line " + std::to_string(i) + " of the talk in the room" + '\0', kVisitorId, false));
+  ASSERT_TRUE(x.Move(*log, 900, 220) && x.Resize(*log, 360, 500));
+  auto prefs = clickOptions(x, run, window);
+  ASSERT_TRUE(prefs) << "Options did not open";
+  int px = 0, py = 0, pw = 0, ph = 0;
+  ASSERT_TRUE(x.ScreenRect(*prefs, px, py, pw, ph));
+  ASSERT_TRUE(x.Move(*prefs, 900 + 134 - pw, 150));
+  const Box inSight {150, 40, 350, 480};
+  std::optional<kc_test::XObserver::Image> before;
+  ASSERT_TRUE(WaitFor([&] {
+    int lx = 0, ly = 0, lw = 0, lh = 0, ox = 0, oy = 0, ow = 0, oh = 0;
+    if (!x.ScreenRect(*log, lx, ly, lw, lh) || !x.ScreenRect(*prefs, ox, oy, ow, oh)) return false;
+    if (lw < 350 || ox + ow <= lx + 100 || ox + ow >= lx + 150) return false;
+    before = SteadyImage(x, *log, inSight);
+    return before && !before->Uniform(inSight.left, inSight.top, inSight.right - inSight.left, inSight.bottom - inSight.top);
+  }, 20000)) << "the log was not placed beside the Options window with its lines";
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok());
+  // The Log pane: its row in the pane list takes the selection's colour.
+  const auto first = x.Grab(*prefs);
+  ASSERT_TRUE(first);
+  const uint32_t selected = first->At(150, 14);
+  ASSERT_TRUE(WaitFor([&] {
+    x.ParkPointer();
+    pointer.Click(*prefs, 60, 98);
+    return WaitFor([&] { auto now = x.Grab(*prefs); return now && now->At(150, 98) == selected; }, 3000);
+  }, 20000)) << "the Log pane was not chosen";
+  // The size popup's list: 20, below 13 by seven rows of 22 pixels. Return then takes it and
+  // closes Options.
+  ASSERT_TRUE(pointer.Click(*prefs, 590, 59));
+  const uint32_t pane = first->At(600, 342);
+  const auto listShown = [&] { auto now = x.Grab(*prefs); return now && now->At(600, 342) != pane; };
+  ASSERT_TRUE(WaitFor(listShown, 15000)) << "the size list did not open";
+  ASSERT_TRUE(pointer.Click(*prefs, 600, 342));
+  ASSERT_TRUE(WaitFor([&] { return !listShown(); }, 15000)) << "the size list stayed open";
+  ASSERT_TRUE(x.PressKey("Return"));
+  ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*prefs); }, 15000)) << "Return left Options open";
+  const bool redrawn = WaitFor([&] {
+    auto now = x.Grab(*log);
+    return now && now->Differences(*before, inSight.left, inSight.top, inSight.right - inSight.left,
+                                   inSight.bottom - inSight.top) > 200;
+  }, 15000);
+  EXPECT_TRUE(redrawn) << "the part of the log Options did not cover kept its small text";
   CloseAndExpectCleanEnd();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/files/AtomicSave.h"
 #include "platform/files/SpecialFolder.h"
 #include "tests/core/PrefTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -90,6 +91,41 @@ TEST_F(PrefFolder, OlderFolderIsCopiedInOnceWithoutReplacingNewerFiles) {
   Pref::ResetToInitialValues();
   Pref::LoadSavePrefs(true);
   EXPECT_FALSE(prefs().Child("Profile").Exists());
+}
+
+// A file whose copy fails part-way (the disk full) leaves no half copy, so the next start
+// copies it whole; a half "Settings" would also have stopped every later copy.
+TEST_F(PrefFolder, AFileWhoseCopyFailsPartWayIsCopiedWholeAtTheNextStart) {
+  Pref::homekeldar = "old.example:9998";
+  const std::string record = Pref::RecordBytes();
+  Pref::ResetToInitialValues();
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"Settings", record}, {"Profile", std::string(record.size(), 'p')}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fw::SetEnvironmentVariable("XDG_CONFIG_HOME", kc_test::FreshFolder("config").string());
+    Pref::ResetToInitialValues();
+    fw::FolderItem old = previous();
+    ASSERT_TRUE(old.CreateFolder());
+    put(old.Child("History"), "\x0cold.host:123");
+    put(old.Child("Settings"), record);
+    put(old.Child(c.name), c.bytes);
+    {
+      kc_test::FileSizeLimit limit(record.size() / 2);
+      EXPECT_THROW(Pref::LoadSavePrefs(true), fw::IOException);
+    }
+    EXPECT_EQ(contents(prefs().Child("History")), "\x0cold.host:123");
+    EXPECT_FALSE(prefs().Child(c.name).Exists()) << "a half copy was left";
+
+    Pref::ResetToInitialValues();
+    EXPECT_FALSE(Pref::LoadSavePrefs(true)) << "the record was read";
+    EXPECT_TRUE(contents(prefs().Child(c.name)) == c.bytes) << "not copied whole";
+    EXPECT_TRUE(contents(prefs().Child("Settings")) == record) << "the record was not copied whole";
+    EXPECT_EQ(Pref::homekeldar, "old.example:9998");
+  }
+  EXPECT_TRUE(messages.empty());
 }
 
 // A save written off the loop leaves the same five files, modes included, as one on it,

@@ -11,6 +11,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/files/FolderItem.h"
 #include "tests/platform/FileTestHelpers.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestEnv.h"
 
 using fw::FolderItem;
@@ -29,17 +30,7 @@ protected:
   FolderItem temporary = dir.Child("Settings.tmp");
 };
 
-// A file-size limit makes the system refuse the bytes, as a full disk would, even for root.
-struct FileSizeLimit {
-  rlimit old {};
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small { bytes, old.rlim_max };
-    ::setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old); }
-};
+using kc_test::FileSizeLimit;
 }  // namespace
 
 TEST_F(AtomicSaveTest, ReplacesTheOldFileAndLeavesNoTemporary) {

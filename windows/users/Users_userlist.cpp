@@ -10,6 +10,7 @@
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Cursor.h"
+#include "platform/gui/ListMeasure.h"
 #include "platform/gui/Mouse.h"
 #include "room/TheRoom.h"
 #include "ui/Theme.h"
@@ -85,10 +86,8 @@ bool Users::userlist_CellTextPaint(fw::Graphics& g, int64_t row, int64_t column,
       colour = room->whisperIds.size() >= 2 ? fw::Color::RGB(0x7B, 0x68, 0xEE) : fw::Color::RGB(0x00, 0x66, 0xCC);
     const std::string badges = room ? room->UserBadgesFor(id) : std::string();
     if (!badges.empty()) {
-      // Measured in the list's own font, so the badges follow the name at any list size.
-      if (!list->FontFamily().empty()) g.SetTextFont(list->FontFamily());
-      g.SetTextSize(list->FontSize());
-      const int64_t width = int64_t(std::ceil(g.TextWidth(list->CellValueAt(row, 1))));
+      // Measured in the font the list draws the name in, so the badges follow it at any size.
+      const int64_t width = int64_t(std::ceil(fw::ListCellTextWidth(*list, g, list->CellValueAt(row, 1))));
       UsersPanel::DrawPunishBadges(g, badges, x + width + 2);
     }
   }
