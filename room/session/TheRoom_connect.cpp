@@ -79,6 +79,7 @@ void TheRoom::resetForConnection() {
   keldarTokenPrefixes.clear();
   ZirnGagged = false;
   mRejPriv.reset();
+  mRejPrivSweepAt = 0;
   mRejPrivReady = false;
   serverhttp.clear();
   mShownPropIds.clear();
