@@ -7,6 +7,7 @@
 #include "host/KeldarController.h"
 #include "host/ScriptHttp.h"
 #include "mainwindow/Main.h"
+#include "platform/base/TextEncoding.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "mainwindow/roomview/RoomViewHooks.h"
 #include "props/PropImport.h"
@@ -28,9 +29,16 @@ public:
     return !w || w->ShowScriptErrors;
   }
   // The window is asked for again at each line: one closed in between comes back.
+  // A room's text may put a megabyte on one line, and the view lays a line out whole
+  // wherever its caret or scroll lands: it is shown the head of a long one, marked as cut.
+  // Repeated reports were folded by their whole text before they came here.
   void ScriptErrorLine(const std::string& text, fw::Color colour) override {
-    ScriptErrors::Instance()->edtScriptErrorssLog->logmsg(text, colour);
+    auto& log = *ScriptErrors::Instance()->edtScriptErrorssLog;
+    if (text.size() <= kShownLineBytes) return log.logmsg(text, colour);
+    log.logmsg(fw::CutUTF8(text, kShownLineBytes) + " ... (cut: the line has " + std::to_string(text.size()) + " bytes)",
+               colour);
   }
+  static constexpr size_t kShownLineBytes = 4096;
   void LoadIEpage(const std::string& title, const std::string& html, const std::string& base) override {
     auto w = browserwindow::Instance();
     w->Show();

@@ -130,9 +130,13 @@ public:
   // gets the refusal line under "SEC". Neither happens once the tab is closed or no longer
   // the one shown. With WaitLatest, an address asked while the tab's look-ups are full waits
   // for one to end, in place of any address waiting so (a page: the latest asked wins).
+  // refused, when given, runs too at a refusal of the host.
   void WhenHostAllowed(const std::string& address, const std::string& refusal,
                        std::function<void(KeldarController&)> go,
-                       Globals::ScriptHostWhenFull whenFull = Globals::ScriptHostWhenFull::Refuse);
+                       Globals::ScriptHostWhenFull whenFull = Globals::ScriptHostWhenFull::Refuse,
+                       std::function<void(KeldarController&)> refused = nullptr);
+  // A move the room asked for and the program refused, said in the tab's chat log once a visit.
+  void sayMoveRefused(const std::string& line);
   // This tab's name look-ups for those checks.
   std::shared_ptr<Globals::ScriptHostLookups> hostLookups { std::make_shared<Globals::ScriptHostLookups>() };
 
@@ -211,6 +215,7 @@ public:
   bool misRoomScript { false };
   // NETGOTOs of this tab: the last asked, and the last whose check answered and went on.
   int64_t mNetgotoAsked { 0 }, mNetgotoAnswered { 0 };
+  int64_t mMoveRefusalSaidVisit { -1 };  // the visit whose refused move was said
   int64_t lastParsedSpotid { 0 };
   bool staleRun { false };
   int64_t staleSkips { 0 };

@@ -11,6 +11,7 @@
 #include "core/StringUtils.h"
 #include "host/HostHooks.h"
 #include "host/KeldarController.h"
+#include "platform/base/TextEncoding.h"
 #include "platform/gui/Screen.h"
 #include "platform/loop/Loop.h"
 #include "room/TheRoom.h"
@@ -19,6 +20,8 @@
 #include "room/session/TheRoomConnection.h"
 
 namespace {
+
+constexpr fw::Color kRefusalGreen = fw::Color::RGB(0, 128, 0);
 
 std::string Trim(const std::string& s) {
   const size_t a = s.find_first_not_of(" \t\r\n");
@@ -42,11 +45,12 @@ bool KeldarController::ScriptHostAllowed(const std::string& address) {
 }
 
 void KeldarController::WhenHostAllowed(const std::string& address, const std::string& refusal,
-                                       std::function<void(KeldarController&)> go, Globals::ScriptHostWhenFull whenFull) {
+                                       std::function<void(KeldarController&)> go, Globals::ScriptHostWhenFull whenFull,
+                                       std::function<void(KeldarController&)> refused) {
   if (!parentroom || !parentroom->KeldarControl) return;
   std::weak_ptr<KeldarController> self = parentroom->KeldarControl;
   Globals::CheckScriptHost(address, "", parentroom->ResolvedAddress(), hostLookups,
-                           [self, refusal, go = std::move(go)](Globals::ScriptHostAnswer answer) {
+                           [self, refusal, go = std::move(go), refused = std::move(refused)](Globals::ScriptHostAnswer answer) {
                              auto kc = self.lock();
                              // Closed, or no longer the tab the user looks at: nothing to act on.
                              if (!kc || !kc->parentroom || !kc->isShownRoom()) return;
@@ -62,8 +66,15 @@ void KeldarController::WhenHostAllowed(const std::string& address, const std::st
                                return;
                              }
                              Globals::AppendCrashLog("SEC", refusal);
+                             if (refused) refused(*kc);
                            },
                            whenFull);
+}
+
+void KeldarController::sayMoveRefused(const std::string& line) {
+  if (!parentroom || mMoveRefusalSaidVisit == parentroom->roomVisit) return;
+  mMoveRefusalSaidVisit = parentroom->roomVisit;
+  parentroom->logmsg(line, fw::Color::RGB(204, 0, 0));
 }
 
 bool KeldarController::isShownRoom() {
@@ -195,13 +206,21 @@ void KeldarController::SUSRMSG(const std::string& text) {
 // The connection starts once the host's check answers, on a later turn of the loop: never
 // inside the script's run, which closing the tab during the connect's goodbye would free.
 void KeldarController::NETGOTO(const std::string& address) {
-  if (!parentroom || staleRun || !isShownRoom()) return;
+  if (!parentroom || !isShownRoom()) return;
   const std::string a = Trim(address);
+  const std::string shown = fw::CutUTF8(a, 96);
+  // The handler of a stale web answer belongs to no visit the user is on: a line for the
+  // debug log only.
+  if (staleRun) return Globals::DebugLogCat(Globals::ZIRN, "NETGOTO ignored from a stale run: " + shown, kRefusalGreen);
   std::string host, room;
   int64_t port = 0;
   if (StartsWithNoCase(a, "keldar://")) Globals::parseKeldarUrl(a, host, port, room);
-  const std::string refusal = "NETGOTO refused address: " + a.substr(0, 96);
-  if (host.empty()) return Globals::AppendCrashLog("SEC", refusal);
+  const std::string refusal = "NETGOTO refused address: " + shown;
+  if (host.empty()) {
+    Globals::AppendCrashLog("SEC", refusal);
+    return sayMoveRefused("This room's script asked to take you to " + shown +
+                          ", which is no chat server address: you stay here.");
+  }
   // Several asked in one run: one answered after a later one has gone on is dropped, and one
   // answered while an earlier one says goodbye takes its place (newconnection), so that the
   // tab ends at the last address with one connection.
@@ -219,6 +238,9 @@ void KeldarController::NETGOTO(const std::string& address) {
     auto held = std::static_pointer_cast<TheRoom>(room.weak_from_this().lock());
     Globals::newconnection(false, true, a, "",
                            held ? std::make_shared<TheRoomConnection>(held) : std::make_shared<TheRoomConnection>(room));
+  }, Globals::ScriptHostWhenFull::Refuse, [shown](KeldarController& kc) {
+    kc.sayMoveRefused("This room's script asked to take you to " + shown +
+                      ", a host on this machine or a private network: you stay here.");
   });
 }
 

@@ -279,6 +279,12 @@ public:
   virtual void MarkUserOnline(int64_t userId);
   virtual void MarkUserOffline(int64_t userId);
   virtual void PopulateOnlineFromUserList(const std::optional<fw::MemoryBlock>& message);
+  // The user ids of a server user list message, in its order.
+  static std::vector<int64_t> UserListIds(const fw::MemoryBlock& message);
+  // Whether a moderation entry for the user id is kept past its bound: the user's own, one in
+  // the room, on the server's user list (of which listed holds the ids) or in the online set.
+  bool ModerationKept(int64_t userId, const std::set<int64_t>& listed);
+  std::function<bool(int64_t)> ModerationKeeper(int64_t incoming);
 
   // ---- the session's own steps, called by its operations and by the dispatcher ----
   void RunAutoOperatorOnce(bool decideNow);

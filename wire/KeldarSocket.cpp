@@ -32,6 +32,7 @@ void KeldarSocket::Event_Connected() {
   serverTextEncoding = "windows-1252";
   lastInboundTicks = lastOutboundTicks = fw::Ticks();
   framer_.Clear();  // nothing of an earlier connection is framed on this one
+  saidGoodbye_ = false;
   debugLog(3, "socket connected: " + RemoteAddress() + ":" + std::to_string(Port()), 0x00FF00);
   Event_ServerConnected();
 }

@@ -132,6 +132,9 @@ public:
   void SendHeld(const std::string& message, bool afterLogon);
   // Also drops what is buffered for framing.
   void Close();
+  // True once this connection has said goodbye: until the next connection nothing is
+  // written and no message is delivered.
+  bool SaidGoodbye() const { return saidGoodbye_; }
 
   // Takes bytes as if read from the socket and delivers the whole messages among them.
   // The data event runs this with everything the socket has read.
@@ -204,5 +207,6 @@ private:
   KeldarFramer framer_;
   int receiving_ { 0 };
   bool dropping_ { false };  // Write drops while the server leaves too much unread
+  bool saidGoodbye_ { false };  // this connection's 'bye ' has gone out
   std::shared_ptr<bool> alive_ { std::make_shared<bool>(true) };
 };

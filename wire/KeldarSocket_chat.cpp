@@ -91,4 +91,9 @@ void KeldarSocket::sendBareRequest(uint32_t type, bool direct, int64_t reference
 
 void KeldarSocket::sendPing() { sendBareRequest(Type("ping"), false, currentUserId); }
 void KeldarSocket::sendPong() { sendBareRequest(Type("pong"), false, currentUserId); }
-void KeldarSocket::sendBye() { sendBareRequest(Type("bye "), false); }
+void KeldarSocket::sendBye() {
+  sendBareRequest(Type("bye "), false);
+  // Once it is said the connection is left: nothing more goes out on it, and what the
+  // server still sends is not handled, so the left room's scripts hear nothing more.
+  if (fullyloggedin) saidGoodbye_ = true;
+}

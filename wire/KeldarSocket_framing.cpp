@@ -24,6 +24,10 @@ void KeldarSocket::deliverBuffered() {
 
 void KeldarSocket::deliverMessages(const std::weak_ptr<bool>& alive) {
   while (true) {
+    if (saidGoodbye_) {
+      framer_.Clear();
+      return;
+    }
     const bool handshakeDone = ryit;
     fw::MemoryBlock message;
     switch (framer_.Next(handshakeDone, servertype, message)) {

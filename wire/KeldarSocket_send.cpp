@@ -37,6 +37,7 @@ void KeldarSocket::sendLoggedOn(const std::string& message) {
 }
 
 void KeldarSocket::writeOut(const std::string& message) {
+  if (saidGoodbye_) return;
   // A server that stops reading while a room's scripts go on talking would have every
   // message kept here, without end: past the bound new ones are dropped until it has read
   // enough, with a line when that starts and one when it ends.

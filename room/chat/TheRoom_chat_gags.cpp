@@ -3,11 +3,25 @@
 #include "core/Globals.h"
 #include "core/Strings.h"
 #include "platform/base/String.h"
+#include "platform/base/TextEncoding.h"
+#include "room/chat/ModerationBound.h"
 #include "room/TheRoom.h"
 #include "room/chat/ChatHooks.h"
 #include "room/chat/TheRoomChatText.h"
 
 using TheRoomChatText::RGB;
+
+namespace {
+
+// A list past the bound keeps its whole kinds up to it; one kind longer than it, its head.
+std::string KeptGags(const std::string& gags) {
+  if (gags.size() <= ModerationBound::kGagTextBytes) return gags;
+  const size_t comma = gags.rfind(',', ModerationBound::kGagTextBytes);
+  if (comma != std::string::npos && comma > 0) return gags.substr(0, comma);
+  return fw::CutUTF8(gags, ModerationBound::kGagTextBytes);
+}
+
+}  // namespace
 
 std::string TheRoom::PunishGagsFor(int64_t userId) {
   if (!mPunishGags) return {};
@@ -30,8 +44,12 @@ void TheRoom::SetPunishGags(int64_t userId, const std::string& gags) {
   if (userId == 0) return;
   if (!mPunishGags) mPunishGags.emplace();
   const std::string t = fw::String::Trim(gags);
-  if (!t.empty()) (*mPunishGags)[userId] = t;
-  else mPunishGags->erase(userId);
+  if (!t.empty()) {
+    ModerationBound::MakeRoom(*mPunishGags, mPunishSweepAt, userId, ModerationKeeper(userId));
+    (*mPunishGags)[userId] = KeptGags(t);
+  } else {
+    mPunishGags->erase(userId);
+  }
   auto& chat = ChatHooks::Get();
   if (userId == currentUserId) {
     // Only the whole kind counts: "notlistgag" is no list gag.

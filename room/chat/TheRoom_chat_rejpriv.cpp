@@ -12,6 +12,7 @@
 #include "platform/gui/MenuItem.h"
 #include "room/TheRoom.h"
 #include "room/chat/ChatHooks.h"
+#include "room/chat/ModerationBound.h"
 #include "room/chat/TheRoomChatText.h"
 #include "room/dispatch/JSONFields.h"
 
@@ -54,6 +55,7 @@ void TheRoom::SetRejPriv(int64_t userId, bool rejecting, int64_t secondsLeft) {
   if (!mRejPriv) mRejPriv.emplace();
   if (rejecting) {
     const int64_t left = std::min(secondsLeft, kMaxSecondsLeft);
+    ModerationBound::MakeRoom(*mRejPriv, mRejPrivSweepAt, userId, ModerationKeeper(userId));
     (*mRejPriv)[userId] = left <= 0 ? 0.0 : ChatHooks::Get().Microseconds() + double(left) * 1000000.0;
   } else {
     mRejPriv->erase(userId);

@@ -13,6 +13,7 @@
 #include "room/session/SessionHooks.h"
 #include "net/HTTPFileManager.h"
 #include "room/TheRoom.h"
+#include "room/model/RoomModelHooks.h"
 #include "room/session/TheRoomConnection.h"
 #include "room/session/TheRoomLogonTarget.h"
 
@@ -41,6 +42,10 @@ void TheRoomConnection::SendByeAndFlush() {
   mRoom.Poll();
   // The session has said goodbye: closing its tab now says it no second time.
   mRoom.fullyloggedin = false;
+  // The room is left with it: its scripts' alarms, and whatever a box held over of this
+  // visit, end here rather than run on through the goodbye's wait.
+  ++mRoom.roomVisit;
+  if (auto& cleared = RoomModelHooks::Current().scriptRoomCleared) cleared(mRoom);
 }
 
 void TheRoomConnection::ResetSession(const std::string& nick) {
@@ -79,6 +84,7 @@ void TheRoom::resetForConnection() {
   keldarTokenPrefixes.clear();
   ZirnGagged = false;
   mRejPriv.reset();
+  mRejPrivSweepAt = 0;
   mRejPrivReady = false;
   serverhttp.clear();
   mShownPropIds.clear();

@@ -50,15 +50,33 @@ void TheRoom::PopulateOnlineFromUserList(const std::optional<fw::MemoryBlock>& m
   const fw::MemoryBlock& m = *message;
   mOnlineUserIds.emplace();
   mOnlineUserIdsPastBound = false;
-  if (m.Size() < 12) return;
+  for (const int64_t id : UserListIds(m)) addOnline(*this, id);
+}
+
+std::vector<int64_t> TheRoom::UserListIds(const fw::MemoryBlock& m) {
+  std::vector<int64_t> ids;
+  if (m.Size() < 12) return ids;
   const int64_t count = m.Int32Value(8);
   int64_t at = 12;
   // A count that runs past the end stops at the last whole record head.
   for (int64_t i = 0; i < count && at + 9 <= m.Size(); ++i) {
-    addOnline(*this, m.Int32Value(at));
+    ids.push_back(m.Int32Value(at));
     const int64_t n = m.UInt8Value(at + 8);
     at += 12 + n - (n % 4);
   }
+  return ids;
+}
+
+bool TheRoom::ModerationKept(int64_t userId, const std::set<int64_t>& listed) {
+  return userId == currentUserId || getUser(userId) || (mOnlineUserIds && mOnlineUserIds->count(userId)) ||
+         listed.count(userId);
+}
+
+std::function<bool(int64_t)> TheRoom::ModerationKeeper(int64_t incoming) {
+  auto listed = std::make_shared<std::set<int64_t>>();
+  if (UserlistDATA)
+    for (const int64_t id : UserListIds(*UserlistDATA)) listed->insert(id);
+  return [this, incoming, listed](int64_t id) { return id == incoming || ModerationKept(id, *listed); };
 }
 
 bool TheRoom::IsUserOnlineGlobally(int64_t userId) {

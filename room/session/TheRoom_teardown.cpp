@@ -48,6 +48,7 @@ void TheRoom::disconnect() {
   fullyloggedin = false;
   mPunishGags.reset();
   mRejPriv.reset();
+  mPunishSweepAt = mRejPrivSweepAt = 0;
   mListGagged = mJailed = mRejPrivReady = false;
 
   if (shown && !Globals::appIsQuitting) tabs.UpdateTitle();

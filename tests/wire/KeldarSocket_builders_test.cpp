@@ -133,7 +133,6 @@ std::vector<Case> cases() {
        T("blow"), 1234, {I32(16, 2), I32(20, 77), I32(24, 88), I32(28, T("verc")), Raw(32, "v1")}},
       {"blow to all", true, [](KeldarSocket& s) { s.sendBlow(0, true, 1234, "", T("info"), "\x05"); }, 26,
        T("blow"), 1234, {I32(16, -1), I32(20, T("info")), Raw(24, "\x05")}},
-      {"bye", false, [](KeldarSocket& s) { s.sendBye(); }, 12, T("bye "), 0, {}},
       {"coLs", false, [](KeldarSocket& s) { s.sendDoorLoc(7, 3, 100, 200); }, 20, T("coLs"), 0,
        {I16(12, 7), I16(14, 3), I16(16, 200), I16(18, 100)}},
       {"draw line", false,
@@ -244,6 +243,8 @@ std::vector<Case> cases() {
       {"xtlk empty", false, [](KeldarSocket& s) { s.sendXtlk("", 1234); }, 15, T("xtlk"), 1234, {I16(12, 3)}},
       {"xtlk cut", false, [x300](KeldarSocket& s) { s.sendXtlk(x300, 1234); }, 269, T("xtlk"), 1234,
        {I16(12, 257), Raw(14, enc(x254))}},
+      // Last: once it is said, nothing more goes out on the connection.
+      {"bye", false, [](KeldarSocket& s) { s.sendBye(); }, 12, T("bye "), 0, {}},
   };
 }
 

@@ -165,11 +165,12 @@ TEST(KeldarSocket, PacketLogHidesCredentials) {
     const char* label;
     const char* text;
   } cases[] = {
-      {false, [](KeldarSocket& s) { s.sendBye(); }, "bye [0][0]", "\n\\x"},
       {true, [](KeldarSocket& s) { s.sendPing(); }, "gnip[0][1234]", "\n\\x"},
       {false, [](KeldarSocket& s) { s.sendFace(0x01AB); }, "usrF[2][0]", "\n\\x01\\xAB"},
       {true, [](KeldarSocket& s) { s.sendAutr("bob:secret"); }, "rtua[11][0]", "\n(11 bytes not logged)"},
       {false, [](KeldarSocket& s) { s.sendOperatorRequest("x\x01y"); }, "susr[4][0]", "\n(4 bytes not logged)"},
+      // Last: nothing is sent, or logged, after it.
+      {false, [](KeldarSocket& s) { s.sendBye(); }, "bye [0][0]", "\n\\x"},
   };
   KeldarCrypt::InitializeEncryption();
   std::vector<std::pair<std::string, std::string>> log;
@@ -181,7 +182,7 @@ TEST(KeldarSocket, PacketLogHidesCredentials) {
   c.open();
   c.session->fullyloggedin = true;
   c.session->currentUserId = 1234;
-  c.session->sendBye();
+  c.session->sendPing();
   EXPECT_TRUE(log.empty()) << "off unless logpackets is set";
   c.session->logpackets = 1;
   for (const auto& k : cases) {

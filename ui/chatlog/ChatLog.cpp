@@ -194,9 +194,10 @@ ChatLog::Place ChatLog::beforeLine(int64_t cut) {
     SetSelection(place.selStart, 0);
   }
   if (cut > 0) {
+    // The caret stays where it was (GTK moves one inside the cut to its start): placing it
+    // would lay out the new first line at once, a long one costing its whole shaping.
     DeleteText(0, cut);
     deleteremoved(cut);
-    SetSelection(0, 0);
     maxpos = 0;
     chatloglen = SelEnd();
     place.cut = cut;

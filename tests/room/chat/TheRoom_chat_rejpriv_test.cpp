@@ -2,6 +2,7 @@
 
 #include "platform/data/Codec.h"
 #include "platform/gui/MenuItem.h"
+#include "room/chat/ModerationBound.h"
 #include "room/dispatch/TheRoomDispatch.h"
 
 using namespace kc_test;
@@ -232,4 +233,43 @@ TEST_F(ModerationTest, ADisconnectForgetsEveryMark) {
   EXPECT_FALSE(room->RejectsPrivately(7));
   EXPECT_FALSE(room->mRejPrivReady);
   EXPECT_TRUE(only({"ListGagChanged", "PunishChanged"}).empty());
+}
+
+// Floods of notes for ids that are nowhere: each map stays within twice its bound of
+// entries, and keeps the user's own, a user in the room, one on the server's user list and
+// one in the online set; a gag list past its length keeps its whole kinds.
+TEST_F(ModerationTest, FloodsForIdsThatAreNowhereKeepThePresentOnes) {
+  addUser(7, "Bob");
+  room->MarkUserOnline(8);
+  // A user list naming user 9 (a record: id, flags, room, name length, name).
+  std::string list(12, '\0');
+  list[11] = 1;
+  list += std::string("\0\0\0\x09", 4) + std::string(4, '\0') + char(3) + "Ann";
+  room->UserlistDATA = fw::MemoryBlock::FromString(list);
+  room->UserlistDATA->SetLittleEndian(false);
+  for (const int64_t id : {5, 7, 8, 9}) {
+    json("punish", R"({"uid":)" + std::to_string(id) + R"(,"g":"paintgag"})");
+    json("rejpriv", R"({"uid":)" + std::to_string(id) + R"(,"on":1,"left":0})");
+  }
+  const size_t flood = 5 * ModerationBound::kEntries;
+  for (size_t i = 0; i < flood; ++i) {
+    const std::string id = std::to_string(1000 + i);
+    json("punish", R"({"uid":)" + id + R"(,"g":")" + std::string(256, 'g') + R"("})");
+    json("rejpriv", R"({"uid":)" + id + R"(,"on":1,"left":0})");
+  }
+  EXPECT_LE(room->mPunishGags->size(), 2 * ModerationBound::kEntries);
+  EXPECT_LE(room->mRejPriv->size(), 2 * ModerationBound::kEntries);
+  for (const int64_t id : {5, 7, 8, 9}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(room->PunishGagsFor(id), "paintgag");
+    EXPECT_TRUE(room->RejectsPrivately(id));
+  }
+  EXPECT_EQ(room->PunishGagsFor(1000 + flood - 1).size(), ModerationBound::kGagTextBytes) << "one long kind: its head";
+  std::string kinds;
+  while (kinds.size() < 200) kinds += "paintgag,listgag,";
+  json("punish", R"({"uid":5,"g":")" + kinds + R"("})");
+  EXPECT_TRUE(room->IsListGagged()) << "the own list gag is read from the whole list";
+  const std::string kept = room->PunishGagsFor(5);
+  EXPECT_LE(kept.size(), ModerationBound::kGagTextBytes);
+  EXPECT_TRUE(kinds.starts_with(kept + ",")) << kept;
 }

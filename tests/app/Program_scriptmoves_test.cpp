@@ -1,0 +1,163 @@
+// The real program moved by a room's NETGOTO between two scripted servers. A connection that
+// has said goodbye carries nothing more, whatever the left room's scripts still want to say
+// through the goodbye's wait, and the tab logs on at its new address and runs the next
+// room's scripts there; a move asked while a script's file chooser is open moves the tab.
+#include <gtest/gtest.h>
+
+#include "tests/app/ProgramHostileRoom.h"
+#include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramRoomKit.h"
+#include "tests/app/TestFiles.h"
+
+namespace {
+
+using namespace kc_app_test;
+
+// The room the tab moves to: its spot greets on entry, so that once it is heard the tab has
+// logged on there and runs that room's scripts.
+const std::string kNextRoomSpot = "ON ENTER { \"in 7\" SAY }";
+
+class ProgramScriptMoves : public LoggedOnBesideASecondServer {
+protected:
+  ProgramScriptMoves() : LoggedOnBesideASecondServer("scriptmoves") { KeldarCrypt::InitializeEncryption(); }
+
+  void SetUp() override {
+    LoggedOnBesideASecondServer::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    WaitForStartUpToSettle();
+  }
+  std::string Address(const kc_test::ScriptedServer& at) const {
+    return &at == &server ? "keldar://testbed.invalid:" + std::to_string(server.Port()) + "/1"
+                          : "keldar://second.invalid:" + std::to_string(second.Port()) + "/7";
+  }
+  kc_test::ScriptedServer& Other(const kc_test::ScriptedServer& at) { return &at == &server ? second : server; }
+  static std::string Enter(int16_t id, const std::vector<std::string>& scripts) {
+    return RoomWithSpots(id, "Room" + std::to_string(id), scripts) +
+           Message(T("nprs"), Occupant(kVisitorId, kVisitorX, kVisitorY, "Visitor"), kVisitorId, false) +
+           Message(T("nprs"), Occupant(kOwnId, 650, 420, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false);
+  }
+  static std::string Line(const std::string& text) { return Message(T("talk"), text + '\0', kVisitorId, false); }
+  static bool Heard(kc_test::ScriptedServer& at, const std::string& text, int ms = 30000) {
+    return at.WaitForText(Message(T("talk"), text + '\0', kOwnId, false), 0, ms);
+  }
+  // The next connection to `to` is taken, logged on and shown room 7.
+  void ServeNextConnection(kc_test::ScriptedServer& to) {
+    if (to.Accepted() > 0) to.NextConnection();
+    to.Send(kc_test::Opening(false));
+    to.WaitForReceived(140);
+    to.Send(Welcome(kOwnId, RoomWithSpots(7, "Room7", {kNextRoomSpot}) +
+                                Message(T("nprs"), Occupant(kOwnId, 650, 420, "Me"), kOwnId, false)));
+  }
+  // The messages the connection carried after its goodbye, by type.
+  static std::string AfterGoodbye(const std::string& received) {
+    std::string out;
+    bool said = false;
+    for (const auto& m : kc_test::SplitMessages(received, false, 140)) {
+      if (said) out += "[" + m.type + "] ";
+      said = said || m.type == "bye ";
+    }
+    return said ? out : "(no goodbye)";
+  }
+  std::optional<kc_test::XObserver::WindowId> Chooser() {
+    std::optional<kc_test::XObserver::WindowId> box;
+    WaitFor([&] {
+      box = x.MappedWindowTitled(run.pid, "File Upload");
+      return box && x.IsMapped(*box);
+    }, 20000);
+    return box;
+  }
+};
+
+// The left room goes on wanting to talk through the goodbye's wait: a spot that answers each
+// line the server sends (as the echo of its own would be), and one whose alarm speaks every
+// tick. The old connection carries nothing after its 'bye '; the tab logs on at the other
+// server and that room's script speaks there.
+TEST_F(ProgramScriptMoves, NothingIsSentOnAConnectionAfterItsGoodbye) {
+  struct Case {
+    const char* name;
+    const char* talker;  // the left room's spot that goes on talking
+    int lines;           // the server's lines sent after "away", one a few milliseconds
+  } cases[] = {
+      {"a spot answering every line", "ON INCHAT { { \"re \" CHATSTR & SAY } CHATSTR \"away\" != IF }", 400},
+      {"a spot's alarm every tick", "ON ENTER { 1 3 SETALARM } ON ALARM { \"tick\" SAY 1 3 SETALARM }", 0},
+  };
+  kc_test::ScriptedServer* at = &server;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kc_test::ScriptedServer& to = Other(*at);
+    at->Send(Enter(5, {"ON INCHAT { { \"" + Address(to) + "\" NETGOTO } CHATSTR \"away\" == IF }", c.talker}));
+    if (c.lines == 0) {
+      ASSERT_TRUE(Heard(*at, "tick")) << "the alarm did not speak";
+    }
+    ServeNextConnection(to);
+    std::string stream = Line("away");
+    for (int i = 0; i < c.lines; ++i) stream += Line("line " + std::to_string(i));
+    at->Send(stream, c.lines > 0 ? stream.size() / 100 : 0, c.lines > 0 ? 5 : 0);
+    ASSERT_TRUE(Heard(to, "in 7")) << "the tab did not log on at its new address and run its room there";
+    ASSERT_TRUE(at->WaitForPeerClose()) << "the old connection stayed open";
+    EXPECT_EQ(AfterGoodbye(at->Received()), "") << "sent on the old connection after its goodbye";
+    at = &to;
+  }
+}
+
+// A NETGOTO asked while a script's file chooser is open, at a few times into it: in every
+// try the asking tab moves to the other server (the tries alternate between the two).
+TEST_F(ProgramScriptMoves, ANetgotoAskedUnderAFileChooserMovesTheTab) {
+  const int delaysMs[] = {0, 300, 1500};
+  constexpr int kTries = 12;
+  kc_test::ScriptedServer* at = &server;
+  for (int k = 0; k < kTries; ++k) {
+    SCOPED_TRACE("try " + std::to_string(k + 1));
+    kc_test::ScriptedServer& to = Other(*at);
+    at->Send(Enter(5, {"ON INCHAT { { \"*/*\" SELECTFILE POP } CHATSTR \"box?\" == IF }",
+                       "ON INCHAT { { \"" + Address(to) + "\" NETGOTO } CHATSTR \"away\" == IF }"}) +
+             Line("box?"));
+    const auto chooser = Chooser();
+    ASSERT_TRUE(chooser) << "no file chooser came up\n" << ReadText(run.SessionLog());
+    ServeNextConnection(to);
+    at->Pause(delaysMs[k % std::size(delaysMs)]);
+    at->Send(Line("away"));
+    ASSERT_TRUE(Heard(to, "in 7")) << "the move asked under the file chooser was lost";
+    ASSERT_TRUE(x.FocusSteadily(*chooser) && x.PressKey("Escape"));
+    ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*chooser); }, 20000)) << "the chooser stayed open";
+    at = &to;
+  }
+}
+
+// A move the program refuses, for its address or for its host, is said in the tab's chat log
+// once a visit however often the room asks.
+TEST_F(ProgramScriptMoves, ARefusedMoveIsSaidOnceAVisit) {
+  struct Case {
+    const char* name;
+    const char* address;
+    const char* said;  // in the line
+  } cases[] = {
+      {"no chat server address", "nowhere at all", "which is no chat server address"},
+      {"a host on this machine", "keldar://127.0.0.1:9998/1", "a host on this machine or a private network"},
+  };
+  const fs::path logs = run.profile / "home" / "KeldarChat" / "Chat Logs";
+  auto count = [&](const std::string& text) {
+    size_t n = 0;
+    std::error_code ec;
+    for (const auto& f : fs::directory_iterator(logs, ec)) {
+      const std::string all = ReadText(f.path());
+      for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
+    }
+    return n;
+  };
+  int16_t room = 20;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int visit = 0; visit < 2; ++visit) {
+      server.Send(Enter(room, {std::string("ON INCHAT { { \"") + c.address + "\" NETGOTO } CHATSTR \"go\" == IF }"}));
+      for (int k = 0; k < 3; ++k) server.Send(Line("go"));
+      const std::string end = "end " + std::to_string(room++);
+      server.Send(Line(end));
+      // The visitor's last line is in the log once the program has handled the asks before it.
+      ASSERT_TRUE(WaitFor([&] { return count(end) > 0; }, 30000)) << "the chat log was not written";
+      EXPECT_EQ(count(c.said), size_t(visit + 1));
+    }
+  }
+}
+
+}  // namespace
