@@ -111,6 +111,8 @@ inline double ProcessorSeconds(pid_t pid, pid_t thread = 0) {
 // resident sizes mean nothing either, runs the 500,000 steps a script may take many times
 // slower, so it is given ten times as much.
 constexpr double kHostilePingSeconds = kc_test::kResidentSizeMeaningful ? 2.0 : 20.0;
+// The half second a ping may wait behind what a room forces, in the program's processor time.
+constexpr double kHalfSecondPing = 0.5 * kc_test::kProcessorTimeFactor;
 
 class HostileRoomProgram : public LoggedOnProgram {
 protected:

@@ -14,7 +14,6 @@ namespace {
 
 using namespace kc_app_test;
 
-constexpr double kPingSeconds = 0.5 * kc_test::kProcessorTimeFactor;
 // What the program may grow by while the texts come (the strokes themselves are kept, a
 // few MiB), and what it may still hold once their room is left.
 constexpr int64_t kFlatKiB = 32 << 10;
@@ -50,11 +49,11 @@ TEST_F(ProgramTextCaches, LongNewStrokeTextsKeepMemoryFlatAndGiveItBackWhenTheRo
     int strokes, perSend;
     double pingSeconds;
   } cases[] = {
-      { "newlines", "\n", 200, 4, kPingSeconds },
+      { "newlines", "\n", 200, 4, kHalfSecondPing },
       // Pango lays out many short lines in more than linear time: one such stroke alone
       // takes about a quarter of a second to draw and measure.
       { "short lines", "ab\n", 40, 1, kHostilePingSeconds },
-      { "one word", "w", 300, 10, kPingSeconds },
+      { "one word", "w", 300, 10, kHalfSecondPing },
   };
   int16_t id = 90;
   for (const Case& c : cases) {
@@ -134,7 +133,7 @@ TEST_F(ProgramTextCaches, ASpotsNewMegabyteFontNamesKeepMemoryFlatAndMeasureAsBe
   std::string measured;
   for (int line = 0; line < 60; ++line) {
     server.Send(Message(T("talk"), "line" + std::to_string(line) + '\0', kVisitorId, false));
-    ASSERT_TRUE(PingAnswered(kPingSeconds)) << "a ping behind line " << line << " waited too long";
+    ASSERT_TRUE(PingAnswered(kHalfSecondPing)) << "a ping behind line " << line << " waited too long";
     if (line == 0) {
       ASSERT_TRUE(WaitFor([&] {
         for (const std::string& said : Said(server.Received()))

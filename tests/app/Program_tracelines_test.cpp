@@ -9,8 +9,6 @@ namespace {
 
 using namespace kc_app_test;
 
-constexpr double kPingSeconds = 0.5 * kc_test::kProcessorTimeFactor;
-
 class ProgramTraceLines : public HostileRoomProgram {
 protected:
   ProgramTraceLines() : HostileRoomProgram("tracelines") {}
@@ -41,7 +39,7 @@ TEST_F(ProgramTraceLines, LongTraceLinesInALoopLeavePingsAnswered) {
         << "the Script Errors window did not show\n" << ReadText(run.SessionLog());
     // Past a few megabytes of lines the log trims at every few lines, or at each.
     ASSERT_TRUE(SaidLine("traced " + std::to_string(c.said * 8), 120000)) << "the alarm stalled";
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(PingAnswered(kPingSeconds)) << "ping " << i + 1;
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(PingAnswered(kHalfSecondPing)) << "ping " << i + 1;
   }
 }
 
