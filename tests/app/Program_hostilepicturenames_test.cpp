@@ -59,8 +59,8 @@ protected:
   }};
 };
 
-// A room's alarm adds a picture named by 1 MiB, a web address and a plain name in turn, and
-// takes it out again, once a firing. Both are refused before anything keeps them, each said
+// A room's alarm adds a picture of a new name of 1 MiB, a web address and a plain name in
+// turn, and takes it out again, once a firing. Both are refused before anything keeps them, each said
 // once a visit; an address of 2 KiB and a plain name are kept whole.
 TEST_F(ProgramHostilePictureNames, MegabyteNamesAreRefusedOnceAVisitAndCostNothingKept) {
   server.Send(Message(T("HTTP"), media.BaseURL() + "/" + '\0', 0, false));
@@ -72,7 +72,7 @@ TEST_F(ProgramHostilePictureNames, MegabyteNamesAreRefusedOnceAVisitAndCostNothi
       "\"" + host + "gallery/a.png?v=\" L & A = A ME ADDPIC \"plain.png\" ME ADDPIC "
       "{ \"address kept\" SAY } 0 ME GETPICNAME A == IF { \"name kept\" SAY } 1 ME GETPICNAME \"plain.png\" == IF "
       "0 ME REMOVEPIC 0 ME REMOVEPIC 1 ME SETALARM }\n"
-      "ON ALARM { P GLOBAL N GLOBAL { \"" + host + "\" P & } { P \".png\" & } N 2 % IFELSE ME ADDPIC "
+      "ON ALARM { P GLOBAL N GLOBAL { \"" + host + "\" N ITOA & P & } { N ITOA P & \".png\" & } N 2 % IFELSE ME ADDPIC "
       "0 ME REMOVEPIC N ++ { \"fired \" N ITOA & SAY } N 10 % 0 == IF 1 ME SETALARM }";
 
   EnterRoom(80, "Gallery80", { script });
