@@ -1,6 +1,6 @@
-// The real program facing rooms that name pictures by texts of a megabyte, and rooms that
-// add hundreds of pictures in one run: a name past its bound is refused and said once a
-// visit in the chat log, pings stay answered, memory stays flat, the crash ring's file stays
+// The real program facing rooms that name pictures by texts of a megabyte, rooms that add
+// hundreds of pictures in one run, and rooms that fill their globals: a name past its bound
+// is refused, and each bound met is said once a visit in the chat log, pings stay answered, memory stays flat, the crash ring's file stays
 // within its bound and keeps the lines of other sources, and an ordinary room (with the
 // user's own script) is refused nothing and reads its pictures' names back whole.
 #include <gtest/gtest.h>
@@ -140,6 +140,32 @@ TEST_F(ProgramHostilePictureNames, APictureFloodLeavesTheCrashRingOtherSourcesLi
   const std::string ring = Ring();
   EXPECT_NE(ring.find("ftp://before-the-flood/"), std::string::npos) << "the flood pushed the other lines out";
   EXPECT_LE(Count(ring, "[GFX] [PICFLOOD] RequestPicture"), size_t(Globals::kCrashKindLines));
+  CloseAndExpectCleanEnd();
+}
+
+// Five spots each keep 16 MiB in a global of their own, on each of the visitor's lines: past
+// what the globals of a tab may hold one is let go, and the room is told once a visit, in
+// its chat log, not only among the script errors.
+TEST_F(ProgramHostilePictureNames, GlobalsPastTheirBoundAreSaidOnceAVisitInTheChatLog) {
+  std::vector<std::string> scripts;
+  for (int k = 1; k <= 5; ++k) {
+    const std::string g = "G" + std::to_string(k);
+    scripts.push_back("ON INCHAT { " + g + " GLOBAL \"x\" T = 0 J = { T T & T = J ++ } { J 24 < } WHILE T " + g +
+                      " = \"stored " + std::to_string(k) + "\" SAY }");
+  }
+  EnterRoom(95, "Vault", scripts);
+  server.Send(Message(T("nprs"), Occupant(kVisitorId, 300, 330, "Visitor"), kVisitorId, false));
+  const std::string line = "[ROOM] Refused in this room: the globals of a tab may hold 64 MiB.";
+  for (const char* said : { "first", "second" }) {
+    const size_t before = Count(server.Received(), "stored 5");
+    server.Send(Message(T("talk"), std::string(said) + '\0', kVisitorId, false));
+    ASSERT_TRUE(WaitFor([&] { return Count(server.Received(), "stored 5") > before; }, 60000)) << said;
+    ASSERT_TRUE(PingAnswered());
+  }
+  ASSERT_TRUE(RingHas(line)) << Ring().substr(0, 20000);
+  server.Send(Message(T("HTTP"), "ftp://after-the-lines/" + std::string(1, '\0'), 0, false));
+  ASSERT_TRUE(RingHas("ftp://after-the-lines/"));
+  EXPECT_EQ(Count(Ring(), line + " (x"), 0u) << "said more than once in a visit";
   CloseAndExpectCleanEnd();
 }
 
