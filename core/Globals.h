@@ -77,6 +77,15 @@ void DebugLogCat(int64_t category, const std::string& text, fw::Color colour);
 // first line. Password values are masked before a line is stored. The ring goes to
 // "crashring.log" at most every 2.5 s, or 0.1 s while a web-view call runs.
 constexpr int64_t kCrashRingSize = 500;
+// A debug line's text is cut to this many bytes where it is made, for the console and for
+// the ring, and marked " [cut: N bytes in all]": the ring's file holds at most 500 such
+// lines (with time, tag, fold count and mark, under 2.1 MiB).
+constexpr size_t kLogLineBytes = 4096;
+// No one kind of line (its tag and the bracketed word its text starts with, such as
+// "[GFX] [PICFLOOD]") holds more than a quarter of the ring, and no one tag more than half:
+// a new line past its share takes the place of the oldest of its kind (or tag).
+constexpr int64_t kCrashKindLines = kCrashRingSize / 4;
+constexpr int64_t kCrashTagLines = kCrashRingSize / 2;
 void AppendCrashLog(const std::string& tag, const std::string& text);
 // Replaces "crashring.log" with the ring (through ".tmp"). Nothing while the data folder is
 // unknown; write failures are dropped, as every caller would drop them.

@@ -41,6 +41,16 @@ std::string HideChat(const std::string& text);
 void AppendEscaped(std::string& out, std::string_view text);
 std::string Escaped(std::string_view text);
 
+// ---- lines cut where they are made (kLogLineBytes)
+// The longest head of the text of at most that many bytes that ends on a character boundary.
+std::string_view Utf8Head(std::string_view text, size_t maxBytes);
+// The same for a text AppendEscaped wrote: no escape is cut either.
+std::string_view EscapedHead(std::string_view escaped, size_t maxBytes);
+// What follows a cut line: " [cut: N bytes in all]".
+std::string CutMark(size_t wholeBytes);
+// The text's head of kLogLineBytes and the mark; the text itself when it fits.
+std::string CutLine(const std::string& text);
+
 // ---- the process
 // Resident and virtual size in MiB; false when the kernel's figures cannot be read.
 bool ProcessMemoryMiB(double& rssMiB, double& vmMiB);

@@ -100,6 +100,41 @@ void AppendEscaped(std::string& out, std::string_view text) {
   out.append(text, from, text.size() - from);
 }
 
+namespace {
+size_t sequenceBytes(std::string_view text, size_t i) {
+  const auto b = static_cast<unsigned char>(text[i]);
+  const size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+  return i + n <= text.size() ? n : 1;
+}
+}  // namespace
+
+std::string_view Utf8Head(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t end = maxBytes;
+  // Back over continuation bytes to the start of the character the cut falls in.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80 && maxBytes - end < 3) --end;
+  return text.substr(0, end);
+}
+
+std::string_view EscapedHead(std::string_view escaped, size_t maxBytes) {
+  if (escaped.size() <= maxBytes) return escaped;
+  size_t i = 0;
+  while (i < escaped.size()) {
+    const size_t n = escaped[i] == '\\' ? (i + 1 < escaped.size() && escaped[i + 1] == 'x' ? 4 : 2)
+                                        : sequenceBytes(escaped, i);
+    if (i + n > maxBytes) break;
+    i += n;
+  }
+  return escaped.substr(0, i);
+}
+
+std::string CutMark(size_t wholeBytes) { return " [cut: " + std::to_string(wholeBytes) + " bytes in all]"; }
+
+std::string CutLine(const std::string& text) {
+  if (text.size() <= kLogLineBytes) return text;
+  return std::string(Utf8Head(text, kLogLineBytes)) + CutMark(text.size());
+}
+
 std::string Escaped(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/Globals.h"
+#include "core/Globals_diagnostics_support.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Control.h"
@@ -26,7 +27,8 @@ fw::MemoryBlock EndianSwap16(fw::MemoryBlock block, int64_t offset, int64_t coun
 
 void DebugLog(const std::string& text, fw::Color colour) {
   // Like the categorised line, it leaves the console alone once the main window has closed.
-  if (!MainClosed && MainDebugEnabled && MainDebugEnabled() && DebugConsoleLog) DebugConsoleLog(text, colour);
+  if (!MainClosed && MainDebugEnabled && MainDebugEnabled() && DebugConsoleLog)
+    DebugConsoleLog(text.size() > kLogLineBytes ? diagnostics::CutLine(text) : text, colour);
   AppendCrashLog("LOG", text);
 }
 

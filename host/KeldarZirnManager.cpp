@@ -34,6 +34,10 @@ void KeldarZirnManager::Event_Trace(const std::string& message) {
 
 bool KeldarZirnManager::isRoomScript() const { return kc && kc->isRoomScript(); }
 
+void KeldarZirnManager::boundMet(const std::string& bound, bool roomScripts) {
+  if (roomScripts && kc && kc->parentroom) kc->parentroom->RefuseOnce(bound);
+}
+
 bool KeldarZirnManager::IsEventImplemented(const std::string& name) const {
   std::string n = name;
   for (char& c : n)

@@ -25,6 +25,7 @@ public:
   void addAlarm(const ZirnRef<ZirnAlarm>& alarm) override;
   ZirnReportScope reportScope() const override;
   bool isRoomScript() const override;
+  void boundMet(const std::string& bound, bool roomScripts) override;
 
   KeldarController* kc;  // cleared by the controller's Destroy
 

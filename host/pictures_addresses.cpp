@@ -101,10 +101,7 @@ bool Remember(TheRoom& room, const std::string& host) {
   size_t& named = all.perVisit[visit];
   if (named >= kMaxHostsPerVisit) {
     if (named++ == kMaxHostsPerVisit)
-      Globals::DebugLogCat(Globals::ZIRN,
-                           "[ZIRN] picture not added: a room may name " + std::to_string(kMaxHostsPerVisit) +
-                               " picture hosts in one visit",
-                           fw::Color::RGB(200, 120, 0));
+      room.RefuseOnce("a room may name " + std::to_string(kMaxHostsPerVisit) + " picture hosts in one visit");
     if (rooms.empty()) all.hosts.erase(host);
     return false;
   }

@@ -31,15 +31,21 @@ bool hasRecord(const TheRoom& room, const std::string& text, bool byName) {
 }
 
 // Whether the spot may take one more state showing the picture of that key (its full
-// name, or its name byName); a refusal goes to the debug log.
-bool mayAdd(const TheRoom& room, const DoorInfo& spot, const std::string& key, bool byName) {
-  std::string refusal;
-  if (spot.stateInfos.size() >= kMaxScriptStates)
-    refusal = "scripts may make " + std::to_string(kMaxScriptStates) + " states on one spot";
-  else if (!key.empty() && !hasRecord(room, key, byName) && room.PICTURES.size() >= kMaxPictureRecords)
-    refusal = "scripts may make " + std::to_string(kMaxPictureRecords) + " pictures in one room";
+// name, or its name byName with the full name beside it); a refusal is said once a visit.
+bool mayAdd(TheRoom& room, const DoorInfo& spot, const std::string& key, bool byName,
+            const std::string& fullName = std::string()) {
+  const std::string refusal = [&]() -> std::string {
+    for (const std::string* name : {&key, byName ? &fullName : nullptr})
+      if (name)
+        if (std::string named = PictureInfo::NameRefusal(*name); !named.empty()) return named;
+    if (spot.stateInfos.size() >= kMaxScriptStates)
+      return "scripts may make " + std::to_string(kMaxScriptStates) + " states on one spot";
+    if (!key.empty() && !hasRecord(room, key, byName) && room.PICTURES.size() >= kMaxPictureRecords)
+      return "scripts may make " + std::to_string(kMaxPictureRecords) + " pictures in one room";
+    return {};
+  }();
   if (refusal.empty()) return true;
-  Globals::DebugLogCat(Globals::ZIRN, "[ZIRN] picture not added: " + refusal, fw::Color::RGB(200, 120, 0));
+  room.RefuseOnce(refusal);
   return false;
 }
 
@@ -95,7 +101,7 @@ const HostCommandRow kRows[] = {
        TheRoom* room = Room(c);
        auto spot = spotOf(room, id);
        if (!spot || room->isAuthoring()) return;
-       if (mayAdd(*room, *spot, name, true) && ScriptPictureAddresses::Admit(*room, fullName, "ADDPICNAME"))
+       if (mayAdd(*room, *spot, name, true, fullName) && ScriptPictureAddresses::Admit(*room, fullName, "ADDPICNAME"))
          PictureInfo::AddPicture(*spot, fullName, name, true);
      }},
     // picture position spotid INSERTPIC

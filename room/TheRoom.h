@@ -369,6 +369,9 @@ public:
   // A line for the two views only: no archive, no crash ring, no notices.
   void logmsgViewsOnly(const std::string& text, fw::Color colour);
   virtual void LogtoFileClose();
+  // A bound of what a room may make the program keep, met in this visit: "Refused in this
+  // room: <bound>." in the chat log, once a visit for each bound.
+  void RefuseOnce(const std::string& bound);
   // One archived line of the day's file for this server and tab slot.
   void LogToFile(const std::string& name, uint8_t colourClass, fw::Color colour, const std::string& text,
                  bool whisper);

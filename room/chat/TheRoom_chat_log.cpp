@@ -47,6 +47,14 @@ fw::Color ShownColour(fw::Color colour, fw::Color background) {
 
 void TheRoom::logmsg(const std::string& text) { logmsg(text, fw::Color()); }
 
+void TheRoom::RefuseOnce(const std::string& bound) {
+  if (mRefusalsVisit != roomVisit) {
+    mRefusalsSaid.clear();
+    mRefusalsVisit = roomVisit;
+  }
+  if (mRefusalsSaid.insert(bound).second) logmsg("Refused in this room: " + bound + ".", RGB(0xCC0000));
+}
+
 void TheRoom::logmsg(const std::string& text, fw::Color colour) {
   auto& chat = ChatHooks::Get();
   if (Pref::logtofile) LogToFile("", 0, colour, text, false);

@@ -51,7 +51,10 @@ struct TheRoomStateMedia {
   // every retry: a picture that fails or never fits is not asked for without end.
   std::map<std::string, int64_t> mPictureFetches;
   uint64_t mMediaVisit { 0 };
-  bool mPictureNamesFull { false }, mPictureQueueFull { false };  // said once a visit
+  size_t mPictureFetchBytes { 0 };  // the bytes of those names
+  // The bounds said in the chat log, and the visit they were said in.
+  std::set<std::string> mRefusalsSaid;
+  int64_t mRefusalsVisit { -1 };
 
   // Large still spot pictures decoded off the loop: the paths under way with the pixels
   // they hold in the room's budget, the pictures come back (handed on one a loop turn),

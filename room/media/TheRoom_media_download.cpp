@@ -22,11 +22,8 @@
 namespace {
 bool SameText(const std::string& a, const std::string& b) { return fw::String::Equals(a, b); }
 
-// A flood's refusal, said once a visit.
-void SayOnce(bool& said, const std::string& text) {
-  if (!std::exchange(said, true))
-    Globals::DebugLogCat(Globals::GFX, "[PICFLOOD] " + text, fw::Color::RGB(0xFF, 0, 0));
-}
+// The names a visit may ask for hold at most this many bytes in all.
+constexpr size_t kPictureNameBytesPerVisit = size_t(4) << 20;
 
 HTTPFileManager* Queue() {
   auto& h = RoomMediaHooks::Current().FileDownloader;
@@ -45,7 +42,7 @@ void TheRoom::EndMediaVisit() {
     if (HTTPFileManager* queue = Queue()) queue->CancelQueued(mMediaVisit);
   mMediaVisit = 0;
   mPictureFetches.clear();
-  mPictureNamesFull = mPictureQueueFull = false;
+  mPictureFetchBytes = 0;
 }
 
 bool TheRoom::MayFetchPicture(const std::string& name) {
@@ -53,20 +50,18 @@ bool TheRoom::MayFetchPicture(const std::string& name) {
   if (key.rfind("favicon.", 0) == 0) return true;  // the server's icon is asked for whenever wanted
   auto named = mPictureFetches.find(key);
   if (named == mPictureFetches.end()) {
-    if (mPictureFetches.size() >= kPictureNamesPerVisit) {
-      SayOnce(mPictureNamesFull, std::to_string(kPictureNamesPerVisit) +
-                                     " pictures asked for in this room: no new one is fetched until you leave it");
+    if (mPictureFetches.size() >= kPictureNamesPerVisit || mPictureFetchBytes + key.size() > kPictureNameBytesPerVisit) {
+      RefuseOnce("a room may ask for " + std::to_string(kPictureNamesPerVisit) + " pictures (" +
+                 std::to_string(kPictureNameBytesPerVisit >> 20) + " MiB of names) in one visit");
       return false;
     }
+    mPictureFetchBytes += key.size();
     named = mPictureFetches.emplace(key, 0).first;
   }
   int64_t& fetches = named->second;
   if (fetches >= kPictureFetchesPerVisit) {
     if (fetches++ == kPictureFetchesPerVisit)
-      Globals::DebugLogCat(Globals::GFX,
-                           "[PICFLOOD] " + name + " fetched " + std::to_string(kPictureFetchesPerVisit) +
-                               " times in this room: not asked for again",
-                           fw::Color::RGB(0xFF, 0, 0));
+      RefuseOnce("a room may fetch one picture " + std::to_string(kPictureFetchesPerVisit) + " times in one visit");
     return false;
   }
   ++fetches;
@@ -99,8 +94,7 @@ bool TheRoom::DownloadKeldarFile(fw::FolderItem target, bool background, const s
   // is not fetched while the visit's pictures wait.
   const bool owned = picture && !background && !SameText(name, "favicon.ico") && !MediaPreload::IsTracked(target);
   if (owned && (queue ? queue->QueuedFor(MediaVisit(), true) : 0) + keldarfile.size() >= kMaxQueuedPictures) {
-    SayOnce(mPictureQueueFull, std::to_string(kMaxQueuedPictures) +
-                                   " pictures of this room wait to download: no more are asked for meanwhile");
+    RefuseOnce("a room may have " + std::to_string(kMaxQueuedPictures) + " pictures waiting to download");
     return false;
   }
   const bool queued = queue && (queue->LookupFile(name + ".tmp") || queue->LookupFile(name));

@@ -13,6 +13,11 @@
 #include "room/session/SessionHooks.h"
 
 bool TheRoom::RequestPicture(const std::string& filen, bool bg, const std::string& customurl) {
+  // Every picture of a room comes here by its file name, wherever its full name came from.
+  if (const std::string refusal = PictureInfo::NameRefusal(filen); !refusal.empty()) {
+    RefuseOnce(refusal);
+    return false;
+  }
   Globals::DebugLogCat(Globals::GFX,
                        "[PICFLOOD] RequestPicture filen=" + filen + " customurl=" + customurl +
                            " bg=" + (bg ? "True" : "False"),

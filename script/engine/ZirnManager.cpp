@@ -241,6 +241,7 @@ void ZirnManager::settleGlobals() {
       if (memory->moveHeld(v->_value.get(), *globalsMemory)) continue;
       v->_value = zirnMake<IntegerToken>(int64_t(0), int64_t(-1));
       outputError("", ZirnError(globalsMemory->outOfMemoryText(), -1), 0);
+      boundMet(globalsMemory->boundText(), store != globalVariableStoreCyborg.get());
     }
   }
   settleAt_ = memory->used + std::max(kSettleGrowth, globalsMemory->used / 8);

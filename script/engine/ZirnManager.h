@@ -194,6 +194,12 @@ public:
   // Whether the script now running is a room script, which chooses SGLOBAL's store; a
   // plain manager runs none.
   virtual bool isRoomScript() const { return false; }
+  // A bound of the scripts' memory met by a room's scripts (roomScripts) or the user's own:
+  // its text, such as "the globals of a tab may hold 64 MiB". A plain manager says nothing.
+  virtual void boundMet(const std::string& bound, bool roomScripts) {
+    (void)bound;
+    (void)roomScripts;
+  }
 
   // Reads whether the key of a raw code is held; the framework's keyboard by default.
   static bool (*escapeKeyDown)(int64_t code);

@@ -246,6 +246,7 @@ void ZirnManager::outputError(const std::string& S, const ZirnError& error, int6
   }
   traceMessage(T);
   Globals::DebugLogCat(Globals::ZIRN, B, kErrorRed);
+  if (M == memory->outOfMemoryText()) boundMet(memory->boundText(), isRoomScript());
 }
 
 void ZirnManager::outputRuntimeException(const std::string& className, const std::string& message, const std::string& S,

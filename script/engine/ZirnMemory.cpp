@@ -55,9 +55,11 @@ void forEachEdge(const Node& n, Fn&& fn) {
 
 }  // namespace
 
-std::string ZirnMemory::outOfMemoryText() const {
-  return "Out of script memory (" + std::string(holders_) + " may hold " + std::to_string(limit >> 20) + " MiB).";
+std::string ZirnMemory::boundText() const {
+  return std::string(holders_) + " may hold " + std::to_string(limit >> 20) + " MiB";
 }
+
+std::string ZirnMemory::outOfMemoryText() const { return "Out of script memory (" + boundText() + ")."; }
 
 void ZirnMemory::outOfMemory() const { throw ZirnError(outOfMemoryText(), -1); }
 

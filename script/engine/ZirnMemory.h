@@ -144,6 +144,7 @@ public:
   // The memory error of this budget, and its text.
   [[noreturn]] void outOfMemory() const;
   std::string outOfMemoryText() const;
+  std::string boundText() const;  // "<holders> may hold N MiB"
   size_t containerCount() const { return containers_; }
 
   int64_t used { 0 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <vector>
@@ -10,6 +11,18 @@
 namespace {
 
 using kc_test::DiagnosticsTest;
+
+// The ring as the dump gives it, one entry a line.
+std::vector<std::string> RingLines() {
+  const std::string dump = Globals::DumpCrashLog();
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; at <= dump.size() && !dump.empty(); at = end + 1) {
+    end = dump.find('\n', at);
+    if (end == std::string::npos) end = dump.size();
+    lines.push_back(dump.substr(at, end - at));
+  }
+  return lines;
+}
 namespace fs = std::filesystem;
 constexpr fw::Color kGreen = fw::Color::RGB(0, 255, 0);
 
@@ -81,30 +94,122 @@ TEST_F(DiagnosticsTest, RepeatsFoldIntoTheirSlotWithCountAndLastTime) {
   EXPECT_EQ(Globals::mCrashFirst[0].substr(15), "[NET] retry");
 }
 
+// Four tags, each within its share of the ring, fill it; the oldest line goes first.
 TEST_F(DiagnosticsTest, RingWrapsAt500AndForgetsWhatItDropped) {
-  for (int i = 0; i < 501; ++i) Globals::AppendCrashLog("LOG", "line " + std::to_string(i));
+  const char* tags[] = {"LOG", "NET", "GFX", "USR"};
+  for (int i = 0; i < 501; ++i) Globals::AppendCrashLog(tags[i % 4], "line " + std::to_string(i));
   EXPECT_EQ(Globals::mCrashRingCount, 500);
   EXPECT_EQ(Globals::mCrashRingHead, 1);
   EXPECT_EQ(Globals::mCrashShapes.size(), 500u);
 
-  std::string dump = Globals::DumpCrashLog();
-  std::vector<std::string> lines;
-  for (size_t at = 0, end; at <= dump.size(); at = end + 1) {
-    end = dump.find('\n', at);
-    if (end == std::string::npos) end = dump.size();
-    lines.push_back(dump.substr(at, end - at));
-  }
+  const std::vector<std::string> lines = RingLines();
   ASSERT_EQ(lines.size(), 500u);
-  EXPECT_EQ(lines.front().substr(15), "[LOG] line 1");  // oldest first; line 0 was dropped
+  EXPECT_EQ(lines.front().substr(15), "[NET] line 1");  // oldest first; line 0 was dropped
   EXPECT_EQ(lines.back().substr(15), "[LOG] line 500");
 
   // The dropped line comes back as new, evicting the next oldest; a line still held folds.
-  Globals::AppendCrashLog("LOG", "line 0");
+  Globals::AppendCrashLog("BOO", "line 0");
   Globals::AppendCrashLog("LOG", "line 300");
-  EXPECT_EQ(Globals::mCrashRing[1].substr(15), "[LOG] line 0");
+  EXPECT_EQ(Globals::mCrashRing[1].substr(15), "[BOO] line 0");
   EXPECT_EQ(Globals::mCrashSeen[300], 2);
-  EXPECT_EQ(Globals::mCrashShapes.count("[LOG] line 1"), 0u);
+  EXPECT_EQ(Globals::mCrashShapes.count("[NET] line 1"), 0u);
   EXPECT_EQ(Globals::mCrashRingCount, 500);
+}
+
+// A flood of one kind of line keeps a quarter of the ring, its newest lines, and one tag of
+// many kinds keeps half: every other line stays, in the order it came, and still folds.
+TEST_F(DiagnosticsTest, NoKindOfLineTakesMoreThanItsShareOfTheRing) {
+  struct Case {
+    const char* what;
+    std::string (*line)(int);
+    size_t kept;
+  } cases[] = {
+      {"one kind", [](int i) { return "[PICFLOOD] RequestPicture filen=p" + std::to_string(i) + ".png"; }, 125},
+      {"one tag, many kinds", [](int i) { return "[W" + std::to_string(i) + "] picture"; }, 250},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kc_test::ClearCrashRing();
+    for (int i = 0; i < 20; ++i) Globals::AppendCrashLog(i % 2 ? "NET" : "GFX", "other " + std::to_string(i));
+    for (int i = 0; i < 2000; ++i) {
+      Globals::AppendCrashLog("GFX", c.line(i));
+      if (i == 1000) Globals::AppendCrashLog("NET", "other 1");  // folds where it stands
+    }
+    const std::vector<std::string> lines = RingLines();
+    ASSERT_EQ(lines.size(), size_t(Globals::mCrashRingCount));
+    std::vector<std::string> others, flood;
+    for (const std::string& line : lines)
+      (line.find(" other ") != std::string::npos ? others : flood).push_back(line.substr(15));
+    // The tag's own older lines give way within its half; the other tag keeps all of its.
+    EXPECT_EQ(others.size(), c.kept == 125 ? 20u : 10u) << "other lines were pushed out";
+    ASSERT_EQ(flood.size(), c.kept);
+    for (size_t i = 0; i < flood.size(); ++i)
+      EXPECT_EQ(flood[i], "[GFX] " + c.line(int(2000 - c.kept + i))) << "the newest, oldest first";
+    EXPECT_EQ(others.front().substr(0, 13), c.kept == 125 ? "[GFX] other 0" : "[NET] other 1");
+    const auto folded = std::find_if(others.begin(), others.end(), [](const std::string& l) {
+      return l.rfind("[NET] other 1 (x2, last ", 0) == 0;
+    });
+    EXPECT_NE(folded, others.end()) << "a line of another kind no longer folds";
+    // Every slot the fold map names holds that shape.
+    for (const auto& [shape, slot] : Globals::mCrashShapes) EXPECT_EQ(Globals::mCrashShapeAt[size_t(slot)], shape);
+  }
+}
+
+// A line longer than a few KiB is cut where it is made, on a character and escape boundary,
+// and says how long it was: in the ring (every tag, chat log lines too) and on the console.
+TEST_F(DiagnosticsTest, LongLinesAreCutWhereTheyAreMadeAndSaySo) {
+  std::vector<std::string> console;
+  Globals::MainDebugEnabled = [] { return true; };
+  Globals::DebugConsoleLogCat = [&](int64_t, const std::string& text, fw::Color) { console.push_back(text); };
+  Globals::DebugConsoleLog = [&](const std::string& text, fw::Color) { console.push_back(text); };
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a megabyte", std::string(1 << 20, 'q')},
+      {"line breaks", std::string(5000, '\n')},
+      {"two-byte characters", [] {
+         std::string t = "x";
+         for (int i = 0; i < 3000; ++i) t += "\xc3\xa9";
+         return t;
+       }()},
+      {"control bytes", std::string(5000, '\x01')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    console.clear();
+    Globals::AppendCrashLog("ROOM", c.text);
+    Globals::DebugLogCat(Globals::GFX, c.text, kGreen);
+    Globals::DebugLog(c.text, kGreen);
+    const std::string mark = " [cut: " + std::to_string(c.text.size()) + " bytes in all]";
+    for (int back = 3; back >= 1; --back) {
+      const std::string& line =
+          Globals::mCrashRing[size_t((Globals::mCrashRingHead + Globals::kCrashRingSize - back) % Globals::kCrashRingSize)];
+      const size_t text = line.find("] ", 16) + 2;
+      ASSERT_GE(line.size(), text + mark.size());
+      EXPECT_EQ(line.substr(line.size() - mark.size()), mark);
+      const std::string kept = line.substr(text, line.size() - mark.size() - text);
+      EXPECT_LE(kept.size(), Globals::kLogLineBytes);
+      EXPECT_GT(kept.size(), Globals::kLogLineBytes - 4) << "cut shorter than it needed";
+      const std::string escapedWhole = Globals::diagnostics::Escaped(c.text);
+      EXPECT_EQ(escapedWhole.compare(0, kept.size(), kept), 0) << "not a head of the text";
+      EXPECT_TRUE(kept.size() == escapedWhole.size() || escapedWhole[kept.size()] == '\\' ||
+                  (static_cast<unsigned char>(escapedWhole[kept.size()]) & 0xC0) != 0x80)
+          << "an escape or a character cut in half";
+    }
+    ASSERT_EQ(console.size(), 2u);
+    for (const std::string& shown : console) {
+      EXPECT_EQ(shown.substr(shown.size() - mark.size()), mark);
+      EXPECT_LE(shown.size(), Globals::kLogLineBytes + mark.size());
+      EXPECT_EQ(c.text.compare(0, shown.size() - mark.size(), shown, 0, shown.size() - mark.size()), 0);
+      EXPECT_NE(static_cast<unsigned char>(c.text[shown.size() - mark.size()]) & 0xC0, 0x80u);
+    }
+  }
+  // A line that fits is kept whole, without a mark.
+  const std::string fits(Globals::kLogLineBytes, 'f');
+  Globals::DebugLogCat(Globals::GFX, fits, kGreen);
+  EXPECT_EQ(LastLine().substr(15), "[GFX] " + fits);
+  EXPECT_EQ(console.back(), fits);
 }
 
 TEST_F(DiagnosticsTest, FlushIsThrottledAndReplacesTheFileThroughTmp) {

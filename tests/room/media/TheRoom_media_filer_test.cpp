@@ -236,9 +236,22 @@ TEST_F(MediaFilerTest, AVisitFetchesABoundedNumberOfPictureNames) {
   EXPECT_FALSE(session.MayFetchPicture("fresher.png"));
   EXPECT_TRUE(session.MayFetchPicture("p7.png")) << "a name the visit fetched";
   const std::string log = Globals::DumpCrashLog();
-  const size_t said = log.find("pictures asked for in this room");
+  const std::string line = "[ROOM] Refused in this room: a room may ask for 8192 pictures (4 MiB of names) in one visit.";
+  const size_t said = log.find(line);
   ASSERT_NE(said, std::string::npos) << log;
-  EXPECT_EQ(log.substr(said, log.find('\n', said) - said).find("(x"), std::string::npos) << "said more than once";
+  EXPECT_EQ(log.substr(said, log.find('\n', said) - said), line) << "said more than once";
   session.EndMediaVisit();
   EXPECT_TRUE(session.MayFetchPicture("fresh.png"));
+
+  // Long names: the visit's names hold 4 MiB at most, whatever their number.
+  TheRoom longNames;
+  size_t taken = 0;
+  while (taken < TheRoom::kPictureNamesPerVisit) {
+    std::string name = "p" + std::to_string(taken) + "-";
+    name.resize(1024, 'n');
+    if (!longNames.MayFetchPicture(name)) break;
+    ++taken;
+  }
+  EXPECT_EQ(taken, 4096u);
+  longNames.Destroy();
 }
