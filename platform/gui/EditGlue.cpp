@@ -178,6 +178,11 @@ GtkWidget* focused() {
 
 bool IsEditItem(const std::string& name) { return command(name) != Cmd::None; }
 
+bool TextFocused() {
+  GtkWidget* f = focused();
+  return f && (GTK_IS_EDITABLE(f) || GTK_IS_TEXT_VIEW(f));
+}
+
 bool Perform(const std::string& name, bool dryRun) {
   const Cmd c = command(name);
   GtkWidget* f = focused();

@@ -6,6 +6,9 @@ namespace fw::edit_glue {
 bool IsEditItem(const std::string& name);
 // With dryRun, only tells whether the focused control could do it.
 bool Perform(const std::string& name, bool dryRun);
+// Whether the front window's keyboard focus is in a text field or a text area: the edit
+// items are then its own, before any menu handler of the window.
+bool TextFocused();
 // Gives a one-line entry (a GtkEntry) the undo history the toolkit's entry lacks.
 void TrackUndo(void* entry);
 // The same for a multi-line text view (a GtkTextView).

@@ -286,7 +286,10 @@ void SetColourSheet(void* widget, const char* selector, const Color* back, const
     rule += part;
   }
   if (text) {
-    g_snprintf(part, sizeof part, " color: #%02x%02x%02x;", text->red, text->green, text->blue);
+    // The caret in the text's own colour, so that it shows on the background set beside it
+    // whatever the theme gives the caret.
+    g_snprintf(part, sizeof part, " color: #%02x%02x%02x; caret-color: #%02x%02x%02x;", text->red, text->green,
+               text->blue, text->red, text->green, text->blue);
     rule += part;
   }
   if (points > 0) {

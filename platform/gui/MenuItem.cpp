@@ -22,6 +22,19 @@ std::function<std::shared_ptr<MenuItem>(MenuItem&)> MenuItem::PopUpTestHook;
 namespace {
 bool sameName(const std::string& a, const std::string& b) { return glue::Fold(a) == glue::Fold(b); }
 
+// An edit item while a text field or area has the keyboard focus acts on its text, whatever
+// the window's own handler would do (a canvas's Select All, Copy or Paste).
+bool textTakes(const MenuItem& item) { return edit_glue::IsEditItem(item.Name()) && edit_glue::TextFocused(); }
+
+// The edit items as the focused text can do them, over the window's enabling.
+void enableForText(MenuItem& m) {
+  for (int64_t i = 0; i < m.Count(); ++i) {
+    auto c = m.ItemAt(i);
+    if (c->Count()) enableForText(*c);
+    else if (textTakes(*c)) c->SetEnabled(edit_glue::Perform(c->Name(), true));
+  }
+}
+
 bool handlerReachable(const MenuItem& item) {
   if (item.ItemKind() == MenuItem::Kind::Quit) return true;
   if (Window* w = menu_glue::FrontWindow(); w && w->HasMenuHandler(item.Name())) return true;
@@ -208,6 +221,7 @@ void MenuItem::RunEnabling(bool fromBar) {
   autoEnable(*this, fromBar);
   if (Window* w = menu_glue::FrontWindow()) w->Event_EnableMenuItems();
   App().Event_EnableMenuItems();
+  if (edit_glue::TextFocused()) enableForText(*this);
 }
 
 void MenuItem::RunOpening() {
@@ -232,6 +246,7 @@ Window* FrontWindow() {
 bool ChooseFor(MenuItem& item, Window* front) {
   auto keep = item.shared_from_this();
   if (item.OpenerAnswers()) return false;
+  if (textTakes(item)) return edit_glue::Perform(item.Name(), false);
   if (front && front->HandleMenu(item)) return true;
   if (App().HandleMenu(item)) return true;
   if (edit_glue::IsEditItem(item.Name())) return edit_glue::Perform(item.Name(), false);

@@ -205,11 +205,86 @@ struct TextArea::Tags {
 };
 
 struct TextArea::Glue {
-  static gboolean focusChanged(GtkWidget* w, GdkEventFocus* e, gpointer) {
+  static gboolean focusChanged(GtkWidget* w, GdkEventFocus* e, gpointer p) {
     GtkStyleContext* style = gtk_widget_get_style_context(w);
     if (e->in) gtk_style_context_remove_class(style, "kc-unfocused");
     else gtk_style_context_add_class(style, "kc-unfocused");
+    if (e->in) showKept(static_cast<TextArea*>(p));
+    else hide(static_cast<TextArea*>(p));
     return FALSE;
+  }
+  // The selection as the area holds it: the kept one while it is hidden.
+  static bool bounds(const TextArea* self, GtkTextIter* s, GtkTextIter* e) {
+    GtkTextBuffer* b = B(self->widget());
+    if (!self->hiding_) return gtk_text_buffer_get_selection_bounds(b, s, e);
+    GtkTextIter from, to;
+    gtk_text_buffer_get_iter_at_mark(b, &from, GTK_TEXT_MARK(self->keptInsert_));
+    gtk_text_buffer_get_iter_at_mark(b, &to, GTK_TEXT_MARK(self->keptBound_));
+    gtk_text_iter_order(&from, &to);
+    if (s) *s = from;
+    if (e) *e = to;
+    return !gtk_text_iter_equal(&from, &to);
+  }
+  // Without the focus, the view's selection is emptied at the caret and kept between the
+  // area's marks; the desktop's primary selection, held by the view, stays its text, now
+  // offered by the area. No selection event: the selection has not changed.
+  static void hide(TextArea* self) {
+    GtkWidget* w = GTK_WIDGET(self->widget());
+    if (!self->hideSelection_ || self->hiding_ || gtk_widget_has_focus(w)) return;
+    GtkTextBuffer* b = B(w);
+    GtkTextIter at, bound;
+    gtk_text_buffer_get_iter_at_mark(b, &at, gtk_text_buffer_get_insert(b));
+    gtk_text_buffer_get_iter_at_mark(b, &bound, gtk_text_buffer_get_selection_bound(b));
+    if (gtk_text_iter_equal(&at, &bound)) return;
+    if (!self->keptInsert_) {
+      // Moving with the text as the view's own marks do.
+      self->keptInsert_ = gtk_text_buffer_create_mark(b, nullptr, &at, FALSE);
+      self->keptBound_ = gtk_text_buffer_create_mark(b, nullptr, &bound, FALSE);
+    } else {
+      gtk_text_buffer_move_mark(b, GTK_TEXT_MARK(self->keptInsert_), &at);
+      gtk_text_buffer_move_mark(b, GTK_TEXT_MARK(self->keptBound_), &bound);
+    }
+    self->hiding_ = true;
+    self->movingMarks_ = true;
+    if (!ownsPrimary(self) && gtk_widget_has_screen(w) && gtk_clipboard_get_owner(primary(self)) == G_OBJECT(b))
+      offer(self, givePrimary, keptCleared);
+    gtk_text_buffer_move_mark(b, gtk_text_buffer_get_selection_bound(b), &at);
+    self->movingMarks_ = false;
+  }
+  // The kept selection back in the view, with the focus or before the program acts on it.
+  static void showKept(TextArea* self) {
+    if (!self->hiding_) return;
+    self->hiding_ = false;
+    GtkTextBuffer* b = B(self->widget());
+    GtkTextIter at, bound;
+    gtk_text_buffer_get_iter_at_mark(b, &at, GTK_TEXT_MARK(self->keptInsert_));
+    gtk_text_buffer_get_iter_at_mark(b, &bound, GTK_TEXT_MARK(self->keptBound_));
+    // The view takes the primary selection for its selection again only where the area
+    // held it for the kept one; another program's stays.
+    const bool viewOffers = !ownsPrimary(self) && gtk_widget_get_realized(GTK_WIDGET(self->widget()));
+    GtkClipboard* clip = viewOffers ? primary(self) : nullptr;
+    const bool held = clip && gtk_clipboard_get_owner(clip) == G_OBJECT(self->widget());
+    self->movingMarks_ = true;
+    if (viewOffers && !held) gtk_text_buffer_remove_selection_clipboard(b, clip);
+    gtk_text_buffer_select_range(b, &at, &bound);
+    if (viewOffers && !held) gtk_text_buffer_add_selection_clipboard(b, clip);
+    self->movingMarks_ = false;
+  }
+  // The kept selection given up for the view's own (empty, or a new one the caller makes):
+  // the primary selection offered for it goes, as the view gives its own up.
+  static void dropKept(TextArea* self) {
+    if (!self->hiding_) return;
+    self->hiding_ = false;
+    GtkWidget* w = GTK_WIDGET(self->widget());
+    if (ownsPrimary(self)) offerPrimary(self);
+    else if (gtk_widget_has_screen(w) && gtk_clipboard_get_owner(primary(self)) == G_OBJECT(w))
+      gtk_clipboard_clear(primary(self));
+  }
+  // Another program, or another area, took the primary selection from the kept one: it
+  // goes, as the view's own does then.
+  static void keptCleared(GtkClipboard*, gpointer owner) {
+    auto* self = static_cast<TextArea*>(g_object_get_data(G_OBJECT(owner), kArea));
+    if (self && self->hiding_ && !self->movingMarks_) self->hiding_ = false;
   }
   static gboolean userScroll(GtkWidget*, GdkEvent*, gpointer p) {
     static_cast<TextArea*>(p)->endPending_ = false;
@@ -273,17 +348,25 @@ struct TextArea::Glue {
   static void offsetChanged(GtkAdjustment*, gpointer p) {
     Guarded([&] { static_cast<TextArea*>(p)->Event_VerticalOffsetChange(); });
   }
-  static void changed(GtkTextBuffer*, gpointer p) { Guarded([&] { static_cast<TextArea*>(p)->Event_TextChange(); }); }
+  static void changed(GtkTextBuffer*, gpointer p) {
+    auto* self = static_cast<TextArea*>(p);
+    if (self->hiding_ && !bounds(self, nullptr, nullptr)) dropKept(self);  // its text has gone
+    Guarded([&] { self->Event_TextChange(); });
+  }
   static void markSet(GtkTextBuffer*, GtkTextIter*, GtkTextMark* m, gpointer p) {
-    if (m == gtk_text_buffer_get_insert(B(static_cast<TextArea*>(p)->widget())) ||
-        m == gtk_text_buffer_get_selection_bound(B(static_cast<TextArea*>(p)->widget())))
-      offerPrimary(static_cast<TextArea*>(p));
+    auto* self = static_cast<TextArea*>(p);
+    if (m == gtk_text_buffer_get_insert(B(self->widget())) || m == gtk_text_buffer_get_selection_bound(B(self->widget()))) {
+      if (self->movingMarks_) return;  // the area hiding or showing its own selection
+      dropKept(self);                  // moved from elsewhere: that selection stands
+      offerPrimary(self);
+    }
     if (g_strcmp0(gtk_text_mark_get_name(m), "insert") == 0)
       Guarded([&] { static_cast<TextArea*>(p)->Event_SelChange(); });
   }
   // The selection the desktop pastes with the middle button: an area that put breaks in
   // offers it itself, as given, in place of the view, which offers it as shown.
   static constexpr const char* kOwnPrimary = "kc-own-primary";
+  static constexpr const char* kArea = "kc-text-area";
   static GtkClipboard* primary(TextArea* self) {
     return gtk_widget_get_clipboard(GTK_WIDGET(self->widget()), GDK_SELECTION_PRIMARY);
   }
@@ -298,6 +381,7 @@ struct TextArea::Glue {
   // The view takes its buffer off the selection as it goes: it finds it there again.
   static void unrealizing(GtkWidget* w, gpointer p) {
     auto* self = static_cast<TextArea*>(p);
+    showKept(self);
     if (!ownsPrimary(self)) return;
     if (gtk_clipboard_get_owner(primary(self)) == G_OBJECT(w)) gtk_clipboard_clear(primary(self));
     g_object_set_data(G_OBJECT(w), kOwnPrimary, nullptr);
@@ -307,23 +391,27 @@ struct TextArea::Glue {
     if (!ownsPrimary(self)) return;
     GtkClipboard* clip = primary(self);
     GObject* view = G_OBJECT(self->widget());
-    if (gtk_text_buffer_get_selection_bounds(B(self->widget()), nullptr, nullptr)) {
+    if (bounds(self, nullptr, nullptr)) {
       if (gtk_clipboard_get_owner(clip) == view) return;
-      GtkTargetList* list = gtk_target_list_new(nullptr, 0);
-      gtk_target_list_add_text_targets(list, 0);
-      int n = 0;
-      GtkTargetEntry* targets = gtk_target_table_new_from_list(list, &n);
-      gtk_clipboard_set_with_owner(clip, targets, guint(n), givePrimary, nullptr, view);
-      gtk_target_table_free(targets, n);
-      gtk_target_list_unref(list);
+      offer(self, givePrimary, nullptr);
     } else if (gtk_clipboard_get_owner(clip) == view) {
       gtk_clipboard_clear(clip);
     }
   }
+  // The view holds the primary selection, its text handed out by the area.
+  static void offer(TextArea* self, GtkClipboardGetFunc give, GtkClipboardClearFunc cleared) {
+    GtkTargetList* list = gtk_target_list_new(nullptr, 0);
+    gtk_target_list_add_text_targets(list, 0);
+    int n = 0;
+    GtkTargetEntry* targets = gtk_target_table_new_from_list(list, &n);
+    gtk_clipboard_set_with_owner(primary(self), targets, guint(n), give, cleared, G_OBJECT(self->widget()));
+    gtk_target_table_free(targets, n);
+    gtk_target_list_unref(list);
+  }
   static void givePrimary(GtkClipboard*, GtkSelectionData* data, guint, gpointer owner) {
     // The view's area: the one whose data names it.
-    auto* self = static_cast<TextArea*>(g_object_get_data(G_OBJECT(owner), kOwnPrimary));
-    if (!self || !gtk_text_buffer_get_selection_bounds(B(self->widget()), nullptr, nullptr)) return;
+    auto* self = static_cast<TextArea*>(g_object_get_data(G_OBJECT(owner), kArea));
+    if (!self || !bounds(self, nullptr, nullptr)) return;
     const std::string t = self->selectedAsGiven();
     gtk_selection_data_set_text(data, t.c_str(), int(t.size()));
   }
@@ -353,7 +441,7 @@ struct TextArea::Glue {
   // given; any other is the view's own.
   static bool copyGiven(TextArea* self, bool cut) {
     GtkTextBuffer* b = B(self->widget());
-    if (!self->addedBreak_ || !gtk_text_buffer_get_selection_bounds(b, nullptr, nullptr)) return false;
+    if (!self->addedBreak_ || !bounds(self, nullptr, nullptr)) return false;
     const std::string t = self->selectedAsGiven();
     gtk_clipboard_set_text(gtk_widget_get_clipboard(GTK_WIDGET(self->widget()), GDK_SELECTION_CLIPBOARD), t.c_str(),
                            int(t.size()));
@@ -422,6 +510,7 @@ TextArea::TextArea()
   gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(sw), GTK_SHADOW_IN);
   gtk_widget_show(GTK_WIDGET(widget()));
   gtk_text_view_set_wrap_mode(V(widget()), GTK_WRAP_WORD_CHAR);
+  g_object_set_data(G_OBJECT(widget()), Glue::kArea, this);
   g_signal_connect(widget(), "key-press-event", G_CALLBACK(Glue::key), this);
   g_signal_connect(widget(), "button-press-event", G_CALLBACK(Glue::press), this);
   g_signal_connect(B(widget()), "changed", G_CALLBACK(Glue::changed), this);
@@ -472,10 +561,17 @@ void TextArea::SetHideSelection(bool hide) {
   GtkStyleContext* style = gtk_widget_get_style_context(GTK_WIDGET(widget()));
   if (hide) gtk_style_context_add_class(style, "kc-hide-selection");
   else gtk_style_context_remove_class(style, "kc-hide-selection");
+  if (hide) Glue::hide(this);
+  else Glue::showKept(this);
 }
 
 TextArea::~TextArea() {
   if (Glue::ownsPrimary(this)) Glue::unrealizing(GTK_WIDGET(widget()), this);
+  // The primary selection the area offers for a hidden one goes with it, as the view's own.
+  if (keptInsert_ && gtk_widget_has_screen(GTK_WIDGET(widget())) &&
+      gtk_clipboard_get_owner(Glue::primary(this)) == G_OBJECT(widget()))
+    gtk_clipboard_clear(Glue::primary(this));
+  g_object_set_data(G_OBJECT(widget()), Glue::kArea, nullptr);
   g_signal_handlers_disconnect_matched(B(widget()), G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
   g_signal_handlers_disconnect_matched(widget(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
   if (dragCopy_) g_object_unref(dragCopy_);
@@ -507,7 +603,7 @@ void TextArea::SetTextBreakingLongWords(const std::string& t, int64_t longest) {
 
 std::string TextArea::selectedAsGiven() const {
   GtkTextIter s, e;
-  gtk_text_buffer_get_selection_bounds(B(widget()), &s, &e);
+  Glue::bounds(this, &s, &e);
   return textLeavingOut(static_cast<GtkTextTag*>(addedBreak_), s, e);
 }
 
@@ -605,17 +701,17 @@ void TextArea::SetTextFont(const std::string& family, double size) {
 
 int64_t TextArea::SelectionStart() const {
   GtkTextIter s, e;
-  gtk_text_buffer_get_selection_bounds(B(widget()), &s, &e);
+  Glue::bounds(this, &s, &e);
   return gtk_text_iter_get_offset(&s);
 }
 int64_t TextArea::SelectionLength() const {
   GtkTextIter s, e;
-  gtk_text_buffer_get_selection_bounds(B(widget()), &s, &e);
+  Glue::bounds(this, &s, &e);
   return gtk_text_iter_get_offset(&e) - gtk_text_iter_get_offset(&s);
 }
 std::string TextArea::SelectedText() const {
   GtkTextIter s, e;
-  if (!gtk_text_buffer_get_selection_bounds(B(widget()), &s, &e)) return {};
+  if (!Glue::bounds(this, &s, &e)) return {};
   gchar* t = gtk_text_buffer_get_text(B(widget()), &s, &e, TRUE);
   std::string r(t);
   g_free(t);
@@ -623,8 +719,10 @@ std::string TextArea::SelectedText() const {
 }
 void TextArea::SetSelection(int64_t start, int64_t length) {
   GtkTextIter s = iterAt(B(widget()), start), e = iterAt(B(widget()), start + std::max<int64_t>(length, 0));
+  Glue::dropKept(this);  // the new selection replaces the kept one, and is hidden in its turn
   gtk_text_buffer_select_range(B(widget()), &e, &s);
   typing_ = {};
+  Glue::hide(this);
 }
 
 Color TextArea::CharTextColor(int64_t pos) const {
@@ -688,12 +786,17 @@ int64_t TextArea::CharPosAtXY(int64_t x, int64_t y) const {
   return gtk_text_iter_get_offset(&it);
 }
 
+// The buffer's own copy, paste and replacement act on the view's selection: a hidden one
+// is put back for them.
 void TextArea::Copy() {
   if (Glue::copyGiven(this, false)) return;
+  Glue::showKept(this);
   gtk_text_buffer_copy_clipboard(B(widget()), gtk_widget_get_clipboard(GTK_WIDGET(widget()), GDK_SELECTION_CLIPBOARD));
+  Glue::hide(this);
 }
 
 void TextArea::Paste() {
+  Glue::showKept(this);
   gtk_text_buffer_paste_clipboard(B(widget()), gtk_widget_get_clipboard(GTK_WIDGET(widget()), GDK_SELECTION_CLIPBOARD),
                                   nullptr, gtk_text_view_get_editable(V(widget())));
 }
@@ -718,6 +821,7 @@ void TextArea::DeleteText(int64_t start, int64_t length) {
 
 void TextArea::SetSelectedText(const std::string& t) {
   GtkTextBuffer* b = B(widget());
+  Glue::showKept(this);
   gtk_text_buffer_delete_selection(b, TRUE, TRUE);
   gtk_text_buffer_insert_at_cursor(b, t.data(), int(t.size()));
 }

@@ -71,7 +71,8 @@ public:
   double TextSize() const { return textSize_; }
 
   // Whether the selection is drawn only while the area has the focus; it is kept either
-  // way. Off until set.
+  // way (the selection read and set here, the desktop's primary selection, the events).
+  // Without the focus the text is drawn exactly as unselected text. Off until set.
   bool HideSelection() const { return hideSelection_; }
   void SetHideSelection(bool hide);
 
@@ -168,6 +169,12 @@ private:
   int64_t maxChars_ { 0 };
   bool cutting_ { false };  // inserting the part of a text that fits
   bool hideSelection_ { false };
+  // While hidden the view's own selection is empty (it would draw the selected text in the
+  // selection's colour and the partly selected lines twice over): the area keeps it between
+  // two marks of its own and puts it back with the focus.
+  void* keptInsert_ { nullptr };
+  void* keptBound_ { nullptr };
+  bool hiding_ { false }, movingMarks_ { false };
   void* addedBreak_ { nullptr };  // the tag on the breaks the area put in; none until it did
   void* dragCopy_ { nullptr };    // a dragged selection as it is handed out, for the drag's life
   std::string selectedAsGiven() const;  // without the breaks the area put in

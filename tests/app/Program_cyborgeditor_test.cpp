@@ -4,7 +4,11 @@
 // closing the main window with unsaved edits asks first; Cancel keeps the program going.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "tests/app/ProgramLogon.h"
+#include "tests/app/TestFiles.h"
 #include "wire/KeldarCrypt.h"
 
 namespace {
@@ -101,6 +105,56 @@ TEST_F(ProgramCyborgEditor, CtrlZTakesBackTheTypingThatSaveWouldWrite) {
     EXPECT_TRUE(WaitFor([&] { return ReadText(CyborgFile()) == saved; }, 15000))
         << "after Ctrl+Z Cyborg.txt holds \"" << ReadText(CyborgFile()) << "\", not \"" << saved << "\"";
   }
+  run.Kill();
+}
+
+// A script with empty lines under its first, for the caret to stand alone on one.
+class ProgramCyborgEditorDark : public ProgramCyborgEditor {
+protected:
+  ProgramCyborgEditorDark() { WriteText(CyborgFile(), "ON OUTCHAT {\n" + std::string(12, '\n') + "}\n"); }
+};
+
+// Under the Dark theme the editor keeps its own light colours; the caret, placed by a click
+// on an empty line, is drawn in the area's black text colour, where it was drawn in the
+// theme's near-white on the white area and could not be seen.
+TEST_F(ProgramCyborgEditorDark, TheCaretShowsInTheAreasTextColourUnderTheDarkTheme) {
+  ASSERT_TRUE(FocusMainWindow());
+  ASSERT_TRUE(x.TypeText("~theme dark"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  // The dark theme's panel colour in the main window (its chat bar): the theme has come.
+  ASSERT_TRUE(WaitFor([&] {
+    const auto image = x.Grab(*window);
+    int64_t n = 0;
+    for (int yy = 0; image && yy < image->height; ++yy)
+      for (int xx = 0; xx < image->width; ++xx) n += (image->At(xx, yy) & 0xFFFFFF) == 0x252526;
+    return n > 2000;
+  }, 20000)) << "the main window did not take the dark theme";
+  std::optional<kc_test::XObserver::WindowId> editor;
+  ASSERT_NO_FATAL_FAILURE(OpenEditor(editor));
+  // The area's top: the first row of the gutter's light grey, under the menu bar.
+  const auto shown = x.Grab(*editor);
+  ASSERT_TRUE(shown);
+  int top = 0;
+  while (top < shown->height && (shown->At(20, top) & 0xFFFFFF) != 0xF0F0F0) ++top;
+  ASSERT_LT(top, 60) << "no gutter under the menu bar";
+  ASSERT_TRUE(x.Click(*editor, 300, top + 90)) << "an empty line";
+  // The tallest run of the text colour in one column of the empty lines' band.
+  int tallest = 0;
+  const bool seen = WaitFor([&] {
+    const auto image = x.Grab(*editor);
+    if (!image) return false;
+    for (int cx = 40; cx < 90; ++cx) {
+      int run = 0;
+      for (int cy = top + 30; cy < top + 150; ++cy) {
+        run = (image->At(cx, cy) & 0xFFFFFF) == 0x000000 ? run + 1 : 0;
+        tallest = std::max(tallest, run);
+      }
+    }
+    return tallest >= 8;
+  }, 10000);
+  EXPECT_TRUE(seen) << "no caret in the text colour: at most " << tallest << " pixels of it in a column";
+  if (const char* dir = std::getenv("KC_SCREENSHOTS"); dir && !seen)
+    if (const auto image = x.Grab(*editor)) image->WritePPM(std::string(dir) + "/cyborg-caret.ppm");
   run.Kill();
 }
 

@@ -51,9 +51,10 @@ protected:
 };
 
 // Each window opened as a person opens it, and the stretch of its area dragged over (in
-// the window's pixels): the about box's credits, the message of a "/" line's ALERTBOX, the
-// gutter's first line numbers, the error report. The two that block the main window are
-// closed again; the others stay open, under the next one.
+// the window's pixels): seven lines of the about box's credits, from the middle of the
+// first to the middle of the last, the message of a "/" line's ALERTBOX, the gutter's first
+// line numbers, the error report. The two that block the main window are closed again; the
+// others stay open, under the next one. The hidden selection stays the primary selection.
 TEST_F(ProgramHiddenSelection, EachAreaHidesItsSelectionOnceTheFocusLeaves) {
   ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
   ASSERT_TRUE(FocusMainWindow());
@@ -64,7 +65,7 @@ TEST_F(ProgramHiddenSelection, EachAreaHidesItsSelectionOnceTheFocusLeaves) {
     bool modal;  // closed again, to give the main window's menus back
   } cases[] = {
       {"Help > About KeldarChat: the credits",
-       [&] { return Choose(kHelp, 1, 0, "About KeldarChat"); }, {{20, 144, 373, 371}, 30, 212, 340, 240}, true},
+       [&] { return Choose(kHelp, 1, 0, "About KeldarChat"); }, {{20, 144, 373, 371}, 100, 170, 200, 278}, true},
       {"a \"/\" line's ALERTBOX: its message",
        [&] { return Typed("/\"hello from a slash line\" ALERTBOX", "Your Cyborg says"); },
        {{16, 14, 200, 60}, 22, 24, 190, 24}, true},
@@ -77,8 +78,8 @@ TEST_F(ProgramHiddenSelection, EachAreaHidesItsSelectionOnceTheFocusLeaves) {
     SCOPED_TRACE(c.what);
     const auto shown = c.open();
     ASSERT_TRUE(shown) << "it opened no window";
-    kc_test::ExpectSelectionHiddenWithoutFocus(x, pointer, *shown, *window, c.drag,
-                                               [](const std::function<bool()>& f, int ms) { return WaitFor(f, ms); });
+    kc_test::ExpectSelectionHiddenWithoutFocus(
+        x, pointer, *shown, *window, c.drag, [](const std::function<bool()>& f, int ms) { return WaitFor(f, ms); }, true);
     if (HasFatalFailure()) return;
     if (c.modal) {
       // Escape, else its default button, else its close box.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "core/GlobalsHelpers.h"
 #include "core/StringUtils.h"
@@ -244,6 +245,63 @@ TEST_F(ProgramPropEditor20, ThePropIdEntryOfTheMenuBarCopiesTheId) {
   for (int i = 0; i < 4; ++i) x.PressKey("Right");
   x.PressKey("Return");
   EXPECT_TRUE(fw::RunLoopUntil([] { return fw::Clipboard::Text() == "5151"; }, 15000)) << fw::Clipboard::Text();
+  CloseAndExpectCleanEnd();
+}
+
+// The Prop Name field clicked, the editing keys act on its text, where the editor's own Edit
+// menu took them for the canvas (a marquee, its picture on the clipboard, nothing pasted).
+// Each row's keys, then Ctrl+A and Ctrl+C: the clipboard holds the name the row leaves, and
+// the canvas looks as it did.
+TEST_F(ProgramPropEditor20, TheEditingKeysActOnTheFocusedPropNameField) {
+  kc_test::DisplayClipboardLock lock;
+  auto editor = OpenEditor("Prop Editor  -  Legacy 20bit");
+  ASSERT_TRUE(editor) << "Window > Props and Edit did not open the editor";
+  ASSERT_TRUE(x.FocusSteadily(*editor));
+  const auto canvas = [&](const kc_test::XObserver::Image& a, const kc_test::XObserver::Image& b) {
+    return a.Differences(b, At(243, 32).first, At(243, 32).second, 304, 286);
+  };
+  const auto field = At(243 + 58, 381 + 11);
+  const auto fieldChanged = [&](const kc_test::XObserver::Image& a, const kc_test::XObserver::Image& b) {
+    return a.Differences(b, At(243, 381).first, At(243, 381).second, 116, 22) > 40;  // more than a caret
+  };
+  ASSERT_TRUE(x.Click(*editor, field.first, field.second)) << "the Prop Name field";
+  const auto before = x.Grab(*editor);
+  ASSERT_TRUE(before);
+  const struct {
+    const char* keys;
+    std::string clipboard;  // set before the keys
+    std::function<void()> press;
+    std::string name;  // the field's text after them
+  } cases[] = {
+      {"Ctrl+A, Ctrl+C", "before", [] {}, "Sign"},
+      {"Ctrl+A, then \"Tester\" typed", "before", [&] { x.PressKey("a", true), x.TypeText("Tester"); }, "Tester"},
+      {"Ctrl+A, Ctrl+V", "Pasted", [&] { x.PressKey("a", true), x.PressKey("v", true); }, "Pasted"},
+  };
+  std::string name = "Sign";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    fw::Clipboard::SetText(c.clipboard);
+    ASSERT_TRUE(fw::RunLoopUntil([&] { return fw::Clipboard::Text() == c.clipboard; }, 10000));
+    const auto keys = x.Grab(*editor);
+    ASSERT_TRUE(keys);
+    c.press();
+    // A new name drawn in the field before it is copied (this process serves the paste).
+    if (c.name != name) {
+      EXPECT_TRUE(fw::RunLoopUntil([&] {
+        const auto now = x.Grab(*editor);
+        return now && fieldChanged(*keys, *now);
+      }, 15000)) << "the field's text did not change";
+    }
+    name = c.name;
+    x.PressKey("a", true);
+    x.PressKey("c", true);
+    EXPECT_TRUE(fw::RunLoopUntil([&] { return fw::Clipboard::Text() == c.name; }, 15000))
+        << "the clipboard holds \"" << fw::Clipboard::Text() << "\""
+        << (fw::Clipboard::PictureAvailable() ? " and a picture" : "");
+    const auto now = x.Grab(*editor);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(canvas(*before, *now), 0) << "the canvas changed";
+  }
   CloseAndExpectCleanEnd();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A text area's selection as the screen shows it, with the focus in the area and after the
 // focus has gone to another window: text dragged over with the pointer lights the area's
-// background behind it, and an area that hides its selection without the focus shows its
-// background again as it was before anything was selected.
+// background behind it, and an area that hides its selection without the focus looks again
+// exactly as it did before anything was selected, its text's colours and weight included.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -71,10 +71,12 @@ inline int64_t LitBehindText(const XObserver::Image& base, const XObserver::Imag
 }
 
 // Selects by the drag in the window, sees the selection lit, gives the keyboard focus to
-// elsewhere and expects the area's background back as it was before the selection.
+// elsewhere and expects the area's pixels back as they were before the selection. With
+// primary, the program runs in a process of its own, which answers for the desktop's
+// primary selection: it holds the selected text still.
 inline void ExpectSelectionHiddenWithoutFocus(XObserver& x, XPointer& pointer, XObserver::WindowId w,
                                               XObserver::WindowId elsewhere, const SelectionDrag& d,
-                                              const SelectionWait& wait) {
+                                              const SelectionWait& wait, bool primary = false) {
   const auto litNow = [&](const XObserver::Image& base) -> int64_t {
     const auto now = x.Grab(w);
     return now ? LitBehindText(base, *now, d) : -1;
@@ -100,11 +102,27 @@ inline void ExpectSelectionHiddenWithoutFocus(XObserver& x, XPointer& pointer, X
   ASSERT_TRUE(selected);
   lit = LitBehindText(*before, *selected, d);
   ASSERT_GT(lit, 100) << "no selection is lit";
+  const auto held = primary ? x.ClipboardText(10000, "PRIMARY") : std::nullopt;
+  if (primary) {
+    ASSERT_TRUE(held && !held->empty()) << "the selection is not the primary selection";
+  }
   ASSERT_TRUE(focusElsewhere()) << "the other window did not take the focus";
   int64_t still = -1;
   const bool hidden = wait([&] { return (still = litNow(*before)) >= 0 && still * 20 < lit; }, 20000);
   EXPECT_TRUE(hidden) << still << " of the " << lit << " lit pixels are still lit without the focus";
-  if (const char* dir = std::getenv("KC_SCREENSHOTS"); dir && !hidden) {
+  // The text too: a run of a colour of its own keeps it, a partly selected line is drawn once.
+  const auto& a = d.area;
+  int64_t differ = -1;
+  const bool same = hidden && wait([&] {
+    const auto now = x.Grab(w);
+    differ = now ? now->Differences(*before, a.left, a.top, a.right - a.left, a.bottom - a.top) : -1;
+    return differ == 0;
+  }, 20000);
+  EXPECT_TRUE(same) << differ << " pixels of the area differ from the same text unselected";
+  if (primary) {
+    EXPECT_EQ(x.ClipboardText(10000, "PRIMARY"), held) << "the primary selection changed";
+  }
+  if (const char* dir = std::getenv("KC_SCREENSHOTS"); dir && !same) {
     const std::string name = std::string(dir) + "/selection-" + std::to_string(w);
     before->WritePPM(name + "-before.ppm");
     selected->WritePPM(name + "-selected.ppm");

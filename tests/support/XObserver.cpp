@@ -447,10 +447,10 @@ bool XObserver::PressKey(const std::string& keysymName, bool control, bool shift
   return sym != NoSymbol && tap(D(display_), sym, shift, control);
 }
 
-std::optional<std::string> XObserver::ClipboardText(int timeoutMs) {
+std::optional<std::string> XObserver::ClipboardText(int timeoutMs, const char* selection) {
   if (!display_) return std::nullopt;
   Display* d = D(display_);
-  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False), utf8 = XInternAtom(d, "UTF8_STRING", False),
+  const Atom clipboard = XInternAtom(d, selection, False), utf8 = XInternAtom(d, "UTF8_STRING", False),
              into = XInternAtom(d, "KC_TEST_PASTE", False);
   if (XGetSelectionOwner(d, clipboard) == None) return std::nullopt;
   const ::Window own = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);

@@ -119,9 +119,10 @@ public:
   // asked (and Shift, for a menu key). False when the display has no XTest or a key has no code.
   bool TypeText(const std::string& text);
   bool PressKey(const std::string& keysymName, bool control = false, bool shift = false);
-  // The text the display's clipboard (CLIPBOARD) holds, as a program pasting it asks its
-  // owner for it (UTF-8); none when no one owns it or no answer came within timeoutMs.
-  std::optional<std::string> ClipboardText(int timeoutMs = 10000);
+  // The text the display's clipboard (CLIPBOARD, or the selection named) holds, as a
+  // program pasting it asks its owner for it (UTF-8); none when no one owns it or no answer
+  // came within timeoutMs.
+  std::optional<std::string> ClipboardText(int timeoutMs = 10000, const char* selection = "CLIPBOARD");
 
 private:
   bool clickWith(unsigned button, WindowId w, int x, int y);

@@ -359,9 +359,9 @@ TEST_F(DebugConsolesTest, ALogMadeLongerByAnotherWriterIsSetAsideAtTheCap) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-// Each console, switched on from the chat field and paused: lines of its log dragged over
-// with the pointer are lit, and once the main window has the keyboard focus the log looks as it did
-// before the selection.
+// Each console, switched on from the chat field and paused: its first line, in a colour of
+// its own, dragged over with the pointer is lit, and once the main window has the keyboard
+// focus the log looks exactly as it did before the selection, that colour included.
 TEST_F(DebugConsolesTest, EachConsoleHidesItsLogsSelectionOnceTheFocusLeaves) {
   XObserver x;
   XPointer pointer;
@@ -403,6 +403,7 @@ TEST_F(DebugConsolesTest, EachConsoleHidesItsLogsSelectionOnceTheFocusLeaves) {
     const int left = int(log->Left()), top = int(log->Top());
     const SelectionDrag drag {{left, top, left + int(log->Width()), top + 40}, left + 2, top + 8, left + 200, top + 8};
     ExpectSelectionHiddenWithoutFocus(x, pointer, *id, *main, drag, wait);
+    EXPECT_GT(log->SelectionLength(), 0) << "the hidden selection was not kept";
     console->Close();
   }
 }
