@@ -215,7 +215,6 @@ public:
   bool misRoomScript { false };
   // NETGOTOs of this tab: the last asked, and the last whose check answered and went on.
   int64_t mNetgotoAsked { 0 }, mNetgotoAnswered { 0 };
-  int64_t mMoveRefusalSaidVisit { -1 };  // the visit whose refused move was said
   int64_t lastParsedSpotid { 0 };
   bool staleRun { false };
   int64_t staleSkips { 0 };

@@ -72,9 +72,8 @@ void KeldarController::WhenHostAllowed(const std::string& address, const std::st
 }
 
 void KeldarController::sayMoveRefused(const std::string& line) {
-  if (!parentroom || mMoveRefusalSaidVisit == parentroom->roomVisit) return;
-  mMoveRefusalSaidVisit = parentroom->roomVisit;
-  parentroom->logmsg(line, fw::Color::RGB(204, 0, 0));
+  // One line a visit for the moves refused, whatever the address.
+  if (parentroom) parentroom->SayOnceAVisit("NETGOTO", line, fw::Color::RGB(204, 0, 0));
 }
 
 bool KeldarController::isShownRoom() {

@@ -372,6 +372,8 @@ public:
   // A bound of what a room may make the program keep, met in this visit: "Refused in this
   // room: <bound>." in the chat log, once a visit for each bound.
   void RefuseOnce(const std::string& bound);
+  // A line said in the chat log once a visit for each key (a refusal a room meets).
+  void SayOnceAVisit(const std::string& key, const std::string& line, fw::Color colour);
   // One archived line of the day's file for this server and tab slot.
   void LogToFile(const std::string& name, uint8_t colourClass, fw::Color colour, const std::string& text,
                  bool whisper);

@@ -48,11 +48,15 @@ fw::Color ShownColour(fw::Color colour, fw::Color background) {
 void TheRoom::logmsg(const std::string& text) { logmsg(text, fw::Color()); }
 
 void TheRoom::RefuseOnce(const std::string& bound) {
+  SayOnceAVisit(bound, "Refused in this room: " + bound + ".", RGB(0xCC0000));
+}
+
+void TheRoom::SayOnceAVisit(const std::string& key, const std::string& line, fw::Color colour) {
   if (mRefusalsVisit != roomVisit) {
     mRefusalsSaid.clear();
     mRefusalsVisit = roomVisit;
   }
-  if (mRefusalsSaid.insert(bound).second) logmsg("Refused in this room: " + bound + ".", RGB(0xCC0000));
+  if (mRefusalsSaid.insert(key).second) logmsg(line, colour);
 }
 
 void TheRoom::logmsg(const std::string& text, fw::Color colour) {
