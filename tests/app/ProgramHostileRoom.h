@@ -58,6 +58,16 @@ inline std::string FilledStroke(int16_t firstY, int16_t firstX, const std::vecto
                  0, false);
 }
 
+// A 'draw' message of a text stroke: the text at (x, y) in that font, size and colour.
+inline std::string TextStroke(int16_t x, int16_t y, int16_t size, const std::string& font, const std::string& text,
+                              uint32_t rgb) {
+  const std::string colour = char(255) + std::string { char(rgb >> 16), char(rgb >> 8), char(rgb) };
+  const std::string record = Big16(uint16_t(size)) + std::string(8, '\0') + Big16(uint16_t(x)) + Big16(uint16_t(y)) +
+                             std::string(5, '\0') + char(font.size()) + font + text + '\0' + colour + colour;
+  return Message(T("draw"), std::string(4, '\0') + Big16(uint16_t(DrawInfo::kText)) + std::string(4, '\0') + record, 0,
+                 false);
+}
+
 // The texts the program said in the room, plain or enciphered.
 inline std::vector<std::string> Said(const std::string& received) {
   std::vector<std::string> out;

@@ -24,16 +24,6 @@ using kc_test::HttpRequest;
 // What one run of a hostile loop may cost before a ping behind it is answered.
 constexpr double kRunSeconds = 1.0 * kc_test::kProcessorTimeFactor;
 
-// A 'draw' message of a text stroke: the text at (x, y) in that font, size and colour.
-std::string TextStroke(int16_t x, int16_t y, int16_t size, const std::string& font, const std::string& text,
-                       uint32_t rgb) {
-  const std::string colour = char(255) + std::string { char(rgb >> 16), char(rgb >> 8), char(rgb) };
-  const std::string record = Big16(uint16_t(size)) + std::string(8, '\0') + Big16(uint16_t(x)) + Big16(uint16_t(y)) +
-                             std::string(5, '\0') + char(font.size()) + font + text + '\0' + colour + colour;
-  return Message(T("draw"), std::string(4, '\0') + Big16(uint16_t(DrawInfo::kText)) + std::string(4, '\0') + record, 0,
-                 false);
-}
-
 class ProgramHostileCaches : public HostileRoomProgram {
 protected:
   ProgramHostileCaches() : HostileRoomProgram("hostilecaches") {}
