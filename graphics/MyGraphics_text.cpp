@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/draw/Graphics.h"
+#include "platform/draw/LineHead.h"
 
 void MyGraphics::fontSetUp(fw::Graphics& g) const {
   if (!TextFont.empty()) g.SetTextFont(TextFont);
@@ -117,7 +118,10 @@ template <class Emit> Wrapped wrapAt(fw::Graphics& g, std::string_view text, flo
     for (;;) {
       const size_t wordEnd = std::min(paragraph.find(' ', wordStart), paragraph.size());
       const std::string_view word = paragraph.substr(wordStart, wordEnd - wordStart);
-      if (wider(double(float(g.TextWidth(word))))) {
+      // A long word whose head is already too wide is not measured whole.
+      const std::string_view head = fw::LineHead(word);
+      const bool headWider = head.size() < word.size() && double(float(g.TextWidth(head))) > limit;
+      if (headWider ? wider(double(float(g.TextWidth(head)))) : wider(double(float(g.TextWidth(word))))) {
         if (hasCurrent && currentEnd > currentStart && !emit(w, current())) return w;
         // The word's characters: a chunk grows while it fits.
         size_t chunkStart = wordStart, chunkEnd = wordStart;

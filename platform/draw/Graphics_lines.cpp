@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "platform/draw/GraphicsImpl.h"
+#include "platform/draw/LineHead.h"
 
 namespace fw {
 
@@ -35,10 +36,20 @@ void Graphics::EachParagraph(std::string_view text, const LineSink& line) {
   line(text.substr(start));
 }
 
+std::string_view LineHead(std::string_view line) {
+  if (line.size() <= kLineHeadBytes) return line;
+  size_t end = kLineHeadBytes;
+  while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
+  return line.substr(0, end);
+}
+
 double Graphics::TextWidthOfLines(std::string_view text, double enough) const {
   double widest = 0;
   EachParagraph(text, [&](std::string_view line) {
-    widest = std::max(widest, TextWidth(line));
+    // A long line whose head is already too wide is not laid out whole.
+    const std::string_view head = LineHead(line);
+    const double headWidth = enough < kNoLimit && head.size() < line.size() ? TextWidth(head) : 0;
+    widest = std::max(widest, headWidth > enough ? headWidth : TextWidth(line));
     return widest <= enough;
   });
   return widest;

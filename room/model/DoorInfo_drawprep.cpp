@@ -124,14 +124,20 @@ void DoorInfo::NameTagPrepDraw() {
 void DoorInfo::nameRepaintRect(int64_t& left, int64_t& top, int64_t& width, int64_t& height) const {
   if (!parentroom) return;
   if (!fontName.empty()) {
+    // Measured in the font nameRect measures with, only as far as telling whether a line is
+    // wider than the width the drawing wraps at.
     MyGraphics& m = NameFont(*this);
-    // The width the drawing wraps at.
+    fw::Graphics& s = TheRoomModel::MeasuringSurface();
+    s.SetTextFont(m.TextFont);
+    if (m.TextSize > 0) s.SetTextSize(double(m.TextSize));
+    s.SetBold(m.bold);
+    s.SetItalic(m.italic);
     const double wrap = std::max(1.0, double(RightEdge) - double(LeftEdge) - double(fontPad));
-    const std::vector<float> line = m.StringSize(name);  // one line, unwrapped
-    if (double(line[0]) > wrap) {
+    const double lineHeight = double(float(s.TextHeight()));
+    if (s.TextWidthOfLines(name, wrap) > wrap) {
       // A character wider than the wrap stands out of it: a line's height of room each side.
-      const double spare = 2 * double(line[1]) + 2;
-      CustomNameOrigin(wrap, double(line[1]), left, top);
+      const double spare = 2 * lineHeight + 2;
+      CustomNameOrigin(wrap, lineHeight, left, top);
       left -= int64_t(spare);
       top -= int64_t(spare);
       width = int64_t(wrap + 2 * spare);

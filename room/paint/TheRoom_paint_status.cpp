@@ -73,7 +73,12 @@ std::string TheRoom::StatusBandFit(fw::Graphics& surface, const std::string& tex
       emoticonSize == mBandFitEmo)
     return mBandFitResult;
   std::string result = text;
-  if (StatusBandWidth(surface, text, emoticonSize) > maxWidth) {
+  // A long text whose start is already too wide is not measured whole.
+  const int64_t chars = fw::String::Len(text);
+  bool headWider = false;
+  for (int64_t head = 256; !headWider && head <= kBandFitChars && head < chars; head *= 8)
+    headWider = StatusBandWidth(surface, fw::String::Left(text, head), emoticonSize) > maxWidth;
+  if (headWider || StatusBandWidth(surface, text, emoticonSize) > maxWidth) {
     // The longest start that fits with the ellipsis (one character at least): the width
     // grows with the start, so it is found by doubling the start from a short one and then
     // by halves, each measure no longer than about twice the start kept. Measuring each
@@ -82,7 +87,7 @@ std::string TheRoom::StatusBandFit(fw::Graphics& surface, const std::string& tex
       return StatusBandWidth(surface, fw::String::Left(text, chars) + "\u2026", emoticonSize) <= maxWidth;
     };
     int64_t kept = 1;
-    int64_t lo = 2, hi = std::min(fw::String::Len(text) - 1, kBandFitChars);
+    int64_t lo = 2, hi = std::min(chars - 1, kBandFitChars);
     for (int64_t probe = std::min<int64_t>(64, hi); lo <= hi; probe = std::min(hi, 2 * probe)) {
       if (!fits(probe)) {
         hi = probe - 1;

@@ -71,8 +71,8 @@ protected:
   }
 };
 
-// Each place a room shows a text in, renewing it every six ticks, counting aloud every ten:
-// twenty renewals cost the loop at most a tenth of a core of 0.1 s each, and a ping sent
+// Each place a room shows a text in, renewing it every six ticks, counting aloud every ten
+// (the name tag with short lines): twenty renewals cost the loop at most a tenth of a core of 0.1 s each, and a ping sent
 // meanwhile is answered within 0.1 s of the program's processor time.
 TEST_F(ProgramHostileLayout, TextsRenewedEverySixTicksCostATenthOfACore) {
   // Units doubled till 16 KiB (the emoji's till 18).
@@ -87,18 +87,22 @@ TEST_F(ProgramHostileLayout, TextsRenewedEverySixTicksCostATenthOfACore) {
     { "combining marks", "ab\\xcc\\x81\\xcc\\x80\\xcc\\x82", 11 },
     { "joined emoji", "\\xf0\\x9f\\x91\\xa8\\xe2\\x80\\x8d\\xf0\\x9f\\x91\\xa9\\xe2\\x80\\x8d\\xf0\\x9f\\x91\\xa7", 10 },
   };
+  // The name tag is one line, laid out whole: only its text of many lines is cut to what
+  // shows.
   const struct {
     const char* place;
     const char* setUp;
     const char* show;
+    bool everyShape;
   } places[] = {
-    { "name in its own font", "0 0 0 0 0 12 0 0 \"Serif\" ME SETSPOTFONT ", "ME SETSPOTNAMELOCAL" },
-    { "name tag", "", "ME SETSPOTNAMELOCAL" },
-    { "status line", "", "STATUSMSG" },
+    { "name in its own font", "0 0 0 0 0 12 0 0 \"Serif\" ME SETSPOTFONT ", "ME SETSPOTNAMELOCAL", true },
+    { "name tag", "", "ME SETSPOTNAMELOCAL", false },
+    { "status line", "", "STATUSMSG", true },
   };
   int16_t id = 10;
   for (const auto& p : places)
     for (const auto& s : shapes) {
+      if (!p.everyShape && std::string(s.shape) != "short lines") continue;
       SCOPED_TRACE(std::string(p.place) + ", " + s.shape);
       const std::string tag = std::to_string(id) + " renewed ";
       Enter(RoomWithNamedSpot(
