@@ -31,7 +31,9 @@ bool DrawStroke(fw::Graphics& gr, const DrawInfo& d, Box& box) {
     // Laid out a line at a time and only as far as the room reaches; the box takes in
     // every line drawn, so that the layer shows them all.
     const fw::Graphics::Rect drawn = gr.DrawStringLines(d.msg, double(d.x2), double(d.y2) + gr.TextAscent());
-    box = { d.x2 - rim, d.y2 - rim, d.x2 + int64_t(gr.TextWidthOfLines(d.msg)) + rim,
+    // Its width only as far as the surface reaches: what was drawn is in the drawn box.
+    const double reach = std::max(0.0, gr.Width() - double(d.x2));
+    box = { d.x2 - rim, d.y2 - rim, d.x2 + int64_t(std::min(gr.TextWidthOfLines(d.msg, reach), reach)) + rim,
             d.y2 + int64_t(gr.TextHeight()) + rim };
     if (drawn.width > 0 && drawn.height > 0) {
       box.left = std::min(box.left, int64_t(std::floor(drawn.x)) - rim);
