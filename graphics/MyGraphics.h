@@ -4,8 +4,10 @@
 // context; the outlines and fills that only GDI+ has (ovals, polygons, paths, rounded
 // rectangles, clouds, clip paths, transforms) go to the GDI+ binding, which draws nothing here.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/GdiPlus.h"
@@ -91,6 +93,10 @@ public:
 
   // Lines of text as DrawString wraps them to width on g.
   static std::vector<std::string> WrapTextLinesMac(fw::Graphics& g, const std::string& text, float width);
+  // The same lines handed one at a time to line, cut only until it answers false: a text
+  // drawn where few of its lines can show is wrapped no further than they reach.
+  static void WrapTextLinesEach(fw::Graphics& g, std::string_view text, float width,
+                                const std::function<bool(std::string_view line)>& line);
 
   // --- state the program's code sets directly
   bool bold = false;

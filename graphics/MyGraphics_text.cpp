@@ -8,6 +8,7 @@
 
 #include "platform/base/TextCacheBytes.h"
 #include "platform/draw/Graphics.h"
+#include "platform/draw/LineHead.h"
 
 void MyGraphics::fontSetUp(fw::Graphics& g) const {
   if (!TextFont.empty()) g.SetTextFont(TextFont);
@@ -25,19 +26,25 @@ void MyGraphics::DrawString(const std::string& text, float x, float y, float wid
     std::vector<std::string> lines = WrapTextLinesMac(g, text, width);
     float lineHeight = float(g.TextHeight());
     float base = float(g.TextAscent() + double(y));
+    // Lines wholly outside the clip, with a line's room to spare for accents, are not
+    // laid out.
+    const fw::Graphics::Rect clip = g.ClipBounds();
     for (size_t i = 0; i < lines.size(); ++i) {
-      g.DrawString(lines[i], double(x), double(base) + double(i) * double(lineHeight), 0, false);
+      const double at = double(base) + double(i) * double(lineHeight);
+      if (at - 2 * double(lineHeight) > clip.y + clip.height) break;
+      if (at + 2 * double(lineHeight) < clip.y) continue;
+      g.DrawStringLines(lines[i], double(x), at);
     }
     return;
   }
-  g.DrawString(text, double(x), g.TextAscent() + double(y), 0, false);
+  g.DrawStringLines(text, double(x), g.TextAscent() + double(y));
 }
 
 std::vector<float> MyGraphics::StringSize(const std::string& text, float width, float) {
   if (!mNativeG) return {0, 0};
   fw::Graphics& g = *mNativeG;
   fontSetUp(g);
-  double textWidth = g.TextWidth(text), lineHeight = g.TextHeight();
+  double textWidth = g.TextWidthOfLines(text), lineHeight = g.TextHeight();
   if (width <= 0 || width >= float(textWidth)) return {float(textWidth), float(lineHeight)};
   std::vector<std::string> lines = WrapTextLinesMac(g, text, width);
   float widest = 0;
@@ -92,7 +99,8 @@ size_t keptBytes(const WrapKey& k, const Wrapped& w) {
   return bytes;
 }
 
-Wrapped wrapAt(fw::Graphics& g, std::string_view text, float width) {
+// Each line goes to emit as it is cut; the wrap ends early when emit answers false.
+template <class Emit> Wrapped wrapAt(fw::Graphics& g, std::string_view text, float width, Emit emit) {
   Wrapped w;
   w.narrowestBroken = std::numeric_limits<double>::infinity();
   const double limit = double(width);
@@ -118,8 +126,11 @@ Wrapped wrapAt(fw::Graphics& g, std::string_view text, float width) {
     for (;;) {
       const size_t wordEnd = std::min(paragraph.find(' ', wordStart), paragraph.size());
       const std::string_view word = paragraph.substr(wordStart, wordEnd - wordStart);
-      if (wider(double(float(g.TextWidth(word))))) {
-        if (hasCurrent && currentEnd > currentStart) w.lines.emplace_back(current());
+      // A long word whose head is already too wide is not measured whole.
+      const std::string_view head = fw::LineHead(word);
+      const bool headWider = head.size() < word.size() && double(float(g.TextWidth(head))) > limit;
+      if (headWider ? wider(double(float(g.TextWidth(head)))) : wider(double(float(g.TextWidth(word))))) {
+        if (hasCurrent && currentEnd > currentStart && !emit(w, current())) return w;
         // The word's characters: a chunk grows while it fits.
         size_t chunkStart = wordStart, chunkEnd = wordStart;
         for (size_t at = 0; at < word.size();) {
@@ -127,7 +138,7 @@ Wrapped wrapAt(fw::Graphics& g, std::string_view text, float width) {
           const size_t testEnd = wordStart + at + n;
           const bool chunkEmpty = chunkEnd == chunkStart;
           if (!chunkEmpty && wider(g.TextWidth(paragraph.substr(chunkStart, testEnd - chunkStart)))) {
-            w.lines.emplace_back(paragraph.substr(chunkStart, chunkEnd - chunkStart));
+            if (!emit(w, paragraph.substr(chunkStart, chunkEnd - chunkStart))) return w;
             chunkStart = wordStart + at;
           }
           chunkEnd = testEnd;
@@ -140,7 +151,7 @@ Wrapped wrapAt(fw::Graphics& g, std::string_view text, float width) {
         currentStart = wordStart, currentEnd = wordEnd;
         hasCurrent = true;
       } else if (wider(g.TextWidth(paragraph.substr(currentStart, wordEnd - currentStart)))) {
-        w.lines.emplace_back(current());
+        if (!emit(w, current())) return w;
         currentStart = wordStart, currentEnd = wordEnd;
       } else {
         currentEnd = wordEnd;
@@ -148,7 +159,7 @@ Wrapped wrapAt(fw::Graphics& g, std::string_view text, float width) {
       if (wordEnd >= paragraph.size()) break;
       wordStart = wordEnd + 1;
     }
-    if (hasCurrent && currentEnd > currentStart) w.lines.emplace_back(current());
+    if (hasCurrent && currentEnd > currentStart && !emit(w, current())) return w;
     if (paragraphEnd >= text.size()) break;
     paragraphStart = paragraphEnd + 1;
   }
@@ -169,7 +180,10 @@ std::vector<std::string> MyGraphics::WrapTextLinesMac(fw::Graphics& g, const std
     wrapBytes.Release(keptBytes(it->first, w));
     wraps.erase(it);
   }
-  Wrapped w = wrapAt(g, text, width);
+  Wrapped w = wrapAt(g, text, width, [](Wrapped& into, std::string_view line) {
+    into.lines.emplace_back(line);
+    return true;
+  });
   auto lines = w.lines;
   auto dropAll = [&] {
     wraps.clear();
@@ -179,4 +193,14 @@ std::vector<std::string> MyGraphics::WrapTextLinesMac(fw::Graphics& g, const std
   const size_t bytes = keptBytes(key, w);
   if (wrapBytes.Admit(bytes, dropAll)) wraps.emplace(std::move(key), std::move(w));
   return lines;
+}
+
+void MyGraphics::WrapTextLinesEach(fw::Graphics& g, std::string_view text, float width,
+                                   const std::function<bool(std::string_view line)>& line) {
+  if (text.empty()) return;
+  if (width <= 0) {
+    line(text);
+    return;
+  }
+  wrapAt(g, text, width, [&](Wrapped&, std::string_view cut) { return line(cut); });
 }

@@ -11,6 +11,7 @@
 // drawn on top of that. The state (colour, pen, font, transparency, anti-aliasing)
 // stays set between calls; SaveState/RestoreState also keep transforms and clips.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,6 +104,30 @@ public:
   // than the width breaks between characters); with condense it instead stays one line
   // per paragraph, cut with an ellipsis to wrapWidth.
   void DrawString(std::string_view text, double x, double y, double wrapWidth = 0, bool condense = false);
+
+  // --- text a line at a time (Graphics_lines.cpp). One layout of a long text costs more
+  // than its length (a text of many lines, a long word wrapped), so these lay out one line
+  // at a time, and only as far down as the clip reaches: lines above it are measured to be
+  // stepped over, lines below it are never laid out. What they draw is what one layout of
+  // the same lines draws there.
+  // The lines a caller has cut, handed one at a time to the sink given to `cut`; the sink
+  // answers false once no later line can show, and `cut` then stops.
+  using LineSink = std::function<bool(std::string_view line)>;
+  using LineCutter = std::function<void(const LineSink& sink)>;
+  // What DrawString(text, x, y) draws, the text's lines (paragraphs) laid out each on its
+  // own. Answers the box the drawn lines reach (empty when none showed).
+  Rect DrawStringLines(std::string_view text, double x, double y);
+  // The lines `cut` gives of text, each drawn as DrawString(line, ..., wrapWidth) would
+  // draw it and placed under the one before as one layout of them all places them; the
+  // first baseline at (x, y). The text is only noted while recording.
+  Rect DrawCutLines(std::string_view text, const LineCutter& cut, double x, double y, double wrapWidth);
+  // TextWidth(text), measured a line (paragraph) at a time; once a line is wider than
+  // enough, that line's width (the text is at least as wide).
+  double TextWidthOfLines(std::string_view text, double enough = kNoLimit) const;
+  static constexpr double kNoLimit = 1e300;
+  // The text's lines as one layout breaks them at its paragraph ends, in order, while
+  // `line` answers true. The text is taken as UTF-8, each bad byte as one character.
+  static void EachParagraph(std::string_view text, const LineSink& line);
 
   // --- shapes. Round rectangles take their corner arcs as diameters.
   void FillRect(double x, double y, double width, double height);

@@ -112,10 +112,10 @@ std::string DoorInfo::DoorTypeText() const {
 void DoorInfo::updateName(const std::string& newName) {
   storeCopy();
   int64_t l = 0, t = 0, w = 0, h = 0;
-  nameRect(l, t, w, h, 0, 0, false);
+  nameRepaintRect(l, t, w, h);
   room().paintrect(l, t, w, h, false);
   name = newName;
-  nameRect(l, t, w, h, 0, 0, false);
+  nameRepaintRect(l, t, w, h);
   room().paintrect(l, t, w, h, false);
 }
 

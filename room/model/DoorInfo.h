@@ -294,6 +294,11 @@ public:
   virtual void nameRect(int64_t& left, int64_t& top, int64_t& width, int64_t& height, int64_t maxWidth,
                         int64_t maxHeight, bool framed) const;
   virtual void CustomNameOrigin(double width, double height, int64_t& left, int64_t& top) const;
+  // The area to repaint for the shown name: nameRect's, but a name in the spot's own font
+  // whose lines need a wrap is not wrapped to find it (the drawing cuts its lines only as far
+  // as the room shows): the drawing's wrap width, from its first line's top to the room's
+  // bottom.
+  void nameRepaintRect(int64_t& left, int64_t& top, int64_t& width, int64_t& height) const;
 
 private:
   TheRoomModel& room() const;  // parentroom, or NilObjectException

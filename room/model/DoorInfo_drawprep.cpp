@@ -16,6 +16,21 @@ MyGraphics& NameMeasure() {
   return g;
 }
 
+// The measuring surface in the spot's own font.
+MyGraphics& NameFont(const DoorInfo& d) {
+  MyGraphics& m = NameMeasure();
+  m.MeasureTrailingSpaces = false;
+  m.TextFont = d.fontName;
+  m.italic = d.fontItalic;
+  m.Underline = d.fontUnderline;
+  m.bold = d.fontBold;
+  m.wrap = true;
+  m.Strikeout = d.fontStrikeout;
+  m.TextSize = float(std::min<int64_t>(d.fontSize, 1000));
+  m.center = d.fontCenter;
+  return m;
+}
+
 }  // namespace
 
 void DoorInfo::prepDraw(bool shapeOnly) {
@@ -102,8 +117,35 @@ void DoorInfo::polygonBounds(int64_t& left, int64_t& top, int64_t& width, int64_
 void DoorInfo::NameTagPrepDraw() {
   if ((flags & kShowName) == 0 || name.empty()) return;
   int64_t l = 0, t = 0, w = 0, h = 0;
-  nameRect(l, t, w, h, 0, 0, false);
+  nameRepaintRect(l, t, w, h);
   room().paintrect(l, t, w, h, false);
+}
+
+void DoorInfo::nameRepaintRect(int64_t& left, int64_t& top, int64_t& width, int64_t& height) const {
+  if (!parentroom) return;
+  if (!fontName.empty()) {
+    // Measured in the font nameRect measures with, only as far as telling whether a line is
+    // wider than the width the drawing wraps at.
+    MyGraphics& m = NameFont(*this);
+    fw::Graphics& s = TheRoomModel::MeasuringSurface();
+    s.SetTextFont(m.TextFont);
+    if (m.TextSize > 0) s.SetTextSize(double(m.TextSize));
+    s.SetBold(m.bold);
+    s.SetItalic(m.italic);
+    const double wrap = std::max(1.0, double(RightEdge) - double(LeftEdge) - double(fontPad));
+    const double lineHeight = double(float(s.TextHeight()));
+    if (s.TextWidthOfLines(name, wrap) > wrap) {
+      // A character wider than the wrap stands out of it: a line's height of room each side.
+      const double spare = 2 * lineHeight + 2;
+      CustomNameOrigin(wrap, lineHeight, left, top);
+      left -= int64_t(spare);
+      top -= int64_t(spare);
+      width = int64_t(wrap + 2 * spare);
+      height = int64_t(1) << 30;
+      return;
+    }
+  }
+  nameRect(left, top, width, height, 0, 0, false);
 }
 
 void DoorInfo::nameRect(int64_t& left, int64_t& top, int64_t& width, int64_t& height, int64_t maxWidth,
@@ -112,16 +154,7 @@ void DoorInfo::nameRect(int64_t& left, int64_t& top, int64_t& width, int64_t& he
   // Measured on the model's own surface: the room's visible one keeps its settings.
   fw::Graphics& s = TheRoomModel::MeasuringSurface();
   if (!fontName.empty()) {
-    MyGraphics& m = NameMeasure();
-    m.MeasureTrailingSpaces = false;
-    m.TextFont = fontName;
-    m.italic = fontItalic;
-    m.Underline = fontUnderline;
-    m.bold = fontBold;
-    m.wrap = true;
-    m.Strikeout = fontStrikeout;
-    m.TextSize = float(std::min<int64_t>(fontSize, 1000));
-    m.center = fontCenter;
+    MyGraphics& m = NameFont(*this);
     // In doubles: a padding a script gives may be any integer.
     double availH = double(BottomEdge) - double(TopEdge), availW = double(RightEdge) - double(LeftEdge);
     if (framed) {
@@ -148,7 +181,7 @@ void DoorInfo::nameRect(int64_t& left, int64_t& top, int64_t& width, int64_t& he
   s.SetBold(false);
   s.SetUnderline(false);
   s.SetItalic(false);
-  double sw = s.TextWidth(name), sh = s.TextHeight();
+  double sw = s.TextWidthOfLines(name), sh = s.TextHeight();
   int64_t u = int64_t(sw);
   left = x - u / 2 - 1;
   top = y - 1;

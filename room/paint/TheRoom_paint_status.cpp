@@ -13,6 +13,9 @@
 
 namespace {
 double Zoom(float zoom) { return zoom > 0 ? double(zoom) : 1.0; }
+// A band is one line of a window's width: no text that shows in it has a fitting start of
+// more characters, and a longer start is not looked for.
+constexpr int64_t kBandFitChars = 2048;
 }  // namespace
 
 std::string TheRoom::StatusBandRect(double& left, double& top, double& width, double& height, double& fontSize) {
@@ -58,7 +61,7 @@ std::unique_ptr<MyGraphics> bandSurface(fw::Graphics& surface) {
 }  // namespace
 
 double TheRoom::StatusBandWidth(fw::Graphics& surface, const std::string& text, double emoticonSize) {
-  if (!bandHasEmoticons(text)) return surface.TextWidth(text);
+  if (!bandHasEmoticons(text)) return surface.TextWidthOfLines(text);
   auto g = bandSurface(surface);
   return double(EmoticonTextHooks::Current().MeasureLineWithEmoticons(*g, text, float(emoticonSize))[0]);
 }
@@ -70,15 +73,30 @@ std::string TheRoom::StatusBandFit(fw::Graphics& surface, const std::string& tex
       emoticonSize == mBandFitEmo)
     return mBandFitResult;
   std::string result = text;
-  if (StatusBandWidth(surface, text, emoticonSize) > maxWidth) {
-    // The longest start that fits with the ellipsis (one character at least), found by
-    // halves: the width grows with the start, and measuring each length in turn cost a long
-    // text the square of its length.
+  // A long text whose start is already too wide is not measured whole.
+  const int64_t chars = fw::String::Len(text);
+  bool headWider = false;
+  for (int64_t head = 256; !headWider && head <= kBandFitChars && head < chars; head *= 8)
+    headWider = StatusBandWidth(surface, fw::String::Left(text, head), emoticonSize) > maxWidth;
+  if (headWider || StatusBandWidth(surface, text, emoticonSize) > maxWidth) {
+    // The longest start that fits with the ellipsis (one character at least): the width
+    // grows with the start, so it is found by doubling the start from a short one and then
+    // by halves, each measure no longer than about twice the start kept. Measuring each
+    // length in turn cost a long text the square of its length.
     auto fits = [&](int64_t chars) {
       return StatusBandWidth(surface, fw::String::Left(text, chars) + "\u2026", emoticonSize) <= maxWidth;
     };
     int64_t kept = 1;
-    for (int64_t lo = 2, hi = fw::String::Len(text) - 1; lo <= hi;) {
+    int64_t lo = 2, hi = std::min(chars - 1, kBandFitChars);
+    for (int64_t probe = std::min<int64_t>(64, hi); lo <= hi; probe = std::min(hi, 2 * probe)) {
+      if (!fits(probe)) {
+        hi = probe - 1;
+        break;
+      }
+      kept = probe;
+      lo = probe + 1;
+    }
+    for (; lo <= hi;) {
       const int64_t mid = lo + (hi - lo) / 2;
       if (fits(mid)) {
         kept = mid;
@@ -131,7 +149,7 @@ void TheRoom::DrawStatusBandNative(fw::Graphics* surface) {
     return;
   }
   const std::string fitted = StatusBandFit(gr, text, width - 20 / z, 0);
-  const double x = left + (width - gr.TextWidth(fitted)) / 2;
+  const double x = left + (width - gr.TextWidthOfLines(fitted)) / 2;
   const double y = top + (height + gr.TextAscent()) / 2 - 1 / z;
-  gr.DrawString(fitted, x, y);
+  gr.DrawStringLines(fitted, x, y);
 }

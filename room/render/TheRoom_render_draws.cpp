@@ -3,6 +3,7 @@
 // frame shows the layer: only strokes added since the last frame are drawn, and the
 // layer is redrawn whole only when strokes went away or the room changed size.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
@@ -27,8 +28,19 @@ bool DrawStroke(fw::Graphics& gr, const DrawInfo& d, Box& box) {
     gr.SetUnderline(d.underline);
     gr.SetTextFont(d.textfont.empty() ? std::string("System") : d.textfont);
     gr.SetTextSize(double(d.pensize));
-    gr.DrawString(d.msg, double(d.x2), double(d.y2) + gr.TextAscent());
-    box = { d.x2 - rim, d.y2 - rim, d.x2 + int64_t(gr.TextWidth(d.msg)) + rim, d.y2 + int64_t(gr.TextHeight()) + rim };
+    // Laid out a line at a time and only as far as the room reaches; the box takes in
+    // every line drawn, so that the layer shows them all.
+    const fw::Graphics::Rect drawn = gr.DrawStringLines(d.msg, double(d.x2), double(d.y2) + gr.TextAscent());
+    // Its width only as far as the surface reaches: what was drawn is in the drawn box.
+    const double reach = std::max(0.0, gr.Width() - double(d.x2));
+    box = { d.x2 - rim, d.y2 - rim, d.x2 + int64_t(std::min(gr.TextWidthOfLines(d.msg, reach), reach)) + rim,
+            d.y2 + int64_t(gr.TextHeight()) + rim };
+    if (drawn.width > 0 && drawn.height > 0) {
+      box.left = std::min(box.left, int64_t(std::floor(drawn.x)) - rim);
+      box.top = std::min(box.top, int64_t(std::floor(drawn.y)) - rim);
+      box.right = std::max(box.right, int64_t(std::ceil(drawn.x + drawn.width)) + rim);
+      box.bottom = std::max(box.bottom, int64_t(std::ceil(drawn.y + drawn.height)) + rim);
+    }
     gr.SetBold(false);
     gr.SetItalic(false);
     gr.SetUnderline(false);

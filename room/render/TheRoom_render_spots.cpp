@@ -8,6 +8,7 @@
 #include "platform/draw/Picture.h"
 #include "core/Globals.h"
 #include "core/Pref.h"
+#include "graphics/MyGraphics.h"
 #include "room/TheRoom.h"
 #include "room/model/RoomViewState.h"
 
@@ -109,8 +110,21 @@ void OwnFontName(fw::Graphics& gr, const DoorInfo& d) {
   double wrap = double(d.RightEdge) - double(d.LeftEdge) - double(d.fontPad);  // any padding a script gives
   if (wrap < 1) wrap = 1;
   int64_t ox = 0, oy = 0;
-  d.CustomNameOrigin(std::min(gr.TextWidth(d.name), wrap), gr.TextHeight(), ox, oy);
-  gr.DrawString(d.name, double(ox - 1), double(oy - 1) + gr.TextAscent(), wrap);
+  // Placed by its width up to the wrap width, so that a line wider than that ends the measure.
+  const double width = gr.TextWidthOfLines(d.name, wrap);
+  d.CustomNameOrigin(std::min(width, wrap), gr.TextHeight(), ox, oy);
+  const double x = double(ox - 1), y = double(oy - 1) + gr.TextAscent();
+  if (width <= wrap) {
+    // No line to break: the lines as they are, laid out one at a time when there are several.
+    gr.DrawCutLines(d.name, [&](const fw::Graphics::LineSink& sink) { fw::Graphics::EachParagraph(d.name, sink); },
+                    x, y, wrap);
+  } else {
+    // Broken where the program's own wrap breaks it (the one the name's size is measured
+    // with), and no further down than the room shows.
+    gr.DrawCutLines(d.name, [&](const fw::Graphics::LineSink& sink) {
+      MyGraphics::WrapTextLinesEach(gr, d.name, float(wrap), sink);
+    }, x, y, wrap);
+  }
   gr.SetBold(false);
   gr.SetItalic(false);
   gr.SetUnderline(false);
@@ -184,14 +198,14 @@ void TheRoom::DrawDoorLabelMac(fw::Graphics& gr, const DoorInfo& d) {
   gr.SetBold(false);
   gr.SetItalic(false);
   gr.SetUnderline(false);
-  const double tw = gr.TextWidth(d.name), th = gr.TextHeight();
+  const double tw = gr.TextWidthOfLines(d.name), th = gr.TextHeight();
   const int64_t boxW = int64_t(tw + 5), boxH = int64_t(th + 3);
   const int64_t bx = d.x - boxW / 2, by = d.y - 1;
   gr.SetForeColor(fw::Color::RGB(255, 255, 255));
   gr.SetTransparency(0);
   gr.FillRoundRect(double(bx), double(by), double(boxW - 1), double(boxH - 1), 10, 10);
   gr.SetForeColor(fw::Color::RGB(0, 0, 0));
-  gr.DrawString(d.name, double(bx) + (double(boxW) - tw) / 2, double(by + boxH - 3));
+  gr.DrawStringLines(d.name, double(bx) + (double(boxW) - tw) / 2, double(by + boxH - 3));
 }
 
 void TheRoom::PAINTdoorpicsMac(fw::Graphics& gr, int64_t layer) {
