@@ -47,13 +47,10 @@ TEST_F(ProgramTextCaches, LongNewStrokeTextsKeepMemoryFlatAndGiveItBackWhenTheRo
     const char* what;
     std::string unit;
     int strokes, perSend;
-    double pingSeconds;
   } cases[] = {
-      { "newlines", "\n", 200, 4, kHalfSecondPing },
-      // Pango lays out many short lines in more than linear time: one such stroke alone
-      // takes about a quarter of a second to draw and measure.
-      { "short lines", "ab\n", 40, 1, kHostilePingSeconds },
-      { "one word", "w", 300, 10, kHalfSecondPing },
+      { "newlines", "\n", 200, 4 },
+      { "short lines", "ab\n", 40, 1 },
+      { "one word", "w", 300, 10 },
   };
   int16_t id = 90;
   for (const Case& c : cases) {
@@ -71,7 +68,7 @@ TEST_F(ProgramTextCaches, LongNewStrokeTextsKeepMemoryFlatAndGiveItBackWhenTheRo
         strokes += TextStroke(int16_t(20 + i % 200), int16_t(40 + i % 100), 12, "Serif", text, 0x203040);
       }
       server.Send(strokes);
-      ASSERT_TRUE(PingAnswered(c.pingSeconds)) << "a ping behind strokes " << sent << " on waited too long";
+      ASSERT_TRUE(PingAnswered(kHalfSecondPing)) << "a ping behind strokes " << sent << " on waited too long";
       if (sent == 0) {
         server.Send(FilledStroke(20, 450, { { 30, 0 }, { 0, 30 }, { -30, 0 } }, 0x10A001));
         ASSERT_TRUE(Painted(0x10A001)) << "the first strokes were not painted";

@@ -12,6 +12,7 @@
 #include "graphics/MyPicture.h"
 #include "graphics/WebPCodec.h"
 #include "graphics/libmf.h"
+#include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/MessageDialog.h"
 #include "props/PropAnimHolds.h"
