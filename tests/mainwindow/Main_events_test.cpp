@@ -165,8 +165,10 @@ TEST_F(MainWindowTest, LiveResizeEndsOnce350MsAfterTheLastStep) {
   EXPECT_TRUE(w->LiveResizing);
   EXPECT_TRUE(w->mFitArmed);
   fw::DoEvents(200);
-  w->Event_Resizing();
+  // Read before the step: its 350 ms start inside it, before the relayout it does next, which
+  // a loaded machine may stretch.
   const double stepped = fw::Microseconds();
+  w->Event_Resizing();
   fw::DoEvents(200);
   // Pushed back by the second step; a loaded machine may have run these turns past its end.
   if (fw::Microseconds() - stepped < 330000) { EXPECT_TRUE(w->LiveResizing); }

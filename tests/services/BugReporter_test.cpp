@@ -76,6 +76,9 @@ protected:
     Pref::UserKey.clear();
   }
   void TearDown() override {
+    // An upload a failed test left in flight holds itself: closed here, it raises nothing into
+    // the next test's notices.
+    for (const auto& sender : BugReporter::mPendingSenders) sender->Close();
     BugReporter::mPendingSenders.clear();
     BugReporter::NowSeconds = [] { return fw::DateTime::Now().SecondsFrom1970(); };
     BugReporter::ShownAddress = [] { return std::string(); };
