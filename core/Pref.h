@@ -518,6 +518,10 @@ inline std::function<void(const std::string& item, bool checked)> SetMenuCheck;
 inline std::map<std::string, bool> menuChecks;
 bool MenuChecked(const std::string& item);
 void SetMenuChecked(const std::string& item, bool checked);
+// Puts the worn decoration (0: none) in currentDecorationID; the open windows that show it
+// look again when it changed, whoever changed it (a click, a "~" command, a script, a macro,
+// a tab switch).
+void SetCurrentDecoration(int64_t id);
 // Sound-volume steps in the menu (11), and the audio output's step.
 inline int64_t soundVolumeSteps = 11;
 inline std::function<void(int64_t step)> SetAudioVolume;

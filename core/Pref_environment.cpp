@@ -1,6 +1,7 @@
 // The environment colour, the version number, the menu check marks kept for the menu bar,
 // and the initial values of every setting.
 #include "core/Pref.h"
+#include "core/PrefWatch.h"
 
 namespace Pref {
 
@@ -32,6 +33,13 @@ bool MenuChecked(const std::string& item) {
 void SetMenuChecked(const std::string& item, bool checked) {
   if (SetMenuCheck) SetMenuCheck(item, checked);
   else menuChecks[item] = checked;
+}
+
+void SetCurrentDecoration(int64_t id) {
+  if (id < 0) id = 0;
+  if (currentDecorationID == id) return;
+  currentDecorationID = id;
+  PrefWatch::Changed();
 }
 
 void SetEnvoColor(fw::Color colour) {

@@ -208,7 +208,7 @@ void Main::ROOMchange(int64_t index) {
   hooks.ChatLogSwitchToRoom(*next);
   const double t10 = fw::Microseconds();
 
-  Pref::currentDecorationID = next->lastDecoID >= 0 ? next->lastDecoID : 0;
+  Pref::SetCurrentDecoration(next->lastDecoID >= 0 ? next->lastDecoID : 0);
   if (auto deco = WindowDecorations()) deco->SetChecked(next->lastDecoID > 0);
   const double t11 = fw::Microseconds();
 

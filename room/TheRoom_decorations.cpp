@@ -34,9 +34,9 @@ namespace {
 // The steps of a decoration put on, the repaint aside.
 void putOn(TheRoom& room, int64_t id) {
   if (id < 0) id = 0;
-  Pref::currentDecorationID = id;
   room.lastDecoID = id;
   if (room.currentUser) room.currentUser->currentDecorationID = id;
+  Pref::SetCurrentDecoration(id);  // last: the windows that look again find the room's values set
   room.broadcastDecoToRoom();
   if (id >= 1 && !DecorationManager::GetByID(id)) DecorationManager::RequestRemoteFetch(id);
 }

@@ -336,7 +336,7 @@ void CacheInMemory(int64_t id, const std::string& crc, const std::string& name, 
 void Wear(int64_t id) {
   if (id < 0) id = 0;
   if (DecorationRoom* room = ShownDecorationRoom()) room->DecoWear(id);
-  else Pref::currentDecorationID = id;
+  else Pref::SetCurrentDecoration(id);
 }
 
 DecorationRoom* ShownDecorationRoom() {

@@ -154,6 +154,88 @@ TEST(ProgramDecoPicker, TheBagWearsACellAndNoneTakesItOff) {
   });
 }
 
+// An 80 x 24 decoration that is clear but for a patch in its middle: drawn over a cell, it
+// leaves the cell's outline to be seen.
+std::string PatchPng(uint32_t rgb) {
+  auto p = fw::Picture::New(80, 24, 32);
+  uint32_t* px = p->PixelsForOverwrite();
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 80; ++x) px[y * 80 + x] = x >= 30 && x < 50 && y >= 8 && y < 16 ? 0xFF000000u | rgb : 0u;
+  return p->ToData(fw::Picture::FormatPNG).ToString();
+}
+
+// The open picker outlines the worn decoration whoever changes it: a "~deco" typed in the
+// chat field moves the outline at once, or takes it away, without a hover or an expose.
+TEST(ProgramDecoPicker, TheOutlineFollowsTheWornDecorationChangedInTheChatField) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok()) << "no X display";
+  x.ParkPointer();
+  ProgramRun run {"decooutline"};
+  // Two of them, the orange one newer: it takes the first cell.
+  const fs::path folder = run.profile / "data" / "KeldarChat" / "decorations";
+  fs::create_directories(folder);
+  const std::string orange = PatchPng(0xFF8800), teal = PatchPng(0x008888);
+  const int64_t orangeId = DecorationIdOf(orange), tealId = DecorationIdOf(teal);
+  kc_app_test::WriteText(folder / (std::to_string(orangeId) + ".png"), orange);
+  kc_app_test::WriteText(folder / (std::to_string(tealId) + ".png"), teal);
+  fs::last_write_time(folder / (std::to_string(tealId) + ".png"), fs::file_time_type::clock::now() - std::chrono::hours(2));
+  kc_test::ScriptedServer server;
+  std::optional<kc_test::XObserver::WindowId> main, picker;
+  OpenInGarden(x, run, server, main, picker);
+  if (HasFatalFailure()) return;
+  // The main window, raised to type in its chat field, is kept off the picker's grid: a
+  // window taken off it would have the grid drawn again.
+  int sw = 0, sh = 0, mx = 0, my = 0, mw = 0, mh = 0, px = 0, py = 0, pw = 0, ph = 0;
+  ASSERT_TRUE(x.ScreenSize(sw, sh) && x.ScreenRect(*picker, px, py, pw, ph));
+  ASSERT_TRUE(x.Move(*picker, sw - pw, 0));
+  ASSERT_TRUE(x.Move(*main, 0, ph / 2));
+  ASSERT_TRUE(WaitFor([&] {
+    return x.ScreenRect(*picker, px, py, pw, ph) && px == sw - pw && x.ScreenRect(*main, mx, my, mw, mh) && mx == 0 &&
+           my >= ph / 2;
+  }, 20000)) << "the picker at " << px << "," << py << ", the main window at " << mx << "," << my;
+  // The cells' left edges, halfway down, in the window: the grid stands 8 in, its cells 8 in
+  // from it, 156 wide and 69 high, 8 apart.
+  constexpr int kEdgeY = 8 + 8 + 34;
+  const int edgeX[2] = {8 + 8 + 1, 8 + 8 + 156 + 8 + 1};
+  auto edges = [&]() -> std::optional<std::pair<uint32_t, uint32_t>> {
+    const auto image = x.Grab(*picker);
+    if (!image) return std::nullopt;
+    return std::pair(image->At(edgeX[0], kEdgeY), image->At(edgeX[1], kEdgeY));
+  };
+  // Worn by a click on the first cell: its edge takes the outline's colour.
+  const std::string wornOrange = Big32(kVisitorId) + "deco" + std::to_string(orangeId);
+  ASSERT_TRUE(WaitFor([&] {
+    x.Click(*picker, 8 + 8 + 40, 8 + 8 + 20);
+    return server.WaitForText(wornOrange, 0, 1000);
+  }, 20000)) << ReadText(run.SessionLog());
+  x.ParkPointer();
+  std::optional<std::pair<uint32_t, uint32_t>> now;
+  ASSERT_TRUE(WaitFor([&] { return (now = edges()) && now->first != now->second; }, 20000)) << "no outline on the worn cell";
+  const uint32_t outline = now->first, plain = now->second;
+
+  const struct {
+    std::string typed;
+    int outlined;  // the cell, -1 for none
+  } cases[] = {
+      {"~deco off", -1},
+      {"~deco " + std::to_string(tealId), 1},
+      {"~deco " + std::to_string(orangeId), 0},
+      {"~deco 0", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(x.FocusSteadily(*main));
+    ASSERT_TRUE(x.TypeText(c.typed) && x.PressKey("Return"));
+    const std::pair<uint32_t, uint32_t> want(c.outlined == 0 ? outline : plain, c.outlined == 1 ? outline : plain);
+    EXPECT_TRUE(WaitFor([&] { return (now = edges()) && *now == want; }, 20000))
+        << std::hex << "the edges " << (now ? now->first : 0) << " and " << (now ? now->second : 0) << ", the outline "
+        << outline << ", a plain edge " << plain;
+  }
+  ASSERT_TRUE(x.SendDelete(*main));
+  ASSERT_TRUE(run.WaitForExit(20000));
+}
+
 // The program's picker driven by the pointer as a person's mouse drives it.
 struct ProgramDecoPickerPointer : testing::Test {
   kc_test::XObserver x;

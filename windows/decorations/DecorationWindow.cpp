@@ -146,6 +146,10 @@ void DecorationWindow::Event_Open() {
   const Pref::Place& xy = Pref::decorationWindowXY;
   if (xy.size() > 3 && xy[2] >= 1 && xy[3] >= 1) Resize(xy[3], xy[2]);
   computeLayout();
+  mOutlinedDecoID = Pref::currentDecorationID;
+  mWornWatch = PrefWatch::Listen([this] {
+    if (Pref::currentDecorationID != mOutlinedDecoID) repaintGrid();
+  });
   // The empty-state text stays on one line: the grid, and with it the window, opens as
   // wide as it needs.
   if (mIDs.empty())
@@ -178,6 +182,7 @@ void DecorationWindow::Event_Resized() {
 void DecorationWindow::Event_Close() {
   auto placed = std::make_shared<Pref::FrameworkWindow>(std::static_pointer_cast<fw::Window>(shared_from_this()));
   Pref::savewindowposition(*placed, Pref::decorationWindowXY);
+  mWornWatch.reset();
   if (mHoverDecoID > 0) DecorationManager::FreeFrames(mHoverDecoID);
   mHoverDecoID = 0;
   if (mBagTimer) {

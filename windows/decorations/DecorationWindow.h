@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PrefWatch.h"
 #include "platform/gui/Window.h"
 #include "windows/decorations/DecorationGrid.h"
 
@@ -96,6 +97,10 @@ public:
 
 private:
   void repaintGrid();
+  // The worn decoration the grid's outline was last drawn on; the grid is drawn again when
+  // the worn decoration changes elsewhere while the window is open.
+  int64_t mOutlinedDecoID { 0 };
+  PrefWatch::Token mWornWatch;
   // The grid's width that holds the empty-state text on its line.
   static int64_t EmptyTextNeededWidth();
   void wear(int64_t id);

@@ -76,6 +76,7 @@ void DecorationWindow::Canvas1_Paint(fw::Graphics& g) {
   }
   if (mCellW <= 0 || mCellH <= 0) return;
   const int64_t worn = Pref::currentDecorationID;
+  mOutlinedDecoID = worn;
   const int64_t scroll = ScrollBar1()->Value();
   const auto l = Layout();
   int64_t first = 0, last = -1;
