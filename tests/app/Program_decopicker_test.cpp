@@ -16,6 +16,7 @@
 #include "tests/app/ProgramPixels.h"
 #include "tests/app/ProgramRoomKit.h"
 #include "tests/app/ProgramRun.h"
+#include "tests/app/ProgramWindowPlace.h"
 #include "tests/app/TestFiles.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/XObserver.h"
@@ -185,7 +186,9 @@ TEST(ProgramDecoPicker, TheOutlineFollowsTheWornDecorationChangedInTheChatField)
   OpenInGarden(x, run, server, main, picker);
   if (HasFatalFailure()) return;
   // The main window, raised to type in its chat field, is kept off the picker's grid: a
-  // window taken off it would have the grid drawn again.
+  // window taken off it would have the grid drawn again. Moved once the start-up, which puts
+  // the main window back where it placed it, is over.
+  ASSERT_TRUE(run.WaitForStartUpEnd(20000));
   int sw = 0, sh = 0, mx = 0, my = 0, mw = 0, mh = 0, px = 0, py = 0, pw = 0, ph = 0;
   ASSERT_TRUE(x.ScreenSize(sw, sh) && x.ScreenRect(*picker, px, py, pw, ph));
   ASSERT_TRUE(x.Move(*picker, sw - pw, 0));
@@ -194,6 +197,8 @@ TEST(ProgramDecoPicker, TheOutlineFollowsTheWornDecorationChangedInTheChatField)
     return x.ScreenRect(*picker, px, py, pw, ph) && px == sw - pw && x.ScreenRect(*main, mx, my, mw, mh) && mx == 0 &&
            my >= ph / 2;
   }, 20000)) << "the picker at " << px << "," << py << ", the main window at " << mx << "," << my;
+  const auto still = kc_app_test::StillPlace(x, *main);
+  ASSERT_TRUE(still && still->x == 0) << "the main window went back over the picker";
   // The cells' left edges, halfway down, in the window: the grid stands 8 in, its cells 8 in
   // from it, 156 wide and 69 high, 8 apart.
   constexpr int kEdgeY = 8 + 8 + 34;
@@ -230,7 +235,8 @@ TEST(ProgramDecoPicker, TheOutlineFollowsTheWornDecorationChangedInTheChatField)
     const std::pair<uint32_t, uint32_t> want(c.outlined == 0 ? outline : plain, c.outlined == 1 ? outline : plain);
     EXPECT_TRUE(WaitFor([&] { return (now = edges()) && *now == want; }, 20000))
         << std::hex << "the edges " << (now ? now->first : 0) << " and " << (now ? now->second : 0) << ", the outline "
-        << outline << ", a plain edge " << plain;
+        << outline << ", a plain edge " << plain << std::dec << "; the main window at "
+        << (x.ScreenRect(*main, mx, my, mw, mh) ? std::to_string(mx) + "," + std::to_string(my) : std::string("?"));
   }
   ASSERT_TRUE(x.SendDelete(*main));
   ASSERT_TRUE(run.WaitForExit(20000));
