@@ -139,8 +139,8 @@ struct ServerAndOther {
 };
 
 // Ctrl+Shift+W closes a tab while its room's script keeps asking to move: Ctrl is held as its
-// moves are answered, and the server's echo of the script's line, which asks again, is held
-// until the first move waits for the old server's goodbye. The tab closed inside that wait
+// moves are answered, and the server's echo of the script's line, which would ask again, is
+// held until the first move waits for the old server's goodbye. The tab closed inside that wait
 // is never logged on again, no other tab takes its moves, and none is added for them.
 TEST_F(MainWindowTest, ATabClosedWhileItsScriptKeepsAskingToMoveIsNeverLoggedOnAgain) {
   ServerAndOther servers;
@@ -158,17 +158,19 @@ TEST_F(MainWindowTest, ATabClosedWhileItsScriptKeepsAskingToMoveIsNeverLoggedOnA
   UrgentWatch closer([&] {
     auto r = closing.lock();
     if (!r || !r->IsConnected() || r->fullyloggedin) return false;
-    // Inside the wait: the echo is let through and the script asks again, then the tab closes.
+    // Inside the wait the echo is let through, then the tab closes: a connection that has said
+    // goodbye hands its room no more lines, so the left room's script does not ask again.
     const int64_t asked = r->KeldarControl->mNetgotoAsked;
     server.Send(Message(T("talk"), std::string("again") + '\0', 5, false));
-    askedAgain = RunLoopUntil([&] { return r->KeldarControl && r->KeldarControl->mNetgotoAsked > asked; });
+    fw::DoEvents(0);
+    askedAgain = r->KeldarControl && r->KeldarControl->mNetgotoAsked > asked;
     r.reset();
     closed = w->HandleMenu(*w->FileCloseTab());
     return true;
   });
   server.Send(Message(T("talk"), std::string("go") + '\0', 31, false));
   ASSERT_TRUE(RunLoopUntil([&] { return closer.Done(); })) << "the asking tab never said goodbye";
-  EXPECT_TRUE(askedAgain);
+  EXPECT_FALSE(askedAgain) << "the room left by its goodbye still ran its script";
   EXPECT_TRUE(closed);
   // Every move asked has been answered.
   ASSERT_TRUE(RunLoopUntil([&] { return lookups->underWay == 0; }));

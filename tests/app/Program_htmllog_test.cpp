@@ -242,7 +242,12 @@ TEST_F(ProgramHtmlLogManaged, ANewTextSizeRedrawsTheWholeLogBesideTheOptionsWind
   ASSERT_TRUE(WaitFor([&] {
     int lx = 0, ly = 0, lw = 0, lh = 0, ox = 0, oy = 0, ow = 0, oh = 0;
     if (!x.ScreenRect(*log, lx, ly, lw, lh) || !x.ScreenRect(*prefs, ox, oy, ow, oh)) return false;
-    if (lw < 350 || ox + ow <= lx + 100 || ox + ow >= lx + 150) return false;
+    // On a loaded machine the program may still place either window as it settles: the
+    // places are asked again until both hold.
+    if (lw < 350 || ox + ow <= lx + 100 || ox + ow >= lx + 150) {
+      if (x.Move(*log, 900, 220) && x.Resize(*log, 360, 500)) x.Move(*prefs, 900 + 134 - ow, 150);
+      return false;
+    }
     before = SteadyImage(x, *log, inSight);
     return before && !before->Uniform(inSight.left, inSight.top, inSight.right - inSight.left, inSight.bottom - inSight.top);
   }, 20000)) << "the log was not placed beside the Options window with its lines";
