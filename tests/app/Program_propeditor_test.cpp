@@ -293,9 +293,13 @@ TEST_F(ProgramPropEditor20, TheEditingKeysActOnTheFocusedPropNameField) {
       }, 15000)) << "the field's text did not change";
     }
     name = c.name;
-    x.PressKey("a", true);
-    x.PressKey("c", true);
-    EXPECT_TRUE(fw::RunLoopUntil([&] { return fw::Clipboard::Text() == c.name; }, 15000))
+    // A paste lands once this process has served it, which a loaded machine may leave until
+    // after a copy: the copy is asked again until it brings the field's text.
+    EXPECT_TRUE(fw::RunLoopUntil([&] {
+      x.PressKey("a", true);
+      x.PressKey("c", true);
+      return fw::RunLoopUntil([&] { return fw::Clipboard::Text() == c.name; }, 1000);
+    }, 15000))
         << "the clipboard holds \"" << fw::Clipboard::Text() << "\""
         << (fw::Clipboard::PictureAvailable() ? " and a picture" : "");
     const auto now = x.Grab(*editor);
