@@ -52,16 +52,19 @@ void OpenInGarden(kc_test::XObserver& x, ProgramRun& run, kc_test::ScriptedServe
   ASSERT_TRUE(picker) << "the picker did not open";
 }
 
-// A solid 80 x 24 decoration stored in the run's decorations folder, hoursOld hours old
-// (the grid puts the newest first); its file.
-fs::path StoreSolid(const ProgramRun& run, uint32_t rgb, int hoursOld) {
+// A decoration stored in the run's decorations folder, hoursOld hours old (the grid puts the
+// newest first); its file.
+fs::path StoreDecoration(const ProgramRun& run, const std::string& png, int hoursOld) {
   const fs::path folder = run.profile / "data" / "KeldarChat" / "decorations";
   fs::create_directories(folder);
-  const std::string png = SolidPng(80, 24, rgb);
   const fs::path file = folder / (std::to_string(DecorationIdOf(png)) + ".png");
   kc_app_test::WriteText(file, png);
   fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(hoursOld));
   return file;
+}
+// A solid 80 x 24 one.
+fs::path StoreSolid(const ProgramRun& run, uint32_t rgb, int hoursOld) {
+  return StoreDecoration(run, SolidPng(80, 24, rgb), hoursOld);
 }
 
 // A right-click on the picker's point, then the menu's last item, "Delete from my computer".
@@ -82,13 +85,10 @@ TEST(ProgramDecoPicker, TheBagWearsACellAndNoneTakesItOff) {
   x.ParkPointer();
   ProgramRun run {"decopicker"};
   // Two stored decorations, the orange one newer: it takes the first cell.
-  const fs::path folder = run.profile / "data" / "KeldarChat" / "decorations";
-  fs::create_directories(folder);
   const std::string orange = SolidPng(80, 24, 0xFF8800), teal = SolidPng(80, 24, 0x008888);
+  StoreDecoration(run, orange, 0);
+  StoreDecoration(run, teal, 2);
   const int64_t orangeId = DecorationIdOf(orange), tealId = DecorationIdOf(teal);
-  kc_app_test::WriteText(folder / (std::to_string(orangeId) + ".png"), orange);
-  kc_app_test::WriteText(folder / (std::to_string(tealId) + ".png"), teal);
-  fs::last_write_time(folder / (std::to_string(tealId) + ".png"), fs::file_time_type::clock::now() - std::chrono::hours(2));
 
   kc_test::ScriptedServer server;
   std::optional<kc_test::XObserver::WindowId> main, picker;
@@ -174,13 +174,10 @@ TEST(ProgramDecoPicker, TheOutlineFollowsTheWornDecorationChangedInTheChatField)
   x.ParkPointer();
   ProgramRun run {"decooutline"};
   // Two of them, the orange one newer: it takes the first cell.
-  const fs::path folder = run.profile / "data" / "KeldarChat" / "decorations";
-  fs::create_directories(folder);
   const std::string orange = PatchPng(0xFF8800), teal = PatchPng(0x008888);
+  StoreDecoration(run, orange, 0);
+  StoreDecoration(run, teal, 2);
   const int64_t orangeId = DecorationIdOf(orange), tealId = DecorationIdOf(teal);
-  kc_app_test::WriteText(folder / (std::to_string(orangeId) + ".png"), orange);
-  kc_app_test::WriteText(folder / (std::to_string(tealId) + ".png"), teal);
-  fs::last_write_time(folder / (std::to_string(tealId) + ".png"), fs::file_time_type::clock::now() - std::chrono::hours(2));
   kc_test::ScriptedServer server;
   std::optional<kc_test::XObserver::WindowId> main, picker;
   OpenInGarden(x, run, server, main, picker);
