@@ -356,11 +356,14 @@ Window::Window(Kind kind, Placement placement, int64_t width, int64_t height)
   gtk_box_pack_end(GTK_BOX(g->box), host_->layout, TRUE, TRUE, 0);
   gtk_widget_show(host_->layout);
   glue::FixedOnResize(host_->layout, [this](int w, int h) {
+    // The answer to a size the window already took (Resize) confirms it: nothing moves.
+    const bool taken = w == width_ && h == height_;
     host_->Resized(w, h);
     width_ = w;
     height_ = h;
     if (w == glue_->askedWidth && h == glue_->askedHeight) glue_->sizeAskPending = false;
     glue_->keepAskedContent();
+    if (taken) return;
     Event_Resizing();
     glue_->resizedLater.Cancel();
     glue_->resizedLater = CallLater(0, [this] { Event_Resized(); });
@@ -592,8 +595,9 @@ void SetFullScreenKeys(Window& window, std::function<bool()> toggle) {
 void Window::Resize(int64_t width, int64_t height) {
   glue_->askedWidth = width;
   glue_->askedHeight = height;
-  glue_->sizeAskPending = gtk_widget_get_realized(glue_->window);
-  if (!gtk_widget_get_realized(glue_->window)) {
+  const bool shown = gtk_widget_get_realized(glue_->window);
+  glue_->sizeAskPending = shown;
+  if (!shown) {
     // Before it is shown, the window takes the size at once, and its controls follow their
     // anchors now, as they do when a shown window is resized: the bounds its code gives
     // them next are then not moved again when the window is first laid out.
@@ -601,6 +605,29 @@ void Window::Resize(int64_t width, int64_t height) {
     height_ = height;
     host_->Resized(int(width), int(height));
     host_->SetDesignSize(int(width), int(height));
+    gtk_widget_queue_resize(host_->layout);
+  } else if (GdkWindow* own = gtk_widget_get_window(glue_->window);
+             !(own && gdk_window_get_state(own) & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN))) {
+    // A shown window takes the size too, within its limits, so that code reading its size or
+    // its controls' right after computes from the size asked. The window system's answer
+    // confirms it; another size, or none given for the ask, is taken through the resize
+    // that every next layout reports, since the layout then no longer counts on a size.
+    // A maximised or full-screen window keeps its size: its ask waits for the restore.
+    int64_t w = std::max<int64_t>(std::max<int64_t>(width, 1), minWidth_);
+    int64_t h = std::max<int64_t>(std::max<int64_t>(height, 1), minHeight_);
+    if (maxWidth_ > 0) w = std::min(w, maxWidth_);
+    if (maxHeight_ > 0) h = std::min(h, maxHeight_);
+    if (w != width_ || h != height_) {
+      width_ = w;
+      height_ = h;
+      host_->Resized(int(w), int(h));
+      glue_->resizedLater.Cancel();
+      glue_->resizedLater = CallLater(0, [this] {
+        Event_Resizing();
+        Event_Resized();
+      });
+    }
+    glue::FixedForgetSize(host_->layout);
     gtk_widget_queue_resize(host_->layout);
   }
   glue::FixedSetNaturalSize(host_->layout, int(width), int(height), false);
@@ -685,7 +712,7 @@ void Window::show(bool activate) {
       if (!c->opened_) { c->opened_ = true; c->Event_Open(); }
     Event_Open();
     // The texts are all in place once the window has opened.
-    if (!closed_) FitLabelsToText(*this);
+    if (!closed_) FitLabelsToText(*this, shownHeight);
     // A menu bar set before or as it opened comes on top of the content it was laid out
     // with, not out of it.
     const bool barCame = !closed_ && glue_->menuWidget && glue_->askedBar != glue_->menuHeight();
