@@ -356,14 +356,13 @@ Window::Window(Kind kind, Placement placement, int64_t width, int64_t height)
   gtk_box_pack_end(GTK_BOX(g->box), host_->layout, TRUE, TRUE, 0);
   gtk_widget_show(host_->layout);
   glue::FixedOnResize(host_->layout, [this](int w, int h) {
-    // The answer to a size the window already took (Resize) confirms it: nothing moves.
-    const bool taken = w == width_ && h == height_;
+    // The answer to a size the window already took (Resize) confirms it: nothing moves, and
+    // the resize events run again for what the toolkit has laid out at that size.
     host_->Resized(w, h);
     width_ = w;
     height_ = h;
     if (w == glue_->askedWidth && h == glue_->askedHeight) glue_->sizeAskPending = false;
     glue_->keepAskedContent();
-    if (taken) return;
     Event_Resizing();
     glue_->resizedLater.Cancel();
     glue_->resizedLater = CallLater(0, [this] { Event_Resized(); });

@@ -67,10 +67,11 @@ public:
   // One side, the other read from the window. A size asked (Resize, SetWidth, SetHeight) is
   // read back at once, shown or not, within the minimum and maximum sizes, and the anchored
   // controls stand where it puts them; Event_Resizing and Event_Resized follow in the next
-  // loop turn. The window system's answer confirms it, or its own size comes back through
-  // the usual resize; a maximised or full-screen window keeps its size. A place is not: under
-  // a window manager a shown window reads its old place until the manager has moved it, so
-  // SetLeft then SetTop takes the first back: a place is set whole with Move.
+  // loop turn, and again once the toolkit has laid the window system's answer out. The answer
+  // confirms the size, or its own size comes back through the usual resize; a maximised or
+  // full-screen window keeps its size. A place is not: under a window manager a shown window
+  // reads its old place until the manager has moved it, so SetLeft then SetTop takes the
+  // first back: a place is set whole with Move.
   void SetLeft(int64_t v) { Move(v, Top()); }
   void SetTop(int64_t v) { Move(Left(), v); }
   void SetWidth(int64_t v) { Resize(v, height_); }
