@@ -94,10 +94,10 @@ struct PropWindowOnBag : bagtest::BagFixture {
     ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
     // Its opening widens it by whole cells where the list's headings do not fit (the list's
     // scroll bar and font decide, which earlier tests may change): the cases count on the
-    // bag at 265 x 350, laid out there.
-    if (w->Width() != 265 || w->Height() != 350) w->Resize(265, 350);
+    // bag 265 wide (350 high unless a stored size says), laid out there.
+    if (w->Width() != 265) w->Resize(265, w->Height());
     ASSERT_TRUE(kc_test::RunLoopUntil([&] {
-      return w->Width() == 265 && w->Height() == 350 && kc_test::LaidOutAtItsSize(*w) && w->Canvas1()->Width() == 132;
+      return w->Width() == 265 && kc_test::LaidOutAtItsSize(*w) && w->Canvas1()->Width() == 132;
     }, 10000)) << w->Width() << " x " << w->Height();
     w->mShiftHeld = [this] { return shift; };
     w->mDoubleClicked = [this] {
