@@ -640,6 +640,7 @@ void Window::SetMinimumSize(int64_t w, int64_t h) {
   minWidth_ = w;
   minHeight_ = h;
   gtk_widget_set_size_request(host_->layout, int(w), int(h));
+  keepWithinLimits();
 }
 void Window::SetMaximumSize(int64_t w, int64_t h) {
   maxWidth_ = std::max<int64_t>(w, 0);
@@ -648,6 +649,16 @@ void Window::SetMaximumSize(int64_t w, int64_t h) {
   geo.max_width = w > 0 ? int(w) : G_MAXSHORT;
   geo.max_height = h > 0 ? int(h) + glue_->menuHeight() : G_MAXSHORT;
   gtk_window_set_geometry_hints(GTK_WINDOW(glue_->window), nullptr, &geo, GDK_HINT_MAX_SIZE);
+  keepWithinLimits();
+}
+// A shown window whose new limits leave out its size takes the nearest size within them
+// now, as the window system will: what its code reads next is that size.
+void Window::keepWithinLimits() {
+  if (!gtk_widget_get_realized(glue_->window)) return;
+  int64_t w = std::max(width_, minWidth_), h = std::max(height_, minHeight_);
+  if (maxWidth_ > 0) w = std::min(w, maxWidth_);
+  if (maxHeight_ > 0) h = std::min(h, maxHeight_);
+  if (w != width_ || h != height_) Resize(w, h);
 }
 void Window::SetResizeable(bool v) { gtk_window_set_resizable(GTK_WINDOW(glue_->window), v); }
 void Window::SetOwner(Window* owner) {

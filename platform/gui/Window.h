@@ -227,6 +227,7 @@ public:
   void ClearFocus();
 
 private:
+  void keepWithinLimits();
   friend struct detail::WindowGlue;
   friend class Application;
   void finishClose();
