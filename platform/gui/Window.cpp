@@ -132,17 +132,25 @@ struct WindowGlue {
   // another height than it now has: asked again, so that the content keeps its top and its
   // size, and what is read back of the window is what was put on it. A window the user or the
   // window manager has moved or sized since is left as it is.
+  // The content was laid out under a bar of another height than the last ask counted on,
+  // in a window standing at that ask: keepAskedContent asks again.
+  bool barChangedUnderAsk() const {
+    return menuWidget && askedBar >= 0 && menuHeight() != askedBar && standsAtAskedSize();
+  }
   void keepAskedContent() {
     if (!menuWidget) return;
-    const int bar = menuHeight();
-    const bool size = askedBar >= 0 && bar != askedBar && standsAtAskedSize();
-    const bool place = movedBar >= 0 && bar != movedBar && standsAtAskedPlace();
+    const bool size = barChangedUnderAsk();
+    const bool place = movedBar >= 0 && menuHeight() != movedBar && standsAtAskedPlace();
     if (!size && !place) return;
     barLater.Cancel();
     // Not from inside the layout that found it.
     barLater = CallLater(0, [this, size, place] {
       if (place) askPlace(menuHeight());
-      if (size) askSize(menuHeight());
+      if (!size) return;
+      askSize(menuHeight());
+      // The content size passed over while the bar settled was not reported: the next one
+      // is, whatever it is.
+      glue::FixedForgetSize(win.host_->layout);
     });
   }
   bool standsAtAskedSize() const {
@@ -356,6 +364,12 @@ Window::Window(Kind kind, Placement placement, int64_t width, int64_t height)
   gtk_box_pack_end(GTK_BOX(g->box), host_->layout, TRUE, TRUE, 0);
   gtk_widget_show(host_->layout);
   glue::FixedOnResize(host_->layout, [this](int w, int h) {
+    // A content size that only a menu bar settling to another height gave is passed over:
+    // the window is asked again for the size it reads, and the answer to that is reported.
+    if (glue_->barChangedUnderAsk()) {
+      glue_->keepAskedContent();
+      return;
+    }
     // The answer to a size the window already took (Resize) confirms it: nothing moves, and
     // the resize events run again for what the toolkit has laid out at that size.
     host_->Resized(w, h);
