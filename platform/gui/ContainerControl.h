@@ -60,6 +60,7 @@ public:
 
 protected:
   detail::Host* ChildHost(int64_t page) override;
+  std::vector<detail::Host*> ChildHosts() override { return {host_.get()}; }
   void Attached() override;
 
 private:

@@ -48,19 +48,20 @@ Control::~Control() {
 }
 
 void Control::SetBounds(int64_t left, int64_t top, int64_t width, int64_t height) {
-  const bool resized = std::max<int64_t>(width, 0) != width_ || std::max<int64_t>(height, 0) != height_;
+  const int64_t dw = std::max<int64_t>(width, 0) - width_, dh = std::max<int64_t>(height, 0) - height_;
+  const bool resized = dw || dh;
   left_ = left;
   top_ = top;
   width_ = std::max<int64_t>(width, 0);
   height_ = std::max<int64_t>(height, 0);
   place();
   if (!resized) return;
-  // A container the program resizes moves its children by their anchors now, as the
-  // call returns, so that the bounds the program gives them next are not moved again
-  // when the new size is laid out.
-  if (dynamic_cast<ContainerControl*>(this))
-    if (detail::Host* kids = ChildHost(0); kids && !kids->adoptFirstSize && kids->width > 0)
-      kids->Resized(int(width_), int(height_));
+  // A control holding others (a container, a group box, the pages of a panel) that the
+  // program resizes moves its children by their anchors now, as the call returns, so that
+  // the bounds the program gives them next are not moved again when the new size is laid
+  // out: each page by as much as the control, whatever its frame or tabs take.
+  for (detail::Host* kids : ChildHosts())
+    if (kids && !kids->adoptFirstSize && kids->width > 0) kids->Resized(kids->width + int(dw), kids->height + int(dh));
   Event_Resized();
 }
 

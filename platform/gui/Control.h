@@ -134,6 +134,8 @@ protected:
   void* widget() const { return widget_; }
   // The host of page `page` when this control holds children (nullptr otherwise).
   virtual detail::Host* ChildHost(int64_t page) { (void)page; return nullptr; }
+  // The hosts of the pages made so far (none when it holds no controls).
+  virtual std::vector<detail::Host*> ChildHosts() { return {}; }
   // Called once the control sits in a window.
   virtual void Attached() {}
 

@@ -167,4 +167,9 @@ void FixedSetNaturalSize(GtkWidget* layout, int w, int h, bool baseline) {
   self(layout)->lastH = h;
 }
 
+void FixedForgetSize(GtkWidget* layout) {
+  self(layout)->lastW = -1;
+  self(layout)->lastH = -1;
+}
+
 }  // namespace fw::glue

@@ -22,4 +22,7 @@ void FixedOnResize(GtkWidget* layout, std::function<void(int w, int h)> fn);
 // The size the layout asks for; with baseline, also the size its children were placed
 // for, so that reaching it moves nothing.
 void FixedSetNaturalSize(GtkWidget* layout, int w, int h, bool baseline);
+// The next allocation reports its size, whatever it is: the size the children were placed
+// for is not the layout's own yet.
+void FixedForgetSize(GtkWidget* layout);
 }  // namespace fw::glue

@@ -19,6 +19,7 @@ public:
 
 protected:
   detail::Host* ChildHost(int64_t page) override;
+  std::vector<detail::Host*> ChildHosts() override { return {host_.get()}; }
 
 private:
   std::unique_ptr<detail::Host> host_;

@@ -135,7 +135,7 @@ void fitWidth(Window& w, Space& s, Control& l, int64_t need, int64_t& windowGrow
 // into the room above the next control below it; where that is short, the controls from
 // that row on move down, as far as a container holds them (a page laid out past its panel
 // is not held by it); the window grows for them.
-void fitHeight(Window& w, Space& s, Label& l, int64_t& windowGrowth) {
+void fitHeight(Window& w, Space& s, Label& l, int64_t designHeight, int64_t& windowGrowth) {
   const int64_t oneLine = LabelNeededWidth(l);
   int64_t right = spaceWidth(w, s);
   for (Control* m : s.members)
@@ -151,7 +151,8 @@ void fitHeight(Window& w, Space& s, Label& l, int64_t& windowGrowth) {
     if (m != &l && m->Visible() && overlapsHorizontally(*m, l) && m->Top() > l.Top()) limit = std::min(limit, m->Top());
   // The gap the table left above the control below (or the edge) stays, up to a few
   // pixels, so that the last line does not run into it.
-  const int64_t gap = std::clamp<int64_t>(limit - (l.Top() + l.Height()), 0, kKeptGap);
+  const int64_t edge = !s.owner && limit == w.Height() && designHeight > 0 ? std::min(limit, designHeight) : limit;
+  const int64_t gap = std::clamp<int64_t>(edge - (l.Top() + l.Height()), 0, kKeptGap);
   const int64_t room = limit - gap - l.Top();
   int64_t shift = need - std::max(room, l.Height());
   if (shift <= 0 || !l.Visible()) {
@@ -185,7 +186,7 @@ void fitHeight(Window& w, Space& s, Label& l, int64_t& windowGrowth) {
 
 }  // namespace
 
-void FitLabelsToText(Window& w) {
+void FitLabelsToText(Window& w, int64_t designHeight) {
   std::map<std::pair<Control*, int64_t>, Space> spaces;
   collect(w.Controls(), spaces, false, nullptr);
   int64_t growth = 0, heightGrowth = 0;
@@ -203,7 +204,7 @@ void FitLabelsToText(Window& w) {
     for (Control* t : texts) {
       auto* l = dynamic_cast<Label*>(t);
       if (!l) fitWidth(w, s, *t, dynamic_cast<CaptionFit&>(*t).CaptionNeededWidth(), growth);
-      else if (LabelWraps(*l)) fitHeight(w, s, *l, heightGrowth);
+      else if (LabelWraps(*l)) fitHeight(w, s, *l, designHeight, heightGrowth);
       else fitWidth(w, s, *l, LabelNeededWidth(*l), growth);
     }
   }

@@ -1,6 +1,8 @@
 #pragma once
 // Labels and check-box captions of a window's control tables get the room their text needs
 // in the font in use, which a table's fixed widths cannot know.
+#include <cstdint>
+
 namespace fw {
 
 class Window;
@@ -11,6 +13,9 @@ class Window;
 // down, within a container as far as it holds them (a page laid out taller than its panel,
 // which its window is sized to later, is not held by the panel), and the window grows for
 // them. A control that draws a caption (CaptionNeededWidth) is fitted as a single-line label.
-void FitLabelsToText(Window& w);
+// The gap the table left between a label and the window's bottom edge is measured at
+// designHeight, the content height the table was laid out for (0: the window's height now):
+// a window that opened at a larger stored size keeps the same gap, and does not grow again.
+void FitLabelsToText(Window& w, int64_t designHeight = 0);
 
 }  // namespace fw

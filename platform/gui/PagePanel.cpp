@@ -56,6 +56,12 @@ detail::Host* PagePanel::ChildHost(int64_t page) {
   return page >= 0 && page < PageCount() ? pages_[size_t(page)].get() : nullptr;
 }
 
+std::vector<detail::Host*> PagePanel::ChildHosts() {
+  std::vector<detail::Host*> hosts;
+  for (auto& p : pages_) hosts.push_back(p.get());
+  return hosts;
+}
+
 void PagePanel::addNative(int64_t index, void* layout) {
   char name[24];
   g_snprintf(name, sizeof name, "p%p", layout);

@@ -32,6 +32,7 @@ public:
 protected:
   explicit PagePanel(void* widget);
   detail::Host* ChildHost(int64_t page) override;
+  std::vector<detail::Host*> ChildHosts() override;
   virtual void addNative(int64_t index, void* layout);
   virtual void showNative(int64_t page);
   virtual bool PageSizeUnknown() const { return false; }

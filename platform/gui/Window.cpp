@@ -132,17 +132,25 @@ struct WindowGlue {
   // another height than it now has: asked again, so that the content keeps its top and its
   // size, and what is read back of the window is what was put on it. A window the user or the
   // window manager has moved or sized since is left as it is.
+  // The content was laid out under a bar of another height than the last ask counted on,
+  // in a window standing at that ask: keepAskedContent asks again.
+  bool barChangedUnderAsk() const {
+    return menuWidget && askedBar >= 0 && menuHeight() != askedBar && standsAtAskedSize();
+  }
   void keepAskedContent() {
     if (!menuWidget) return;
-    const int bar = menuHeight();
-    const bool size = askedBar >= 0 && bar != askedBar && standsAtAskedSize();
-    const bool place = movedBar >= 0 && bar != movedBar && standsAtAskedPlace();
+    const bool size = barChangedUnderAsk();
+    const bool place = movedBar >= 0 && menuHeight() != movedBar && standsAtAskedPlace();
     if (!size && !place) return;
     barLater.Cancel();
     // Not from inside the layout that found it.
     barLater = CallLater(0, [this, size, place] {
       if (place) askPlace(menuHeight());
-      if (size) askSize(menuHeight());
+      if (!size) return;
+      askSize(menuHeight());
+      // The content size passed over while the bar settled was not reported: the next one
+      // is, whatever it is.
+      glue::FixedForgetSize(win.host_->layout);
     });
   }
   bool standsAtAskedSize() const {
@@ -356,6 +364,14 @@ Window::Window(Kind kind, Placement placement, int64_t width, int64_t height)
   gtk_box_pack_end(GTK_BOX(g->box), host_->layout, TRUE, TRUE, 0);
   gtk_widget_show(host_->layout);
   glue::FixedOnResize(host_->layout, [this](int w, int h) {
+    // A content size that only a menu bar settling to another height gave is passed over:
+    // the window is asked again for the size it reads, and the answer to that is reported.
+    if (glue_->barChangedUnderAsk()) {
+      glue_->keepAskedContent();
+      return;
+    }
+    // The answer to a size the window already took (Resize) confirms it: nothing moves, and
+    // the resize events run again for what the toolkit has laid out at that size.
     host_->Resized(w, h);
     width_ = w;
     height_ = h;
@@ -592,8 +608,9 @@ void SetFullScreenKeys(Window& window, std::function<bool()> toggle) {
 void Window::Resize(int64_t width, int64_t height) {
   glue_->askedWidth = width;
   glue_->askedHeight = height;
-  glue_->sizeAskPending = gtk_widget_get_realized(glue_->window);
-  if (!gtk_widget_get_realized(glue_->window)) {
+  const bool shown = gtk_widget_get_realized(glue_->window);
+  glue_->sizeAskPending = shown;
+  if (!shown) {
     // Before it is shown, the window takes the size at once, and its controls follow their
     // anchors now, as they do when a shown window is resized: the bounds its code gives
     // them next are then not moved again when the window is first laid out.
@@ -601,6 +618,29 @@ void Window::Resize(int64_t width, int64_t height) {
     height_ = height;
     host_->Resized(int(width), int(height));
     host_->SetDesignSize(int(width), int(height));
+    gtk_widget_queue_resize(host_->layout);
+  } else if (GdkWindow* own = gtk_widget_get_window(glue_->window);
+             !(own && gdk_window_get_state(own) & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN))) {
+    // A shown window takes the size too, within its limits, so that code reading its size or
+    // its controls' right after computes from the size asked. The window system's answer
+    // confirms it; another size, or none given for the ask, is taken through the resize
+    // that every next layout reports, since the layout then no longer counts on a size.
+    // A maximised or full-screen window keeps its size: its ask waits for the restore.
+    int64_t w = std::max<int64_t>(std::max<int64_t>(width, 1), minWidth_);
+    int64_t h = std::max<int64_t>(std::max<int64_t>(height, 1), minHeight_);
+    if (maxWidth_ > 0) w = std::min(w, maxWidth_);
+    if (maxHeight_ > 0) h = std::min(h, maxHeight_);
+    if (w != width_ || h != height_) {
+      width_ = w;
+      height_ = h;
+      host_->Resized(int(w), int(h));
+      glue_->resizedLater.Cancel();
+      glue_->resizedLater = CallLater(0, [this] {
+        Event_Resizing();
+        Event_Resized();
+      });
+    }
+    glue::FixedForgetSize(host_->layout);
     gtk_widget_queue_resize(host_->layout);
   }
   glue::FixedSetNaturalSize(host_->layout, int(width), int(height), false);
@@ -614,6 +654,7 @@ void Window::SetMinimumSize(int64_t w, int64_t h) {
   minWidth_ = w;
   minHeight_ = h;
   gtk_widget_set_size_request(host_->layout, int(w), int(h));
+  keepWithinLimits();
 }
 void Window::SetMaximumSize(int64_t w, int64_t h) {
   maxWidth_ = std::max<int64_t>(w, 0);
@@ -622,6 +663,16 @@ void Window::SetMaximumSize(int64_t w, int64_t h) {
   geo.max_width = w > 0 ? int(w) : G_MAXSHORT;
   geo.max_height = h > 0 ? int(h) + glue_->menuHeight() : G_MAXSHORT;
   gtk_window_set_geometry_hints(GTK_WINDOW(glue_->window), nullptr, &geo, GDK_HINT_MAX_SIZE);
+  keepWithinLimits();
+}
+// A shown window whose new limits leave out its size takes the nearest size within them
+// now, as the window system will: what its code reads next is that size.
+void Window::keepWithinLimits() {
+  if (!gtk_widget_get_realized(glue_->window)) return;
+  int64_t w = std::max(width_, minWidth_), h = std::max(height_, minHeight_);
+  if (maxWidth_ > 0) w = std::min(w, maxWidth_);
+  if (maxHeight_ > 0) h = std::min(h, maxHeight_);
+  if (w != width_ || h != height_) Resize(w, h);
 }
 void Window::SetResizeable(bool v) { gtk_window_set_resizable(GTK_WINDOW(glue_->window), v); }
 void Window::SetOwner(Window* owner) {
@@ -685,7 +736,7 @@ void Window::show(bool activate) {
       if (!c->opened_) { c->opened_ = true; c->Event_Open(); }
     Event_Open();
     // The texts are all in place once the window has opened.
-    if (!closed_) FitLabelsToText(*this);
+    if (!closed_) FitLabelsToText(*this, shownHeight);
     // A menu bar set before or as it opened comes on top of the content it was laid out
     // with, not out of it.
     const bool barCame = !closed_ && glue_->menuWidget && glue_->askedBar != glue_->menuHeight();

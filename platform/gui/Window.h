@@ -64,9 +64,14 @@ public:
   int64_t MouseY() const;
   int64_t Width() const { return width_; }
   int64_t Height() const { return height_; }
-  // One side, the other read from the window. Under a window manager a shown window reads
-  // its old place and size until the manager has carried a request out, so one side set
-  // after the other takes the first back: a place is set whole with Move, a size with Resize.
+  // One side, the other read from the window. A size asked (Resize, SetWidth, SetHeight) is
+  // read back at once, shown or not, within the minimum and maximum sizes, and the anchored
+  // controls stand where it puts them; Event_Resizing and Event_Resized follow in the next
+  // loop turn, and again once the toolkit has laid the window system's answer out. The answer
+  // confirms the size, or its own size comes back through the usual resize; a maximised or
+  // full-screen window keeps its size. A place is not: under a window manager a shown window
+  // reads its old place until the manager has moved it, so SetLeft then SetTop takes the
+  // first back: a place is set whole with Move.
   void SetLeft(int64_t v) { Move(v, Top()); }
   void SetTop(int64_t v) { Move(Left(), v); }
   void SetWidth(int64_t v) { Resize(v, height_); }
@@ -222,6 +227,7 @@ public:
   void ClearFocus();
 
 private:
+  void keepWithinLimits();
   friend struct detail::WindowGlue;
   friend class Application;
   void finishClose();

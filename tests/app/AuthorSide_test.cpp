@@ -33,6 +33,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/app/ProgramRoomMessages.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/WindowLaidOut.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
 #include "ui/controls/SuperTextArea.h"
@@ -142,7 +143,7 @@ protected:
     ASSERT_TRUE(RunLoopUntil([&] {
       auto img = x.Grab(*id);
       return img && img->width == a.W() && img->height == a.H() && a.Width() == a.W() && a.Height() == a.H() &&
-             !img->Uniform(0, 0, img->width, img->height);
+             kc_test::LaidOutAtItsSize(a) && !img->Uniform(0, 0, img->width, img->height);
     }, 5000));
     // The page panel stands one pixel left of and above the content.
     pointer.Click(*id, int(c.Left() - 1 + c.Width() / 2), int(c.Top() - 1 + c.Height() / 2));
@@ -519,7 +520,7 @@ TEST_F(AuthorSideTest, AResizeOnTheScriptPageScrollsTheLinesBackToTheirStart) {
   const int64_t w = a->Width();
   a->SetWidth(w + 40);
   EXPECT_TRUE(RunLoopUntil([&] { return a->Width() == w + 40 && editor->ScrollPositionX() == 0; }, 5000))
-      << "still " << editor->ScrollPositionX() << " px sideways";
+      << "still " << editor->ScrollPositionX() << " px sideways, " << a->Width() << " vs " << w;
   a->PagePanel1()->SetValue(0);
   EXPECT_TRUE(a->Close());
 }

@@ -82,9 +82,11 @@ protected:
   }
 
   // Drags the window by its title bar, just above its content, by (dx, dy); where it ends
-  // up, none when that is not by the pointer's way.
+  // up, none when that is not by the pointer's way. From where it stands once its opening is
+  // done: a size its opening still asks for would otherwise move the frame under the pointer,
+  // or change the size read before the drag.
   std::optional<Rect> DragBy(WindowId w, int dx, int dy) {
-    const auto from = RectOf(w);
+    const auto from = Settled(w);
     if (!from) return std::nullopt;
     Rect want = *from;
     want.x += dx;

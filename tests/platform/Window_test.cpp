@@ -1,6 +1,7 @@
 #include "platform/gui/Window.h"
 
 #include "platform/gui/Controls.h"
+#include "platform/gui/FixedLayout.h"
 #include "platform/gui/LayoutTable.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/Screen.h"
@@ -561,6 +562,85 @@ TEST_F(GuiTest, MaximumSizeIsTheContentsLimit) {
         << c.what << ": " << w->Width() << " x " << w->Height();
     EXPECT_EQ(w->MaximumWidth(), c.maxW) << c.what;
     EXPECT_EQ(w->MaximumHeight(), c.maxH) << c.what;
+    w->Close();
+  }
+}
+
+// A shown window reads back the size it asked for at once, and its anchored controls stand
+// where that size puts them, as code that sizes a window and then lays itself out counts on;
+// the resize events follow, and the display's answer keeps it. Within its limits; a
+// maximised window keeps its size.
+TEST_F(GuiTest, AShownWindowReadsTheSizeItAskedForAtOnce) {
+  auto bar = fw::MenuItem::Create("Bar");
+  bar->Append(fw::MenuItem::Create("FileMenu", "File"));
+  struct Case {
+    const char* what;
+    bool menuBar, maximised;
+    int64_t maxW, maxH;
+    int64_t askW, askH;
+    int64_t readW, readH;  // right after the ask, and once the display answered
+  } cases[] = {
+      {"larger", false, false, 0, 0, 500, 350, 500, 350},
+      {"smaller", false, false, 0, 0, 300, 220, 300, 220},
+      {"under a menu bar", true, false, 0, 0, 460, 330, 460, 330},
+      {"past its limits", false, false, 450, 320, 500, 350, 450, 320},
+      {"maximised", false, true, 0, 0, 500, 350, 400, 300},
+  };
+  using fw::LockLeftEdge, fw::LockTopEdge, fw::LockRightEdge, fw::LockBottomEdge;
+  for (const Case& c : cases) {
+    auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 400, 300);
+    if (c.menuBar) w->SetMenuBar(bar);
+    if (c.maxW) w->SetMaximumSize(c.maxW, c.maxH);
+    fw::ControlSpec corner, stretch;
+    corner.name = "corner", corner.kind = "Canvas", corner.left = 300, corner.top = 200, corner.width = 80,
+    corner.height = 80, corner.locks = LockRightEdge | LockBottomEdge;
+    stretch.name = "stretch", stretch.kind = "ListBox", stretch.left = 10, stretch.top = 20, stretch.width = 200,
+    stretch.height = 100, stretch.locks = LockLeftEdge | LockTopEdge | LockRightEdge | LockBottomEdge;
+    fw::LayoutTable::Apply(*w, {corner, stretch});
+    kc_test::ShowAndSettle(*w);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->Width() == 400 && w->Height() == 300; }, 10000)) << c.what;
+    if (c.maximised) {
+      SetStateAsTheWindowManager(*w, {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
+      ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->IsMaximized(); }, 10000)) << c.what;
+    }
+    int resized = 0;
+    int64_t resizedW = 0, resizedH = 0;
+    w->OnResized = [&](fw::Window& win) {
+      ++resized;
+      resizedW = win.Width();
+      resizedH = win.Height();
+    };
+    auto cornerC = w->ControlByName("corner"), stretchC = w->ControlByName("stretch");
+    w->Resize(c.askW, c.askH);
+    const int64_t dw = c.readW - 400, dh = c.readH - 300;
+    EXPECT_EQ(w->Width(), c.readW) << c.what;
+    EXPECT_EQ(w->Height(), c.readH) << c.what;
+    EXPECT_EQ(cornerC->Left(), 300 + dw) << c.what;
+    EXPECT_EQ(cornerC->Top(), 200 + dh) << c.what;
+    EXPECT_EQ(stretchC->Width(), 200 + dw) << c.what;
+    EXPECT_EQ(stretchC->Height(), 100 + dh) << c.what;
+    if (!c.maximised) {
+      // The display's answer, through the toolkit: the content is laid out at that size.
+      GtkWidget* corner = static_cast<GtkWidget*>(cornerC->Handle());
+      GtkWidget* content = gtk_widget_get_parent(corner);
+      while (content && !FW_IS_FIXED_LAYOUT(content)) content = gtk_widget_get_parent(content);
+      ASSERT_TRUE(content) << c.what;
+      auto inContent = [&] {
+        int x = -1, y = -1;
+        gtk_widget_translate_coordinates(corner, content, 0, 0, &x, &y);
+        return std::pair<int, int>(x, y);
+      };
+      EXPECT_TRUE(kc_test::RunLoopUntil([&] {
+        return resized > 0 && inContent() == std::pair<int, int>(int(300 + dw), int(200 + dh)) &&
+               gtk_widget_get_allocated_width(content) == c.readW && gtk_widget_get_allocated_height(content) == c.readH;
+      }, 20000)) << c.what << ": " << resized << " resizes, the content " << gtk_widget_get_allocated_width(content)
+                 << " x " << gtk_widget_get_allocated_height(content) << ", the corner at " << inContent().first
+                 << "," << inContent().second;
+      EXPECT_EQ(resizedW, c.readW) << c.what << ": the resize event reads the size";
+      EXPECT_EQ(resizedH, c.readH) << c.what;
+      EXPECT_EQ(w->Width(), c.readW) << c.what << ": kept once answered";
+      EXPECT_EQ(w->Height(), c.readH) << c.what;
+    }
     w->Close();
   }
 }

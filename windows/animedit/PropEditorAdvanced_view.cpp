@@ -109,8 +109,8 @@ int64_t PropEditorAdvanced::TimelineWidth() { return canvasTimeline()->Width(); 
 
 void PropEditorAdvanced::SetWindowTitle(const std::string& title) { SetTitle(title); }
 
-// The step switch places every control it moves itself, right after this; the size takes
-// effect only when the window manager reports it, and a bottom anchor acting then would
+// The step switch places every control it moves itself, right after this; a bottom anchor
+// acting on the new size (at once, and again if the window manager gives another) would
 // move those controls a second time. So the anchors stop acting once a step is chosen.
 void PropEditorAdvanced::SetWindowSize(int64_t width, int64_t height) {
   for (const auto& c : Controls())

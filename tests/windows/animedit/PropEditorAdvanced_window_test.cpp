@@ -31,6 +31,7 @@
 #include "tests/support/ListBarShown.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/VideoFixture.h"
+#include "tests/support/WindowLaidOut.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
 #include "tests/windows/animedit/AnimRecordingView.h"
@@ -538,11 +539,15 @@ struct AnimEditorShown : AnimEditor {
     win = *mapped;
     return x.FocusSteadily(win);
   }
-  // The height of the X window once it holds the whole edit step.
+  // The height of the X window once it holds the whole edit step: the window reads the size
+  // it asked for at once, its controls stand there once the display has answered and the
+  // toolkit has laid them out.
   int ScreenHeight() {
     int sx = 0, sy = 0, sw = 0, sh = 0;
-    if (!kc_test::RunLoopUntil([&] { return w->Height() == 612 && x.ScreenRect(win, sx, sy, sw, sh) && sh >= w->Height(); },
-                               10000))
+    if (!kc_test::RunLoopUntil([&] {
+          return w->Height() == 612 && kc_test::LaidOutAtItsSize(*w) && x.ScreenRect(win, sx, sy, sw, sh) &&
+                 sh >= w->Height();
+        }, 10000))
       return 0;
     return sh;
   }

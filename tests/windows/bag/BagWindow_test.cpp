@@ -24,6 +24,7 @@
 #include "props/PropInfo.h"
 #include "ui/Theme.h"
 #include "tests/props/PropBagStoreSupport.h"
+#include "tests/support/WindowLaidOut.h"
 #include "tests/support/BagFiles.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
@@ -403,6 +404,8 @@ TEST_F(BagWindowOnBag, AddNamesTheNewCategoryInTheInterfaceLanguage) {
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "Prop Bag")).has_value(); }, 3000));
   auto add = w->ControlAs<ThemedBevelButton>("btnAddCat");
   ASSERT_TRUE(add);
+  // Where the button stands once the size the bag asked for as it opened is laid out.
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return kc_test::LaidOutAtItsSize(*w); }, 10000));
   ASSERT_TRUE(x.Click(*id, int(add->Left() + add->Width() / 2), int(add->Top() + add->Height() / 2)));
   const bool added = kc_test::RunLoopUntil([&] { return PropM::PropCatagories.size() == 5 && asked > 0; }, 10000);
   fw::PromptTestHook = nullptr;

@@ -28,6 +28,7 @@
 #include "props/PropInfo.h"
 #include "room/model/PropDragRecord.h"
 #include "tests/props/PropBagStoreSupport.h"
+#include "tests/support/WindowLaidOut.h"
 #include "tests/support/BagFiles.h"
 #include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/XObserver.h"
@@ -91,6 +92,13 @@ struct PropWindowOnBag : bagtest::BagFixture {
     w->Resize(265, 350);
     w->Show();
     ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+    // Its opening widens it by whole cells where the list's headings do not fit (the list's
+    // scroll bar and font decide, which earlier tests may change): the cases count on the
+    // bag 265 wide (350 high unless a stored size says), laid out there.
+    if (w->Width() != 265) w->Resize(265, w->Height());
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+      return w->Width() == 265 && kc_test::LaidOutAtItsSize(*w) && w->Canvas1()->Width() == 132;
+    }, 10000)) << w->Width() << " x " << w->Height();
     w->mShiftHeld = [this] { return shift; };
     w->mDoubleClicked = [this] {
       if (stamp && now - stamp < 30) {

@@ -1,0 +1,11 @@
+#pragma once
+// Whether the toolkit has laid a window's content out at the size the window reads. A size
+// asked of a shown window is read back at once; its controls are drawn, and take clicks,
+// where it puts them once the display has answered and the toolkit has laid them out.
+#include "platform/gui/Window.h"
+
+namespace kc_test {
+
+bool LaidOutAtItsSize(const fw::Window& w);
+
+}  // namespace kc_test
