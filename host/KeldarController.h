@@ -127,10 +127,10 @@ public:
   // Runs go on a later turn of the loop once the address's host is found one a script may
   // reach from this tab: the host check, then every address its name resolves to, off the
   // loop, against this tab's chat server (Globals::CheckScriptHost). Refused, the crash ring
-  // gets the refusal line under "SEC". Neither happens once the tab is closed or no longer
-  // the one shown. With WaitLatest, an address asked while the tab's look-ups are full waits
-  // for one to end, in place of any address waiting so (a page: the latest asked wins).
-  // refused, when given, runs too at a refusal of the host.
+  // gets the refusal line under "SEC", and refused, when given, runs while the tab is still
+  // on the visit that asked, shown or not. Neither happens once the tab is closed; go needs
+  // the tab still shown. With WaitLatest, an address asked while the tab's look-ups are full
+  // waits for one to end, in place of any address waiting so (a page: the latest asked wins).
   void WhenHostAllowed(const std::string& address, const std::string& refusal,
                        std::function<void(KeldarController&)> go,
                        Globals::ScriptHostWhenFull whenFull = Globals::ScriptHostWhenFull::Refuse,

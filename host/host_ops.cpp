@@ -49,11 +49,21 @@ void KeldarController::WhenHostAllowed(const std::string& address, const std::st
                                        std::function<void(KeldarController&)> refused) {
   if (!parentroom || !parentroom->KeldarControl) return;
   std::weak_ptr<KeldarController> self = parentroom->KeldarControl;
+  const int64_t visit = parentroom->roomVisit;
   Globals::CheckScriptHost(address, "", parentroom->ResolvedAddress(), hostLookups,
-                           [self, refusal, go = std::move(go), refused = std::move(refused)](Globals::ScriptHostAnswer answer) {
+                           [self, visit, refusal, go = std::move(go), refused = std::move(refused)](
+                               Globals::ScriptHostAnswer answer) {
                              auto kc = self.lock();
-                             // Closed, or no longer the tab the user looks at: nothing to act on.
-                             if (!kc || !kc->parentroom || !kc->isShownRoom()) return;
+                             if (!kc || !kc->parentroom) return;
+                             // A refusal is the asking visit's to hear, whichever tab the user
+                             // has gone to meanwhile.
+                             if (answer == Globals::ScriptHostAnswer::Refused) {
+                               Globals::AppendCrashLog("SEC", refusal);
+                               if (refused && kc->inVisit(visit)) refused(*kc);
+                               return;
+                             }
+                             // No longer the tab the user looks at: nothing to act on.
+                             if (!kc->isShownRoom()) return;
                              if (answer == Globals::ScriptHostAnswer::Allowed) return go(*kc);
                              if (answer == Globals::ScriptHostAnswer::Busy) {
                                auto& l = *kc->hostLookups;
@@ -63,10 +73,7 @@ void KeldarController::WhenHostAllowed(const std::string& address, const std::st
                                  Globals::AppendCrashLog("SEC", refusal + ": the tab waits for " +
                                                                     std::to_string(Globals::kMaxScriptHostLookups) +
                                                                     " names already; more are refused without a line");
-                               return;
                              }
-                             Globals::AppendCrashLog("SEC", refusal);
-                             if (refused) refused(*kc);
                            },
                            whenFull);
 }

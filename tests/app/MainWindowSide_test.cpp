@@ -4,6 +4,7 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 
 #include "app/App.h"
@@ -182,12 +183,9 @@ TEST_F(MainWindowTest, ATabClosedWhileItsScriptKeepsAskingToMoveIsNeverLoggedOnA
   EXPECT_EQ(servers.other.Accepted(), 0) << "a tab logged on where the closed one was sent";
 }
 
-// A room's script sends the user on twice in one run, to two chat servers: the second
-// address, answered while the first move waits for the old server's goodbye, takes its
-// place. The old server hears one goodbye, the first address no connection, and the tab
-// logs on at the second. The second address's look-up is held until the wait has begun,
-// and the wait until its answer has been taken, so that it always lands inside the wait.
-TEST_F(MainWindowTest, TwoNetgotosInOneRunConnectOnceToTheLast) {
+// The script host installed, with names that resolve to the addresses given; the look-up of
+// the held name waits until the gate opens.
+struct GatedNames {
   struct Gate {
     std::mutex m;
     std::condition_variable opened;
@@ -200,27 +198,34 @@ TEST_F(MainWindowTest, TwoNetgotosInOneRunConnectOnceToTheLast) {
       opened.notify_all();
     }
   };
-  auto gate = std::make_shared<Gate>();
-  struct Host {
-    explicit Host(std::shared_ptr<Gate> g) : gate(std::move(g)) {
-      InstallScriptHost();
-      Globals::ScriptHostResolver = [gate = gate](const std::string& host) -> std::vector<std::string> {
-        if (host == "second.invalid") {
-          std::unique_lock<std::mutex> hold(gate->m);
-          gate->opened.wait(hold, [&] { return gate->open; });
-        }
-        return host == "first.invalid" || host == "second.invalid" ? std::vector<std::string> {"127.0.0.1"}
-                                                                   : std::vector<std::string> {};
-      };
-    }
-    ~Host() {
-      gate->Open();  // a look-up still held ends with the test
-      fw::WaitForBackgroundWork(20000);
-      Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
-      UninstallScriptHost();
-    }
-    std::shared_ptr<Gate> gate;
-  } host(gate);
+  GatedNames(std::map<std::string, std::string> names, const std::string& held) {
+    InstallScriptHost();
+    Globals::ScriptHostResolver = [gate = gate, names = std::move(names), held](const std::string& host) {
+      if (host == held) {
+        std::unique_lock<std::mutex> hold(gate->m);
+        gate->opened.wait(hold, [&] { return gate->open; });
+      }
+      const auto it = names.find(host);
+      return it == names.end() ? std::vector<std::string> {} : std::vector<std::string> {it->second};
+    };
+  }
+  ~GatedNames() {
+    gate->Open();  // a look-up still held ends with the test
+    fw::WaitForBackgroundWork(20000);
+    Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
+    UninstallScriptHost();
+  }
+  std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+};
+
+// A room's script sends the user on twice in one run, to two chat servers: the second
+// address, answered while the first move waits for the old server's goodbye, takes its
+// place. The old server hears one goodbye, the first address no connection, and the tab
+// logs on at the second. The second address's look-up is held until the wait has begun,
+// and the wait until its answer has been taken, so that it always lands inside the wait.
+TEST_F(MainWindowTest, TwoNetgotosInOneRunConnectOnceToTheLast) {
+  GatedNames host({{"first.invalid", "127.0.0.1"}, {"second.invalid", "127.0.0.1"}}, "second.invalid");
+  auto& gate = host.gate;
   Pref::tabLinks = false;
   ScriptedServer server, first, second;
   const std::string firstAddress = "first.invalid:" + std::to_string(first.Port());
@@ -261,6 +266,36 @@ TEST_F(MainWindowTest, TwoNetgotosInOneRunConnectOnceToTheLast) {
   int goodbyes = 0;
   for (const auto& m : SplitMessages(server.Received(), false, 0)) goodbyes += m.type == "bye ";
   EXPECT_EQ(goodbyes, 1);
+}
+
+// A room's script sends the user to a host of a private network by name, and the user goes
+// to a new tab while the name is looked up: once the look-up answers, the refusal is said in
+// the asking tab's chat log all the same, once.
+TEST_F(MainWindowTest, AMoveRefusedForItsHostAfterTheTabWasLeftIsSaidInIt) {
+  GatedNames host({{"private.invalid", "192.168.0.10"}}, "private.invalid");
+  Pref::tabLinks = false;
+  ScriptedServer server;
+  auto room = w->currentroom;
+  DialShownTab(server, false);
+  const std::string garden =
+      kc_app_test::GardenWithSpot("Gate", "ON INCHAT { \"keldar://private.invalid:9998/7\" NETGOTO }");
+  server.Send(Message(T("uSta"), std::string(2, '\0'), 5, false) + garden +
+              Message(T("rprs"), UserRecord(31, "Ann", false), 1, false) +
+              Message(T("nprs"), UserRecord(5, "Me", false), 5, false) + Message(T("endr"), "", 0, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return room->fullyloggedin && room->door.size() == 1; }));
+  const auto lookups = room->KeldarControl->hostLookups;
+  server.Send(Message(T("talk"), std::string("go") + '\0', 31, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return lookups->underWay == 1; })) << "the move was not asked";
+  AddTab();
+  ASSERT_NE(w->currentroom, room);
+  host.gate->Open();
+  ASSERT_TRUE(RunLoopUntil([&] { return lookups->underWay == 0; }));
+  const auto said = std::count_if(recorder_->lines.begin(), recorder_->lines.end(), [](const auto& l) {
+    return l.text.find("private.invalid") != std::string::npos &&
+           l.text.find("a host on this machine or a private network") != std::string::npos;
+  });
+  EXPECT_EQ(said, 1);
+  EXPECT_TRUE(room->IsConnected()) << "the refused move took the tab away";
 }
 
 // The user quits while a room's script move waits for the old server's goodbye (the main

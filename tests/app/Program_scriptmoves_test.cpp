@@ -13,10 +13,6 @@ namespace {
 
 using namespace kc_app_test;
 
-// The room the tab moves to: its spot greets on entry, so that once it is heard the tab has
-// logged on there and runs that room's scripts.
-const std::string kNextRoomSpot = "ON ENTER { \"in 7\" SAY }";
-
 class ProgramScriptMoves : public LoggedOnBesideASecondServer {
 protected:
   ProgramScriptMoves() : LoggedOnBesideASecondServer("scriptmoves") { KeldarCrypt::InitializeEncryption(); }
@@ -40,14 +36,20 @@ protected:
   static bool Heard(kc_test::ScriptedServer& at, const std::string& text, int ms = 30000) {
     return at.WaitForText(Message(T("talk"), text + '\0', kOwnId, false), 0, ms);
   }
-  // The next connection to `to` is taken, logged on and shown room 7.
-  void ServeNextConnection(kc_test::ScriptedServer& to) {
+  // The next connection to `to` is taken, logged on and shown room 7, whose spot greets on
+  // entry with the text answered: once it is heard the tab has logged on there and runs that
+  // room's scripts. Each connection's greeting is its own, as the server keeps what the
+  // connection before received until the next one comes.
+  std::string ServeNextConnection(kc_test::ScriptedServer& to) {
+    const std::string greeting = "in 7, connection " + std::to_string(++served);
     if (to.Accepted() > 0) to.NextConnection();
     to.Send(kc_test::Opening(false));
     to.WaitForReceived(140);
-    to.Send(Welcome(kOwnId, RoomWithSpots(7, "Room7", {kNextRoomSpot}) +
+    to.Send(Welcome(kOwnId, RoomWithSpots(7, "Room7", {"ON ENTER { \"" + greeting + "\" SAY }"}) +
                                 Message(T("nprs"), Occupant(kOwnId, 650, 420, "Me"), kOwnId, false)));
+    return greeting;
   }
+  int served = 0;  // connections served so far, to both servers
   // The messages the connection carried after its goodbye, by type.
   static std::string AfterGoodbye(const std::string& received) {
     std::string out;
@@ -89,11 +91,11 @@ TEST_F(ProgramScriptMoves, NothingIsSentOnAConnectionAfterItsGoodbye) {
     if (c.lines == 0) {
       ASSERT_TRUE(Heard(*at, "tick")) << "the alarm did not speak";
     }
-    ServeNextConnection(to);
+    const std::string greeting = ServeNextConnection(to);
     std::string stream = Line("away");
     for (int i = 0; i < c.lines; ++i) stream += Line("line " + std::to_string(i));
     at->Send(stream, c.lines > 0 ? stream.size() / 100 : 0, c.lines > 0 ? 5 : 0);
-    ASSERT_TRUE(Heard(to, "in 7")) << "the tab did not log on at its new address and run its room there";
+    ASSERT_TRUE(Heard(to, greeting)) << "the tab did not log on at its new address and run its room there";
     ASSERT_TRUE(at->WaitForPeerClose()) << "the old connection stayed open";
     EXPECT_EQ(AfterGoodbye(at->Received()), "") << "sent on the old connection after its goodbye";
     at = &to;
@@ -114,10 +116,11 @@ TEST_F(ProgramScriptMoves, ANetgotoAskedUnderAFileChooserMovesTheTab) {
              Line("box?"));
     const auto chooser = Chooser();
     ASSERT_TRUE(chooser) << "no file chooser came up\n" << ReadText(run.SessionLog());
-    ServeNextConnection(to);
+    const std::string greeting = ServeNextConnection(to);
     at->Pause(delaysMs[k % std::size(delaysMs)]);
     at->Send(Line("away"));
-    ASSERT_TRUE(Heard(to, "in 7")) << "the move asked under the file chooser was lost";
+    ASSERT_TRUE(Heard(to, greeting)) << "the move asked under the file chooser was lost";
+    EXPECT_TRUE(x.IsMapped(*chooser)) << "the chooser closed before the tab moved";
     ASSERT_TRUE(x.FocusSteadily(*chooser) && x.PressKey("Escape"));
     ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*chooser); }, 20000)) << "the chooser stayed open";
     at = &to;
