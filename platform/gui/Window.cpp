@@ -80,6 +80,8 @@ struct WindowGlue {
   // it) while the toolkit still counts it as mapped; cleared when it is mapped again.
   bool unmappedOutside { false };
   CallLaterHandle resizedLater;
+  // resizedLater was set by an ask of the program's (Resize), not by a layout's report.
+  bool eventsFromAsk { false };
   // Centred as it first showed, and still in the loop turn of that show: a size its own
   // code gives it then (a window shown as soon as it is made, then set up) is centred too.
   bool firstTurnCentred { false };
@@ -379,6 +381,7 @@ Window::Window(Kind kind, Placement placement, int64_t width, int64_t height)
     glue_->keepAskedContent();
     Event_Resizing();
     glue_->resizedLater.Cancel();
+    glue_->eventsFromAsk = false;
     glue_->resizedLater = CallLater(0, [this] { Event_Resized(); });
   });
   gtk_widget_add_events(g->window, GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_STRUCTURE_MASK | GDK_BUTTON_PRESS_MASK);
@@ -630,17 +633,25 @@ void Window::Resize(int64_t width, int64_t height) {
     int64_t h = std::max<int64_t>(std::max<int64_t>(height, 1), minHeight_);
     if (maxWidth_ > 0) w = std::min(w, maxWidth_);
     if (maxHeight_ > 0) h = std::min(h, maxHeight_);
+    const bool backToLaidOut = glue_->eventsFromAsk && w == gtk_widget_get_allocated_width(host_->layout) &&
+                               h == gtk_widget_get_allocated_height(host_->layout);
     if (w != width_ || h != height_) {
       width_ = w;
       height_ = h;
       host_->Resized(int(w), int(h));
       glue_->resizedLater.Cancel();
-      glue_->resizedLater = CallLater(0, [this] {
-        Event_Resizing();
-        Event_Resized();
-      });
+      glue_->eventsFromAsk = !backToLaidOut;
+      if (!backToLaidOut)
+        glue_->resizedLater = CallLater(0, [this] {
+          glue_->eventsFromAsk = false;
+          Event_Resizing();
+          Event_Resized();
+        });
     }
-    glue::FixedForgetSize(host_->layout);
+    // Asked back to the size it is laid out at before an earlier ask was answered, the two
+    // asks come to nothing: no events, and a layout at that size reports nothing either.
+    if (backToLaidOut) glue::FixedSetNaturalSize(host_->layout, int(w), int(h), true);
+    else glue::FixedForgetSize(host_->layout);
     gtk_widget_queue_resize(host_->layout);
   }
   glue::FixedSetNaturalSize(host_->layout, int(width), int(height), false);

@@ -501,6 +501,25 @@ TEST_F(AuthorSideTest, ThePagesSizeTheWindow) {
   EXPECT_TRUE(a->Close());
 }
 
+// A spot's script opened from the room shows the script page at 700 x 500 and leaves the
+// form's stored size as it was: the window was never the form.
+TEST_F(AuthorSideTest, AScriptOpenedFromTheRoomKeepsTheFormsStoredSize) {
+  Enter(0, 0);
+  Pref::authorScriptEditor = Pref::Place(4, 0);
+  Pref::authorWindow = Pref::Place(4, 0);
+  Pref::authorWindow[0] = 60, Pref::authorWindow[1] = 70, Pref::authorWindow[2] = 413, Pref::authorWindow[3] = 300;
+  room->opendoorinfo(0, true, false);
+  auto a = Window();
+  ASSERT_TRUE(a);
+  ASSERT_EQ(a->PagePanel1()->Value(), 3);
+  EXPECT_TRUE(RunLoopUntil([&] { return a->Width() == 700 && a->Height() == 500; }, 5000))
+      << a->Width() << " x " << a->Height();
+  EXPECT_EQ(Pref::authorWindow[2], 413);
+  EXPECT_EQ(Pref::authorWindow[3], 300);
+  a->PagePanel1()->SetValue(0);
+  EXPECT_TRUE(a->Close());
+}
+
 // On the script page a long line scrolled sideways shows from its first character again
 // once the window has been resized.
 TEST_F(AuthorSideTest, AResizeOnTheScriptPageScrollsTheLinesBackToTheirStart) {

@@ -645,6 +645,29 @@ TEST_F(GuiTest, AShownWindowReadsTheSizeItAskedForAtOnce) {
   }
 }
 
+// Asked a pixel taller and back before the display answered, a shown window reads its own
+// size and gets no resize events: the two asks come to nothing, so code that nudges its
+// window from a resize event does not set off another at every turn.
+TEST_F(GuiTest, AShownWindowAskedBackToItsSizeGetsNoResizeEvents) {
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 400, 300);
+  kc_test::ShowAndSettle(*w);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->Width() == 400 && w->Height() == 300; }, 10000));
+  int resized = 0;
+  w->OnResized = [&](fw::Window&) { ++resized; };
+  w->Resize(400, 301);
+  EXPECT_EQ(w->Height(), 301);
+  w->Resize(400, 300);
+  EXPECT_EQ(w->Height(), 300);
+  // Two later turns of the loop, with the toolkit's layouts between them.
+  int turns = 0;
+  fw::CallLater(0, [&] { fw::CallLater(0, [&] { ++turns; }); });
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return turns == 1; }, 10000));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return gtk_events_pending() == FALSE; }, 10000));
+  EXPECT_EQ(resized, 0);
+  EXPECT_EQ(w->Height(), 300);
+  w->Close();
+}
+
 // A window the program placed and sized keeps its content at that place and size when its
 // menu bar is restyled later (as by a style sheet added once the window is open); a window
 // moved and sized since from outside (by the user, through the window manager) keeps the

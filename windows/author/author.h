@@ -64,6 +64,8 @@ struct authorState {
   double picThumbScale { 0 };
   // The size last asked for, until the window reports its new size (0: none pending).
   int64_t sizeAskedW { 0 }, sizeAskedH { 0 };
+  // The last switch to the script page gave it its stored size.
+  bool scriptPageSizeRestored { false };
 };
 
 // The room key window opens from the lock canvas; until it exists, nothing answers.

@@ -33,6 +33,7 @@ void author::Event_Open() {
   Globals::LayoutHelperHold(this);
   auto at = placed(*this);
   Pref::loadwindowposition(at, Pref::authorWindow);
+  sizeAskedW = sizeAskedH = 0;
   if (MenuState::Item("OperatorDoorInfo")) MenuState::SetChecked("OperatorRoomInfo", true);
   SetMenuBar(nullptr);
   try {

@@ -46,17 +46,23 @@ void author::PagePanel1_Change() {
     SetMenuBar(nullptr);
     SetPageGeometry(460, 300, 32000, 32000, 520, 420);
   } else if (page == 3) {
-    if (!fw::Window::IsClosed()) Pref::savewindowposition(*placed(*this), Pref::authorWindow);
+    // The form's place is kept only from a form the user has seen: a window opened straight
+    // onto the script page has no form size of its own yet.
+    if (!fw::Window::IsClosed() && Visible()) Pref::savewindowposition(*placed(*this), Pref::authorWindow);
     SetMenuBar(WindowMenuBars::AuthorMenu());
     SetPageGeometry(350, 64, 32000, 32000, 0, 0);
     // Place and size in one step: a width set after the height would take the old height.
+    scriptPageSizeRestored = false;
     if (auto p = Pref::PlacementFor(Pref::authorScriptEditor, Pref::CurrentScreens(), MaximumWidth(), MaximumHeight())) {
       Move(p->left, p->top);
       if (p->width && p->height) ResizeTo(*p->width, *p->height);
+      scriptPageSizeRestored = p->width && p->height;
     }
     return;
   }
   Pref::loadwindowposition(*placed(*this), Pref::authorWindow);
+  // The restored size is read back at once: no size of an earlier page is still due.
+  sizeAskedW = sizeAskedH = 0;
   LinuxEnsureMinHeight();
   if (page == 2) {
     if (W() < MinimumWidth() || H() < MinimumHeight())

@@ -111,8 +111,11 @@ void author::ShowSpotInfo(TheRoom& room, const SpotInfoPage& page) {
   // Taking the focus selects a field's text: the name keeps its caret at the start instead.
   doorname()->SetSelection(0, 0);
   if (page.page == 3) {
-    ResizeTo(700, 500);
+    // The switch stores the form's own size first; the script page then takes its stored
+    // size, or 700 x 500.
+    const bool switched = PagePanel1()->Value() != 3;
     PagePanel1()->SetValue(3);
+    if (!switched || !scriptPageSizeRestored) ResizeTo(700, 500);
     EditField1()->SetFocus();
   } else if (page.page == 2) {
     PagePanel1()->SetValue(2);
