@@ -9,7 +9,9 @@ pkg_check_modules(KC_NATIVE REQUIRED IMPORTED_TARGET
   # The text fields' spell checking (on enchant and its dictionaries).
   gspell-1
   # The windows' X error handler (under GDK, which has no call of its own for it).
-  x11)
+  x11
+  # The bidi class of a character as Pango reads it: a line that runs left to right only.
+  fribidi)
 # libwebp is reached only through the WebP bridge (bridges/pictohost), opened at run time:
 # the program sees its headers for the types and links none of it.
 pkg_check_modules(KC_WEBP REQUIRED IMPORTED_TARGET libwebp libwebpdemux libwebpmux)

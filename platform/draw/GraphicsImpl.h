@@ -34,6 +34,13 @@ struct Graphics::Impl {
   // A layout of the text in the current font, laid out for this context; unwrapped
   // lines stay shaped for the next surface drawing in the same state.
   PangoLayout* layoutFor(const Graphics& g, std::string_view text, double wrapWidth, bool condense);
+  // The layout of an unwrapped line drawn from x: of a head of it that reaches a margin past
+  // the clip's right edge, where a head draws what the whole does (LineHead.h), otherwise
+  // of the whole line. `shown` is set to the text laid out, which may lie in `valid`.
+  PangoLayout* unwrappedLayout(const Graphics& g, std::string_view line, double x, std::string& valid,
+                               std::string_view& shown);
+  // Once the layout of this text is drawn: a text too long to keep is let go of.
+  void letGo(PangoLayout* layout, std::string_view text);
   // The entry of the surface's current font; remembered while the settings stay.
   FontEntry& font(const Graphics& g);
 

@@ -339,11 +339,18 @@ void Graphics::DrawString(std::string_view text, double x, double y, double wrap
   if (text.empty()) return;
   cairo_t* cr = impl_->begin(*this);
   if (!impl_->setColor(*this)) return;
-  PangoLayout* layout = impl_->layoutFor(*this, text, wrapWidth, condense);
+  std::string valid;
+  std::string_view shown = text;
+  PangoLayout* layout = wrapWidth > 0 ? impl_->layoutFor(*this, text, wrapWidth, condense)
+                                      : impl_->unwrappedLayout(*this, text, x, valid, shown);
   cairo_move_to(cr, x, y - double(pango_layout_get_baseline(layout)) / PANGO_SCALE);
   pango_cairo_show_layout(cr, layout);
-  if (tooLongToKeep(text)) pango_layout_set_text(layout, "", 0);  // only a scratch layout is this long
+  impl_->letGo(layout, shown);
   cairo_new_path(cr);
+}
+
+void Graphics::Impl::letGo(PangoLayout* layout, std::string_view text) {
+  if (tooLongToKeep(text)) pango_layout_set_text(layout, "", 0);  // only a scratch layout is this long
 }
 
 size_t Graphics::ShapedLineBytes() { return shapedLineBytes().Held(); }

@@ -3,7 +3,8 @@
 // at each call. What the program keeps of them is bounded in bytes, so resident memory stays
 // flat while they come and goes back down once the room is left (where the build makes it
 // mean something), pings behind them are answered within half a second of the program's
-// processor time, and what scripts read of the strokes and the spot is what it was.
+// processor time, and what scripts read of the strokes and the spot is what it was. A stroke
+// of a megabyte with no line break is laid out only as far as the room shows it.
 #include <gtest/gtest.h>
 
 #include "tests/app/ProgramHostileRoom.h"
@@ -108,6 +109,36 @@ TEST_F(ProgramTextCaches, LongNewStrokeTextsKeepMemoryFlatAndGiveItBackWhenTheRo
   }, 20000)) << "the stroke's text is not listed whole";
   EXPECT_NE(logged.find("\"" + font + "\" PENFONT"), std::string::npos) << "the stroke's font is not listed whole";
   EXPECT_TRUE(PingAnswered());
+  CloseAndExpectCleanEnd();
+}
+
+// Another user's text strokes of a megabyte with no line break, one word running far past the
+// room's right edge: only what the room can show of each is laid out, and the room shows,
+// pixel for pixel, what a stroke of the word's first 200 letters (laid out whole) shows there.
+// (Laid out whole, a line this wide passes what a layout can place and drew garbled.)
+TEST_F(ProgramTextCaches, AMegabyteStrokeWithNoLineBreakShowsWhatItsStartShows) {
+  constexpr uint32_t kText = 0xC01020;
+  const std::string start = "Hg" + std::string(200, 'w');
+  EnterRoom(95, "Easel", {});
+  server.Send(TextStroke(40, 60, 40, "Serif", start, kText));
+  ASSERT_TRUE(Painted(kText)) << "the short stroke does not show";
+  const auto shortImage = x.Grab(*window);
+  ASSERT_TRUE(shortImage);
+  const auto box = FindColour(*shortImage, kText);
+  ASSERT_TRUE(box);
+
+  EnterRoom(96, "Easel again", {});
+  // One where the short one was, the others below the rows compared.
+  std::string strokes = TextStroke(40, 60, 40, "Serif", start + std::string(1 << 20, 'w'), kText);
+  for (int i = 1; i < 4; ++i)
+    strokes += TextStroke(40, int16_t(200 + 50 * i), 40, "Serif", start + std::string(1 << 20, char('a' + i)), 0x203040);
+  server.Send(strokes + FilledStroke(300, 450, { { 30, 0 }, { 0, 30 }, { -30, 0 } }, 0x10A003));
+  ASSERT_TRUE(Painted(0x10A003)) << "the long strokes were not painted";
+  const auto longImage = x.Grab(*window);
+  ASSERT_TRUE(longImage);
+  const int top = box->top - 20, height = box->bottom - box->top + 40;
+  EXPECT_EQ(longImage->Differences(*shortImage, 0, top, shortImage->width, height), 0)
+      << "the long strokes show otherwise than their start";
   CloseAndExpectCleanEnd();
 }
 

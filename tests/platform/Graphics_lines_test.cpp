@@ -1,11 +1,12 @@
-// Text laid out a line at a time draws what one layout of the whole text draws, pixel for
-// pixel, and measures as wide.
+// Text laid out a line at a time, and a long line laid out only as far as it shows, draws
+// what one layout of the whole text draws, pixel for pixel, and measures as wide.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/draw/Graphics.h"
+#include "platform/draw/LineHead.h"
 #include "platform/draw/Picture.h"
 #include "platform/draw/RGBSurface.h"
 
@@ -130,4 +131,124 @@ TEST(GraphicsLines, LinesBelowTheClipAreNotCut) {
   }, 5, 15, 0);
   EXPECT_GT(asked, 2);
   EXPECT_LT(asked, 20) << "lines were cut far below the picture";
+}
+
+namespace {
+
+// A line past a head's bytes, yet narrow enough for a picture to hold it whole.
+std::string LongLine(const std::string& start, const std::string& unit, const std::string& end = "", size_t bytes = 2200) {
+  std::string s = start;
+  while (s.size() < bytes) s += unit;
+  return s + end;
+}
+
+}  // namespace
+
+// A long unwrapped line drawn into a small picture shows, pixel for pixel, what the whole line
+// shows there when drawn through a clip that holds all of it: only a head of it is laid out
+// where it reads left to right and stands alone, the whole line otherwise (a Hebrew word in
+// it, a line that later lines are placed under).
+TEST(GraphicsLines, ALongLineInASmallClipShowsWhatTheWholeLineShows) {
+  const std::string family = "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7";
+  const std::string cjk = "\xe6\xbc\xa2\xe5\xad\x97\xe3\x81\x8b\xe3\x81\xaa";
+  const std::string emoji = "\xf0\x9f\x98\x80";
+  const struct {
+    const char* what;
+    std::string text;
+    double size = 12;
+  } texts[] = {
+    { "one word", LongLine("Hg", "w") },
+    { "words and spaces", LongLine("", "quick brown fox ") },
+    { "combining marks", LongLine("", "a\xcc\x81\xcc\x80 b\xcc\xa3 ") },
+    { "heaped marks", LongLine("", "i\xcc\x81\xcc\x80\xcc\x82\xcc\x83\xcc\x84\xcc\x86", "", 8000) },  // heads grow
+    { "joined emoji", LongLine("", family + " x") },
+    { "CJK", LongLine("", cjk) },
+    { "digits before a script", std::string(1500, '7') + cjk + LongLine("", "8") },
+    { "a Hebrew word first", LongLine("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d abc ", "def ") },
+    { "a Hebrew word last", LongLine("abc ", "def ", " \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d end") },
+    { "tabs", LongLine("", "ab\tcd\t") },
+    { "bad bytes", LongLine("", "ab\xff\xe2\x80 ") },
+    // An emoji at the end hangs lower than the letters: a line's height (and ascent) come
+    // from all of it. Large, so that the next line's shift would show.
+    { "taller tail", LongLine("Hg", "w", emoji) },
+    { "paragraph ends after", LongLine("Hg", "w", emoji) + "\n\r\n" },
+    { "a line after", LongLine("Hg", "i", emoji, 1500) + "\nHg", 48 },
+    { "a line before", "Hg\n" + LongLine("Hg", "w", emoji) },
+    { "characters no font has", LongLine("", cjk, "Hg") },
+  };
+  for (const auto& [what, text, size] : texts)
+    for (bool underline : { false, true })
+      for (bool lines : { false, true }) {
+        SCOPED_TRACE(std::string(what) + (underline ? ", underlined" : "") + (lines ? ", a line at a time" : ""));
+        LineCanvas whole(30000, 140), clipped(600, 140);
+        for (LineCanvas* d : { &whole, &clipped }) {
+          d->g->SetTextFont("Serif");
+          d->g->SetTextSize(size);
+          d->g->SetUnderline(underline);
+        }
+        ASSERT_LT(whole.g->TextWidthOfLines(text), 29000) << "the whole picture cannot hold the line";
+        for (LineCanvas* d : { &whole, &clipped }) {
+          if (lines) d->g->DrawStringLines(text, 10, 20);
+          else d->g->DrawString(text, 10, 20);
+        }
+        int apart = 0;
+        for (int y = 0; y < clipped.pic.Height(); ++y)
+          for (int x = 0; x < clipped.pic.Width(); ++x)
+            apart += !(clipped.pic.RGBSurface()->Pixel(x, y) == whole.pic.RGBSurface()->Pixel(x, y));
+        EXPECT_GT(InkedPixels(clipped.pic), 100);
+        EXPECT_EQ(apart, 0);
+      }
+}
+
+// A megabyte line of one word drawn into a small picture: its head is laid out, and kept
+// shaped for the next time it is drawn as a short line is, which the whole line is never.
+TEST(GraphicsLines, OnlyTheHeadOfAMegabyteLineIsLaidOut) {
+  const std::string text = "Hg" + std::string(1 << 20, 'w');
+  for (bool lines : { false, true }) {
+    LineCanvas d(200, 40);
+    Graphics::ForgetShapedLines();
+    if (lines) d.g->DrawStringLines(text, 10, 20);
+    else d.g->DrawString(text, 10, 20);
+    EXPECT_GT(InkedPixels(d.pic), 100);
+    EXPECT_GT(Graphics::ShapedLineBytes(), 0u) << "no head was kept";
+    EXPECT_LT(Graphics::ShapedLineBytes(), size_t(1) << 20);
+  }
+}
+
+// Heads end where no cluster of characters drawn as one is cut, and only a line that reads
+// left to right and is one line may have one; the head holds the first character of a script.
+TEST(GraphicsLines, HeadsCutNoClusterAndOnlyLeftToRightLinesHaveThem) {
+  const struct {
+    std::string line;
+    size_t at, cut;
+  } cuts[] = {
+    { "ab", 1, 1 },
+    { "a\xcc\x81\xcc\x80" "b", 1, 5 },                                              // marks
+    { "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9x", 4, 11 },                      // joined emoji
+    { "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbdx", 4, 8 },                                   // skin tone
+    { "\xe2\x9d\xa4\xef\xb8\x8fx", 3, 6 },                                           // variation selector
+    { "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaax", 4, 8 },                                   // flag
+    { "\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8x", 3, 9 },                               // Hangul jamo
+    { "\xc3\xa9x", 1, 2 },                                                           // inside a character
+    { "a\xcc\x81", 1, 3 },                                                           // to the end
+  };
+  for (const auto& c : cuts) EXPECT_EQ(fw::LineHeadCut(c.line, c.at), c.cut) << c.line;
+
+  const size_t none = std::string_view::npos;
+  const struct {
+    std::string line;
+    size_t floor;
+  } floors[] = {
+    { std::string(5000, 'w'), fw::kLineHeadBytes },
+    { std::string(3000, '1') + "x" + std::string(3000, '1'), 3001 },
+    { "12 \xce\xb1\xce\xb2", fw::kLineHeadBytes },
+    { std::string(3000, 'w') + "\xd7\x90", none },      // Hebrew
+    { std::string(3000, 'w') + "\xd8\xa7", none },      // Arabic
+    { "w\xe2\x80\xae" + std::string(3000, 'w'), none },  // right-to-left override
+    { "w\xe2\x80\x8f" + std::string(3000, 'w'), none },  // right-to-left mark
+    { std::string(3000, 'w') + "\nw", none },
+    { std::string(3000, 'w') + "\xe2\x80\xa8w", none },  // line separator
+    { std::string(3000, 'w') + "\x0cw", none },
+  };
+  for (const auto& f : floors) EXPECT_EQ(fw::LineHeadFloor(f.line), f.floor) << f.line.substr(0, 8);
 }
