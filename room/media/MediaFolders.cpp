@@ -24,6 +24,15 @@ bool IsOneComponent(const std::string& name) {
          name.find('\0') == std::string::npos;
 }
 
+std::string NameRefusal(const std::string& name, const std::string& kind) {
+  const bool full = name.find('/') != std::string::npos || name.find(":\\") != std::string::npos;
+  if (full && name.size() > kMaxFullNameBytes)
+    return "a " + kind + "'s address may hold " + std::to_string(kMaxFullNameBytes) + " bytes";
+  if (!full && name.size() > kMaxFileNameBytes)
+    return "a " + kind + "'s file name may hold " + std::to_string(kMaxFileNameBytes) + " bytes";
+  return {};
+}
+
 fw::FolderItem Sub(const fw::FolderItem& parent, const std::string& name, bool create) {
   if (!parent || !IsOneComponent(name)) return {};
   fw::FolderItem child = parent.Child(name);

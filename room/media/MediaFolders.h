@@ -13,6 +13,18 @@ namespace MediaFolders {
 
 // A single path component: not blank, no "/" or "\", not "." or "..".
 bool IsOneComponent(const std::string& name);
+
+// The longest names a room or a server may give a medium, a picture's or a sound's. A full
+// name with "/" or ":\\" (a web address, whose whole query may name the stored file, or a
+// path) may hold 8 KiB, many times what a real address needs; any other is a file name of
+// the media folder, which no file there can exceed. Names are kept whole; a longer one is
+// refused.
+constexpr size_t kMaxFullNameBytes = 8192;
+constexpr size_t kMaxFileNameBytes = 255;
+// Empty when the name may be taken, else the bound it passes, said to the user: "a
+// <kind>'s address may hold 8192 bytes" or "a <kind>'s file name may hold 255 bytes".
+std::string NameRefusal(const std::string& name, const std::string& kind);
+
 // "Media" in the data folder, made when missing; nil when it cannot be had (a failure to
 // make it is reported to the user).
 fw::FolderItem Root(bool create = true);

@@ -38,6 +38,14 @@ void TheRoom::PreloadMedia(const std::string& raw) {
       ++mPreloadFailed;
       return;
     }
+    // A name of few characters may still be more bytes than a file of the media folder can
+    // be named: refused as a sound's or a picture's name is.
+    if (const std::string refusal = MediaFolders::NameRefusal(name, folder == "Sounds" ? "sound" : "picture");
+        !refusal.empty()) {
+      RefuseOnce(refusal);
+      ++mPreloadFailed;
+      return;
+    }
     if (mPreloadPending >= 100) {
       Log("[PRELOAD] refused '" + name + "': 100 downloads already waiting", 0xCC0000);
       ++mPreloadFailed;

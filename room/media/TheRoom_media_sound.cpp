@@ -29,10 +29,15 @@ void TheRoom::playsound(const std::string& name, bool loop, bool midi, bool down
   auto& h = RoomMediaHooks::Current();
   const int64_t volume = h.appVolume ? h.appVolume() : 0;
   if (volume <= 0) return;
-  // No file's path or sound's address is longer (a script may hand a megabyte, each form of
-  // which would be looked for and asked of the server).
-  constexpr size_t kLongestName = 4096;
-  if (name.size() > kLongestName) return;
+  // Every sound a room names comes here (its scripts, its chat lines, a finished download):
+  // a name past the media folder's bound is refused before anything looks for it, asks for
+  // it, keeps it or logs it, and the refusal is said once a visit.
+  auto refused = [this](const std::string& n) {
+    const std::string refusal = MediaFolders::NameRefusal(n, "sound");
+    if (!refusal.empty()) RefuseOnce(refusal);
+    return !refusal.empty();
+  };
+  if (refused(name)) return;
   if (name.find('/') != std::string::npos) {
     try {
       const std::string url = name.find("://") != std::string::npos ? name : serverhttp + name;
@@ -48,6 +53,7 @@ void TheRoom::playsound(const std::string& name, bool loop, bool midi, bool down
       std::string local = file;
       for (char& c : local)
         if (c == ':' || c == '\\' || c == '/') c = '_';
+      if (refused(local)) return;  // the file it would be stored in
       fw::FolderItem sounds =
           MediaFolders::Sub(MediaFolders::Sub(MediaFolders::Root(), serverMedia.empty() ? "default" : serverMedia), "Sounds");
       fw::FolderItem target = sounds ? sounds.Child(local) : fw::FolderItem();

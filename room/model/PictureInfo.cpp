@@ -10,16 +10,10 @@
 #include "platform/data/RegEx.h"
 #include "room/model/DoorInfo.h"
 #include "room/dispatch/RoomText.h"
+#include "room/media/MediaFolders.h"
 #include "room/model/TheRoomModel.h"
 
-std::string PictureInfo::NameRefusal(const std::string& name) {
-  const bool full = name.find('/') != std::string::npos || name.find(":\\") != std::string::npos;
-  if (full && name.size() > kMaxFullNameBytes)
-    return "a picture's address may hold " + std::to_string(kMaxFullNameBytes) + " bytes";
-  if (!full && name.size() > kMaxFileNameBytes)
-    return "a picture's file name may hold " + std::to_string(kMaxFileNameBytes) + " bytes";
-  return {};
-}
+std::string PictureInfo::NameRefusal(const std::string& name) { return MediaFolders::NameRefusal(name, "picture"); }
 
 std::vector<std::shared_ptr<PictureInfo>>& PictureInfo::PictureCopy() {
   static std::vector<std::shared_ptr<PictureInfo>> buffer;

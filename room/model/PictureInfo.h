@@ -35,13 +35,8 @@ public:
   virtual void InvalidateAlpha() { mAlphaNativePic.reset(); }
   virtual void SetAlphaPicDirect(std::shared_ptr<fw::Picture> pic) { mAlphaNativePic = std::move(pic); }
 
-  // The longest picture names a room may give. A full name with "/" or ":\\" (a web
-  // address, whose whole query names the stored file, or a path) may hold 8 KiB, many times
-  // what a real address needs; any other is a file name of the media folder, which no file
-  // there can exceed. Names are kept whole; a longer one is refused.
-  static constexpr size_t kMaxFullNameBytes = 8192;
-  static constexpr size_t kMaxFileNameBytes = 255;
-  // Empty when the name may be taken, else the bound it passes, said to the user.
+  // Empty when the name may be taken, else the bound it passes, said to the user: the
+  // media folder's name rule (MediaFolders::NameRefusal) for a picture.
   static std::string NameRefusal(const std::string& name);
 
   static std::shared_ptr<PictureInfo> GetPicInfo(TheRoomModel& room, const std::string& source);

@@ -101,6 +101,39 @@ TEST_F(MediaSoundTest, AMissingPlainNameIsFetchedOnlyWhenAllowedAndNothingHappen
   EXPECT_TRUE(played.empty());
 }
 
+// A name is taken up to its bound and refused one byte past it, before anything is asked
+// for, with the bound said in the chat log: a plain name of 255 bytes, an address of 8 KiB
+// whose file name is again one of 255 bytes at most.
+TEST_F(MediaSoundTest, NamesAreTakenUpToTheirBoundAndRefusedPastIt) {
+  const std::string address = "http://h.invalid/";
+  const std::string fileName = "a sound's file name may hold 255 bytes", full = "a sound's address may hold 8192 bytes";
+  const struct Case {
+    std::string name, refusal;
+  } cases[] = {
+      {std::string(251, 'a') + ".wav", ""},
+      {std::string(252, 'a') + ".wav", fileName},
+      {address + std::string(8192 - address.size() - 6, 'q') + "/b.ogg", ""},
+      {address + std::string(8193 - address.size() - 6, 'q') + "/b.ogg", full},
+      {address + std::string(251, 'c') + ".ogg?v=1", ""},
+      {address + std::string(252, 'c') + ".ogg?v=1", fileName},
+  };
+  for (const auto& c : cases) {
+    kc_test::ClearCrashRing();
+    TheRoom visit;  // a visit of its own, where each bound is said afresh
+    visit.serverMedia = "Srv";
+    visit.serverhttp = room.serverhttp;
+    visit.playsound(c.name, false, false, true);
+    const std::string log = Globals::DumpCrashLog();
+    EXPECT_EQ(log.find("DownloadKeldarFile: ") != std::string::npos, c.refusal.empty()) << c.name.size();
+    if (!c.refusal.empty())
+      EXPECT_NE(log.find("[ROOM] Refused in this room: " + c.refusal + "."), std::string::npos) << c.name.size();
+    else
+      EXPECT_EQ(log.find("Refused in this room"), std::string::npos) << c.name.size();
+    visit.DownloadsHault();
+    visit.Destroy();
+  }
+}
+
 // A failure while an address is played is logged with its own kind; out of bounds and nil
 // keep their own lines.
 TEST_F(MediaSoundTest, AnAddressThatFailsIsLoggedWithTheFailuresOwnKind) {
