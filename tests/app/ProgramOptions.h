@@ -49,9 +49,10 @@ inline std::optional<kc_test::XObserver::WindowId> clickOptions(kc_test::XObserv
     x.Raise(*main);
     x.ParkPointer();
     x.Click(*main, img->width - 22, toolbarTop + kToolbarHeight / 2);
-    // The window of 215 controls takes seconds to build in a slow (sanitized, loaded) run.
-    return WaitFor([&] { return (prefs = x.MappedWindowTitled(run.pid, "KeldarChat Options")).has_value(); }, 8000);
-  }, 60000);
+    // The window of 215 controls takes seconds to build in a slow (sanitized, loaded) run,
+    // and a click given again while it builds would be taken once it shows.
+    return WaitFor([&] { return (prefs = x.MappedWindowTitled(run.pid, "KeldarChat Options")).has_value(); }, 25000);
+  }, 90000);
   return prefs;
 }
 

@@ -231,16 +231,18 @@ TEST_F(ProgramHtmlLogManaged, ANewTextSizeRedrawsTheWholeLogBesideTheOptionsWind
   ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 20000));
   for (int i = 0; i < 12; ++i)
     server.Send(Message(T("talk"), "line " + std::to_string(i) + " of the talk in the room" + '\0', kVisitorId, false));
-  ASSERT_TRUE(x.Move(*log, 900, 220) && x.Resize(*log, 360, 500));
+  // Options first: the log, kept above the main window, moved first could lie over the
+  // toolbar's Options button wherever the window manager put the main window.
   auto prefs = clickOptions(x, run, window);
   ASSERT_TRUE(prefs) << "Options did not open";
+  ASSERT_TRUE(x.Move(*log, 900, 220) && x.Resize(*log, 360, 500));
   int px = 0, py = 0, pw = 0, ph = 0;
   ASSERT_TRUE(x.ScreenRect(*prefs, px, py, pw, ph));
   ASSERT_TRUE(x.Move(*prefs, 900 + 134 - pw, 150));
   const Box inSight {150, 40, 350, 480};
   std::optional<kc_test::XObserver::Image> before;
+  int lx = 0, ly = 0, lw = 0, lh = 0, ox = 0, oy = 0, ow = 0, oh = 0;
   ASSERT_TRUE(WaitFor([&] {
-    int lx = 0, ly = 0, lw = 0, lh = 0, ox = 0, oy = 0, ow = 0, oh = 0;
     if (!x.ScreenRect(*log, lx, ly, lw, lh) || !x.ScreenRect(*prefs, ox, oy, ow, oh)) return false;
     // On a loaded machine the program may still place either window as it settles: the
     // places are asked again until both hold.
@@ -250,7 +252,10 @@ TEST_F(ProgramHtmlLogManaged, ANewTextSizeRedrawsTheWholeLogBesideTheOptionsWind
     }
     before = SteadyImage(x, *log, inSight);
     return before && !before->Uniform(inSight.left, inSight.top, inSight.right - inSight.left, inSight.bottom - inSight.top);
-  }, 20000)) << "the log was not placed beside the Options window with its lines";
+    // Each look waits up to 15 s for the log to stop painting: a loaded machine needs several.
+  }, 60000)) << "the log was not placed beside the Options window with its lines: the log at " << lx << "," << ly
+              << " " << lw << " x " << lh << ", Options at " << ox << "," << oy << " " << ow << " x " << oh
+              << (before ? ", the log's lines steady" : ", the log's lines not steady");
   kc_test::XPointer pointer;
   ASSERT_TRUE(pointer.Ok());
   // The Log pane: its row in the pane list takes the selection's colour.
