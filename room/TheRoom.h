@@ -608,8 +608,8 @@ public:
   bool MayFetchPicture(const std::string& name);
   static constexpr int64_t kPictureFetchesPerVisit = 4;
   static constexpr size_t kPictureNamesPerVisit = 8192;
-  // The pictures a room visit may have waiting or coming at once, on either road.
-  static constexpr size_t kMaxQueuedPictures = 512;
+  // The pictures and sounds a room visit may have waiting or coming at once, on either road.
+  static constexpr size_t kMaxQueuedMedia = 512;
   // The room visit that queued pictures and named picture hosts belong to: never 0, never
   // the same for two visits of any tab.
   uint64_t MediaVisit();

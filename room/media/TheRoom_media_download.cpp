@@ -89,12 +89,15 @@ bool TheRoom::DownloadKeldarFile(fw::FolderItem target, bool background, const s
   HTTPFileManager* queue = Queue();
   fw::FolderItem folder = target.Parent();
   const bool picture = folder && SameText(folder.Name(), "Pictures");
-  // A room's pictures wait in the queue every tab shares, with its visit as their owner; a
-  // preload tracks its own and is left alone. Past the bound, what the room asks for more
-  // is not fetched while the visit's pictures wait.
-  const bool owned = picture && !background && !SameText(name, "favicon.ico") && !MediaPreload::IsTracked(target);
-  if (owned && (queue ? queue->QueuedFor(MediaVisit(), true) : 0) + keldarfile.size() >= kMaxQueuedPictures) {
-    RefuseOnce("a room may have " + std::to_string(kMaxQueuedPictures) + " pictures waiting to download");
+  const bool sound = folder && SameText(folder.Name(), "Sounds");
+  // A room's pictures and sounds wait in the queue every tab shares, with its visit as their
+  // owner; a preload tracks its own and is left alone. Past the bound, what the room asks
+  // for more is not fetched while the visit's files wait.
+  const bool owned =
+      (picture || sound) && !background && !SameText(name, "favicon.ico") && !MediaPreload::IsTracked(target);
+  if (owned && (queue ? queue->QueuedFor(MediaVisit(), true) : 0) + keldarfile.size() >= kMaxQueuedMedia) {
+    RefuseOnce("a room may have " + std::to_string(kMaxQueuedMedia) + (picture ? " pictures" : " sounds") +
+               " waiting to download");
     return false;
   }
   const bool queued = queue && (queue->LookupFile(name + ".tmp") || queue->LookupFile(name));

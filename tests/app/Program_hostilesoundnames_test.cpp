@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <map>
 
 #include "tests/app/ProgramHostileRoom.h"
@@ -117,6 +121,67 @@ TEST_F(ProgramHostileSoundNames, NamesPastTheirBoundAreRefusedOnceAVisitAndOrdin
     EXPECT_EQ(ring.find("[PRELOAD] downloading: " + std::string(stretch)), std::string::npos) << stretch;
   }
   for (const auto& r : media.Requests()) EXPECT_LT(r.path.size(), 64u) << r.path.substr(0, 64);
+  CloseAndExpectCleanEnd();
+}
+
+// With played sounds downloaded, another user's chat lines name as many sounds as the
+// server sends, faster than any script may start them: those of one visit waiting or coming
+// at once are bounded as its pictures are, and the bound is said once.
+class ProgramSoundDownloads : public HostileRoomProgram {
+protected:
+  ProgramSoundDownloads() : HostileRoomProgram("sounddownloads") {}
+  void SetUp() override {
+    WithProfilePrefs(run, [] {
+      Pref::dlsound = true;
+      Pref::LoadSavePrefs(false);
+    });
+    HostileRoomProgram::SetUp();
+  }
+  void TearDown() override {
+    release = true;
+    HostileRoomProgram::TearDown();
+  }
+  std::atomic<bool> release {false};
+  // Every sound's transfer is held after its headers until the test ends.
+  kc_test::HttpTestServer media {[this](const HttpRequest&) {
+    HttpReply r;
+    r.chunks = {kc_test::HttpTestServer::StatusLine(200) + "Content-Length: 4\r\n\r\n", "RIFF"};
+    r.beforeChunk = [this](size_t) {
+      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    return r;
+  }};
+};
+
+TEST_F(ProgramSoundDownloads, AVisitsSoundsWaitingToDownloadAreBoundedAndTheBoundSaidOnce) {
+  server.Send(Message(T("HTTP"), media.BaseURL() + "/" + '\0', 0, false));
+  ASSERT_TRUE(PingAnswered());
+  EnterRoom(80, "Bandstand", {"ON ENTER { \"band ready\" SAY }"});
+  ASSERT_TRUE(SaidLine("band ready"));
+  constexpr size_t kBound = 512, kNamed = kBound + 88;
+  std::string lines = Message(T("nprs"), Occupant(kVisitorId, 300, 330, "Visitor"), kVisitorId, false);
+  for (size_t i = 0; i < kNamed; ++i)
+    lines += Message(T("talk"), ")tune" + std::to_string(i) + ".wav la" + '\0', kVisitorId, false);
+  server.Send(lines);
+  ASSERT_TRUE(PingAnswered());
+  const std::string bound = "[ROOM] Refused in this room: a room may have 512 sounds waiting to download.";
+  ASSERT_TRUE(WaitFor([&] { return ReadText(run.SessionLog().parent_path() / "crashring.log").find(bound) !=
+                                   std::string::npos; }, 30000));
+  const std::string ring = ReadText(run.SessionLog().parent_path() / "crashring.log");
+  EXPECT_EQ(ring.find(bound + " (x2"), std::string::npos) << "said more than once a visit";
+  // Let go, the transfers end one after another: the first 512 names are fetched, no more.
+  release = true;
+  const auto tunes = [&] {
+    std::vector<int> asked;
+    for (const auto& r : media.Requests())
+      if (r.path.rfind("/tune", 0) == 0) asked.push_back(std::atoi(r.path.c_str() + 5));
+    return asked;
+  };
+  ASSERT_TRUE(WaitFor([&] { return tunes().size() >= kBound; }, 60000)) << tunes().size() << " asked";
+  ASSERT_TRUE(PingAnswered());
+  const auto asked = tunes();
+  EXPECT_EQ(asked.size(), kBound);
+  for (int n : asked) EXPECT_LT(n, int(kBound)) << "tune" << n << " was asked past the bound";
   CloseAndExpectCleanEnd();
 }
 
