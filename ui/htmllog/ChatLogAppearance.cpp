@@ -34,6 +34,17 @@ void ChatLogPrototype::ApplyFontSize(int64_t size) {
   ExecJS("try{" +
          styleScript("fontOverride", ".msg,.msg .nick,.msg .body{font-size:" + px + " !important;}") +
          "}catch(e){}");
+  redrawWholeOnceStyled();
+}
+
+void ChatLogPrototype::redrawWholeOnceStyled() {
+  // A new font moves every line: once the page has the style (scripts run in order), the
+  // whole view is drawn again, not only the parts another window uncovered meanwhile.
+  if (!mViewer) return;
+  std::weak_ptr<fw::HTMLViewer> view = mViewer;
+  mViewer->EvaluateJavaScript("0", [view](const std::string&, const std::string&) {
+    if (auto v = view.lock()) v->Refresh();
+  });
 }
 
 void ChatLogPrototype::ApplyFontName(const std::string& name) {
@@ -48,6 +59,7 @@ void ChatLogPrototype::ApplyFontName(const std::string& name) {
                            "\",-apple-system,BlinkMacSystemFont,\"Segoe UI\",Roboto,\"Helvetica Neue\",Arial,sans-serif,"
                            "\"Segoe UI Emoji\",\"Apple Color Emoji\",\"Noto Color Emoji\"";
   ExecJS("try{" + styleScript("fontNameOverride", ".msg{font-family:" + list + " !important;}") + "}catch(e){}");
+  redrawWholeOnceStyled();
 }
 
 void ChatLogPrototype::LayoutGrip() {

@@ -88,6 +88,8 @@ public:
   // Settings that reach a loaded page without a reload, each as a style of its own.
   void ApplyFontSize(int64_t size);  // clamped to 9..30 pixels
   void ApplyFontName(const std::string& name);
+  // The whole view drawn again once the page has the scripts handed to it so far.
+  void redrawWholeOnceStyled();
   // The window's title bar after Pref::chatLogNoTitleBar, the drag band and the menu mark.
   void ApplyTitleBar();
   void ApplyDpiZoom(double factor = 1.0);
