@@ -366,6 +366,7 @@ Window::Window(Kind kind, Placement placement, int64_t width, int64_t height)
   gtk_box_pack_end(GTK_BOX(g->box), host_->layout, TRUE, TRUE, 0);
   gtk_widget_show(host_->layout);
   glue::FixedOnResize(host_->layout, [this](int w, int h) {
+    if (closed_) return;
     // A content size that only a menu bar settling to another height gave is passed over:
     // the window is asked again for the size it reads, and the answer to that is reported.
     if (glue_->barChangedUnderAsk()) {
@@ -794,6 +795,10 @@ void Window::finishClose() {
   if (closed_) return;
   closed_ = true;
   auto keep = shared_from_this();
+  // A closed window hears no more of its sizes: a resize event still due would reach code
+  // that its close has taken down.
+  glue_->resizedLater.Cancel();
+  glue_->barLater.Cancel();
   Guarded([&] { Event_Close(); });
   for (auto& c : std::vector<std::shared_ptr<Control>>(controls_)) Guarded([&] { c->Event_Close(); });
   glue_->withdraw();
