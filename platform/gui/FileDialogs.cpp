@@ -50,6 +50,9 @@ std::string FileDialog::ShowModal() {
   GtkWidget* owner = Owner && Owner->OnScreen() ? static_cast<GtkWidget*>(Owner->Handle()) : nullptr;
   const int r = dialog_glue::Run(d, hook ? std::function<bool()>([&] { return (answer = hook(*this)).has_value(); })
                                          : std::function<bool()>(), owner);
+  // The chooser lives on, hidden, a little after it answered: nothing may then write the
+  // path that this call's end takes away.
+  g_signal_handlers_disconnect_by_data(d, &path);
   if (r == dialog_glue::kAnsweredByTest) return *answer;
   return r == GTK_RESPONSE_ACCEPT ? path : std::string();
 }
