@@ -57,8 +57,9 @@ TEST_F(ProgramHostileSoundNames, NamesPastTheirBoundAreRefusedOnceAVisitAndOrdin
   ASSERT_TRUE(SaidLine("band ready")) << ReadText(run.SessionLog());
   server.Send(Message(T("nprs"), Occupant(kVisitorId, 300, 330, "Visitor"), kVisitorId, false) +
               Message(T("talk"), std::string(")gong.wav hello") + '\0', kVisitorId, false));
-  ASSERT_TRUE(media.WaitForRequests(3, 30000));
-  for (const char* path : { "/ding.wav", "/music/tune.mid", "/chime.wav" }) EXPECT_TRUE(Asked(path)) << path;
+  // The media host may be asked for other files too (its icon, say), in any order.
+  for (const char* path : { "/ding.wav", "/music/tune.mid", "/chime.wav" })
+    EXPECT_TRUE(WaitFor([&] { return Asked(path); }, 30000)) << path;
   std::string ring = RingAfterAll("after-the-band");
   EXPECT_EQ(ring.find("Refused in this room"), std::string::npos) << "an ordinary room was refused";
 
