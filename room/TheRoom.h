@@ -372,6 +372,9 @@ public:
   // A bound of what a room may make the program keep, met in this visit: "Refused in this
   // room: <bound>." in the chat log, once a visit for each bound.
   void RefuseOnce(const std::string& bound);
+  // Whether a picture's or a sound's name (kind "picture" or "sound") passes the media
+  // folder's bound (MediaFolders::NameRefusal); a refused one is said with RefuseOnce.
+  bool RefusedMediaName(const std::string& name, const std::string& kind);
   // A line said in the chat log once a visit for each key (a refusal a room meets).
   void SayOnceAVisit(const std::string& key, const std::string& line, fw::Color colour);
   // One archived line of the day's file for this server and tab slot.

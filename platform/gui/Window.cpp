@@ -134,11 +134,6 @@ struct WindowGlue {
   // another height than it now has: asked again, so that the content keeps its top and its
   // size, and what is read back of the window is what was put on it. A window the user or the
   // window manager has moved or sized since is left as it is.
-  // The content was laid out under a bar of another height than the last ask counted on,
-  // in a window standing at that ask: keepAskedContent asks again.
-  bool barChangedUnderAsk() const {
-    return menuWidget && askedBar >= 0 && menuHeight() != askedBar && standsAtAskedSize();
-  }
   void keepAskedContent() {
     if (!menuWidget) return;
     const bool size = barChangedUnderAsk();
@@ -154,6 +149,11 @@ struct WindowGlue {
       // is, whatever it is.
       glue::FixedForgetSize(win.host_->layout);
     });
+  }
+  // The content was laid out under a bar of another height than the last ask counted on,
+  // in a window standing at that ask: keepAskedContent asks again.
+  bool barChangedUnderAsk() const {
+    return menuWidget && askedBar >= 0 && menuHeight() != askedBar && standsAtAskedSize();
   }
   bool standsAtAskedSize() const {
     int w = 0, h = 0;
@@ -630,10 +630,7 @@ void Window::Resize(int64_t width, int64_t height) {
     // confirms it; another size, or none given for the ask, is taken through the resize
     // that every next layout reports, since the layout then no longer counts on a size.
     // A maximised or full-screen window keeps its size: its ask waits for the restore.
-    int64_t w = std::max<int64_t>(std::max<int64_t>(width, 1), minWidth_);
-    int64_t h = std::max<int64_t>(std::max<int64_t>(height, 1), minHeight_);
-    if (maxWidth_ > 0) w = std::min(w, maxWidth_);
-    if (maxHeight_ > 0) h = std::min(h, maxHeight_);
+    const auto [w, h] = withinLimits(width, height);
     const bool backToLaidOut = glue_->eventsFromAsk && w == gtk_widget_get_allocated_width(host_->layout) &&
                                h == gtk_widget_get_allocated_height(host_->layout);
     if (w != width_ || h != height_) {
@@ -681,10 +678,14 @@ void Window::SetMaximumSize(int64_t w, int64_t h) {
 // now, as the window system will: what its code reads next is that size.
 void Window::keepWithinLimits() {
   if (!gtk_widget_get_realized(glue_->window)) return;
-  int64_t w = std::max(width_, minWidth_), h = std::max(height_, minHeight_);
+  if (withinLimits(width_, height_) != std::pair(width_, height_)) Resize(width_, height_);
+}
+std::pair<int64_t, int64_t> Window::withinLimits(int64_t width, int64_t height) const {
+  int64_t w = std::max<int64_t>(std::max<int64_t>(width, 1), minWidth_);
+  int64_t h = std::max<int64_t>(std::max<int64_t>(height, 1), minHeight_);
   if (maxWidth_ > 0) w = std::min(w, maxWidth_);
   if (maxHeight_ > 0) h = std::min(h, maxHeight_);
-  if (w != width_ || h != height_) Resize(w, h);
+  return {w, h};
 }
 void Window::SetResizeable(bool v) { gtk_window_set_resizable(GTK_WINDOW(glue_->window), v); }
 void Window::SetOwner(Window* owner) {

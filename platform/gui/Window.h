@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Color.h"
@@ -228,6 +229,8 @@ public:
 
 private:
   void keepWithinLimits();
+  // The size a shown window takes when asked for this one: at least 1 x 1, within its limits.
+  std::pair<int64_t, int64_t> withinLimits(int64_t width, int64_t height) const;
   friend struct detail::WindowGlue;
   friend class Application;
   void finishClose();

@@ -12,6 +12,7 @@
 #include "room/TheRoom.h"
 #include "room/chat/ChatHooks.h"
 #include "room/chat/TheRoomChatText.h"
+#include "room/media/MediaFolders.h"
 #include "room/session/SessionHooks.h"
 
 using TheRoomChatText::RGB;
@@ -49,6 +50,12 @@ void TheRoom::logmsg(const std::string& text) { logmsg(text, fw::Color()); }
 
 void TheRoom::RefuseOnce(const std::string& bound) {
   SayOnceAVisit(bound, "Refused in this room: " + bound + ".", RGB(0xCC0000));
+}
+
+bool TheRoom::RefusedMediaName(const std::string& name, const std::string& kind) {
+  const std::string refusal = MediaFolders::NameRefusal(name, kind);
+  if (!refusal.empty()) RefuseOnce(refusal);
+  return !refusal.empty();
 }
 
 void TheRoom::SayOnceAVisit(const std::string& key, const std::string& line, fw::Color colour) {

@@ -40,9 +40,7 @@ void TheRoom::PreloadMedia(const std::string& raw) {
     }
     // A name of few characters may still be more bytes than a file of the media folder can
     // be named: refused as a sound's or a picture's name is.
-    if (const std::string refusal = MediaFolders::NameRefusal(name, folder == "Sounds" ? "sound" : "picture");
-        !refusal.empty()) {
-      RefuseOnce(refusal);
+    if (RefusedMediaName(name, folder == "Sounds" ? "sound" : "picture")) {
       ++mPreloadFailed;
       return;
     }

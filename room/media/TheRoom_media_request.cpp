@@ -14,10 +14,7 @@
 
 bool TheRoom::RequestPicture(const std::string& filen, bool bg, const std::string& customurl) {
   // Every picture of a room comes here by its file name, wherever its full name came from.
-  if (const std::string refusal = PictureInfo::NameRefusal(filen); !refusal.empty()) {
-    RefuseOnce(refusal);
-    return false;
-  }
+  if (RefusedMediaName(filen, "picture")) return false;
   Globals::DebugLogCat(Globals::GFX,
                        "[PICFLOOD] RequestPicture filen=" + filen + " customurl=" + customurl +
                            " bg=" + (bg ? "True" : "False"),

@@ -32,12 +32,7 @@ void TheRoom::playsound(const std::string& name, bool loop, bool midi, bool down
   // Every sound a room names comes here (its scripts, its chat lines, a finished download):
   // a name past the media folder's bound is refused before anything looks for it, asks for
   // it, keeps it or logs it, and the refusal is said once a visit.
-  auto refused = [this](const std::string& n) {
-    const std::string refusal = MediaFolders::NameRefusal(n, "sound");
-    if (!refusal.empty()) RefuseOnce(refusal);
-    return !refusal.empty();
-  };
-  if (refused(name)) return;
+  if (RefusedMediaName(name, "sound")) return;
   if (name.find('/') != std::string::npos) {
     try {
       const std::string url = name.find("://") != std::string::npos ? name : serverhttp + name;
@@ -53,7 +48,7 @@ void TheRoom::playsound(const std::string& name, bool loop, bool midi, bool down
       std::string local = file;
       for (char& c : local)
         if (c == ':' || c == '\\' || c == '/') c = '_';
-      if (refused(local)) return;  // the file it would be stored in
+      if (RefusedMediaName(local, "sound")) return;  // the file it would be stored in
       fw::FolderItem sounds =
           MediaFolders::Sub(MediaFolders::Sub(MediaFolders::Root(), serverMedia.empty() ? "default" : serverMedia), "Sounds");
       fw::FolderItem target = sounds ? sounds.Child(local) : fw::FolderItem();
