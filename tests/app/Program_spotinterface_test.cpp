@@ -3,8 +3,11 @@
 // in the room view, and a held key counts only while the room view has the keyboard. Tab
 // leaves the room for the chat field without its scripts hearing it. The longest texts a
 // script may show come up at once in a tip or a box, and a box open inside the handling of
-// the server's message leaves the connection served.
+// the server's message leaves the connection served. A box of many long rows shows them all.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "tests/app/ProgramHostileRoom.h"
 #include "tests/app/ProgramLogon.h"
@@ -379,13 +382,25 @@ TEST_F(ProgramLongShownTexts, APingWhileTheRoomsBoxIsOpenIsAnswered) {
 const std::string kLongAddress =
     "https://example.org/a/path/that/runs/on/without/a/single/blank/" + std::string(90, 'q') + "?and=more";
 
+// Twenty rows of the box's text: nineteen lines of a hundred characters in words, then "end".
+std::string ManyRows() {
+  std::string text;
+  for (int row = 1; row < 20; ++row) {
+    std::string line = "row " + std::to_string(row) + " ";
+    while (line.size() < 100) line += std::string("several words made of common letters ").substr(0, 100 - line.size());
+    text += line + "\\x0A";
+  }
+  return text + "end";
+}
+
 // Boxes sized to their texts before they show: one smaller than the box's design both ways,
-// one larger both ways, and one showing a long web address.
+// one larger both ways, one showing a long web address, and one of twenty long rows.
 class ProgramSizedBoxes : public ProgramSpotInterface {
 protected:
   ProgramSizedBoxes() {
     spotScript = "ON INCHAT {\n"
                  "  { \"hello\" ALERTBOX \"boxed\" SAY } CHATSTR \"short box?\" == IF\n"
+                 "  { \"" + ManyRows() + "\" ALERTBOX \"boxed\" SAY } CHATSTR \"rows box?\" == IF\n"
                  "  { " + Doubled("a line of words long enough to make the box wider than it was made\\x0A", 4) +
                  " ALERTBOX \"boxed\" SAY } CHATSTR \"long box?\" == IF\n"
                  "  { \"" + kLongAddress + "\" ALERTBOX \"boxed\" SAY } CHATSTR \"address box?\" == IF\n"
@@ -429,6 +444,51 @@ TEST_F(ProgramSizedBoxes, TheOkButtonIsInsideTheBoxAndAClickOnItAnswers) {
     }
     EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*shown); }, 10000));
   }
+}
+
+// The rows of ink in the box's text area, from the top: each one's bottom and right end.
+struct InkRow {
+  int bottom, right;
+};
+std::vector<InkRow> TextRows(const kc_test::XObserver::Image& box) {
+  // The area's place by its anchors; inside its border, left of where a scroll bar goes.
+  const int left = 16 + 3, top = 14 + 3, right = box.width - 16 - 24, bottom = box.height - 52 - 3;
+  std::vector<InkRow> rows;
+  if (right <= left || bottom <= top) return rows;
+  const uint32_t back = box.At(right - 1, bottom - 1);
+  bool inRow = false;
+  for (int y = top; y < bottom; ++y) {
+    int ink = -1;
+    for (int x0 = left; x0 < right; ++x0)
+      if (box.At(x0, y) != back) ink = x0;
+    if (ink >= 0 && !inRow) rows.push_back({y, ink});
+    if (ink >= 0) rows.back() = {y, std::max(rows.back().right, ink)};
+    inRow = ink >= 0;
+  }
+  return rows;
+}
+
+// A box of twenty long rows, on a screen with room for them all, shows every row in its text
+// area: none wraps where the box was sized for one line, and the last, "end", is in view.
+TEST_F(ProgramSizedBoxes, EveryRowOfALongTextShowsInTheBox) {
+  const size_t from = server.Received().size();
+  const auto shown = box("rows box?");
+  ASSERT_TRUE(shown) << "no box came up\n" << ReadText(run.SessionLog());
+  std::vector<InkRow> rows;
+  std::optional<kc_test::XObserver::Image> image;
+  EXPECT_TRUE(WaitFor([&] {
+    image = x.Grab(*shown);
+    if (!image) return false;
+    rows = TextRows(*image);
+    // Nineteen long rows, none wrapped (its rest would be a short row among them), then "end".
+    const int half = image->width / 2;
+    return rows.size() == 20 && rows.back().right < 16 + 60 &&
+           std::all_of(rows.begin(), rows.end() - 1, [&](const InkRow& r) { return r.right > half; });
+  }, 20000)) << rows.size() << " rows of ink, the last ending at x " << (rows.empty() ? -1 : rows.back().right)
+             << (image && image->WritePPM("/tmp/rows-box.ppm") ? " (in /tmp/rows-box.ppm)" : "");
+  ASSERT_TRUE(x.FocusSteadily(*shown));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(heard("boxed", from));
 }
 
 // The box's whole text selected and copied with the keys is the script's text: the address

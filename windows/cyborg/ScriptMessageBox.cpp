@@ -9,10 +9,9 @@
 #include "core/Strings.h"
 #include "mainwindow/Main.h"
 #include "platform/base/String.h"
-#include "platform/draw/Graphics.h"
-#include "platform/draw/Picture.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/TextArea.h"
+#include "platform/gui/TextAreaMeasure.h"
 #include "platform/loop/Loop.h"
 #include "ui/Declares.h"
 #include "ui/Theme.h"
@@ -97,12 +96,10 @@ void ScriptMessageBox::fit(const std::string& text) {
   if (!Globals::MainClosed)
     if (auto main = MainIfOpen()) screen = Declares::ScreenForWindow(main.get());
   if (!screen) screen = fw::ScreenAt(0);
-  auto picture = fw::Picture::New(8, 8);
-  auto g = picture->Graphics();
-  g->SetTextFont("System");
-  g->SetTextSize(12);
+  // Measured in the font the area draws in, so that the lines wrap where the fit counted.
   const Frame f = FitToText(text, {screen->AvailableLeft, screen->AvailableTop, screen->AvailableWidth, screen->AvailableHeight},
-                            g->TextHeight(), [&](std::string_view line) { return g->TextWidth(line); });
+                            fw::TextAreaLineHeight(*txtMsg),
+                            [&](std::string_view line) { return fw::TextAreaLineWidth(*txtMsg, line); });
   Resize(f.width, f.height);
   Move(f.left, f.top);
 }

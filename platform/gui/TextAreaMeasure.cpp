@@ -1,0 +1,43 @@
+#include "platform/gui/TextAreaMeasure.h"
+
+#include <gtk/gtk.h>
+
+#include "platform/gui/TextArea.h"
+
+namespace fw {
+
+namespace {
+// The area's text view sits in the scrolled window that is placed.
+GtkWidget* view(const TextArea& area) { return gtk_bin_get_child(GTK_BIN(area.Handle())); }
+
+void layoutSize(const TextArea& area, std::string_view text, int& width, int& height) {
+  PangoLayout* layout = gtk_widget_create_pango_layout(view(area), nullptr);
+  // Pango takes only valid UTF-8; bad bytes are measured as U+FFFD, as the area shows them.
+  if (g_utf8_validate(text.data(), gssize(text.size()), nullptr)) {
+    pango_layout_set_text(layout, text.data(), int(text.size()));
+  } else {
+    gchar* valid = g_utf8_make_valid(text.data(), gssize(text.size()));
+    pango_layout_set_text(layout, valid, -1);
+    g_free(valid);
+  }
+  PangoRectangle logical {};
+  pango_layout_get_extents(layout, nullptr, &logical);
+  g_object_unref(layout);
+  width = logical.width;
+  height = logical.height;
+}
+}  // namespace
+
+double TextAreaLineWidth(const TextArea& area, std::string_view line) {
+  int w = 0, h = 0;
+  layoutSize(area, line, w, h);
+  return double(w) / PANGO_SCALE;
+}
+
+double TextAreaLineHeight(const TextArea& area) {
+  int w = 0, h = 0;
+  layoutSize(area, {}, w, h);
+  return double(h) / PANGO_SCALE;
+}
+
+}  // namespace fw

@@ -1,0 +1,15 @@
+#pragma once
+// The size a line of text takes in a text area's own font (the one it draws in: the size
+// set on it, or the desktop's), so that a window can be sized to what the area will show.
+#include <string_view>
+
+namespace fw {
+
+class TextArea;
+
+// The width of one line, unwrapped.
+double TextAreaLineWidth(const TextArea& area, std::string_view line);
+// The height of one line of the area's font.
+double TextAreaLineHeight(const TextArea& area);
+
+}  // namespace fw
