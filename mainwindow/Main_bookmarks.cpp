@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <typeinfo>
+#include <vector>
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
@@ -51,19 +52,21 @@ void Main::addcurrentkeldartobookmarks() {
     return;
   }
   const std::string address = room.Kaddy + ":" + std::to_string(room.Kport);
-  if (auto menu = UntitledMenu9()) {
-    for (int64_t i = menu->Count() - 1; i >= 5; --i) {
-      auto item = menu->ItemAt(i);
-      if (!item) continue;
-      const std::string tag = tagText(*item);
-      if (fw::String::Equals(tag, address) || (room.Kport == 9998 && fw::String::Equals(tag, room.Kaddy))) {
-        report(room, room.servername + " has already been bookmarked.", 0x0000FF);
-        return;
-      }
+  // While the editor is open its list is what will be filed: the menu is rebuilt only when
+  // it closes, so a row added or deleted there is not in the menu yet.
+  auto editor = editbookmark::IfOpen();
+  std::vector<std::string> filed;
+  if (editor) filed = editor->Addresses();
+  else if (auto menu = UntitledMenu9())
+    for (int64_t i = menu->Count() - 1; i >= 5; --i)
+      if (auto item = menu->ItemAt(i)) filed.push_back(tagText(*item));
+  for (const std::string& tag : filed)
+    if (fw::String::Equals(tag, address) || (room.Kport == 9998 && fw::String::Equals(tag, room.Kaddy))) {
+      report(room, room.servername + " has already been bookmarked.", 0x0000FF);
+      return;
     }
-  }
   // The open editor writes its list over the file when it closes: the bookmark goes there.
-  if (auto editor = editbookmark::IfOpen()) {
+  if (editor) {
     editor->AddBookmark(lineSafe(room.servername), address);
     report(room, room.servername + " has been bookmarked.", 0x0000FF);
     return;

@@ -80,7 +80,7 @@ void Main::HistoryAdd(const std::string& caption, const std::string& tag) {
   }
   int64_t next = 0;
   for (const auto& entry : kept) entry->SetArrayIndex(next++);
-  auto item = fw::MenuItem::Create("HistoryItem", caption);
+  auto item = fw::MenuItem::Create("HistoryItem", fw::MenuItem::LiteralCaption(caption));
   item->SetTag(tag);
   item->SetArrayIndex(next);
   item->SetAutoEnable(true);

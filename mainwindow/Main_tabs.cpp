@@ -13,6 +13,7 @@
 #include "core/GlobalsHelpers.h"
 #include "core/PerfLog.h"
 #include "core/Pref.h"
+#include "core/PrefWatch.h"
 #include "core/Strings.h"
 #include "host/web_commands.h"
 #include "mainwindow/Main.h"
@@ -209,6 +210,9 @@ void Main::ROOMchange(int64_t index) {
   const double t10 = fw::Microseconds();
 
   Pref::SetCurrentDecoration(next->lastDecoID >= 0 ? next->lastDecoID : 0);
+  // The open windows that show the shown connection's name look again, whether or not the
+  // decoration changed with the tab.
+  PrefWatch::Changed();
   if (auto deco = WindowDecorations()) deco->SetChecked(next->lastDecoID > 0);
   const double t11 = fw::Microseconds();
 

@@ -42,6 +42,8 @@ public:
 
   // ---- properties, in declaration order ----
   std::string sessionNick;
+  // Keeps the name the connection logs on with; an open window that shows it looks again.
+  void RememberNick(const std::string& nick);
   int64_t currentUserId { 0 };
   bool fullyloggedin { false };
   int64_t lastInboundTicks { 0 };

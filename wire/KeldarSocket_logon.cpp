@@ -2,6 +2,7 @@
 // away, so they work before the log-on is complete.
 #include <algorithm>
 
+#include "core/PrefWatch.h"
 #include "core/StringUtils.h"
 #include "wire/KeldarCrypt.h"
 #include "wire/KeldarSocket.h"
@@ -72,10 +73,16 @@ void KeldarSocket::sendOperatorRequest(const std::string& password) {
   sendLengthPrefixed(Type("susr"), password.substr(0, kLengthByteMax));
 }
 
+void KeldarSocket::RememberNick(const std::string& nick) {
+  if (sessionNick == nick) return;
+  sessionNick = nick;
+  PrefWatch::Changed();
+}
+
 void KeldarSocket::sendUserName(const std::string& name, bool remember) {
   const std::string cleaned = StringUtils::CleanUserName(name);
   if (cleaned.empty()) return;
-  if (remember) sessionNick = cleaned;
+  if (remember) RememberNick(cleaned);
   sendLengthPrefixed(Type("usrN"), prepareUserName(cleaned));
 }
 

@@ -36,9 +36,11 @@ void TheRoom::MENUopenuser(int64_t userId, const std::string& userName) {
   const bool op = View().operatorOn;
   auto root = fw::MenuItem::Create("");
   const bool group = multiWhisperOn && HasWhisperTargets();
-  std::string whisperCaption = Strings::whisperto() + " " + userName;
-  if (group && IsWhisperTarget(userId)) whisperCaption = Strings::removefromgrouppm() + " " + userName;
-  else if (group) whisperCaption = Strings::addtomultiwhisper() + " " + userName;
+  // A user's name is shown as it is: an "&" in it marks no key.
+  const std::string shownName = fw::MenuItem::LiteralCaption(userName);
+  std::string whisperCaption = Strings::whisperto() + " " + shownName;
+  if (group && IsWhisperTarget(userId)) whisperCaption = Strings::removefromgrouppm() + " " + shownName;
+  else if (group) whisperCaption = Strings::addtomultiwhisper() + " " + shownName;
   auto whisper = item(whisperCaption);
   whisper->SetChecked(IsWhisperTarget(userId));
   root->Append(whisper);

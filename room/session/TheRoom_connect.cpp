@@ -56,7 +56,7 @@ void TheRoomConnection::ResetSession(const std::string& nick) {
   if (mRoom.HasWhisperTargets()) mRoom.CancelWhisper();
   mRoom.servername.clear();
   mRoom.logstreamDayLogStarted = -1;
-  mRoom.sessionNick = nick;
+  mRoom.RememberNick(nick);
   mRoom.ryit = false;
 }
 

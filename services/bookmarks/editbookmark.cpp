@@ -197,6 +197,12 @@ void editbookmark::savebookmarks() {
   }
 }
 
+std::vector<std::string> editbookmark::Addresses() const {
+  std::vector<std::string> out;
+  for (int64_t r = 0; r < book->RowCount(); ++r) out.push_back(book->CellValueAt(r, 1));
+  return out;
+}
+
 void editbookmark::AddBookmark(const std::string& name, const std::string& address) {
   book->AddRow(std::vector<std::string> {name, address, ""});
   book->SetRowPictureAt(book->LastIndex(), RowPicture(name));

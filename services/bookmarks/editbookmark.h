@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gui/Window.h"
 
@@ -37,6 +38,8 @@ public:
   void gotobookmark();
   // A bookmark line for the list instead of the file (Add to Bookmarks while open).
   void AddBookmark(const std::string& name, const std::string& address);
+  // The addresses its rows hold now, edited, added or deleted as they may have been.
+  std::vector<std::string> Addresses() const;
 
   void BevelButton1_Action();
   void BevelButton4_Action() { gotobookmark(); }

@@ -311,9 +311,11 @@ bool LiveDirectory::Listbox1_CellClick(int64_t row, int64_t) {
   add(Strings::gotoo() + " Keldar", 5);
   add(Strings::gotowebsite(), 4);
   add("-", 0);
-  add(Strings::copy() + ": " + tagText(Listbox1->CellTagAt(row, 1)), 1);
-  add(Strings::copy() + ": " + tagText(Listbox1->CellTagAt(row, 2)), 2);
-  add(Strings::copy() + ": " + Listbox1->CellValueAt(row, 0), 3);
+  // A server's name and addresses are shown as they are: an "&" in them marks no key.
+  const auto copy = [](const std::string& text) { return Strings::copy() + ": " + fw::MenuItem::LiteralCaption(text); };
+  add(copy(tagText(Listbox1->CellTagAt(row, 1))), 1);
+  add(copy(tagText(Listbox1->CellTagAt(row, 2))), 2);
+  add(copy(Listbox1->CellValueAt(row, 0)), 3);
   auto chosen = menu->PopUp();
   const int64_t* tag = chosen ? std::any_cast<int64_t>(&chosen->Tag()) : nullptr;
   if (!tag) return false;

@@ -25,6 +25,7 @@
 #include "room/TheRoom.h"
 #include "room/model/RoomViewState.h"
 #include "room/session/TheRoomConnection.h"
+#include "tests/support/MenuNativeLabels.h"
 #include "tests/support/TestEnv.h"
 
 namespace kc_app_history_test {
@@ -162,6 +163,20 @@ TEST_F(AppHistoryTest, AHistoryEntryOfTheShownServerChangesRoom) {
   EXPECT_FALSE(app->HandleMenu(*entry));
   EXPECT_TRUE(room->navInProgress);
   EXPECT_EQ(w->roomarray.size(), 1u);
+}
+
+// A server's and a room's "&" show as they are in their History entry, as the toolkit's menu
+// item draws it, and the entry still takes the user to its room.
+TEST_F(AppHistoryTest, AnAmpersandInAServerOrRoomNameShowsAsItIs) {
+  RegisterAppMenuHandlers(*app);
+  w->HistoryAdd("R&D - Q&A Lounge", "moon.example:9998/7");
+  w->SetMenuBar(MainMenuBar::Menu());
+  auto entry = w->HistoryItem(1);
+  ASSERT_TRUE(entry);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return entry->NativeItem() != nullptr; }, 10000));
+  EXPECT_EQ(kc_test::ShownLabel(*entry), "R&D - Q&A Lounge");
+  ASSERT_TRUE(kc_test::ActivateNative(*entry));
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return room->navInProgress; }, 10000)) << "the entry asked for no room";
 }
 
 // Zoom reset on the real window: the shown room is back at 100 % with nothing pending, and

@@ -300,6 +300,44 @@ TEST_F(BookmarkMenuItemsTest, EditBookmarksDeletesFromFileAndMenuAndAutoUpdateSh
   EXPECT_EQ(captions(), std::vector<std::string>{"Lobby\t12 Users"}) << "switching off keeps the captions";
 }
 
+// While the editor is open, Add to Bookmarks looks in its list, not in the menu it rebuilds
+// only at its close: a second add finds the first, and a row deleted there may be added again.
+TEST_F(BookmarkMenuItemsTest, AddToBookmarksWhileTheEditorIsOpenLooksInItsList) {
+  std::ofstream(data_ / "Keldar Bookmarks", std::ios::binary | std::ios::trunc) << "Lobby\tkeldar://lobby.example:9998\n";
+  BookmarksSide::Bookmarksload();
+  auto room = w->currentroom;
+  room->servername = "Moon";
+  room->Kaddy = "moon.example";
+  room->Kport = 9998;
+  ASSERT_TRUE(choose("BookmarksEditBookmarks"));
+  auto editor = editbookmark::IfOpen();
+  ASSERT_TRUE(editor);
+  const auto said = [&] {
+    std::vector<std::string> texts;
+    for (const auto& l : recorder_->lines) texts.push_back(l.text);
+    recorder_->lines.clear();
+    return texts;
+  };
+  said();
+  // Bookmarks > Add to Bookmarks, as the main window's menu hands it on.
+  const auto add = [&] {
+    auto item = MainMenuBar::Menu()->Find("BookMarksAddtoBookmarks");
+    return item && w->HandleMenu(*item);
+  };
+  ASSERT_TRUE(add());
+  ASSERT_TRUE(add());
+  EXPECT_EQ(said(), (std::vector<std::string> {"Moon has been bookmarked.", "Moon has already been bookmarked."}));
+  ASSERT_EQ(editor->Addresses(), (std::vector<std::string> {"lobby.example:9998", "moon.example:9998"}));
+  fw::MessageDialog::TestHook = [](fw::MessageDialog& d) { return &d.ActionButton; };
+  editor->book->SetSelectedRowIndex(1);
+  editor->BevelButton2_Action();  // the editor's delete button
+  ASSERT_EQ(editor->Addresses(), std::vector<std::string> {"lobby.example:9998"});
+  ASSERT_TRUE(add());
+  EXPECT_EQ(said(), std::vector<std::string> {"Moon has been bookmarked."}) << "a deleted row is no bookmark";
+  editor->Close();
+  EXPECT_EQ(ReadFile(data_ / "Keldar Bookmarks"), "Lobby\tkeldar://lobby.example:9998\nMoon\tkeldar://moon.example:9998\n");
+}
+
 // A caption's "&" shows as typed, in a caption of the file and in a name the live directory
 // gives a bookmark, as the toolkit's menu item draws it; the entry still connects to its own
 // address when the menu item is activated.

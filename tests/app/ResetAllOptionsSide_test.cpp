@@ -65,6 +65,7 @@
 #include "host/ScriptHostInstall.h"
 #include "ui/Theme.h"
 #include "ui/ThemedBevelButton.h"
+#include "room/session/TheRoomConnection.h"
 #include "windows/avatar/animavatarimport.h"
 #include "windows/avatar/avatarimport.h"
 
@@ -491,6 +492,51 @@ protected:
 
   std::optional<kc_app_test::SmallWindowsInstalled> small;
 };
+
+// The general pane shows the shown connection's name: it follows a switch to another tab
+// and back, a connection started anew with another name and the connection's own rename,
+// while a name the user typed there stays.
+TEST_F(OpenWindowsFollow, TheGeneralPanesNameFollowsTheShownConnection) {
+  auto first = w->currentroom;
+  ASSERT_TRUE(first);
+  first->sessionNick = "Alpha";
+  w->ROOMappend(false);
+  auto second = w->currentroom;
+  ASSERT_TRUE(second && second != first);
+  second->sessionNick = "Zeta";
+  w->GoToNextTab(false, false);
+  ASSERT_EQ(w->currentroom, first);
+  auto p = options(0);
+  ASSERT_TRUE(p);
+  auto field = p->nametext();
+  ASSERT_EQ(field->Text(), "Alpha");
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    const char* shown;
+  } steps[] = {
+      {"to the other tab", [&] { w->GoToNextTab(false, false); }, "Zeta"},
+      {"and back", [&] { w->GoToNextTab(true, false); }, "Alpha"},
+      {"a connection started anew with another name", [&] { TheRoomConnection(*first).ResetSession("Kappa"); }, "Kappa"},
+      {"the connection's own rename", [&] { first->sendUserName("*Kappa", true); }, "*Kappa"},
+  };
+  for (const auto& st : steps) {
+    st.act();
+    EXPECT_EQ(field->Text(), st.shown) << st.what;
+  }
+  // A name the user typed is the user's.
+  XObserver x;
+  std::optional<XObserver::WindowId> id;
+  ASSERT_TRUE(RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "KeldarChat Options")).has_value(); }, 20000));
+  p->selectnametext();
+  ASSERT_TRUE(x.FocusSteadily(*id));
+  ASSERT_TRUE(RunLoopUntil([&] { return field->HasFocus(); }, 10000));
+  ASSERT_TRUE(x.TypeText("Omega"));
+  ASSERT_TRUE(RunLoopUntil([&] { return field->Text() == "Omega"; }, 10000)) << field->Text();
+  w->GoToNextTab(false, false);
+  EXPECT_EQ(field->Text(), "Omega") << "a switch took the typed name away";
+  closeOptions();
+}
 
 TEST_F(OpenWindowsFollow, AnOpenWindowShowsASettingChangedElsewhereAndItsCloseKeepsIt) {
   Pref::defaultsettings();

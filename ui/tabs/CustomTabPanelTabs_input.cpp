@@ -163,7 +163,7 @@ void CustomTabPanelTabs::doContextualMissingTabs() {
   auto menu = fw::MenuItem::Create("moretabs");
   std::vector<std::shared_ptr<CustomTab>> listed;
   for (int64_t i = std::max<int64_t>(0, hiddenIndex); i < tabCount(); ++i) {
-    auto item = fw::PopUpItem::Create("tab", caption(i));
+    auto item = fw::PopUpItem::Create("tab", fw::MenuItem::LiteralCaption(caption(i)));
     item->SetTag(i);
     item->SetChecked(i == value());
     menu->Append(item);

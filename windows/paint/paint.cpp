@@ -213,11 +213,11 @@ void paint::syncToPref() {
 void paint::ChooseFont() {
   auto menu = fw::MenuItem::Create("PaintFonts");
   for (const auto& name : PaintFonts()) {
-    auto item = fw::PopUpItem::Create(name, name);
+    auto item = fw::PopUpItem::Create(name, fw::MenuItem::LiteralCaption(name));
     item->SetChecked(name == mSet.font);
     menu->Append(item);
   }
-  if (auto chosen = menu->PopUp()) mSet.font = chosen->Caption();
+  if (auto chosen = menu->PopUp()) mSet.font = chosen->Name();
   Keep();
 }
 
