@@ -26,6 +26,9 @@ namespace {
 
 bool SameText(const std::string& a, const std::string& b) { return fw::String::Equals(a, b); }
 
+// Past this many addresses being repeated, the counts of those no longer queued are dropped.
+constexpr size_t kRetryCountsKept = 64;
+
 // The tabs whose server keeps its media in that folder, in tab order.
 std::vector<std::shared_ptr<TheRoom>> TabsOf(const std::vector<std::shared_ptr<TheRoom>>& rooms,
                                              const std::string& serverFolder) {
@@ -35,15 +38,40 @@ std::vector<std::shared_ptr<TheRoom>> TabsOf(const std::vector<std::shared_ptr<T
   return tabs;
 }
 
-// Whether the picture may be fetched once more in this room visit of its server's first tab;
-// anything but a room picture always may.
-bool MayFetchAgain(const std::vector<std::shared_ptr<TheRoom>>& rooms, const fw::FolderItem& file) {
+// Who a failed transfer belongs to: the tab whose room visit asked for it, or, for one of no
+// visit (a background, an icon, a preload), none and the server's first tab.
+struct Asker {
+  bool left = false;           // its visit is over: nothing more is asked for it
+  uint64_t visit = 0;
+  std::shared_ptr<TheRoom> tab;  // null when no tab of its server is open
+};
+
+Asker AskerOf(const std::vector<std::shared_ptr<TheRoom>>& rooms, const fw::FolderItem& file, uint64_t visit) {
+  Asker a;
+  a.visit = visit;
+  if (visit) {
+    for (const auto& r : rooms)
+      if (r && r->InMediaVisit(visit)) a.tab = r;
+    a.left = !a.tab;
+    return a;
+  }
+  fw::FolderItem parent = file ? file.Parent() : fw::FolderItem();
+  fw::FolderItem grand = parent ? parent.Parent() : fw::FolderItem();
+  if (!grand) return a;
+  const auto tabs = TabsOf(rooms, grand.Name());
+  if (!tabs.empty()) a.tab = tabs.front();
+  return a;
+}
+
+// Whether the picture may be fetched once more in the asker's room visit; anything but a
+// room picture always may, and nothing of a visit that is over.
+bool MayFetchAgain(const Asker& asker, const fw::FolderItem& file) {
+  if (asker.left) return false;
   fw::FolderItem parent = file ? file.Parent() : fw::FolderItem();
   fw::FolderItem grand = parent ? parent.Parent() : fw::FolderItem();
   if (!grand || !SameText(parent.Name(), "Pictures")) return true;
-  const auto tabs = TabsOf(rooms, grand.Name());
   const std::string base = MediaFolders::WithoutTmp(file.Name());
-  return tabs.empty() || tabs.front()->MayFetchPicture(base.empty() ? file.Name() : base);
+  return !asker.tab || asker.tab->MayFetchPicture(base.empty() ? file.Name() : base);
 }
 
 void Drop(fw::FolderItem file) {
@@ -223,19 +251,23 @@ void Main::FileDownloader_Error(HTTPFileManager& manager, const fw::FolderItem& 
   auto refresh = [this] {
     if (currentroom) currentroom->Downloadfileprogress(nullptr);
   };
+  const Asker asker = AskerOf(roomarray, file, manager.OwnerOfAnswer());
   if (fw::String::Len(url) > 300 || std::count(url.begin(), url.end(), '.') + 1 > 10) {
     Globals::DebugLog("[PICFLOOD-ALERT] suspicious URL growth, aborting retry: " + url, fw::Color::RGB(0xFF, 0, 0));
     return;
   }
   if (file && !url.empty() && status == 0 && (err == 103 || err == 102)) {
     if (!mDownloadRetries) mDownloadRetries = std::make_unique<std::map<std::string, int64_t>>();
+    // A repeat dropped with its visit leaves its count behind: those no longer in the queue go.
+    if (mDownloadRetries->size() >= kRetryCountsKept)
+      std::erase_if(*mDownloadRetries, [&](const auto& e) { return e.first != url && !manager.LookupUrl(e.first); });
     int64_t& n = (*mDownloadRetries)[url];
-    if (n < 3 && MayFetchAgain(roomarray, file)) {
+    if (n < 3 && MayFetchAgain(asker, file)) {
       ++n;
       Globals::DebugLogCat(Globals::GFX, "[PICFLOOD] retry " + std::to_string(n) + "/3 url=" + url,
                            fw::Color::RGB(0xFF, 0xCC, 0));
       Drop(file);
-      manager.DownloadFile(file, url);
+      manager.DownloadFile(file, url, asker.visit);
       return;
     }
     Globals::DebugLogCat(Globals::GFX, "[PICFLOOD] retries exhausted for " + url, fw::Color::RGB(0xFF, 0, 0));
@@ -249,12 +281,12 @@ void Main::FileDownloader_Error(HTTPFileManager& manager, const fw::FolderItem& 
     if (scheme != std::string::npos && scheme > 0) {
       const std::string last = url.substr(url.rfind('/') + 1);
       const std::string lower = fw::String::Lowercase(last);
-      if (!last.empty() && last.find('?') == std::string::npos && last != lower && MayFetchAgain(roomarray, file)) {
+      if (!last.empty() && last.find('?') == std::string::npos && last != lower && MayFetchAgain(asker, file)) {
         Globals::DebugLogCat(Globals::GFX,
                              "[PICFLOOD] " + std::to_string(status) + " for " + last + ", trying " + lower,
                              fw::Color::RGB(0xFF, 0xCC, 0));
         Drop(file);
-        manager.DownloadFile(file, url.substr(0, url.size() - last.size()) + lower);
+        manager.DownloadFile(file, url.substr(0, url.size() - last.size()) + lower, asker.visit);
         return;
       }
     }
@@ -299,14 +331,14 @@ void Main::FileDownloader_Error(HTTPFileManager& manager, const fw::FolderItem& 
       std::string next;
       if (SameText(urlExt, fileExt)) next = first;
       else if (SameText(urlExt, first)) next = second;
-      if (!next.empty() && MayFetchAgain(roomarray, file)) {
-        manager.DownloadFile(file, prefix + next);
+      if (!next.empty() && MayFetchAgain(asker, file)) {
+        manager.DownloadFile(file, prefix + next, asker.visit);
         return;
       }
     }
     // A file past the size cap is no more welcome over the chat connection.
-    if (!tabs.empty() && err != HTTPfileSoc::kFileTooLarge && MayFetchAgain(roomarray, file))
-      tabs.front()->DownloadKeldarAsset(file);
+    if (asker.tab && err != HTTPfileSoc::kFileTooLarge && MayFetchAgain(asker, file))
+      asker.tab->DownloadKeldarAsset(file, asker.visit);
   }
   const std::string name = fw::String::Lowercase(base.empty() ? file.Name() : base);
   static const char* kFavicons[] = {"favicon.ico", "favicon.png", "favicon.gif", "favicon.jpg",

@@ -91,6 +91,20 @@ std::shared_ptr<HTTPfileSoc> HTTPFileManager::LookupFile(const std::string& name
 }
 
 void HTTPFileManager::Dequeued(const fw::FolderItem& file, uint64_t owner, const HTTPfileSoc& from) {
+  Forget(file, owner, from);
+  if (owner && !file.IsNil()) mStartedOwners[file.NativePath()] = owner;
+}
+
+uint64_t HTTPFileManager::TakeStartedOwner(const fw::FolderItem& file) {
+  if (file.IsNil()) return 0;
+  auto it = mStartedOwners.find(file.NativePath());
+  if (it == mStartedOwners.end()) return 0;
+  const uint64_t owner = it->second;
+  mStartedOwners.erase(it);
+  return owner;
+}
+
+void HTTPFileManager::Forget(const fw::FolderItem& file, uint64_t owner, const HTTPfileSoc& from) {
   if (!file.IsNil()) {
     auto it = mQueuedNames.find(fw::String::CaseFold(file.Name()));
     if (it != mQueuedNames.end()) {
@@ -120,9 +134,37 @@ void HTTPFileManager::CancelQueued(uint64_t owner) {
       s->urlQue.erase(s->urlQue.begin() + long(i));
       s->rHeaders.erase(s->rHeaders.begin() + long(i));
       s->ownerQue.erase(s->ownerQue.begin() + long(i));
-      Dequeued(file, owner, *s);
+      Forget(file, owner, *s);
     }
   }
+}
+
+void HTTPFileManager::EndOwner(uint64_t owner, const std::function<uint64_t(const fw::FolderItem&)>& heir) {
+  if (!owner) return;
+  for (auto& s : soc)
+    for (size_t i = 0; i < s->ownerQue.size(); ++i) {
+      if (s->ownerQue[i] != owner) continue;
+      const uint64_t next = heir ? heir(s->fileQue[i]) : 0;
+      if (!next || next == owner) continue;
+      s->ownerQue[i] = next;
+      ++mQueuedOwners[next];
+      if (auto it = mQueuedOwners.find(owner); it != mQueuedOwners.end() && --it->second == 0) mQueuedOwners.erase(it);
+    }
+  CancelQueued(owner);
+  // A socket that stops takes up the next waiting job, and may leave the pool: a copy is walked.
+  const auto running = soc;
+  for (const auto& s : running) {
+    if (!s->Busy() || s->currentOwner != owner) continue;
+    const uint64_t next = heir ? heir(s->currentFile) : 0;
+    if (next && next != owner) {
+      s->currentOwner = next;
+      if (!s->currentFile.IsNil()) mStartedOwners[s->currentFile.NativePath()] = next;
+      continue;
+    }
+    TakeStartedOwner(s->currentFile);
+    s->InternalError();
+  }
+  std::erase_if(mStartedOwners, [owner](const auto& e) { return e.second == owner; });
 }
 
 void HTTPFileManager::stopAll() {
@@ -132,6 +174,7 @@ void HTTPFileManager::stopAll() {
   postSoc.clear();
   mQueuedNames.clear();
   mQueuedOwners.clear();
+  mStartedOwners.clear();
   nextSoc = nextPostSoc = 0;
   for (auto& s : files) {
     s->HTTPem = nullptr;
@@ -177,9 +220,11 @@ void HTTPFileManager::HandleError(const fw::FolderItem& file, const std::string&
                                   int64_t status, int64_t code, const HTTPHeaders* headers,
                                   const std::string& askedAs) {
   std::string outer = std::exchange(mAnswerAskedAs, askedAs);
+  const uint64_t outerOwner = std::exchange(mAnswerOwner, TakeStartedOwner(file));
   Event_Error(file, url, message, status, code, headers);
   if (OnError) OnError(file, url, message, status, code, headers);
   mAnswerAskedAs = std::move(outer);
+  mAnswerOwner = outerOwner;
 }
 
 void HTTPFileManager::HandlePostProgress(const std::string& url, int64_t sent, uint64_t left) {
@@ -195,8 +240,10 @@ void HTTPFileManager::HandleProgress(const fw::FolderItem& file, const std::stri
 
 void HTTPFileManager::HandleReceivedFile(const fw::FolderItem& file, const std::string& url,
                                          const std::string& fileType, const std::string& mimeType) {
+  const uint64_t outerOwner = std::exchange(mAnswerOwner, TakeStartedOwner(file));
   Event_ReceivedFile(file, url, fileType, mimeType);
   if (OnReceivedFile) OnReceivedFile(file, url, fileType, mimeType);
+  mAnswerOwner = outerOwner;
 }
 
 void HTTPFileManager::HandleReceivedHeaders(const HTTPHeaders& headers, const std::string& fileType,

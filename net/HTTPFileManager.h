@@ -64,6 +64,12 @@ public:
   size_t QueuedFor(uint64_t owner, bool running = false) const;
   // Drops the owner's waiting file downloads without any event; the running ones go on.
   void CancelQueued(uint64_t owner);
+  // Ends the owner's file downloads, waiting and running, without any event and with their
+  // ".part" files; one that heir names another owner for (not 0) goes on as that owner's.
+  void EndOwner(uint64_t owner, const std::function<uint64_t(const fw::FolderItem&)>& heir);
+  // The owner of the file download whose arrival or failure is being reported; 0 outside
+  // those events.
+  uint64_t OwnerOfAnswer() const { return mAnswerOwner; }
   // Told by a socket as a job leaves the waiting queue for the socket that runs it.
   void Dequeued(const fw::FolderItem& file, uint64_t owner, const HTTPfileSoc& from);
   virtual void DownloadPage(const std::string& url, bool allowRepeat);
@@ -136,9 +142,15 @@ protected:
 
 private:
   std::string mAnswerAskedAs;
+  uint64_t mAnswerOwner { 0 };
   // The waiting file downloads by folded file name (the sockets holding them), and by owner.
   std::unordered_map<std::string, std::vector<const HTTPfileSoc*>> mQueuedNames;
   std::unordered_map<uint64_t, size_t> mQueuedOwners;
+  // The owners of the started file downloads that have one, by the path they write to,
+  // until the download is reported or ended.
+  std::unordered_map<std::string, uint64_t> mStartedOwners;
+  void Forget(const fw::FolderItem& file, uint64_t owner, const HTTPfileSoc& from);
+  uint64_t TakeStartedOwner(const fw::FolderItem& file);
   void Download(const fw::FolderItem& file, const std::string& url, uint64_t owner);
   void stopAll();
 };

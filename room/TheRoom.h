@@ -604,7 +604,9 @@ public:
   //      or fetched over HTTP or the chat connection, spot media players, preload ----
   // Starts fetching into target (renamed to its name + ".tmp"); true when a transfer began.
   virtual bool DownloadKeldarFile(fw::FolderItem target, bool background, const std::string& address);
-  virtual void DownloadKeldarAsset(const fw::FolderItem& target);
+  // Asks the chat connection for the file; visit: the room visit it belongs to and ends
+  // with (0 for none).
+  virtual void DownloadKeldarAsset(const fw::FolderItem& target, uint64_t visit = 0);
   bool DownloadInProgress(const std::string& name) const;
   // Counts one more fetch of the picture in this room visit; false once it has had four,
   // and for a new name once the visit has fetched kPictureNamesPerVisit names.
@@ -616,8 +618,12 @@ public:
   // The room visit that queued pictures and named picture hosts belong to: never 0, never
   // the same for two visits of any tab.
   uint64_t MediaVisit();
-  // The visit's pictures still waiting in the shared queue are dropped; a new visit begins.
+  // The visit's own pictures and sounds, waiting or coming on either road, are dropped with
+  // their partial files (but for a transfer another tab's visit waits for, which goes on as
+  // that visit's); a new visit begins.
   void EndMediaVisit();
+  // Whether visit is this tab's room visit now.
+  bool InMediaVisit(uint64_t visit) const { return visit && visit == mMediaVisit; }
   void DownloadsHault();
   void FileData(const fw::MemoryBlock& message);
   int64_t FindFileQuery(const std::string& name) const;

@@ -24,6 +24,7 @@ public:
   std::string fname;     // the name last asked of the server
   int64_t ID { 0 };      // the server's transaction id, from the first chunk
   TheRoom* parentroom { nullptr };
+  uint64_t visit { 0 };  // the room visit it ends with; 0 for none
   int64_t size { 0 };    // the stated total, from the first chunk
   fw::FolderItem writeFile;
 

@@ -51,6 +51,9 @@ struct TheRoomStateMedia {
   // every retry: a picture that fails or never fits is not asked for without end.
   std::map<std::string, int64_t> mPictureFetches;
   uint64_t mMediaVisit { 0 };
+  // The visit's pictures and sounds (folded names) that it found under way in the shared
+  // queue and so did not ask for: one of them that another visit leaves goes on for this one.
+  std::set<std::string> mJoinedDownloads;
   size_t mPictureFetchBytes { 0 };  // the bytes of those names
   // The bounds said in the chat log, and the visit they were said in.
   std::set<std::string> mRefusalsSaid;

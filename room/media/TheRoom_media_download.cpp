@@ -18,6 +18,7 @@
 #include "room/media/MediaFolders.h"
 #include "room/media/MediaPreload.h"
 #include "room/media/RoomMediaHooks.h"
+#include "room/session/SessionHooks.h"
 
 namespace {
 bool SameText(const std::string& a, const std::string& b) { return fw::String::Equals(a, b); }
@@ -29,6 +30,26 @@ HTTPFileManager* Queue() {
   auto& h = RoomMediaHooks::Current().FileDownloader;
   return h ? h() : nullptr;
 }
+
+// The key a medium is known under in a visit: its name without ".tmp", case folded.
+std::string MediumKey(const std::string& name) {
+  const std::string base = MediaFolders::WithoutTmp(name);
+  return fw::String::CaseFold(base.empty() ? name : base);
+}
+
+// The room visit of another tab of the file's server that found the file under way and so
+// waits for it; 0 for none.
+uint64_t WaitingVisit(const TheRoom& leaving, const fw::FolderItem& file) {
+  fw::FolderItem folder = file ? file.Parent() : fw::FolderItem();
+  fw::FolderItem media = folder ? folder.Parent() : fw::FolderItem();
+  if (!media) return 0;
+  const std::string key = MediumKey(file.Name());
+  for (const TheRoom* tab : SessionHooks::Get<SessionHooks::Tabs>().Rooms())
+    if (tab && tab != &leaving && tab->mMediaVisit && SameText(tab->serverMedia, media.Name()) &&
+        tab->mJoinedDownloads.count(key))
+      return tab->mMediaVisit;
+  return 0;
+}
 }  // namespace
 
 uint64_t TheRoom::MediaVisit() {
@@ -38,9 +59,16 @@ uint64_t TheRoom::MediaVisit() {
 }
 
 void TheRoom::EndMediaVisit() {
-  if (mMediaVisit)
-    if (HTTPFileManager* queue = Queue()) queue->CancelQueued(mMediaVisit);
+  if (const uint64_t visit = mMediaVisit) {
+    if (HTTPFileManager* queue = Queue())
+      queue->EndOwner(visit, [this](const fw::FolderItem& file) { return WaitingVisit(*this, file); });
+    std::vector<std::shared_ptr<KeldarFiler>> left;
+    for (const auto& f : keldarfile)
+      if (f && f->visit == visit) left.push_back(f);
+    for (const auto& f : left) f->DownloadFileClose(true);
+  }
   mMediaVisit = 0;
+  mJoinedDownloads.clear();
   mPictureFetches.clear();
   mPictureFetchBytes = 0;
 }
@@ -95,12 +123,17 @@ bool TheRoom::DownloadKeldarFile(fw::FolderItem target, bool background, const s
   // for more is not fetched while the visit's files wait.
   const bool owned =
       (picture || sound) && !background && !SameText(name, "favicon.ico") && !MediaPreload::IsTracked(target);
-  if (owned && (queue ? queue->QueuedFor(MediaVisit(), true) : 0) + keldarfile.size() >= kMaxQueuedMedia) {
+  const uint64_t visit = owned ? MediaVisit() : 0;
+  const auto onChatRoad = std::count_if(keldarfile.begin(), keldarfile.end(),
+                                          [visit](const auto& f) { return f && f->visit == visit; });
+  if (owned && (queue ? queue->QueuedFor(visit, true) : 0) + size_t(onChatRoad) >= kMaxQueuedMedia) {
     RefuseOnce("a room may have " + std::to_string(kMaxQueuedMedia) + (picture ? " pictures" : " sounds") +
                " waiting to download");
     return false;
   }
   const bool queued = queue && (queue->LookupFile(name + ".tmp") || queue->LookupFile(name));
+  // Another visit's transfer of it is under way: this visit waits for that one.
+  if (owned && queued && mJoinedDownloads.size() < kMaxQueuedMedia) mJoinedDownloads.insert(MediumKey(name));
   const bool goOn = !name.empty() && ((!DownloadInProgress(name) && !queued) || SameText(name, "favicon.ico"));
   if (!goOn) return false;
   if (picture && !MayFetchPicture(name)) return false;
@@ -119,21 +152,22 @@ bool TheRoom::DownloadKeldarFile(fw::FolderItem target, bool background, const s
   }
   if (url.empty() || !StringUtils::isHTTPurl(url) || !queue) {
     Globals::DebugLog("  -> Keldar protocol (not HTTP)", fw::Color::RGB(255, 204, 0));
-    DownloadKeldarAsset(target);
+    DownloadKeldarAsset(target, visit);
     return true;
   }
   Globals::DebugLog("  -> HTTP download", fw::Color::RGB(0, 255, 0));
-  queue->DownloadFile(target, url, owned ? MediaVisit() : 0);
+  queue->DownloadFile(target, url, visit);
   return true;
 }
 
-void TheRoom::DownloadKeldarAsset(const fw::FolderItem& target) {
+void TheRoom::DownloadKeldarAsset(const fw::FolderItem& target, uint64_t visit) {
   if (!target) return;
   const std::string base = MediaFolders::WithoutTmp(target.Name());
   if (base.empty() || DownloadInProgress(base)) return;
   auto filer = std::make_shared<KeldarFiler>();
   keldarfile.push_back(filer);
   filer->filename = base;
+  filer->visit = visit;
   std::string ask = base;
   if (ask.size() >= 3 && SameText(ask.substr(ask.size() - 3), "gif")) ask.replace(ask.size() - 3, 3, "png");
   filer->parentroom = this;

@@ -1,0 +1,222 @@
+// The real program leaving rooms whose pictures are still being fetched: what a visit asked
+// for, over the chat connection or from the media host, ends with it (files closed, partial
+// files removed, retries not asked), so the next room's pictures are asked for at once; a
+// transfer that another tab's visit waits for goes on and arrives there.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "tests/app/ProgramHostileRoom.h"
+#include "tests/app/ProgramRoomKit.h"
+#include "tests/support/HttpTestServer.h"
+
+namespace {
+
+using namespace kc_app_test;
+using kc_test::HttpReply;
+using kc_test::HttpRequest;
+
+// Names stem0.png, stem1.png, ... of n pictures.
+std::vector<std::string> Names(const std::string& stem, size_t n) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < n; ++i) names.push_back(stem + std::to_string(i) + ".png");
+  return names;
+}
+
+// The room on no background whose spots show these pictures, with the own user in it.
+std::string RoomOf(int16_t id, const std::string& name, const std::vector<std::string>& pictures,
+                   const std::string& script = "") {
+  return RoomWithSpotPictures(id, name, "", pictures, script) +
+         Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false);
+}
+
+// The names the program asked the chat server for ('qFil') that begin with stem.
+size_t ChatAsked(const std::string& received, const std::string& stem) {
+  size_t n = 0;
+  for (const auto& m : kc_test::SplitMessages(received, false, 140))
+    if (m.type == "qFil" && m.body.size() > 1) n += m.body.compare(1, stem.size(), stem) == 0;
+  return n;
+}
+
+// The program's open files in the folder whose names begin with stem.
+size_t OpenFiles(pid_t pid, const fs::path& folder, const std::string& stem) {
+  size_t n = 0;
+  std::error_code ec;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    const fs::path target = fs::read_symlink(fd.path(), ec);
+    if (!ec && target.parent_path() == folder && target.filename().string().rfind(stem, 0) == 0) ++n;
+  }
+  return n;
+}
+
+// The files in the folder whose names begin with stem.
+size_t FilesIn(const fs::path& folder, const std::string& stem) {
+  size_t n = 0;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) n += e.path().filename().string().rfind(stem, 0) == 0;
+  return n;
+}
+
+// Lets the held transfers go as it goes, before the media host that holds them.
+struct LetGo {
+  std::atomic<bool>& release;
+  ~LetGo() { release = true; }
+};
+
+size_t HostAsked(const kc_test::HttpTestServer& host, const std::string& prefix) {
+  size_t n = 0;
+  for (const auto& r : host.Requests()) n += r.path.rfind(prefix, 0) == 0;
+  return n;
+}
+
+class ProgramVisitDownloads : public HostileRoomProgram {
+protected:
+  ProgramVisitDownloads() : HostileRoomProgram("visitdownloads") {}
+  fs::path Pictures() const { return run.profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures"; }
+  std::string Ring() const { return ReadText(run.SessionLog().parent_path() / "crashring.log"); }
+
+  std::atomic<bool> release { false };
+};
+
+// No media address, and a server that never answers a 'qFil': each room of 300 new pictures
+// has its own 300 asked, the room left keeps none of its files open or on disk, and no
+// bound of the earlier visit refuses the next.
+TEST_F(ProgramVisitDownloads, AChatRoadVisitLeftClosesAndRemovesItsFilesAndTheNextIsAsked) {
+  constexpr size_t kPictures = 300;
+  server.Send(RoomOf(50, "Arcade", Names("arc", kPictures)));
+  ASSERT_TRUE(WaitFor([&] { return ChatAsked(server.Received(), "arc") == kPictures; }, 30000))
+      << ChatAsked(server.Received(), "arc") << " asked";
+  ASSERT_TRUE(WaitFor([&] { return OpenFiles(run.pid, Pictures(), "arc") == kPictures; }, 30000))
+      << "the transfers' files are open while they wait";
+
+  server.Send(RoomOf(51, "Bazaar", Names("baz", kPictures)));
+  EXPECT_TRUE(WaitFor([&] { return ChatAsked(server.Received(), "baz") == kPictures; }, 30000))
+      << ChatAsked(server.Received(), "baz") << " of the next room's pictures asked";
+  EXPECT_TRUE(WaitFor([&] { return OpenFiles(run.pid, Pictures(), "arc") == 0; }, 30000))
+      << OpenFiles(run.pid, Pictures(), "arc") << " files of the room left still open";
+  EXPECT_TRUE(WaitFor([&] { return FilesIn(Pictures(), "arc") == 0; }, 30000))
+      << FilesIn(Pictures(), "arc") << " partial files of the room left still there";
+  ASSERT_TRUE(PingAnswered());
+  EXPECT_EQ(Ring().find("waiting to download"), std::string::npos) << "a bound refused the next room";
+  CloseAndExpectCleanEnd();
+}
+
+// A media host that answers each picture's .png and .gif with 404 at once and holds its .jpg:
+// the retries fill every download place. Left, the visit's retries end, waiting or running,
+// and none is asked again on either road; the next room's picture is asked at once.
+TEST_F(ProgramVisitDownloads, ALeftVisitsRetriesEndAndTheNextRoomIsAsked) {
+  kc_test::HttpTestServer host([this](const HttpRequest& r) {
+    const std::string& p = r.path;
+    if (p.rfind("/media/ret", 0) != 0 || p.size() < 4 || p.compare(p.size() - 4, 4, ".jpg") != 0)
+      return HttpReply::Full(404, "");
+    HttpReply held;
+    held.chunks = { "", kc_test::HttpTestServer::StatusLine(404) + "Content-Length: 0\r\n\r\n" };
+    held.beforeChunk = [this](size_t) {
+      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    return held;
+  });
+  const LetGo letGo { release };
+  server.Send(Message(T("HTTP"), host.BaseURL() + "/media/" + '\0', 0, false));
+  ASSERT_TRUE(PingAnswered());
+  server.Send(RoomOf(60, "Arcade", Names("ret", 40)));
+  // Five places: each held by a picture's last kind.
+  ASSERT_TRUE(WaitFor([&] {
+    const auto all = host.Requests();
+    return std::count_if(all.begin(), all.end(), [](const HttpRequest& r) { return r.path.find(".jpg") != std::string::npos; }) == 5;
+  }, 30000)) << HostAsked(host, "/media/ret") << " asked";
+  const size_t before = HostAsked(host, "/media/ret");
+
+  server.Send(RoomOf(61, "Bazaar", { "fresh.png" }));
+  EXPECT_TRUE(WaitFor([&] { return HostAsked(host, "/media/fresh") > 0; }, 30000))
+      << "the next room's picture waits behind the room left";
+  ASSERT_TRUE(PingAnswered());
+  EXPECT_EQ(HostAsked(host, "/media/ret"), before) << "a retry of the room left was asked of the media host";
+  EXPECT_EQ(ChatAsked(server.Received(), "ret"), 0u) << "a retry of the room left was asked over the chat connection";
+  EXPECT_TRUE(WaitFor([&] { return FilesIn(Pictures(), "ret") == 0; }, 30000)) << "files of the room left kept";
+  CloseAndExpectCleanEnd();
+}
+
+// Two tabs on one server and media host, whose transfers are held after their headers. The
+// first tab's room fills the five download places, one of them with a picture that the
+// second tab's room shows too. The first tab leaving ends its transfers but that shared one,
+// which arrives for the second tab; the places freed go to both tabs' next pictures, and a
+// retry of the second tab's is that tab's own.
+TEST(ProgramVisitDownloadsTabs, ALeftVisitsTransfersEndButOneAnotherTabWaitsFor) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  const std::string png = ZeroPng(8, 8);
+  std::atomic<bool> release { false };
+  kc_test::HttpTestServer host([&](const HttpRequest& r) {
+    if (r.path.rfind("/media/held", 0) != 0 && r.path != "/media/shared.png") return HttpReply::Full(404, "");
+    HttpReply held;
+    held.chunks = { kc_test::HttpTestServer::StatusLine(200) + "Content-Type: image/png\r\nContent-Length: " +
+                        std::to_string(png.size()) + "\r\n\r\n",
+                    png };
+    held.beforeChunk = [&](size_t) {
+      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    return held;
+  });
+  const LetGo letGo { release };
+  kc_test::ScriptedServer first, second;
+  ProgramRun run { "visitdownloadstabs" };
+  const auto address = [](const std::string& name, int port) {
+    return "keldar://" + name + ":" + std::to_string(port) + "/4";
+  };
+  WithProfilePrefs(run, [&] {
+    Pref::rememberTabs = true;
+    Pref::autoConnectTabs = true;
+    Pref::savedTabs = { "Testbed\t" + address("first.invalid", first.Port()) + "\tMe\t\t0\t0",
+                        "Testbed\t" + address("second.invalid", second.Port()) + "\tMe\t\t0\t0" };
+    Pref::LoadSavePrefs(false);
+  });
+  const auto entry = [](const std::string& name, int port) {
+    const std::string p = std::to_string(port);
+    return "\"" + name + ":" + p + "\":\"127.0.0.1:" + p + "\"";
+  };
+  WriteText(run.ConfigFolder() / "kdns", "{\"mtime\":1,\"entries\":{" + entry("first.invalid", first.Port()) + "," +
+                                             entry("second.invalid", second.Port()) + "}}");
+  const std::string media = Message(T("HTTP"), host.BaseURL() + "/media/" + '\0', 0, false);
+  for (kc_test::ScriptedServer* server : { &first, &second }) {
+    server->Send(kc_test::Opening(false));
+    server->WaitForReceived(140);
+  }
+  first.Send(Welcome(kOwnId, media + RoomWithSpotPictures(4, "Arcade", "", { "held0.png", "held1.png", "held2.png",
+                                                                              "held3.png", "shared.png" }) +
+                                 Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false)));
+  ASSERT_TRUE(run.Start({}));
+  ASSERT_TRUE(WaitFor([&] { return HostAsked(host, "/media/held") == 4 && HostAsked(host, "/media/shared") == 1; }, 40000))
+      << "the first tab's pictures did not all reach the media host\n" << ReadText(run.SessionLog());
+
+  // The second tab's room, once every place is held: its shared picture is under way already.
+  second.Send(Welcome(kOwnId, media + RoomWithSpotPictures(4, "Gate", "", { "shared.png", "gate.png" },
+                                                           "ON ENTER { \"gate ready\" SAY }") +
+                                  Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false)));
+  ASSERT_TRUE(WaitFor([&] { return second.Received().find(std::string("gate ready") + '\0') != std::string::npos; }, 40000))
+      << "the second tab's room did not run its entry script";
+  EXPECT_EQ(HostAsked(host, "/media/gate"), 0u) << "every place was to be held";
+
+  first.Send(RoomOf(5, "Bazaar", { "bazaar.png" }));
+  EXPECT_TRUE(WaitFor([&] { return HostAsked(host, "/media/gate") > 0 && HostAsked(host, "/media/bazaar") > 0; }, 30000))
+      << "the places of the room left were not freed";
+  const fs::path pictures = run.profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures";
+  EXPECT_TRUE(WaitFor([&] { return FilesIn(pictures, "held") == 0; }, 30000)) << "partial files of the room left kept";
+  release = true;
+  EXPECT_TRUE(WaitFor([&] { return ReadText(pictures / "shared.png") == png; }, 30000))
+      << "the picture the second tab waits for did not arrive";
+  EXPECT_EQ(HostAsked(host, "/media/shared"), 1u) << "asked again";
+  EXPECT_EQ(HostAsked(host, "/media/held"), 4u) << "a picture of the room left was asked again";
+  // The second tab's picture, missing in every kind at the media host, is asked at last over
+  // that tab's own connection.
+  EXPECT_TRUE(WaitFor([&] { return ChatAsked(second.Received(), "gate.png") == 1; }, 30000))
+      << "the second tab's retry was not asked over its connection";
+  EXPECT_EQ(ChatAsked(first.Received(), "gate.png"), 0u) << "the first tab asked for the second tab's picture";
+  run.Kill();
+}
+
+}  // namespace
