@@ -98,6 +98,30 @@ struct WindowGlue {
   // mapped without a window manager would ignore the request; a show before then drops it.
   bool iconifyWaiting { false };
   CallLaterHandle hideLater;
+  // A raised minimum size set while a size asked of the shown window is still unanswered is
+  // given to the window system only once the answer is laid out. Given earlier, a window
+  // manager keeps the window to it at the size it stood at before the ask, and the toolkit
+  // takes that for the answer and asks the same again after the asked size: the window
+  // ends at its old width and the new minimum height, not at the size asked.
+  bool minimumWaiting { false };
+  int appliedMinWidth { 0 }, appliedMinHeight { 0 };
+  int beforeAskWidth { -1 }, beforeAskHeight { -1 };  // laid out so when the unanswered ask was made
+  // That ask was made before the display told that the window is mapped: a window manager
+  // taking the window in then tells the size it found, the one from before the ask, and the
+  // answer to the ask follows. That first word is passed over, or the window would be laid
+  // out at its old size in between (a list fitted to the old height keeps the fit).
+  bool askBeforeMap { false };
+  bool oldSizeBeforeAnswer(int w, int h) {
+    if (!askBeforeMap || !sizeAskPending || w != beforeAskWidth || h != beforeAskHeight) return false;
+    askBeforeMap = false;
+    return w != askedWidth || h != askedHeight;
+  }
+  void applyMinimum() {
+    minimumWaiting = false;
+    appliedMinWidth = int(win.minWidth_);
+    appliedMinHeight = int(win.minHeight_);
+    gtk_widget_set_size_request(win.host_->layout, appliedMinWidth, appliedMinHeight);
+  }
   explicit WindowGlue(Window& w) : win(w) {
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     g_object_ref_sink(window);
@@ -373,12 +397,15 @@ Window::Window(Kind kind, Placement placement, int64_t width, int64_t height)
       glue_->keepAskedContent();
       return;
     }
+    if (glue_->oldSizeBeforeAnswer(w, h)) return;
     // The answer to a size the window already took (Resize) confirms it: nothing moves, and
     // the resize events run again for what the toolkit has laid out at that size.
     host_->Resized(w, h);
     width_ = w;
     height_ = h;
     if (w == glue_->askedWidth && h == glue_->askedHeight) glue_->sizeAskPending = false;
+    // Laid out at another size than the one it stood at when asked: the ask was answered.
+    if (glue_->minimumWaiting && (w != glue_->beforeAskWidth || h != glue_->beforeAskHeight)) glue_->applyMinimum();
     glue_->keepAskedContent();
     Event_Resizing();
     glue_->resizedLater.Cancel();
@@ -613,6 +640,11 @@ void Window::Resize(int64_t width, int64_t height) {
   glue_->askedWidth = width;
   glue_->askedHeight = height;
   const bool shown = gtk_widget_get_realized(glue_->window);
+  if (shown && !glue_->sizeAskPending) {
+    glue_->beforeAskWidth = gtk_widget_get_allocated_width(host_->layout);
+    glue_->beforeAskHeight = gtk_widget_get_allocated_height(host_->layout);
+    glue_->askBeforeMap = glue_->mapUnconfirmed;
+  }
   glue_->sizeAskPending = shown;
   if (!shown) {
     // Before it is shown, the window takes the size at once, and its controls follow their
@@ -650,6 +682,8 @@ void Window::Resize(int64_t width, int64_t height) {
     // asks come to nothing: no events, and a layout at that size reports nothing either.
     if (backToLaidOut) glue::FixedSetNaturalSize(host_->layout, int(w), int(h), true);
     else glue::FixedForgetSize(host_->layout);
+    // No answer comes for a size it is laid out at.
+    if (backToLaidOut && glue_->minimumWaiting) glue_->applyMinimum();
     gtk_widget_queue_resize(host_->layout);
   }
   glue::FixedSetNaturalSize(host_->layout, int(width), int(height), false);
@@ -662,8 +696,13 @@ void Window::Resize(int64_t width, int64_t height) {
 void Window::SetMinimumSize(int64_t w, int64_t h) {
   minWidth_ = w;
   minHeight_ = h;
-  gtk_widget_set_size_request(host_->layout, int(w), int(h));
   keepWithinLimits();
+  const bool raised = w > glue_->appliedMinWidth || h > glue_->appliedMinHeight;
+  const auto asked = withinLimits(glue_->askedWidth, glue_->askedHeight);
+  const bool answerDue = gtk_widget_get_realized(glue_->window) && glue_->sizeAskPending &&
+                         asked != std::pair<int64_t, int64_t>(glue_->beforeAskWidth, glue_->beforeAskHeight);
+  if (raised && answerDue) glue_->minimumWaiting = true;
+  else glue_->applyMinimum();
 }
 void Window::SetMaximumSize(int64_t w, int64_t h) {
   maxWidth_ = std::max<int64_t>(w, 0);
