@@ -98,8 +98,13 @@ endforeach()
 add_library(kc_failing_reads SHARED ${CMAKE_SOURCE_DIR}/tests/support/preload/FailingReads.cpp)
 set_target_properties(kc_failing_reads PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "" PREFIX ""
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# And one whose name look-ups the test answers when it chooses.
+add_library(kc_held_names SHARED ${CMAKE_SOURCE_DIR}/tests/support/preload/HeldNames.cpp)
+set_target_properties(kc_held_names PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "" PREFIX ""
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_libraries(kc_held_names PRIVATE ${CMAKE_DL_LIBS})
 if(TARGET test_app)
-  add_dependencies(test_app kc_failing_reads)
+  add_dependencies(test_app kc_failing_reads kc_held_names)
 endif()
 # WebP bridges whose animation decoder fails at one step, each a Pictohost.so in a folder of
 # its own under faulty-bridges/ for the WebP tests to load in place of the real one.

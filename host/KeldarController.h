@@ -129,7 +129,8 @@ public:
   // loop, against this tab's chat server (Globals::CheckScriptHost). Refused, the crash ring
   // gets the refusal line under "SEC", and refused, when given, runs while the tab is still
   // on the visit that asked, shown or not. Neither happens once the tab is closed; go needs
-  // the tab still shown. With WaitLatest, an address asked while the tab's look-ups are full
+  // the tab still shown and on the visit that asked (a late answer is dropped, said in the
+  // debug log). With WaitLatest, an address asked while the tab's look-ups are full
   // waits for one to end, in place of any address waiting so (a page: the latest asked wins).
   void WhenHostAllowed(const std::string& address, const std::string& refusal,
                        std::function<void(KeldarController&)> go,

@@ -50,8 +50,9 @@ void KeldarController::WhenHostAllowed(const std::string& address, const std::st
   if (!parentroom || !parentroom->KeldarControl) return;
   std::weak_ptr<KeldarController> self = parentroom->KeldarControl;
   const int64_t visit = parentroom->roomVisit;
+  const std::string shown = fw::CutUTF8(address, 96);
   Globals::CheckScriptHost(address, "", parentroom->ResolvedAddress(), hostLookups,
-                           [self, visit, refusal, go = std::move(go), refused = std::move(refused)](
+                           [self, visit, shown, refusal, go = std::move(go), refused = std::move(refused)](
                                Globals::ScriptHostAnswer answer) {
                              auto kc = self.lock();
                              if (!kc || !kc->parentroom) return;
@@ -60,6 +61,13 @@ void KeldarController::WhenHostAllowed(const std::string& address, const std::st
                              if (answer == Globals::ScriptHostAnswer::Refused) {
                                Globals::AppendCrashLog("SEC", refusal);
                                if (refused && kc->inVisit(visit)) refused(*kc);
+                               return;
+                             }
+                             // A move or a page acts only within the visit that asked: a late
+                             // answer would act on the room the user has gone to since.
+                             if (answer == Globals::ScriptHostAnswer::Allowed && !kc->inVisit(visit)) {
+                               Globals::DebugLogCat(Globals::ZIRN, "Dropped as its room was left: " + shown,
+                                                    kRefusalGreen);
                                return;
                              }
                              // No longer the tab the user looks at: nothing to act on.

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "script/engine/ZirnManager.h"
+#include "tests/app/ProgramBrowserStandIn.h"
 #include "tests/app/ProgramHostileRoom.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramPixels.h"
@@ -325,27 +326,8 @@ TEST_F(ProgramRoomSpeech, TheTextAndItsCutOffReachTheSpeechCommandWithoutTheKept
 // The desktop's browser in a stand-in that notes each address it is given.
 class ProgramBrowserLimits : public ProgramScriptLimits {
 protected:
-  ProgramBrowserLimits() {
-    namespace fs = std::filesystem;
-    std::ofstream(browser) << "#!/bin/sh\necho \"$1\" >> '" << opened.string() << "'\n";
-    fs::permissions(browser, fs::perms::owner_all);
-    fs::create_directories(run.profile / "data" / "applications");
-    fs::create_directories(run.profile / "config");
-    std::ofstream(run.profile / "data" / "applications" / "keldar-test-browser.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Test Browser\nExec=" << browser.string()
-        << " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n";
-    std::ofstream(run.profile / "config" / "mimeapps.list")
-        << "[Default Applications]\nx-scheme-handler/http=keldar-test-browser.desktop\n"
-           "x-scheme-handler/https=keldar-test-browser.desktop\n";
-  }
-  size_t Opened() const {
-    std::ifstream f(opened);
-    size_t n = 0;
-    for (std::string line; std::getline(f, line);) n += !line.empty();
-    return n;
-  }
-  const std::filesystem::path folder = kc_test::FreshFolder("browser"), browser = folder / "browser.sh",
-                              opened = folder / "opened.txt";
+  size_t Opened() const { return browser.Opened(); }
+  BrowserStandIn browser { run.profile };
 };
 
 // A room script asking for a web page fifty times in a row: the browser is given one, and

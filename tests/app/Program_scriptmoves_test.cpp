@@ -1,9 +1,14 @@
 // The real program moved by a room's NETGOTO between two scripted servers. A connection that
 // has said goodbye carries nothing more, whatever the left room's scripts still want to say
 // through the goodbye's wait, and the tab logs on at its new address and runs the next
-// room's scripts there; a move asked while a script's file chooser is open moves the tab.
+// room's scripts there; a move asked while a script's file chooser is open moves the tab. A
+// move or a page whose host is found only after the room is left is not made.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+
+#include "tests/app/ProgramBrowserStandIn.h"
 #include "tests/app/ProgramHostileRoom.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramRoomKit.h"
@@ -160,6 +165,61 @@ TEST_F(ProgramScriptMoves, ARefusedMoveIsSaidOnceAVisit) {
       ASSERT_TRUE(WaitFor([&] { return count(end) > 0; }, 30000)) << "the chat log was not written";
       EXPECT_EQ(count(c.said), size_t(visit + 1));
     }
+  }
+}
+
+// The same, with the look-ups of names the test holds answered only when it lets them (a
+// slow resolver), and the desktop's browser a stand-in.
+class ProgramLateHostAnswers : public ProgramScriptMoves {
+protected:
+  void SetUp() override {
+    run.extraEnv.push_back("LD_PRELOAD=" + fw::SpecialFolder::ProgramFolder().Child("kc_held_names.so").NativePath());
+    run.extraEnv.push_back("KC_HELD_NAMES=" + held.string());
+    // The sanitizers' run-time, when the program has one, stands after the preloaded library.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::optional<std::string> kept = asan ? std::optional<std::string>(asan) : std::nullopt;
+    setenv("ASAN_OPTIONS", ((asan && *asan ? std::string(asan) + ":" : std::string()) + "verify_asan_link_order=0").c_str(), 1);
+    ProgramScriptMoves::SetUp();
+    if (kept) setenv("ASAN_OPTIONS", kept->c_str(), 1);
+    else unsetenv("ASAN_OPTIONS");
+  }
+  void Hold(const std::string& name) { WriteText(held / name, ""); }
+  bool Asked(const std::string& name) const { return fs::exists(held / (name + ".asked")); }
+  void Answer(const std::string& name) { fs::remove(held / name); }
+  std::string CrashRing() const { return ReadText(run.SessionLog().parent_path() / "crashring.log"); }
+  const fs::path held = kc_test::FreshFolder("held-names");
+  BrowserStandIn browser { run.profile };
+};
+
+// A room's script asks to take the user elsewhere, and its host is found only once the server
+// has taken the user on to the next room, whose entry script has run: the move or the page is
+// dropped, said in the debug log, and the room the user is in now stays as it is.
+TEST_F(ProgramLateHostAnswers, AMoveOrAPageAnsweredAfterItsRoomWasLeftIsDropped) {
+  struct Case {
+    const char* command;
+    std::string host, address;
+    std::function<bool()> acted;
+  } cases[] = {
+      {"GOTOURL", "pages.invalid", "http://pages.invalid/welcome", [&] { return browser.Opened() > 0; }},
+      {"NETGOTO", "second.invalid", Address(second),
+       [&] { return second.Accepted() > 0 || server.Received().find(kBye, 140) != std::string::npos; }},
+  };
+  int16_t room = 40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    Hold(c.host);
+    server.Send(Enter(room, {"ON INCHAT { { \"" + c.address + "\" " + c.command + " } CHATSTR \"away\" == IF }"}) +
+                Line("away"));
+    ASSERT_TRUE(WaitFor([&] { return Asked(c.host); }, 30000)) << "the host was not looked up";
+    const std::string arrived = "in " + std::to_string(room + 1);
+    server.Send(Enter(room + 1, {"ON ENTER { \"" + arrived + "\" SAY }"}));
+    ASSERT_TRUE(Heard(server, arrived)) << "the next room's entry script did not run";
+    Answer(c.host);
+    const std::string dropped = "Dropped as its room was left: " + c.address;
+    WaitFor([&] { return c.acted() || CrashRing().find(dropped) != std::string::npos; }, 30000);
+    EXPECT_FALSE(c.acted()) << "acted on in the room the user went to since";
+    EXPECT_NE(CrashRing().find(dropped), std::string::npos) << "the debug log does not say it was dropped";
+    room += 2;
   }
 }
 
