@@ -29,6 +29,8 @@
 //   64 KiB, a chunk-size line past 1 KiB, a page kept in memory past sMaxPageBytes); an
 //   HTTP status for a refused range resume; else the socket's own code (the system's
 //   error number on the raw socket).
+// - A request that goes sStallSeconds without progress (connecting, sending, a byte
+//   received) fails with 102, whichever way it goes, and its log line says it timed out.
 #include "platform/base/Census.h"
 #include <cstdint>
 #include <functional>
@@ -135,6 +137,9 @@ public:
   static int64_t sMaxPageBytes;
   // Certificates for the URL-connection and own TLS paths beside the system's (tests).
   static std::string sExtraCAFile;
+  // Seconds a request may go without progress before it fails, on every way: the URL
+  // connection counts them itself, the stall watch those of the other two (tests lower it).
+  static int64_t sStallSeconds;
 
   static constexpr int64_t kMaxRedirects = 20;
   static constexpr int64_t kMaxContinues = 20;
@@ -265,6 +270,10 @@ private:
   void _PosixError(int64_t code);
   bool _AttemptRangeResume();
   void _drainAndFinish();
+  // Starts the stall watch's count again (on: a request of the raw or own socket is under way
+  // and has progressed), or stops it.
+  void _StallWatch(bool on);
+  void _Stalled();
   // multipart
   void _sendMultiPartPostData();
   bool _openFileStream(const fw::FolderItem& file);
@@ -322,4 +331,5 @@ private:
   fw::CallLaterHandle mFailLater;
   int64_t mFailCode { 0 };
   fw::CallLaterHandle mPosixConnectLimit;  // a plain GET's connect time-out (connectTimeoutMs)
+  std::unique_ptr<fw::Timer> mStallTimer;   // the stall watch (sStallSeconds)
 };

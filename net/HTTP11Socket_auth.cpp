@@ -39,9 +39,12 @@ bool HTTP11Socket::_authorization() {
   if (!_isCurrent(gen)) return true;  // the handler ended the request: nothing more of it
   ++mPrompts;
   std::string server = hostAddress + ":" + std::to_string(httpPort);
+  // The time the user takes to answer is no stall of the server's.
+  _StallWatch(false);
   bool confirmed = PromptCredentials && PromptCredentials(server, *answer);
   // The loop ran while the user typed: a request closed or replaced meanwhile is not sent again.
   if (confirmed && !_isCurrent(gen)) return true;
+  if (!confirmed && _isCurrent(gen) && !mSecureConn) _StallWatch(true);
   if (confirmed) {
     authentications[location()] = answer;
     mRepeatingForAuth = true;

@@ -15,12 +15,15 @@ int64_t HTTP11Socket::LiveCount = 0;
 std::function<bool(const std::string&, HTTPAuth&)> HTTP11Socket::PromptCredentials;
 uint64_t HTTP11Socket::sInflateCap = 256ull << 20;
 std::string HTTP11Socket::sExtraCAFile;
+int64_t HTTP11Socket::sStallSeconds = 60;
 int64_t HTTP11Socket::sMaxPageBytes = 16 * 1024 * 1024;
 
 HTTP11Socket::HTTP11Socket() {
   mLinuxPollTimer = std::make_unique<fw::Timer>();
   mLinuxPollTimer->SetPeriod(50);
   mLinuxPollTimer->Action = [this](fw::Timer&) { _LinuxPollTick(); };
+  mStallTimer = std::make_unique<fw::Timer>();
+  mStallTimer->Action = [this](fw::Timer&) { _Stalled(); };
   mPosixSock = std::make_unique<POSIXSocket>();
   mPosixSock->Connected = [this](POSIXSocket&) { _PosixConnected(); };
   mPosixSock->DataAvailable = [this](POSIXSocket&) { _PosixDataAvailable(); };
@@ -145,11 +148,13 @@ void HTTP11Socket::ShutDown(bool keepBody) {
   mSecureEncoding.clear();
   mFailLater.Cancel();
   mPosixConnectLimit.Cancel();
+  _StallWatch(false);
 }
 
 void HTTP11Socket::Close() {
   mResponseTerminated = true;
   _SecureDrop();
+  _StallWatch(false);
   HTTP11SocketBase::Close();
   // A request its own handler closes raises no final event: let go of it here, or it would
   // stay held until some later request swept it.
@@ -179,8 +184,10 @@ void HTTP11Socket::_executeRequest(const std::string& url) {
     mUsePosix = false;
     _SecureRequest();
   } else if (!https && method == "GET") {
+    _StallWatch(true);
     _ConnectViaPosix();
   } else {
+    _StallWatch(true);
     mUsePosix = false;
     mConnectPathInFlight = true;
     _HoldWhileInFlight(true);
@@ -278,6 +285,7 @@ POSIXSocket::Sink HTTP11Socket::_bodySink() {
 
 void HTTP11Socket::_bodyReceivedInPlace(size_t bytes) {
   if (!pageBuffer || pageBuffer->size() < bytes || bytes == 0) return;
+  _StallWatch(true);
   auto keep = selfRef();
   const size_t from = pageBuffer->size() - bytes;
   int64_t gen = mRequestGen;
@@ -362,6 +370,7 @@ void HTTP11Socket::_raiseFinal(int64_t gen, const std::function<void()>& raise) 
   }
   --mDispatching;
   if (gen == mRequestGen) {
+    _StallWatch(false);
     _HoldWhileInFlight(false);
     _SecureHold(false);
   }

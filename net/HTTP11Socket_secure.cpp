@@ -109,7 +109,7 @@ void HTTP11Socket::_SecureRequest() {
   _SecureHold(true);
   Log("https: " + method + " " + NetLog::Shown(processingURL));
   try {
-    conn->Send(method, target, 60);
+    conn->Send(method, target, sStallSeconds);
   } catch (const fw::RuntimeException& e) {
     Log("https: Send threw for " + NetLog::Shown(processingURL) + ": " + NetLog::ShownIn(e.Message(), target),
         kFailColour);

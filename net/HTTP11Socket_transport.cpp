@@ -80,14 +80,17 @@ void HTTP11Socket::_guarded(const char* where, Work work) {
 
 void HTTP11Socket::Event_Connected() {
   if (mUsePosix) return;
+  _StallWatch(true);
   _writeRequest(false);
 }
 
 void HTTP11Socket::Event_DataAvailable() {
+  _StallWatch(true);
   _guarded("DataAvailable", [this] { _readData(); });
 }
 
 void HTTP11Socket::Event_SendProgress(int64_t bytesSent, int64_t bytesLeft) {
+  _StallWatch(true);
   _guarded("SendProgress", [&] {
     if (bytesLeft == 0) _sendMultiPartPostData();
     if (!postContentType.empty()) {
@@ -138,6 +141,23 @@ void HTTP11Socket::_drainAndFinish() {
     return;
   }
   _finishBody();
+}
+
+// ---- the stall watch of the raw and own sockets ----
+// A host that answers the head and then nothing would hold the request, and the transfer
+// queue's place it runs in, for good. The URL connection keeps the same count for https.
+void HTTP11Socket::_StallWatch(bool on) {
+  if (!on || mResponseTerminated || sStallSeconds <= 0) return mStallTimer->SetRunMode(fw::Timer::Mode::Off);
+  if (mStallTimer->Period() != sStallSeconds * 1000) mStallTimer->SetPeriod(sStallSeconds * 1000);
+  if (mStallTimer->Enabled()) mStallTimer->Reset();
+  else mStallTimer->SetRunMode(fw::Timer::Mode::Single);
+}
+
+void HTTP11Socket::_Stalled() {
+  if (mResponseTerminated) return;
+  Log("http: " + NetLog::Shown(processingURL) + " timed out, nothing came for " + std::to_string(sStallSeconds) + " s",
+      kRed);
+  _doError(kLostConnection);
 }
 
 // ---- the raw socket of plain GETs ----
@@ -207,11 +227,13 @@ void HTTP11Socket::_ConnectPosixTo(const std::string& host, const std::string& a
 void HTTP11Socket::_PosixConnected() {
   mPosixConnectLimit.Cancel();
   if (!mUsePosix) return;
+  _StallWatch(true);
   _writeRequest(true);
 }
 
 void HTTP11Socket::_PosixDataAvailable() {
   if (!mUsePosix) return;
+  _StallWatch(true);
   auto keep = selfRef();
   _readData();
   if (mShouldProactiveResume) {

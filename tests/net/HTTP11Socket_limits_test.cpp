@@ -1,6 +1,7 @@
 // What a hostile web server cannot make the HTTP client hold: a head without end, a chunk
-// of a gibibyte, a page past the in-memory cap. Each ends in an error while the process
-// stays small, and a body under the caps still arrives whole.
+// of a gibibyte, a page past the in-memory cap, a transfer that stops after its head. Each
+// ends in an error while the process stays small, and a body under the caps still arrives
+// whole.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -8,11 +9,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <mutex>
 #include <thread>
 
 #include "net/HTTP11Socket.h"
+#include "net/HTTPFileManager.h"
 #include "tests/net/HTTPRecorder.h"
+#include "tests/net/NetTestHelpers.h"
+#include "tests/support/HttpTestServer.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TestEnv.h"
 
@@ -187,5 +196,76 @@ TEST(HTTP11SocketLimits, ALargePageWithItsLengthArrivesWholeAndNothingPastItsEnd
     EXPECT_EQ(sock->error, 0);
     EXPECT_TRUE(sock->content == body) << sock->content.size();
     EXPECT_TRUE(sock->pieces == body) << sock->pieces.size();
+  }
+}
+
+// A media host that sends a download's head and its first bytes and then nothing, on either
+// road: the download fails as timed out once nothing has come for the stall limit (lowered
+// here), and the queue's one place takes up the download waiting behind it.
+TEST(HTTP11SocketLimits, ADownloadThatStopsAfterItsHeadTimesOutAndFreesItsPlace) {
+  using kc_test::HttpReply;
+  using kc_test::HttpTestServer;
+  struct Kept {
+    int64_t stall = HTTP11Socket::sStallSeconds;
+    std::string ca = HTTP11Socket::sExtraCAFile;
+    ~Kept() {
+      HTTP11Socket::sStallSeconds = stall;
+      HTTP11Socket::sExtraCAFile = ca;
+    }
+  } kept;
+  kc_net_test::TrustTestCA();
+  const std::filesystem::path folder = kc_test::FreshFolder("stalled-downloads");
+  for (const bool tls : {false, true}) {
+    SCOPED_TRACE(tls ? "https" : "plain http");
+    // The stalled answer's server thread waits here until the test is done with it.
+    std::mutex m;
+    std::condition_variable cv;
+    bool released = false;
+    HttpTestServer server([&](const kc_test::HttpRequest& q) {
+      if (q.path != "/stops.png") return HttpReply::Full(200, "the next picture");
+      HttpReply reply;
+      reply.chunks = {HttpTestServer::StatusLine(200) + "Content-Length: 1000\r\n\r\n" + std::string(100, 'a'),
+                      std::string(900, 'b')};
+      reply.beforeChunk = [&](size_t) {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return released; });
+      };
+      return reply;
+    }, tls);
+    struct Release {
+      std::mutex& m;
+      std::condition_variable& cv;
+      bool& released;
+      ~Release() {
+        std::lock_guard<std::mutex> lock(m);
+        released = true;
+        cv.notify_all();
+      }
+    } release {m, cv, released};
+    net_test::LogCapture log;
+    HTTPFileManager queue;
+    queue.maxSockets = 0;  // one place: the second download waits for the first
+    std::vector<std::string> finals;
+    queue.OnError = [&](const fw::FolderItem& f, const std::string&, const std::string&, int64_t, int64_t code,
+                        const HTTPHeaders*) {
+      // The download behind it runs under the usual limit, however slow the machine.
+      HTTP11Socket::sStallSeconds = kept.stall;
+      finals.push_back("error " + f.Name() + " " + std::to_string(code));
+    };
+    queue.OnReceivedFile = [&](const fw::FolderItem& f, const std::string&, const std::string&, const std::string&) {
+      finals.push_back("file " + f.Name());
+    };
+    HTTP11Socket::sStallSeconds = 1;
+    const std::string stops = server.BaseURL() + "/stops.png";
+    queue.DownloadFile(fw::FolderItem((folder / "stops.png").string()), stops);
+    queue.DownloadFile(fw::FolderItem((folder / "next.png").string()), server.BaseURL() + "/next.png");
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return finals.size() >= 2; }, 30000)) << ::testing::PrintToString(finals);
+    EXPECT_EQ(finals, (std::vector<std::string> {"error stops.png 102", "file next.png"}));
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [&](const std::string& l) {
+      return l.find(stops) != std::string::npos && l.find("timed out") != std::string::npos;
+    })) << "no line says the transfer timed out";
+    std::ifstream next(folder / "next.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(next), {}), "the next picture");
+    EXPECT_FALSE(std::filesystem::exists(folder / "stops.png"));
   }
 }
