@@ -77,7 +77,6 @@ std::shared_ptr<CyborgEditor> CyborgEditor::IfOpen() {
 
 CyborgEditor::CyborgEditor() : fw::Window(Kind::Document, Placement::ParentScreen, 650, 456) {
   SetTitle("Cyborg.txt");
-  SetMinimumSize(500, 200);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
   SetTitleBarBoxes(true, true, true);
@@ -180,6 +179,11 @@ CyborgEditor::CyborgEditor() : fw::Window(Kind::Document, Placement::ParentScree
   const int64_t wider = std::min(fw::HintNeededWidth(*txtGotoLine) - txtGotoLine->Width(), gap);
   if (wider > 0)
     txtGotoLine->SetBounds(txtGotoLine->Left() - wider, txtGotoLine->Top(), txtGotoLine->Width() + wider, txtGotoLine->Height());
+  // The find bar and Highlight keep their places from the left, the go-to-line field and the
+  // buttons from the right: the window is never so narrow that the field comes nearer
+  // Highlight than 8 px.
+  const int64_t rowNeeds = btnHighlight->Left() + btnHighlight->Width() + 8 + (Width() - txtGotoLine->Left());
+  SetMinimumSize(std::max<int64_t>(500, rowNeeds), 200);
 
   tmrHighlight = timer(500, fw::Timer::Mode::Off, [this] { tmrHighlight_Action(); });
   tmrSaveRetry = timer(kSaveRetryMs, fw::Timer::Mode::Off, [this] {

@@ -2,6 +2,8 @@
 // events and the layout of the grid.
 #include "windows/decorations/DecorationWindow.h"
 
+#include <algorithm>
+
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
@@ -58,7 +60,6 @@ std::shared_ptr<DecorationWindow> DecorationWindow::IfOpen() {
 
 DecorationWindow::DecorationWindow() : fw::Window(Kind::Floating, Placement::ParentScreen, 380, 552) {
   SetTitle(Strings::decorationsTitle());
-  SetMinimumSize(320, 272);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
   SetTitleBarBoxes(true, true, true);
@@ -119,6 +120,13 @@ DecorationWindow::DecorationWindow() : fw::Window(Kind::Floating, Placement::Par
               button("btnCreate", 288, 457, 80, 24, leftBottom, "Create...", "", &W::btnCreate_Action, this)});
   // Without an installed editor there is nothing to create with.
   btnCreate()->SetEnabled(bool(ShowEditor));
+  // "Create..." and the check box keep their places from the left while None and Close
+  // follow the right edge: the window is never so narrow that Create comes nearer that edge
+  // than Close, or the check box nearer None than 8 px.
+  const auto right = [this](const fw::Control& c) { return Width() - (c.Left() + c.Width()); };
+  const int64_t createNeeds = btnCreate()->Left() + btnCreate()->Width() + right(*btnClose());
+  const int64_t checkNeeds = chkShowNick()->Left() + chkShowNick()->Width() + 8 + (Width() - btnNone()->Left());
+  SetMinimumSize(std::max({int64_t(320), createNeeds, checkNeeds}), 272);
 }
 
 DecorationWindow::~DecorationWindow() = default;
