@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -193,6 +194,51 @@ TEST(HTTPFileManager, AnOwnersWaitingDownloadsAreCountedAndCancelledTogether) {
   EXPECT_EQ(server.RequestCount(), 3u);
   EXPECT_EQ(m.QueuedFor(7, true), 0u);
   EXPECT_EQ(m.LookupFile("a0"), nullptr);
+}
+
+// An owner ended stops its downloads, the running one with its ".part" file, without any
+// event; one that an heir takes goes on as the heir's, which its arrival names.
+TEST(HTTPFileManager, AnEndedOwnersDownloadsStopButOneAnHeirTakesGoesOnAsTheHeirs) {
+  std::atomic<bool> release { false };
+  HttpTestServer server([&](const HttpRequest& r) {
+    if (r.path == "/a0") {
+      HttpReply held;
+      held.chunks = { HttpTestServer::StatusLine(200) + "Content-Length: 8\r\n\r\nhalf", "more" };
+      held.beforeChunk = [&](size_t) {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      };
+      return held;
+    }
+    return HttpReply::Full(200, "body of " + r.path);
+  });
+  auto folder = kc_test::FreshFolder("heirs");
+  HTTPFileManager m;
+  m.maxSockets = 0;
+  Events ev;
+  ev.Attach(m);
+  std::map<std::string, uint64_t> owners;
+  m.OnReceivedFile = [&, inner = m.OnReceivedFile](const fw::FolderItem& f, const std::string& url,
+                                                   const std::string& type, const std::string& sub) {
+    owners[f.Name()] = m.OwnerOfAnswer();
+    inner(f, url, type, sub);
+  };
+  for (const auto& [name, owner] : std::vector<std::pair<std::string, uint64_t>> { { "a0", 7 }, { "a1", 7 }, { "a2", 7 }, { "b1", 8 } })
+    m.DownloadFile(fw::FolderItem((folder / name).string()), server.BaseURL() + "/" + name, owner);
+  ASSERT_TRUE(server.WaitForRequests(1));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return fs::exists(folder / "a0.part"); }, 30000)) << "the held download writes";
+  m.EndOwner(7, [](const fw::FolderItem& f) { return f.Name() == "a2" ? uint64_t(9) : uint64_t(0); });
+  EXPECT_EQ(m.QueuedFor(7, true), 0u);
+  EXPECT_EQ(m.QueuedFor(9, true), 1u);
+  EXPECT_EQ(m.LookupFile("a0"), nullptr) << "the running one stopped";
+  EXPECT_FALSE(fs::exists(folder / "a0.part"));
+  ASSERT_TRUE(ev.WaitFinals(2));
+  release = true;
+  EXPECT_EQ(std::count(ev.log.begin(), ev.log.end(), "file a2"), 1);
+  EXPECT_EQ(std::count(ev.log.begin(), ev.log.end(), "file b1"), 1);
+  EXPECT_EQ(std::count_if(ev.log.begin(), ev.log.end(), [](const std::string& e) { return e.rfind("error", 0) == 0; }), 0);
+  EXPECT_EQ(owners, (std::map<std::string, uint64_t> { { "a2", 9 }, { "b1", 8 } }));
+  for (const auto& r : server.Requests()) EXPECT_NE(r.path, "/a1") << "a dropped download was asked";
+  EXPECT_EQ(m.QueuedFor(9, true), 0u);
 }
 
 TEST(HTTPFileManager, ShutdownStopsEverythingAndRaisesNothingLater) {
