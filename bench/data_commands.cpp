@@ -1,6 +1,7 @@
 // The data commands beside plain libraries doing the same work in the same run: JSONTOHASH
 // and HASHTOJSON beside nlohmann::json's parse and dump of the same 100 KB object, REGEXP
 // beside PCRE2 compiling and matching without machine code (with the options ours sets),
+// GREPSTR of a classic pattern of many "?" beside PCRE2 escaping them,
 // REPLACEALL beside a plain find-and-append loop, IMPLODE of 10,000 elements beside a
 // plain join. Each reports the median time of ours over the plain median as
 // "ours_over_plain", and our median as "ours_us" (both in this thread's processor time).
@@ -119,6 +120,41 @@ void BM_RegexpOn1KB(benchmark::State& state) {
       });
 }
 BENCHMARK(BM_RegexpOn1KB)->Unit(benchmark::kMicrosecond);
+
+// A classic pattern of 28,672 "?" in brackets, each of which GREPSTR's rewrite escapes as one
+// match of many in one subject, beside PCRE2 escaping them in one pass of matches that checks
+// the subject once.
+void BM_GrepstrRewriteOfManyMatches(benchmark::State& state) {
+  const std::string pattern = "[" + std::string(28672, '?') + "]";
+  pair(
+      state, "S P GREPSTR POP",
+      [&](ZirnVariableStore& s) {
+        setText(s, "S", "a?b");
+        setText(s, "P", pattern);
+      },
+      [&] {
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>("\\?"), PCRE2_ZERO_TERMINATED,
+                                         PCRE2_UTF | PCRE2_UCP | PCRE2_CASELESS, &error, &offset, nullptr);
+        pcre2_match_data* md = pcre2_match_data_create_from_pattern(code, nullptr);
+        std::string out;
+        PCRE2_SIZE at = 0, copied = 0;
+        uint32_t options = 0;  // the first match checks the subject, the later ones need not
+        while (pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), at, options, md,
+                           nullptr) > 0) {
+          const PCRE2_SIZE* found = pcre2_get_ovector_pointer(md);
+          out.append(pattern, copied, found[0] - copied).append("\\?");
+          copied = at = found[1];
+          options = PCRE2_NO_UTF_CHECK;
+        }
+        out.append(pattern, copied, std::string::npos);
+        benchmark::DoNotOptimize(out);
+        pcre2_match_data_free(md);
+        pcre2_code_free(code);
+      });
+}
+BENCHMARK(BM_GrepstrRewriteOfManyMatches)->Unit(benchmark::kMicrosecond);
 
 // About 1 MB of words, the searched one every 60 bytes or so.
 std::string text1MB() {

@@ -106,6 +106,9 @@ const std::map<char, std::string> kOperands = {
     {'k', R"z( "\"k#\":1," KEYS = 0 K = { "0#" "#" KEYS REPLACEALL "1#" "#" KEYS REPLACEALL & KEYS = K ++ } { K 18 < } WHILE
                "" "#" KEYS REPLACEALL KEYS = "{" KEYS & "\"end\":1}" & KEYS = )z"},
     {'h', R"z( KEYS JSONTOHASH KEYHASH = )z"},
+    // q: MARKS, a classic pattern of 28,672 "?" in brackets, each one match of its rewrite.
+    {'q', R"z( "?" MARKS = { MARKS MARKS & MARKS = } { MARKS STRLEN 28672 < } WHILE
+               "[" MARKS 0 28672 SUBSTRING & "]" & MARKS = )z"},
     // d: DEEP, 1 MiB of "[" and as many "]".
     {'d', R"z( "[" OPEN = { OPEN OPEN & OPEN = } { OPEN STRLEN 1048576 < } WHILE
                "]" CLOSE = { CLOSE CLOSE & CLOSE = } { CLOSE STRLEN 1048576 < } WHILE OPEN CLOSE & DEEP = )z"},
@@ -509,6 +512,8 @@ const ShapeRow kShapeRows[] = {
     {"EXPLODE", "no_letters_16MiB", "12", "ONES ONESPART EXPLODE POP"},
     // The longest near-match pattern the search takes (a 16 KiB one is refused as too large).
     {"GREPSTR", "case_sensitive_near_16MiB", "lf", "AS16 NEAR GREPSTR POP"},
+    // Many short matches in one long subject: the rewrite of a classic pattern.
+    {"GREPSTR", "many_rewrite_matches", "q", R"z("a?b" MARKS GREPSTR POP)z"},
     {"SUBSTR", "beyond_ascii", "ew", "ES ESPART SUBSTR POP"},
     {"STRINDEX", "beyond_ascii", "ew", "ES ESPART STRINDEX POP"},
     {"REPLACE", "beyond_ascii", "ew", R"z("z" ESPART ES REPLACE POP)z"},

@@ -14,6 +14,7 @@ struct RegEx::Compiled {
   std::string pattern;
   RegExOptions options;
   bool counted = false;  // with the engine's callout before every item, which counts the work
+  bool checked = false;  // for subjects the search has checked itself (see `Runs`)
   pcre2_code* code = nullptr;
   pcre2_match_data* matchData = nullptr;
   pcre2_match_context* context = nullptr;  // made when a search first sets a limit or counts
@@ -27,6 +28,81 @@ struct RegEx::Compiled {
 
 RegEx::RegEx() = default;
 RegEx::~RegEx() = default;
+
+namespace {
+
+// The offset of the first byte at or after `from` that starts no well-formed UTF-8
+// character (an overlong form, a surrogate, past U+10FFFF, a stray or missing continuation
+// byte, as the engine judges them), or the subject's length.
+size_t validUntil(std::string_view s, size_t from) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t n = s.size();
+  size_t i = from;
+  while (i < n) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (!length || n - i < length) return i;
+    for (size_t k = 1; k < length; ++k)
+      if ((p[i + k] & 0xC0) != 0x80) return i;
+    const unsigned char second = p[i + 1];
+    if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second >= 0xA0) || (c == 0xF0 && second < 0x90) ||
+        (c == 0xF4 && second >= 0x90))
+      return i;
+    i += length;
+  }
+  return n;
+}
+
+bool continuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+// The runs of valid UTF-8 in one subject, found once as a loop of searches walks it: each
+// search hands the engine its run unchecked, so that a loop of many matches costs its
+// matches, not a check of the whole rest of the subject at each. Invalid bytes part the runs
+// as the engine's own reading of such a subject does: no match crosses them, and their edges
+// are neither the start nor the end of a line. (A few assertions read otherwise at a run's
+// edges: \A, \z and \Z hold there too, a line start after a line feed that ends a run does
+// not, and no empty match is found among the invalid bytes themselves.)
+struct RegEx::Runs {
+  std::string_view subject;
+  size_t begin = 0, end = 0;  // the run in hand
+
+  explicit Runs(std::string_view s) : subject(s), end(validUntil(s, 0)) {}
+  // The next run, past the invalid bytes at the present run's end (the first of them, then
+  // every continuation byte after it, as often as what follows is invalid too); after the
+  // last, the subject's end once, where an empty match may still be found. False after that.
+  bool next() {
+    if (end >= subject.size()) return false;
+    size_t at = end;
+    while (at < subject.size()) {
+      ++at;
+      while (at < subject.size() && continuationByte(subject[at])) ++at;
+      if (at >= subject.size()) break;
+      const size_t until = validUntil(subject, at);
+      if (until > at) {
+        begin = at;
+        end = until;
+        return true;
+      }
+    }
+    begin = end = subject.size();
+    return true;
+  }
+  // The run a search from `from` starts in, and where in it: one from within invalid bytes
+  // starts at the next run. False when none is left.
+  bool locate(size_t& from) {
+    while (from > end)
+      if (!next()) return false;
+    if (from < begin) from = begin;
+    while (from > begin && from < end && continuationByte(subject[from])) ++from;
+    return true;
+  }
+};
 
 namespace {
 
@@ -151,14 +227,22 @@ int countWork(pcre2_callout_block* b, void* data) {
 
 }  // namespace
 
-bool RegEx::isCompiled(bool counted) const {
+bool RegEx::isCompiled(bool counted, bool checked) const {
   return compiled_ && compiled_->pattern == SearchPattern && sameOptions(compiled_->options, Options) &&
-         compiled_->counted == counted;
+         compiled_->counted == counted && compiled_->checked == checked;
 }
 
-RegEx::Compiled& RegEx::compiled(bool counted) {
-  if (isCompiled(counted)) return *compiled_;
-  uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF;
+void RegEx::RefuseTooLong(std::string_view pattern) {
+  if (pattern.size() > kMaxPatternBytes)
+    throw RegExException(errorText(PCRE2_ERROR_PATTERN_TOO_LARGE) + " at offset " + std::to_string(kMaxPatternBytes),
+                         PCRE2_ERROR_PATTERN_TOO_LARGE);
+}
+
+RegEx::Compiled& RegEx::compiled(bool counted, bool checked) {
+  if (isCompiled(counted, checked)) return *compiled_;
+  // A subject the search checks itself is handed over valid, so the engine need not be
+  // ready for invalid bytes; any other it reads with them.
+  uint32_t flags = PCRE2_UTF | PCRE2_UCP | (checked ? 0 : PCRE2_MATCH_INVALID_UTF);
   if (!Options.CaseSensitive) flags |= PCRE2_CASELESS;
   if (Options.DotMatchAll) flags |= PCRE2_DOTALL;
   if (!Options.Greedy) flags |= PCRE2_UNGREEDY;
@@ -172,6 +256,7 @@ RegEx::Compiled& RegEx::compiled(bool counted) {
   c->pattern = SearchPattern;
   c->options = Options;
   c->counted = counted;
+  c->checked = checked;
   c->code = code;
   c->matchData = pcre2_match_data_create_from_pattern(code, nullptr);
   // When the JIT is not there, matching still works, slower; a counted search counts what
@@ -182,12 +267,15 @@ RegEx::Compiled& RegEx::compiled(bool counted) {
 }
 
 bool RegEx::match(std::string_view subject, int64_t startByte, std::vector<RegExMatch::Group>& groups,
-                  uint64_t* work) {
+                  uint64_t* work, Runs* runs) {
   uint64_t own = 0;
   if (!work && Options.WorkLimit) work = &own;
   using Limit = RegExLimitException::Limit;
-  if (work && !isCompiled(true)) *work += kCompileWork * SearchPattern.size();
-  Compiled& c = compiled(work != nullptr);
+  const bool fresh = !isCompiled(work != nullptr, runs != nullptr);
+  // Refused before it costs a compile.
+  if (fresh) RefuseTooLong(SearchPattern);
+  if (work && fresh) *work += kCompileWork * SearchPattern.size();
+  Compiled& c = compiled(work != nullptr, runs != nullptr);
   // A match can fail before any item is tried (a byte the subject lacks), so the compile
   // alone may spend what was left.
   if (work && Options.WorkLimit && *work > Options.WorkLimit)
@@ -197,7 +285,7 @@ bool RegEx::match(std::string_view subject, int64_t startByte, std::vector<RegEx
     c.context = pcre2_match_context_create(nullptr);
     if (!c.context) throw RegExException("no memory for the match limits", PCRE2_ERROR_NOMEMORY);
   }
-  WorkTally tally {SearchPattern, c.code, work ? *work : 0, Options.WorkLimit, static_cast<size_t>(startByte), 0};
+  WorkTally tally {SearchPattern, c.code, work ? *work : 0, Options.WorkLimit, 0, 0};
   if (c.context) {
     uint32_t depth = Options.DepthLimit, matches = Options.MatchLimit;
     if (!depth) pcre2_config(PCRE2_CONFIG_DEPTHLIMIT, &depth);
@@ -206,8 +294,33 @@ bool RegEx::match(std::string_view subject, int64_t startByte, std::vector<RegEx
     pcre2_set_match_limit(c.context, matches);
     pcre2_set_callout(c.context, work ? countWork : nullptr, &tally);
   }
-  const int rc = pcre2_match(c.code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
-                             static_cast<PCRE2_SIZE>(startByte), 0, c.matchData, c.context);
+  // Without runs, the engine reads the whole subject, checking it; with them, one run after
+  // another, unchecked, the invalid bytes between them passed over as a search passes them.
+  size_t from = static_cast<size_t>(startByte), base = 0;
+  std::string_view part = subject;
+  uint32_t flags = 0;
+  if (runs) {
+    const size_t asked = from;
+    if (!runs->locate(from)) return false;
+    tally.work += from - asked;
+  }
+  int rc = 0;
+  for (;;) {
+    if (runs) {
+      base = runs->begin;
+      part = subject.substr(base, runs->end - base);
+      flags = PCRE2_NO_UTF_CHECK | (base > 0 ? PCRE2_NOTBOL : 0) | (runs->end < subject.size() ? PCRE2_NOTEOL : 0);
+    }
+    tally.last = from - base;
+    tally.prepaid = 0;
+    rc = pcre2_match(c.code, reinterpret_cast<PCRE2_SPTR>(part.data()), part.size(), static_cast<PCRE2_SIZE>(from - base),
+                     flags, c.matchData, c.context);
+    if (rc != PCRE2_ERROR_NOMATCH || !runs) break;
+    const size_t end = runs->end;
+    if (!runs->next()) break;
+    tally.work += runs->begin - end;
+    from = runs->begin;
+  }
   if (work) *work = tally.work;
   if (rc == PCRE2_ERROR_NOMATCH) return false;
   if (rc == PCRE2_ERROR_CALLOUT && work) throw RegExLimitException("work limit exceeded", rc, Limit::Work);
@@ -221,7 +334,7 @@ bool RegEx::match(std::string_view subject, int64_t startByte, std::vector<RegEx
   groups.assign(count + 1, RegExMatch::Group{});
   for (uint32_t i = 0; i <= count && static_cast<int>(i) < rc; ++i) {
     if (ovector[2 * i] == PCRE2_UNSET) continue;
-    groups[i].start = static_cast<int64_t>(ovector[2 * i]);
+    groups[i].start = static_cast<int64_t>(base + ovector[2 * i]);
     groups[i].length = static_cast<int64_t>(ovector[2 * i + 1] - ovector[2 * i]);
   }
   return true;
@@ -249,7 +362,9 @@ std::string RegEx::replace(std::string_view subject, uint64_t* work) {
   std::string out;
   std::vector<RegExMatch::Group> groups;
   int64_t copied = 0, from = 0;
-  while (match(subject, from, groups, work)) {
+  // Checked once for all its matches.
+  Runs runs(subject);
+  while (match(subject, from, groups, work, &runs)) {
     int64_t start = groups[0].start;
     int64_t end = start + groups[0].length;
     out.append(subject.substr(copied, start - copied)).append(RegExMatch::Fill(subject, groups, ReplacementPattern));

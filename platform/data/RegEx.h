@@ -115,17 +115,30 @@ public:
   static constexpr uint64_t kCompileWork = 4 * kItemWork;
   std::optional<RegExMatch> Search(std::string_view subject, int64_t startByte, uint64_t& work);
   // The subject with the first match (every match with ReplaceAllMatches) replaced by
-  // ReplacementPattern, filled as RegExMatch::Replace fills it.
+  // ReplacementPattern, filled as RegExMatch::Replace fills it. The subject is checked as
+  // UTF-8 once for all its matches, so the work grows with the matches, not with the
+  // matches times the subject.
   std::string Replace(std::string_view subject);
   // As Replace, adding to `work` the work of all its searches, as Search does.
   std::string Replace(std::string_view subject, uint64_t& work);
 
+  // A pattern longer than this is refused before it is compiled, with the RegExException
+  // RefuseTooLong raises: the engine could compile hardly any such pattern, and one from
+  // outside the program would cost its whole length first.
+  static constexpr size_t kMaxPatternBytes = 64 << 10;
+  static void RefuseTooLong(std::string_view pattern);
+
 private:
   struct Compiled;
-  bool isCompiled(bool counted) const;  // for the pattern and options as they stand
-  Compiled& compiled(bool counted);
+  struct Runs;
+  // For the pattern and options as they stand; `checked` for subjects handed over checked.
+  bool isCompiled(bool counted, bool checked) const;
+  Compiled& compiled(bool counted, bool checked);
   // `work`, when given, is the count so far, which the search adds to (WorkLimit bounds it).
-  bool match(std::string_view subject, int64_t startByte, std::vector<RegExMatch::Group>& groups, uint64_t* work);
+  // With `runs`, the subject's runs of valid UTF-8 as the searches before this one found
+  // them, the subject is not checked again.
+  bool match(std::string_view subject, int64_t startByte, std::vector<RegExMatch::Group>& groups, uint64_t* work,
+             Runs* runs = nullptr);
   std::string replace(std::string_view subject, uint64_t* work);
   std::unique_ptr<Compiled> compiled_;
 };

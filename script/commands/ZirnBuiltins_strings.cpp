@@ -121,7 +121,10 @@ std::string classicPattern(std::string pattern, uint64_t& work, uint64_t workLim
     return true;
   }();
   (void)ready;
-  // A long pattern is the rewrites' subject: the second tries every "[" in it.
+  // A pattern past the engine's bound is refused as the engine refuses it, before the
+  // rewrites (which only lengthen it) walk it. Within it, a long pattern is the rewrites'
+  // subject: the second tries every "[" in it, the last two match each "|" and "?".
+  fw::RegEx::RefuseTooLong(pattern);
   for (fw::RegEx& re : engines) {
     re.Options.WorkLimit = workLimit;
     pattern = re.Replace(pattern, work);

@@ -1,9 +1,11 @@
 // The real program in a room whose spot script answers chat through GREPSTR and GREPSUB: a
 // line that matches gets its groups said back swapped, and a visitor's text that makes a
 // pattern backtrack without end ends that script run as an error instead of freezing the
-// program, which then answers the next line as before.
+// program, which then answers the next line as before; and rooms whose classic patterns are
+// made of thousands of "?", which the rewrite escapes one match at a time.
 #include <gtest/gtest.h>
 
+#include "tests/app/ProgramHostileRoom.h"
 #include "tests/app/ProgramRoomKit.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/app/TestFiles.h"
@@ -55,6 +57,31 @@ TEST(ProgramGrepScripts, ChatIsMatchedAndAHostilePatternFailsFast) {
   EXPECT_EQ(tails(), 2u);
   EXPECT_EQ(server.Received().find(Message(T("talk"), std::string("tail 1") + '\0', kOwnId, false)), std::string::npos);
   run.Kill();
+}
+
+// Sixteen searches with a classic pattern of 28,672 "?" in brackets, four in each of four
+// spots' entry scripts: the rewrite escapes each "?" as one of many matches in one subject,
+// in time that grows with the matches, so all of it takes a small part of a second of the
+// program's processor time (it took seconds when each match checked the rest of the subject
+// again), and the searches find the "?" they look for.
+class ProgramGrepPatterns : public kc_app_test::HostileRoomProgram {
+protected:
+  ProgramGrepPatterns() : HostileRoomProgram("greppatterns") {}
+};
+
+TEST_F(ProgramGrepPatterns, AClassicPatternOfManyMarksIsRewrittenInTimeOfItsMatches) {
+  const std::string script =
+      R"z(ON ENTER { "?" A = { A A & A = } { A STRLEN 4096 < } WHILE A A & B = B B & C = "[" C & B & A & "]" & P = )z"
+      R"z(0 N = 0 I = { "a?b" P GREPSTR N += I ++ } { I 4 < } WHILE "found " N ITOA & SAY })z";
+  const double before = kc_app_test::ProcessorSeconds(run.pid, run.pid);  // the loop's thread: the first
+  EnterRoom(12, "Marks", {script, script, script, script});
+  ASSERT_TRUE(WaitFor([&] {
+    const auto said = kc_app_test::Said(server.Received());
+    return std::count(said.begin(), said.end(), "found 4") == 4;
+  }, 60000)) << ReadText(run.SessionLog());
+  EXPECT_TRUE(PingAnswered());
+  EXPECT_LT(kc_app_test::ProcessorSeconds(run.pid, run.pid) - before, 0.5 * kc_test::kProcessorTimeFactor);
+  CloseAndExpectCleanEnd();
 }
 
 }  // namespace

@@ -238,3 +238,62 @@ TEST(RegEx, CountedSearchesFindWhatPlainOnesFind) {
   EXPECT_EQ(re.Replace("axxé", work), re.Replace("axxé"));
   EXPECT_GT(work, 0u);
 }
+
+// A replace checks its subject once and then matches run by run between invalid bytes: what
+// it finds is what a search at each point of the subject finds, invalid bytes kept as they
+// are, a match never across them, and no line end at their edge.
+TEST(RegEx, AReplaceOverInvalidBytesMatchesWithinTheRunsBetweenThem) {
+  const struct {
+    const char* pattern;
+    std::string subject, replaced;
+  } cases[] = {
+      {"a", "\xFF" "ab", "\xFF<a>b"},
+      {"ab", "a\xFF" "b", "a\xFF" "b"},
+      {".", "a\xFF\xFE" "b", "<a>\xFF\xFE<b>"},
+      {"[^a]", "\xE2\x82\xAC" "a\xFF\xE2\x82\xAC", "<\xE2\x82\xAC>a\xFF<\xE2\x82\xAC>"},
+      {"\\w+", "ab\xC0\x80" "ab", "<ab>\xC0\x80<ab>"},
+      {"\\w+", "a\x80\x80" "b\xE2\x82", "<a>\x80\x80<b>\xE2\x82"},
+      {"[^\\w]", "a b\xFF" "c", "a< >b\xFF" "c"},
+      {"$", "a\xFF" "b", "a\xFF" "b<>"},
+      {"$", "ab\xFF", "ab\xFF<>"},
+      {"\\b", "ab\xFF", "<>ab<>\xFF"},
+      {"x*", "a\xFF" "b", "<>a<>\xFF<>b<>"},
+      {"\\?", "a?b?\xFF?", "a<?>b<?>\xFF<?>"},
+  };
+  for (const auto& c : cases) {
+    RegEx re;
+    re.SearchPattern = c.pattern;
+    re.ReplacementPattern = "<$0>";
+    re.Options.ReplaceAllMatches = true;
+    EXPECT_EQ(re.Replace(c.subject), c.replaced) << c.pattern << " in " << c.subject;
+    uint64_t work = 0;
+    EXPECT_EQ(re.Replace(c.subject, work), c.replaced) << "counted: " << c.pattern << " in " << c.subject;
+  }
+}
+
+// A pattern past the bound is refused before it is compiled, by a search, a counted one (which
+// is charged nothing for it) and a replace alike; one at the bound still compiles.
+TEST(RegEx, APatternPastTheBoundIsRefusedBeforeItIsCompiled) {
+  const std::string atBound = "(?#" + std::string(RegEx::kMaxPatternBytes - 5, 'x') + ")a";
+  ASSERT_EQ(atBound.size(), RegEx::kMaxPatternBytes);
+  RegEx fits;
+  fits.SearchPattern = atBound;
+  EXPECT_TRUE(fits.Search("a"));
+  const std::string refused = "regular expression is too large at offset " + std::to_string(RegEx::kMaxPatternBytes);
+  for (int way = 0; way < 3; ++way) {
+    RegEx re;
+    re.SearchPattern = atBound + "b";
+    uint64_t work = 0;
+    try {
+      if (way == 0) re.Search("ab");
+      if (way == 1) re.Search("ab", 0, work);
+      if (way == 2) re.Replace("ab");
+      ADD_FAILURE() << "way " << way;
+    } catch (const fw::RegExException& e) {
+      EXPECT_EQ(e.Message(), refused) << "way " << way;
+    }
+    EXPECT_EQ(work, 0u) << "way " << way;
+  }
+  EXPECT_THROW(RegEx::RefuseTooLong(atBound + "b"), fw::RegExException);
+  EXPECT_NO_THROW(RegEx::RefuseTooLong(atBound));
+}

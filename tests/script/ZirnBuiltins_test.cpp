@@ -425,6 +425,30 @@ TEST(ZirnBuiltins, GrepMatchOutlivesRunsAndRejectedPatterns) {
   EXPECT_EQ(runOnce(R"z("$2-$1" GREPSUB)z"), R"z("right-left")z");
 }
 
+// A pattern longer than the engine takes is refused before anything walks it: a classic one
+// before its rewrites, which would else escape each of its "?" and charge the run for it.
+TEST(ZirnBuiltins, APatternPastTheBoundIsRefusedBeforeItIsRewritten) {
+  const std::string make = R"z("?" P = { P P & P = } { P STRLEN 65537 < } WHILE )z";
+  for (const char* command : {"GREPSTR", "REGEXP"}) {
+    RecordingManager m;
+    runText(m, make + "\"x\" P " + command);
+    ASSERT_EQ(m.traces.size(), 1u) << command;
+    EXPECT_NE(m.traces[0].find("search pattern: regular expression is too large at offset 65536"), std::string::npos)
+        << m.traces[0];
+    // Making the pattern costs a few hundred steps; escaping its 131,072 "?" would cost a
+    // hundred thousand.
+    EXPECT_LT(m.stepsOfLastRun, 2000) << command;
+  }
+  // Just within the bound, the rewrite's matches are charged as they are made, and the
+  // rewritten pattern, twice as long, is refused at its compile.
+  RecordingManager m;
+  runText(m, R"z("?" P = { P P & P = } { P STRLEN 32768 < } WHILE "x" P GREPSTR)z");
+  ASSERT_EQ(m.traces.size(), 1u);
+  EXPECT_NE(m.traces[0].find("Bad GREPSTR search pattern: regular expression is too large"), std::string::npos)
+      << m.traces[0];
+  EXPECT_GT(m.stepsOfLastRun, 10000);
+}
+
 // A server's pattern that backtracks without end, and a template whose inserted groups
 // multiply their markers pass by pass, end as script errors, not a frozen program. The
 // search is charged what it did before it gave up: with the run's steps to spare, it fails
