@@ -98,13 +98,11 @@ void skipWhiteSpace() {
     }
   }
 }
-// The four bytes from `at`; fewer than four left is the framework's out-of-bounds failure,
-// unless `shortIsOther`: then they are just not the word.
-bool fourBytesAre(int64_t at, const char* word, bool shortIsOther = false) {
-  if (at < 0 || at + 4 > int64_t(mText.size())) {
-    if (shortIsOther) return false;
-    throw fw::OutOfBoundsException("JSON literal cut short");
-  }
+// The four bytes from `at`; fewer than four left are not the word, so a literal cut short by
+// the end of the text is a value that begins with no byte a value begins with, and fails
+// with the reader's own message, as every other text cut short does.
+bool fourBytesAre(int64_t at, const char* word) {
+  if (at < 0 || at + 4 > int64_t(mText.size())) return false;
   return mText.compare(size_t(at), 4, word) == 0;
 }
 
@@ -312,9 +310,8 @@ ZirnRef<ZirnToken> parseValueZirn() {
       pointer += 3;
       return textToken("true");
     }
-    // "alse" after any of the three letters reads as false; a "null" that ends the text
-    // has no four bytes after its letter and goes on to its own test.
-    if (fourBytesAre(at + 1, "alse", true)) {
+    // "alse" after any of the three letters reads as false.
+    if (fourBytesAre(at + 1, "alse")) {
       pointer += 4;
       return textToken("false");
     }

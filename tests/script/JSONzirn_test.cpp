@@ -75,7 +75,12 @@ TEST(JSONzirn, ReaderFaults) {
       {R"({"a":"\u12)", "Could not parse content as json.  Invalid unicode hex string."},
       {R"({"a":-})", "unsupported"},
       {R"({"a":1.})", "unsupported"},
-      {R"({"a":tru)", "bounds"},
+      // A literal cut short by the end of the text, as a value and as an element.
+      {R"({"a":tru)", "Could not parse content as json."},
+      {R"({"a":nul)", "Could not parse content as json."},
+      {R"({"a":[t)", "Could not parse content as json."},
+      {R"({"a":fals)", "Could not parse content as json."},
+      {R"({"a":null)", "Could not parse content as json. Unexpected character: "},
       {R"({"a":@})", "Could not parse content as json."},
   };
   for (const auto& c : cases) {

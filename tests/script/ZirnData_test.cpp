@@ -184,6 +184,9 @@ TEST(ZirnData, HashesAndJson) {
       {R"z("{\"a\":tru,\"b\":1}" JSONTOHASH)z", json.c_str()},
       {R"z("{\"a\":fals,\"b\":1}" JSONTOHASH)z", json.c_str()},
       {R"z("{\"a\":nul,\"b\":1}" JSONTOHASH)z", json.c_str()},
+      // The same literals cut short by the end of the text give the same error.
+      {R"z("{\"a\":tru" JSONTOHASH)z", json.c_str()},
+      {R"z("{\"a\":[nul" JSONTOHASH)z", json.c_str()},
       {R"z("{\"a\":\"\\q\"}" JSONTOHASH)z", json.c_str()},
       {"NEWHASH JSONTOHASH", "error:   JSONTOHASHCommand:\nExpected StringToken element.  Got HashToken element instead."},
       {R"z("x" HASHTOJSON)z", "error:   HASHTOJSONCommand:\nExpected HashToken element.  Got StringToken element instead."},
