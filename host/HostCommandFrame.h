@@ -3,6 +3,7 @@
 // (a checked cast), the typed pops, and results pushed as new tokens. Operands are popped
 // before the controller is reached, so a torn-down tab still takes a command's operands:
 // queries then answer 0 or "", changes do nothing.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "host/KeldarZirnExecutionContext.h"
 #include "platform/base/Exceptions.h"
 #include "room/TheRoom.h"
+#include "room/media/MediaFolders.h"
 #include "script/commands/ZirnCommandFrame.h"
 #include "script/engine/ZirnMemory.h"
 #include "script/engine/ZirnUtil.h"
@@ -46,10 +48,15 @@ inline std::string PopText(ZirnExecutionContext& ctx) {
   ZirnMemory::addReading(text.size(), ZirnMemory::kHostTextReading);
   return text;
 }
-// A name the command looks up or cleans (a sound's, the user's own).
-inline std::string PopNameText(ZirnExecutionContext& ctx) {
+// A name the command looks up (a sound's, a media file's) or cleans (the user's own). A name
+// looked up is refused past the media folders' bound before anything looks for it, so only
+// its bytes up to that bound cost a look-up: one past it leaves the run the steps to go on
+// after its refusal. A name cleaned is read whole.
+enum class NameUse { LookedUp, Cleaned };
+inline std::string PopNameText(ZirnExecutionContext& ctx, NameUse use = NameUse::LookedUp) {
   std::string text = PopText(ctx);
-  ZirnMemory::addReading(text.size(), ZirnMemory::kNameReading);
+  const size_t read = use == NameUse::Cleaned ? text.size() : std::min(text.size(), MediaFolders::kMaxFullNameBytes);
+  ZirnMemory::addReading(read, ZirnMemory::kNameReading);
   return text;
 }
 // A text a command shows (in the log, a bubble, the status line, a box, a prompt or the

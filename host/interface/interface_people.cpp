@@ -57,7 +57,7 @@ void IsKeyDown(ZirnExecutionContext& c) {
 
 void SetUserName(ZirnExecutionContext& c) {
   TheRoom* r = Room(c);
-  const std::string name = PopNameText(c);
+  const std::string name = PopNameText(c, HostFrame::NameUse::Cleaned);
   if (name.empty()) throw ZirnError("Cannot be empty string.", -1);
   if (!r) return;
   r->sendUserName(name, true);

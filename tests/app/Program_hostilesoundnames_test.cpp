@@ -65,8 +65,8 @@ TEST_F(ProgramHostileSoundNames, NamesPastTheirBoundAreRefusedOnceAVisitAndOrdin
 
   const std::string fileName = "[ROOM] Refused in this room: a sound's file name may hold 255 bytes.";
   const std::string address = "[ROOM] Refused in this room: a sound's address may hold 8192 bytes.";
-  // M: a text of 1 MiB. A megabyte's name is more reading than a run may do, so each spot's
-  // script says it is done before it names its sound, once; two spots name it in one visit.
+  // M: a text of 1 MiB. Each spot's script says it is done before it names its sound, and
+  // goes on after the refusal to say so again; two spots name it in one visit.
   const std::string megabyte = "\"m\" M = 0 J = { M M & M = J ++ } { J 20 < } WHILE ";
   const std::string mAddress = "\"" + host + "\" M & \".mid\" & ";
   const std::string longFile = "\"x\" X = 0 J = { X X & X = J ++ } { J 8 < } WHILE ";
@@ -93,15 +93,18 @@ TEST_F(ProgramHostileSoundNames, NamesPastTheirBoundAreRefusedOnceAVisitAndOrdin
   std::map<std::string, size_t> visits;  // of each line's bound
   int16_t room = 71;
   for (const auto& c : cases) {
-    const std::string done = "done " + std::to_string(room);
+    const std::string done = "done " + std::to_string(room), after = "after " + std::to_string(room);
     std::vector<std::string> scripts;
     for (const auto& script : c.scripts)
-      scripts.push_back("ON ENTER { " + script.before + "\"" + done + "\" SAY " + script.naming + " }");
-    if (scripts.empty()) scripts.push_back("ON ENTER { \"" + done + "\" SAY }");
+      scripts.push_back("ON ENTER { " + script.before + "\"" + done + "\" SAY " + script.naming + " \"" + after +
+                        "\" SAY }");
+    if (scripts.empty()) scripts.push_back("ON ENTER { \"" + done + "\" SAY \"" + after + "\" SAY }");
     EnterRoom(room, "Hall" + std::to_string(room), scripts);
+    // A refused name ends no run: each says the line after it.
     ASSERT_TRUE(WaitFor([&] {
       const auto said = Said(server.Received());
-      return size_t(std::count(said.begin(), said.end(), done)) == scripts.size();
+      return size_t(std::count(said.begin(), said.end(), done)) == scripts.size() &&
+             size_t(std::count(said.begin(), said.end(), after)) == scripts.size();
     }, 30000)) << c.what << "\n" << Ring().substr(Ring().size() > 6000 ? Ring().size() - 6000 : 0);
     if (!c.chat.empty()) {
       server.Send(Message(T("nprs"), Occupant(kVisitorId, 300, 330, "Visitor"), kVisitorId, false));

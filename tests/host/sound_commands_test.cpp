@@ -167,6 +167,18 @@ TEST_F(SoundTest, RoomSoundsGoToTheRoomsSoundRoutineWithTheirFlags) {
   EXPECT_EQ(run("ISPLAYINGSOUND SAY"), "talk 1");
 }
 
+// A name of a megabyte is past every media name's bound: the commands that look a name up
+// are charged its bytes only up to the bound, so the run has the steps to go on after the
+// name's refusal, as after any refused name.
+TEST_F(SoundTest, ANameFarPastItsBoundLeavesTheRunItsSteps) {
+  const std::string megabyte = "\"m\" M = 0 J = { M M & M = J ++ } { J 20 < } WHILE ";
+  for (const char* naming : {"M SOUND", "M MIDIPLAY", "2 M MIDILOOP", "M MEDIAPRELOAD", "M SOUNDOPEN POP"}) {
+    const std::string out = run(megabyte + naming + " \"after\" SAY");
+    EXPECT_TRUE(out.ends_with("talk after")) << naming << ": " << out.substr(out.size() > 200 ? out.size() - 200 : 0);
+    EXPECT_EQ(errors(), "") << naming;
+  }
+}
+
 TEST_F(SoundTest, SoundstopNotesWhatItSilencedAndSoundrestartGivesItBack) {
   auto on = std::make_shared<Video>(), off = std::make_shared<Video>();
   on->j = off->j = &journal;
