@@ -9,6 +9,7 @@
 #include "host/HostHooks.h"
 #include "host/KeldarController.h"
 #include "host/KeldarZirnExecutionContext.h"
+#include "host/KeldarZirnManager.h"
 #include "room/TheRoom.h"
 #include "room/model/DoorInfo.h"
 #include "script/engine/ZirnAlarm.h"
@@ -60,7 +61,7 @@ std::vector<std::string> Lines(const std::string& text) {
 void KeldarController::ResetErrorFold() { Fold() = {}; }
 
 void KeldarController::logError(const std::string& message) {
-  Globals::DebugLogCat(Globals::ZIRN, "Zirnscript error: " + message, fw::Color::RGB(0, 128, 0));
+  KeldarZirnManager::LogErrorLine(message);
   if (staleRun) return;
   HostHooks& hooks = HostHooks::Get();
   if (!hooks.ShowScriptErrors() || Pref::scriptErrorsHidden) return;

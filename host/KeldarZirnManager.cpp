@@ -29,7 +29,11 @@ void KeldarZirnManager::Event_Trace(const std::string& message) {
     return;
   }
   // A torn-down tab still says what went wrong, in the debug log only.
-  Globals::DebugLogCat(Globals::ZIRN, "Zirnscript error: " + message, fw::Color::RGB(0, 128, 0));
+  LogErrorLine(message);
+}
+
+void KeldarZirnManager::LogErrorLine(const std::string& message) {
+  Globals::DebugLogCat(Globals::ZIRN, "Zirnscript error: " + message, fw::Color::RGB(0, 255, 0));
 }
 
 bool KeldarZirnManager::isRoomScript() const { return kc && kc->isRoomScript(); }

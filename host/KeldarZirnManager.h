@@ -16,6 +16,8 @@ public:
   void Event_Abort() override;
   void Event_Finish() override;
   void Event_Trace(const std::string& message) override;
+  // The debug log's line of a script error, in green; a torn-down tab writes only this.
+  static void LogErrorLine(const std::string& message);
   bool IsEventImplemented(const std::string& name) const override;
 
   ZirnRef<ZirnExecutionContext> newExecutionContext(int64_t spotId) override;

@@ -82,6 +82,24 @@ TEST_F(HostTest, TheManagerTellsTheRoomOfAnAbortAndATornDownTabLogsOnly) {
   ChatHooks::Install(nullptr);
 }
 
+// A script error's line in the debug log is green, RGB (0, 255, 0), from a tab and from a
+// torn-down one alike.
+TEST_F(HostTest, TheDebugLogsScriptErrorLineIsGreen) {
+  std::vector<std::string> debug;
+  Globals::MainDebugEnabled = [] { return true; };
+  Globals::DebugConsoleLogCat = [&](int64_t category, const std::string& text, fw::Color c) {
+    if (category == Globals::ZIRN) debug.push_back(Hex6(c) + "|" + text);
+  };
+  kc().logError("boom");
+  KeldarZirnManager* m = kc().scriptManager.get();
+  m->kc = nullptr;
+  m->Event_Trace("late");
+  m->kc = &kc();
+  Globals::DebugConsoleLogCat = nullptr;
+  Globals::MainDebugEnabled = nullptr;
+  EXPECT_EQ(debug, (std::vector<std::string>{"00FF00|Zirnscript error: boom", "00FF00|Zirnscript error: late"}));
+}
+
 // A hash walk takes its keys from copies made at its start but its count from the hash:
 // one that gains keys during the walk runs past the copies, a run-time fault that ends the
 // run, and nothing after the loop is said. One that loses keys ends the walk early.
