@@ -171,6 +171,19 @@
   }
   window.scrollBottom = scrollBottom;
   window.atBottom = atBottom;
+  // A new font moves every line: a view that was following the newest line (at the end, or
+  // about to be brought there) is at the end again after it and goes on following; a view
+  // the reader paused or scrolled back stays where it is.
+  window.restyleKeepingEnd = function (apply) {
+    var follow = gAutoFollow && (atBottom() || (scrollPending && gStick));
+    apply();
+    if (follow) {
+      gStick = true;
+      scrollBottom();
+      setTimeout(function () { if (gStick) scrollBottom(); updateJumpBtn(); }, 0);
+    }
+    updateJumpBtn();
+  };
   // Going to the newest line takes up following again.
   window.jumpToBottom = function () {
     gAutoFollow = true;

@@ -32,6 +32,25 @@ inline std::optional<Box> FindColour(const kc_test::XObserver::Image& image, uin
   return b;
 }
 
+// The bars drawn in the box: runs of rows that each cross at least minRun pixels in a row
+// for which `inked` holds (a line of underscores, a link's underline), one count a run.
+template <class Inked>
+int HorizontalBars(const kc_test::XObserver::Image& image, const Box& box, Inked inked, int minRun) {
+  int bars = 0;
+  bool inBar = false;
+  for (int y = std::max(0, box.top); y < std::min(box.bottom, image.height); ++y) {
+    int run = 0, longest = 0;
+    for (int x = std::max(0, box.left); x < std::min(box.right, image.width); ++x) {
+      run = inked(image.At(x, y)) ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    const bool bar = longest >= minRun;
+    if (bar && !inBar) ++bars;
+    inBar = bar;
+  }
+  return bars;
+}
+
 // The middle of a chat bar icon button (0: the emoji button, 1: the translate button): the
 // buttons end the chat row, the room's width less 10 pixels, 26 wide with 2 between them, on
 // the chat field's middle, found as the rows where the icon's column is drawn on. None

@@ -13,10 +13,27 @@
 #include "platform/files/SpecialFolder.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramPixels.h"
+#include "tests/app/ProgramRoomKit.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/app/ProgramOptions.h"
 #include "tests/support/WindowManagerRun.h"
 #include "tests/support/XPointer.h"
+
+namespace kc_app_test {
+namespace {
+
+// The rows of underscores the log's lines show, below its tab bar and left of its scroll
+// bar: text ink is the page's dark grey, not its light boxes nor the black of the display
+// beyond the screen's edge.
+int UnderscoreRows(const kc_test::XObserver::Image& img) {
+  const auto ink = [](uint32_t px) {
+    return px != 0 && (px >> 16 & 0xFF) < 200 && (px >> 8 & 0xFF) < 200 && (px & 0xFF) < 200;
+  };
+  return HorizontalBars(img, {0, 40, img.width - 30, img.height - 10}, ink, 60);
+}
+
+}  // namespace
+}  // namespace kc_app_test
 
 namespace {
 
@@ -54,6 +71,41 @@ TEST(ProgramHtmlLog, TheStartUpWritesThePageIntoAPrivateFolder) {
   EXPECT_EQ(file.st_mode & 077, 0u);
   EXPECT_NE(text.find("window.appendMsg"), std::string::npos);
   EXPECT_NE(text.find("keldarchat-log.invalid"), std::string::npos);
+}
+
+// A room script's status line of sixteen lines (each a row of underscores) shows whole in
+// the HTML log: only chat lines stop after twelve.
+TEST(ProgramHtmlLog, AScriptsLongStatusLineShowsWhole) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok()) << "no X display";
+  constexpr int kLines = 16, kOwnId = 12, kVisitorId = 31;
+  std::string listing;
+  for (int i = 0; i < kLines; ++i) {
+    if (i > 0) listing += "\\x0A";
+    listing += std::string(20, '_');
+  }
+  kc_test::ScriptedServer server;
+  ProgramRun run("program-htmllog-listing");
+  ASSERT_TRUE(kc_app_test::StartInGarden(
+      server, run, kOwnId,
+      kc_app_test::GardenWithSpot("Gate", "ON INCHAT { { \"" + listing + "\" LOGMSG } CHATSTR \"list\" == IF }") +
+          kc_test::Message(kc_test::T("nprs"), kc_app_test::Occupant(kVisitorId, 300, 330, "Visitor"), kVisitorId,
+                           false) +
+          kc_test::Message(kc_test::T("nprs"), kc_app_test::Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
+  std::optional<kc_test::XObserver::WindowId> log;
+  ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 20000))
+      << "the start-up showed no Chat Log window";
+  server.Send(kc_test::Message(kc_test::T("talk"), std::string("list") + '\0', kVisitorId, false));
+  int bars = -1;
+  const bool whole = WaitFor([&] {
+    const auto img = x.Grab(*log);
+    if (!img) return false;
+    bars = kc_app_test::UnderscoreRows(*img);
+    return bars == kLines;
+  }, 30000);
+  EXPECT_TRUE(whole) << "the log shows " << bars << " of the listing's " << kLines << " lines";
+  run.Kill();
 }
 
 }  // namespace
@@ -216,7 +268,7 @@ TEST_F(ProgramHtmlLogWindow, TheCloseBoxHidesTheWindowAndTellsIt) {
 
 // Under a window manager, the log moved aside and Options opened over its left part: the
 // Log pane's text size, changed and taken with Return, redraws the whole log, the part that
-// Options did not cover too.
+// Options did not cover too, and the log, at its end before, goes on following.
 class ProgramHtmlLogManaged : public ProgramHtmlLogWindow {
 protected:
   void SetUp() override {
@@ -226,7 +278,7 @@ protected:
   kc_test::WindowManagerRun wm;
 };
 
-TEST_F(ProgramHtmlLogManaged, ANewTextSizeRedrawsTheWholeLogBesideTheOptionsWindow) {
+TEST_F(ProgramHtmlLogManaged, ANewTextSizeRedrawsTheWholeLogBesideTheOptionsWindowAndItFollowsOn) {
   std::optional<kc_test::XObserver::WindowId> log;
   ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 20000));
   for (int i = 0; i < 12; ++i)
@@ -283,6 +335,12 @@ TEST_F(ProgramHtmlLogManaged, ANewTextSizeRedrawsTheWholeLogBesideTheOptionsWind
                                    inSight.bottom - inSight.top) > 200;
   }, 15000);
   EXPECT_TRUE(redrawn) << "the part of the log Options did not cover kept its small text";
+  // At its end before the new size, the log is at its end after it and follows the next line.
+  server.Send(Message(T("talk"), std::string(20, '_') + '\0', kVisitorId, false));
+  EXPECT_TRUE(WaitFor([&] {
+    auto now = x.Grab(*log);
+    return now && UnderscoreRows(*now) > 0;
+  }, 15000)) << "the log stopped following its newest line";
   CloseAndExpectCleanEnd();
 }
 

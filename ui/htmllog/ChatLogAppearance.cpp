@@ -21,6 +21,11 @@ std::string styleScript(const std::string& id, const std::string& css) {
          "';})();";
 }
 
+// A font's style set with the view kept at its end when it was following the newest line.
+std::string fontScript(const std::string& id, const std::string& css) {
+  return "try{(window.restyleKeepingEnd||function(f){f();})(function(){" + styleScript(id, css) + "});}catch(e){}";
+}
+
 std::string number(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", v);
@@ -31,9 +36,7 @@ std::string number(double v) {
 
 void ChatLogPrototype::ApplyFontSize(int64_t size) {
   const std::string px = std::to_string(std::clamp<int64_t>(size, 9, 30)) + "px";
-  ExecJS("try{" +
-         styleScript("fontOverride", ".msg,.msg .nick,.msg .body{font-size:" + px + " !important;}") +
-         "}catch(e){}");
+  ExecJS(fontScript("fontOverride", ".msg,.msg .nick,.msg .body{font-size:" + px + " !important;}"));
   redrawWholeOnceStyled();
 }
 
@@ -58,7 +61,7 @@ void ChatLogPrototype::ApplyFontName(const std::string& name) {
   const std::string list = "\"" + quoted +
                            "\",-apple-system,BlinkMacSystemFont,\"Segoe UI\",Roboto,\"Helvetica Neue\",Arial,sans-serif,"
                            "\"Segoe UI Emoji\",\"Apple Color Emoji\",\"Noto Color Emoji\"";
-  ExecJS("try{" + styleScript("fontNameOverride", ".msg{font-family:" + list + " !important;}") + "}catch(e){}");
+  ExecJS(fontScript("fontNameOverride", ".msg{font-family:" + list + " !important;}"));
   redrawWholeOnceStyled();
 }
 

@@ -159,6 +159,11 @@ std::string ChatLogPrototype::BodyText(const std::string& raw) {
     }
     out += c;
   }
+  return out;
+}
+
+std::string ChatLogPrototype::ChatBodyText(const std::string& raw) {
+  std::string out = BodyText(raw);
   size_t lines = 1, cut = std::string::npos;
   for (size_t i = 0; i < out.size(); ++i) {
     if (out[i] != '\n') continue;
@@ -521,7 +526,7 @@ void ChatLogPrototype::AppendRealChat(TheRoom& room, const std::string& name, co
                               : (own ? "whisper out" : "whisper in");
   if (!body.empty() && body[0] == ')') kind += " sound";
   else if (containsNoCase(body, "http://") || containsNoCase(body, "https://")) kind += " haslink";
-  const std::string ts = RawTime(), shown = BodyText(Emoticons::ReplaceWithUnicode(body)), hex = colorHex(colour);
+  const std::string ts = RawTime(), shown = ChatBodyText(Emoticons::ReplaceWithUnicode(body)), hex = colorHex(colour);
   std::string call;
   if (whisper && !group) {
     const std::string other = own ? (room.whisperNames.empty() ? std::string() : room.whisperNames.front()) : name;

@@ -39,9 +39,11 @@ public:
   static std::string RawTime();
   // One page call: name('a','b',...); every argument escaped.
   static std::string PageCall(const std::string& function, std::initializer_list<std::string> args);
-  // The line as the page gets it: line breaks normalised, runs of blank lines collapsed to
-  // one, at most 12 lines (then "[...]"), cut at 16 KiB.
+  // A status or server line as the page gets it: line breaks normalised, runs of blank
+  // lines collapsed to one, cut at 16 KiB; a listing of many lines stays whole.
   static std::string BodyText(const std::string& text);
+  // A chat line as the page gets it: the same, and at most 12 lines (then "[...]").
+  static std::string ChatBodyText(const std::string& text);
   // The kind of a server or status line, its body and the speaker's name of a chat-looking
   // line; helpOpen: the room is listing the server's help.
   struct Classified {

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
@@ -404,6 +405,53 @@ TEST_F(HtmlLogPageTest, TheLogFollowsWithinAHundredPixelsAndKeysGoWhereTheyBelon
   WaitUntil([&] { return arrows.size() >= 4; });
   EXPECT_EQ(arrows, (std::vector<std::pair<int64_t, bool>>{{28, true}, {28, false}, {30, true}, {30, false}}))
       << "with Shift or Ctrl held, arrows still go to the room";
+}
+
+// A new font size or name grows every line: a log that was at its end is at its end after
+// it and follows the next line; one the reader scrolled back or paused stays where it was.
+TEST_F(HtmlLogPageTest, ANewFontKeepsAFollowingLogAtItsEndAndAReadersPlaceWhereItWas) {
+  Open();
+  // Lines of narrow letters: a monospaced font wraps each of them, a larger size grows them.
+  for (int i = 1; i <= 80; ++i) Line(*room, std::string(60, 'i') + " " + std::to_string(i));
+  const std::string below = "document.documentElement.scrollHeight - scrollY - innerHeight";
+  const auto settle = [&] {
+    Eval("window.__settled=0; setTimeout(function(){ window.__settled=1; }, 120); 0");
+    WaitUntil([&] { return Eval("window.__settled") == "1"; });
+  };
+  const auto number = [&](const std::string& script) { return std::stod(Eval(script)); };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } changes[] = {{"size 13 to 20", [&] { log->ApplyFontSize(20); }},
+                 {"a monospaced font", [&] { log->ApplyFontName("DejaVu Sans Mono"); }}};
+  enum class Reader { AtTheEnd, ScrolledBack, Paused };
+  for (const auto& c : changes) {
+    for (const Reader reader : {Reader::AtTheEnd, Reader::ScrolledBack, Reader::Paused}) {
+      SCOPED_TRACE(std::string(c.name) + (reader == Reader::AtTheEnd       ? ", at the end"
+                                          : reader == Reader::ScrolledBack ? ", scrolled back"
+                                                                           : ", paused"));
+      Eval("['fontOverride','fontNameOverride'].forEach(function(i){var e=document.getElementById(i);"
+           "if(e)e.remove();}); window.jumpToBottom(); 0");
+      WaitUntil([&] { return Eval(below) == "0"; });
+      if (reader == Reader::ScrolledBack)
+        Eval("window.scrollTo(0, document.documentElement.scrollHeight - innerHeight - 400); 0");
+      if (reader == Reader::Paused) Eval("window.togglePauseScroll(); 0");
+      const double y = number("scrollY"), height = number("document.documentElement.scrollHeight");
+      c.change();
+      settle();
+      ASSERT_GT(number("document.documentElement.scrollHeight") - height, 100) << "the lines did not grow";
+      if (reader == Reader::AtTheEnd) {
+        EXPECT_EQ(Eval(below), "0") << "the log left its end";
+        Line(*room, "after the new font");
+        settle();
+        EXPECT_EQ(Eval(below), "0") << "the log stopped following";
+        EXPECT_EQ(Eval("document.getElementById('jumpBtn').className"), "\"\"");
+      } else {
+        EXPECT_EQ(number("scrollY"), y) << "the reader's place moved";
+      }
+      if (reader == Reader::Paused) Eval("window.togglePauseScroll(); 0");
+    }
+  }
 }
 
 // A loaded machine hands the page a key's press and its release in one go: each reaches the

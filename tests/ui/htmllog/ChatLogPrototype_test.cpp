@@ -63,12 +63,27 @@ TEST(ChatLogText, JsEscapeMakesAnyTextASingleQuotedScriptString) {
             "appendWhisper('r1','whisper in','14:03:09','Ann','Ann','hi','from','#FF0000','whisper from Ann');");
 }
 
-TEST(ChatLogText, BodiesCollapseBreakRunsAndStopAfterTwelveLines) {
-  EXPECT_EQ(ChatLogPrototype::BodyText("a\r\n\r\n\r\n\r\nb\x0B" "c\rd"), "a\n\nb\nc\nd");
-  std::string many;
-  for (int i = 1; i <= 14; ++i) many += std::to_string(i) + "\n";
-  EXPECT_EQ(ChatLogPrototype::BodyText(many), "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n[...]");
+// Both bodies collapse break runs and stop at 16 KiB; only a chat line stops after twelve
+// lines, a status listing stays whole.
+TEST(ChatLogText, BodiesCollapseBreakRunsAndOnlyChatStopsAfterTwelveLines) {
+  std::string twelve, fourteen;
+  for (int i = 1; i <= 14; ++i) (i <= 12 ? twelve : fourteen) += std::to_string(i) + "\n";
+  fourteen = twelve + fourteen;
+  twelve.pop_back();
+  const struct {
+    std::string in, status, chat;
+  } cases[] = {
+      {"a\r\n\r\n\r\n\r\nb\x0B" "c\rd", "a\n\nb\nc\nd", "a\n\nb\nc\nd"},
+      {twelve, twelve, twelve},
+      {twelve + "\n", twelve + "\n", twelve + "\n[...]"},
+      {fourteen, fourteen, twelve + "\n[...]"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChatLogPrototype::BodyText(c.in), c.status) << c.in;
+    EXPECT_EQ(ChatLogPrototype::ChatBodyText(c.in), c.chat) << c.in;
+  }
   EXPECT_EQ(ChatLogPrototype::BodyText(std::string(100000, 'x')).size(), ChatLogPrototype::kBodyMaxBytes);
+  EXPECT_EQ(ChatLogPrototype::ChatBodyText(std::string(100000, 'x')).size(), ChatLogPrototype::kBodyMaxBytes);
 }
 
 std::string repeat(const std::string& piece, int times) {
