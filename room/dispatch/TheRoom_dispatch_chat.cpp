@@ -16,11 +16,14 @@ std::string Enciphered(const fw::MemoryBlock& m) {
 }  // namespace
 
 // A talk line from the own id soon after a group whisper is the server refusing that
-// whisper. The echo of a line the user just said in the room is not: it is shown.
+// whisper. The echo of a line the user just said in the room is not: it is shown. Every own
+// echo takes its line's record as it comes, also while no whisper waits: a record left
+// behind would take a later refusal for that echo.
 bool TheRoomDispatch::whisperRefused(const fw::MemoryBlock& m, const std::string& text) {
-  int64_t& pending = mHooks.mWhisperSentCount();
-  if (pending <= 0 || m.Int32Value(8) != mHooks.currentUserId()) return false;
+  if (m.Int32Value(8) != mHooks.currentUserId()) return false;
   if (mHooks.TakeOwnTalkEcho(text)) return false;
+  int64_t& pending = mHooks.mWhisperSentCount();
+  if (pending <= 0) return false;
   if (mHooks.Microseconds() - mHooks.mWhisperSentTime() >= 3000000.0) {
     pending = 0;
     return false;

@@ -13,6 +13,7 @@
 #include "room/dispatch/RoomDescription.h"
 #include "tests/app/ProgramRoomPlace.h"
 #include "tests/app/ProgramRun.h"
+#include "tests/app/TestFiles.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
@@ -276,29 +277,32 @@ TEST_F(ProgramRoomInput, ARoomEnteredUnderARestingPointerTakesItsDoorsCursor) {
       << "the new room's door under the pointer did not give its cursor";
 }
 
-// A click on another user whispers to them: the compact chat bar's pill shows and a line
-// typed into the field goes to that user alone; a click on the pill stops whispering, so the
-// next line typed is room talk.
-TEST_F(ProgramRoomInput, AClickOnTheWhisperPillStopsWhispering) {
-  KeldarCrypt::InitializeEncryption();
-  const auto chat = [&](const std::string& type, const std::string& text) {
+// The chat bar's whisper pill and the chat lines the server received, for the tests that
+// whisper.
+class ProgramWhispers : public ProgramRoomInput {
+protected:
+  void SetUp() override {
+    KeldarCrypt::InitializeEncryption();
+    ProgramRoomInput::SetUp();
+  }
+  // A line of that type and text reached the server (a whisper: to the visitor).
+  bool Said(const std::string& type, const std::string& text) {
     for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140))
       if (m.type == type && kc_test::ChatText(m, false) == text &&
           (type != "xwis" || kc_test::WhisperTarget(m, false) == kVisitorId))
         return true;
     return false;
-  };
-  // The pill: the run of the theme's blue in the chat bar's left end, below the room.
-  const auto blue = [](uint32_t px) {
-    const int r = int(px >> 16 & 0xFF), g = int(px >> 8 & 0xFF), b = int(px & 0xFF);
-    return b > 150 && b > r + 80 && b > g + 40;
-  };
+  }
   struct Span {
     int left { -1 }, right { -1 }, y { -1 };
   };
-  // The pill's top row: a run of blue from the bar's left end with blue below it for ten rows
-  // (the focused field's frame is one pixel high).
-  const auto findPill = [&] {
+  // The pill's top row: a run of the theme's blue from the chat bar's left end, below the
+  // room, with blue below it for ten rows (the focused field's frame is one pixel high).
+  Span FindPill() {
+    const auto blue = [](uint32_t px) {
+      const int r = int(px >> 16 & 0xFF), g = int(px >> 8 & 0xFF), b = int(px & 0xFF);
+      return b > 150 && b > r + 80 && b > g + 40;
+    };
     Span found;
     const auto image = x.Grab(*window);
     if (!image) return found;
@@ -313,25 +317,69 @@ TEST_F(ProgramRoomInput, AClickOnTheWhisperPillStopsWhispering) {
       if (tall) found = {px, right, y};
     }
     return found;
-  };
-  ASSERT_LT(findPill().y, 0) << "a pill before any whisper";
-  const Point user = OnScreen(kVisitorX, kVisitorY);
-  pointer.Click(*window, user.x, user.y);
-  Span pill;
-  ASSERT_TRUE(WaitFor([&] { return (pill = findPill()).y >= 0; }, 15000)) << "no whisper pill came up";
+  }
+  // A click on the visitor: whispering to them, the pill up.
+  Span WhisperToTheVisitor() {
+    const Point user = OnScreen(kVisitorX, kVisitorY);
+    pointer.Click(*window, user.x, user.y);
+    Span pill;
+    WaitFor([&] { return (pill = FindPill()).y >= 0; }, 15000);
+    return pill;
+  }
+  // The line typed into the chat field and sent with Return.
+  bool Type(const std::string& line) { return x.TypeText(line) && x.PressKey("Return"); }
+  // The server's answer after everything sent before it has been read.
+  bool Pings() {
+    const size_t from = server.ReceivedSize();
+    server.Send(Message(T("ping"), "", 0, false));
+    return server.WaitForText("pong", from, 20000);
+  }
+};
+
+// A click on another user whispers to them: the compact chat bar's pill shows and a line
+// typed into the field goes to that user alone; a click on the pill stops whispering, so the
+// next line typed is room talk.
+TEST_F(ProgramWhispers, AClickOnTheWhisperPillStopsWhispering) {
+  ASSERT_LT(FindPill().y, 0) << "a pill before any whisper";
+  const Span pill = WhisperToTheVisitor();
+  ASSERT_GE(pill.y, 0) << "no whisper pill came up";
 
   // The field stands right of the pill.
   pointer.Click(*window, pill.right + 30, pill.y + 6);
-  ASSERT_TRUE(x.TypeText("psst"));
-  ASSERT_TRUE(x.PressKey("Return"));
-  EXPECT_TRUE(WaitFor([&] { return chat("xwis", "psst"); }, 15000)) << "the line was not whispered to the visitor";
+  ASSERT_TRUE(Type("psst"));
+  EXPECT_TRUE(WaitFor([&] { return Said("xwis", "psst"); }, 15000)) << "the line was not whispered to the visitor";
 
   pointer.Click(*window, pill.left + 10, pill.y + 6);
-  EXPECT_TRUE(WaitFor([&] { return findPill().y < 0; }, 15000)) << "the pill stayed up";
-  ASSERT_TRUE(x.TypeText("aloud"));
-  ASSERT_TRUE(x.PressKey("Return"));
-  EXPECT_TRUE(WaitFor([&] { return chat("xtlk", "aloud"); }, 15000)) << "the line after the pill's click was no room talk";
-  EXPECT_FALSE(chat("xwis", "aloud"));
+  EXPECT_TRUE(WaitFor([&] { return FindPill().y < 0; }, 15000)) << "the pill stayed up";
+  ASSERT_TRUE(Type("aloud"));
+  EXPECT_TRUE(WaitFor([&] { return Said("xtlk", "aloud"); }, 15000)) << "the line after the pill's click was no room talk";
+  EXPECT_FALSE(Said("xwis", "aloud"));
+}
+
+// The server's echo of a room line comes while no whisper waits; a whisper sent after it
+// that the server refuses (its user gone) is said to be undelivered, not shown as the own
+// talk.
+TEST_F(ProgramWhispers, ARefusalAfterTheEchoOfARoomLineIsSaid) {
+  Span pill = WhisperToTheVisitor();
+  ASSERT_GE(pill.y, 0) << "no whisper pill came up";
+  pointer.Click(*window, pill.left + 10, pill.y + 6);
+  ASSERT_TRUE(WaitFor([&] { return FindPill().y < 0; }, 15000)) << "the pill stayed up";
+  ASSERT_TRUE(Type("aloud"));
+  ASSERT_TRUE(WaitFor([&] { return Said("xtlk", "aloud"); }, 15000)) << "the room line did not reach the server";
+  server.Send(Message(T("talk"), std::string("aloud") + '\0', kOwnId, false));
+  ASSERT_TRUE(Pings()) << "the echo was not read";
+
+  pill = WhisperToTheVisitor();
+  ASSERT_GE(pill.y, 0) << "no whisper pill came up the second time";
+  pointer.Click(*window, pill.right + 30, pill.y + 6);
+  ASSERT_TRUE(Type("psst"));
+  ASSERT_TRUE(WaitFor([&] { return Said("xwis", "psst"); }, 15000)) << "the whisper did not reach the server";
+  // The server's refusal: the whisper back as talk from the own id.
+  server.Send(Message(T("talk"), std::string("psst") + '\0', kOwnId, false));
+  const fs::path logs = run.profile / "home" / "KeldarChat" / "Chat Logs";
+  EXPECT_TRUE(WaitFor([&] { return kc_app_test::ArchiveHolds(logs, "Whisper not delivered (user disconnected)."); },
+                      15000))
+      << "the refusal was not said";
 }
 
 }  // namespace

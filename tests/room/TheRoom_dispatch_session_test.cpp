@@ -219,18 +219,29 @@ TEST_F(DispatchSessionTest, ARanksMessageCutBeforeItsFreezeRankStoresItsDropRank
   }
 }
 
-TEST_F(DispatchSessionTest, OwnRoomTalkAfterAWhisperIsShownNotTakenForARefusal) {
+// The echo of the user's own room line is shown, whether it comes while a whisper waits or
+// before one was sent; either way it is used up, and the refusal after it is said.
+TEST_F(DispatchSessionTest, OwnRoomTalkIsShownNotTakenForARefusalAndTheRefusalAfterItIsSaid) {
   session.currentUserId = 7;
-  session.mWhisperSentCount = 1;
-  session.mWhisperSentTime = fw::Microseconds();
-  session.sendTalk(7, "hello room");  // not connected: nothing goes out, but the line is noted
-  session.sendTalk(7, "'propranks");  // a server command is not echoed
-  send("talk", 7, Body(false).cstr("hello room").bytes());
-  EXPECT_FALSE(logged("Whisper not delivered"));
-  EXPECT_EQ(session.mWhisperSentCount, 1);
-  send("talk", 7, Body(false).cstr("refused").bytes());
-  EXPECT_TRUE(logged("Whisper not delivered"));
-  EXPECT_EQ(session.mWhisperSentCount, 0);
+  for (const bool echoBeforeTheWhisper : {false, true}) {
+    SCOPED_TRACE(echoBeforeTheWhisper ? "the echo before the whisper" : "the echo after the whisper");
+    room->lines.clear();
+    session.mWhisperSentCount = 0;
+    session.sendTalk(7, "hello room");  // not connected: nothing goes out, but the line is noted
+    session.sendTalk(7, "'propranks");  // a server command is not echoed
+    const auto whisper = [&] {
+      session.mWhisperSentCount = 1;
+      session.mWhisperSentTime = fw::Microseconds();
+    };
+    if (!echoBeforeTheWhisper) whisper();
+    send("talk", 7, Body(false).cstr("hello room").bytes());
+    if (echoBeforeTheWhisper) whisper();
+    EXPECT_FALSE(logged("Whisper not delivered"));
+    EXPECT_EQ(session.mWhisperSentCount, 1);
+    send("talk", 7, Body(false).cstr("refused").bytes());
+    EXPECT_TRUE(logged("Whisper not delivered"));
+    EXPECT_EQ(session.mWhisperSentCount, 0);
+  }
 }
 
 }  // namespace
