@@ -1,6 +1,8 @@
 // Room sound and MIDI: SOUND, MIDIPLAY, MIDILOOP, MIDISTOP, SOUNDSTOP, SOUNDRESTART. They
 // play for this user only; SOUNDSTOP also silences the spots' videos and web embeds, and
 // SOUNDRESTART gives back what it silenced. What starts a sound is held to the tab's budget.
+#include <utility>
+
 #include "core/Globals.h"
 #include "host/KeldarCommandOperands.h"
 #include "host/ScriptMediaHooks.h"
@@ -13,8 +15,8 @@
 using namespace KeldarCommandOperands;
 
 bool ScriptSounds::Admit(TheRoom& room, const char* keyword) {
-  if (room.scriptSoundStarts.TryCharge()) return true;
-  if (room.scriptSoundStarts.FullSince(room.scriptSoundRefusalNote))
+  if (room.soundStarts.TryCharge()) return true;
+  if (room.soundStarts.FullSince(room.scriptSoundRefusalNote))
     Globals::DebugLogCat(Globals::ZIRN,
                          std::string("[") + keyword + "] the room's scripts start more than " +
                              std::to_string(int64_t(TheRoom::kSoundStartsPerSecond)) +
@@ -24,6 +26,18 @@ bool ScriptSounds::Admit(TheRoom& room, const char* keyword) {
 }
 
 namespace {
+
+// An admitted start reaches the room's sound routine as paid: it is charged once.
+template <class Start>
+void StartAdmitted(KeldarController* kc, const char* keyword, Start start) {
+  if (!kc || !kc->parentroom || !ScriptSounds::Admit(*kc->parentroom, keyword)) return;
+  struct Paid {
+    bool& flag;
+    bool was;
+    ~Paid() { flag = was; }
+  } paid {kc->parentroom->soundStartCharged, std::exchange(kc->parentroom->soundStartCharged, true)};
+  start(*kc);
+}
 
 ZIRN_SIMPLE_COMMAND(SOUNDCommand)
 ZIRN_SIMPLE_COMMAND(MIDIPLAYCommand)
@@ -40,23 +54,20 @@ constexpr int64_t kPlayerStartWork = 16384 * ZirnMemory::kWorkBytesPerStep;
 void SOUNDCommand::execute(ZirnExecutionContext& ctx) {
   const std::string name = PopNameText(ctx);
   ZirnMemory::addWork(kPlayerStartWork);
-  KeldarController* kc = Controller(ctx);
-  if (kc && kc->parentroom && ScriptSounds::Admit(*kc->parentroom, "SOUND")) kc->PLAYSOUND(name);
+  StartAdmitted(Controller(ctx), "SOUND", [&name](KeldarController& kc) { kc.PLAYSOUND(name); });
 }
 
 void MIDIPLAYCommand::execute(ZirnExecutionContext& ctx) {
   const std::string name = PopNameText(ctx);
   ZirnMemory::addWork(kPlayerStartWork);
-  KeldarController* kc = Controller(ctx);
-  if (kc && kc->parentroom && ScriptSounds::Admit(*kc->parentroom, "MIDIPLAY")) kc->MIDIPLAY(name);
+  StartAdmitted(Controller(ctx), "MIDIPLAY", [&name](KeldarController& kc) { kc.MIDIPLAY(name); });
 }
 
 void MIDILOOPCommand::execute(ZirnExecutionContext& ctx) {
   const std::string name = PopNameText(ctx);
   const int64_t count = PopInt(ctx);
   ZirnMemory::addWork(kPlayerStartWork);
-  KeldarController* kc = Controller(ctx);
-  if (kc && kc->parentroom && ScriptSounds::Admit(*kc->parentroom, "MIDILOOP")) kc->MIDILOOP(count, name);
+  StartAdmitted(Controller(ctx), "MIDILOOP", [&name, count](KeldarController& kc) { kc.MIDILOOP(count, name); });
 }
 
 void MIDISTOPCommand::execute(ZirnExecutionContext& ctx) {

@@ -15,6 +15,15 @@ namespace {
 constexpr std::array<const char*, 12> kSoundKinds = {"mp3", "wav", "ogg", "aac", "m4a", "mid",
                                                      "midi", "flac", "aif", "aiff", "caf", "mp2"};
 
+// Every player the tab starts is charged to its one budget of sound starts, whoever named the
+// sound (a script's start comes charged already); past it the sound is not played, and that
+// is said once a visit.
+bool MayStart(TheRoom& room) {
+  if (room.soundStartCharged || room.soundStarts.TryCharge()) return true;
+  room.RefuseOnce("a room may start " + std::to_string(int64_t(TheRoom::kSoundStartsPerSecond)) + " sounds a second");
+  return false;
+}
+
 void Play(const fw::FolderItem& file, int64_t volume, bool midi, const std::string& format, bool loop) {
   auto& h = RoomMediaHooks::Current();
   if (midi) {
@@ -42,7 +51,7 @@ void TheRoom::playsound(const std::string& name, bool loop, bool midi, bool down
       const auto dot = file.rfind('.');
       const std::string ext = dot == std::string::npos ? std::string() : fw::String::Lowercase(file.substr(dot + 1));
       if (std::find(kSoundKinds.begin(), kSoundKinds.end(), ext) == kSoundKinds.end()) {
-        if (h.streamplay) h.streamplay(url, volume);
+        if (h.streamplay && MayStart(*this)) h.streamplay(url, volume);
         return;
       }
       std::string local = file;
@@ -54,6 +63,7 @@ void TheRoom::playsound(const std::string& name, bool loop, bool midi, bool down
       fw::FolderItem target = sounds ? sounds.Child(local) : fw::FolderItem();
       if (!target) return;
       if (target.Exists() && target.Length() >= 1) {
+        if (!MayStart(*this)) return;
         Play(target, volume, midi, midi ? std::string() : Globals::whatFormat(target), loop);
         return;
       }
@@ -89,6 +99,7 @@ void TheRoom::playsound(const std::string& name, bool loop, bool midi, bool down
         }
   }
   if (found) {
+    if (!MayStart(*this)) return;
     const std::string format = Globals::whatFormat(found);
     if (midi || format == "MID") Play(found, volume, true, format, loop);
     else Play(found, volume, false, format, false);

@@ -31,9 +31,10 @@ struct TheRoomStateOutputs {
   // again on HTTPERROR runs a few times a second, not at every turn of the loop.
   static constexpr double kWebRequestsPerMinute = 240, kWebRequestsBurst = 120;
   static constexpr double kWebRefusalsBurst = 4;
-  // Sounds and speech scripts start (SOUND, MIDIPLAY, MIDILOOP, TEXTSPEECH): 8 a second with
-  // 16 at once, above a sound for each line of a busy room's chat and a game's few a second;
-  // each start builds a media pipeline for some milliseconds. Past it a start is refused.
+  // Sounds and speech the tab starts, whoever names them (another user's chat line, a finished
+  // download, the scripts' SOUND, MIDIPLAY, MIDILOOP, TEXTSPEECH): 8 a second with 16 at once,
+  // above a sound for each line of a busy room's chat and a game's few a second; each start
+  // builds a media pipeline for some milliseconds. Past it a start is refused.
   static constexpr double kSoundStartsPerSecond = 8, kSoundStartsBurst = 16;
   // Media addresses whose favicon one connection asks for.
   static constexpr size_t kFaviconAddresses = 8;
@@ -49,8 +50,10 @@ struct TheRoomStateOutputs {
   OutputBudget scriptWebRequests { kWebRequestsPerMinute / 60, kWebRequestsBurst };
   uint64_t scriptWebRefusalNote { 0 }, scriptWebDropNote { 0 };
   OutputBudget scriptWebRefusals { kWebRequestsPerMinute / 60, kWebRefusalsBurst };
-  OutputBudget scriptSoundStarts { kSoundStartsPerSecond, kSoundStartsBurst };
+  OutputBudget soundStarts { kSoundStartsPerSecond, kSoundStartsBurst };
   uint64_t scriptSoundRefusalNote { 0 };
+  // True while a start its caller has charged already (a script's) reaches the sound routine.
+  bool soundStartCharged { false };
   // Emptied with the connection's first media address.
   std::vector<std::string> faviconAskedFor;
 };

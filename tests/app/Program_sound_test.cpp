@@ -1,10 +1,20 @@
 // The real program plays a room script's sound: a spot's entry script names a web stream,
 // and the program's player fetches it from the address (watched at a loopback HTTP
-// server); a stream address that is no web address is never opened.
+// server); a stream address that is no web address is never opened. Another user's chat
+// lines naming a sound start it no faster than the tab's budget of sound starts.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "core/Pref.h"
+#include "room/session/TheRoomStateOutputs.h"
+#include "tests/app/ProgramHostileRoom.h"
 #include "tests/app/ProgramRoomKit.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/app/TestFiles.h"
@@ -55,6 +65,85 @@ TEST(ProgramSound, ARoomScriptsStreamIsFetchedByThePlayer) {
   ASSERT_TRUE(http.WaitForRequests(1, 20000)) << "the stream was not fetched\n" << ReadText(run.SessionLog());
   EXPECT_EQ(http.Requests().front().path, "/radio/live");
   run.Kill();
+}
+
+// The times a file is opened, by anyone, while this lasts: the program reads a sound's head
+// before its player starts, and the player reads the file again. Its closes are watched too:
+// the queue merges an event with an unread one just like it, never an open with a close.
+class FileOpens {
+public:
+  explicit FileOpens(const std::filesystem::path& file) : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd >= 0) inotify_add_watch(fd, file.c_str(), IN_OPEN | IN_CLOSE);
+  }
+  ~FileOpens() {
+    if (fd >= 0) close(fd);
+  }
+  bool Ok() const { return fd >= 0; }
+  int64_t Count() {
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
+      for (char* at = buffer; at < buffer + got; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+        opens += (reinterpret_cast<inotify_event*>(at)->mask & IN_OPEN) != 0;
+    return opens;
+  }
+
+private:
+  int fd;
+  int64_t opens = 0;
+};
+
+class ProgramChatSounds : public kc_app_test::HostileRoomProgram {
+protected:
+  ProgramChatSounds() : HostileRoomProgram("chatsounds") {}
+  void SetUp() override {
+    kc_app_test::WithProfilePrefs(run, [] {
+      Pref::logtofile = true;
+      Pref::LoadSavePrefs(false);
+    });
+    const auto sounds = run.profile / "data" / "KeldarChat" / "Media" / "Sounds";
+    std::filesystem::create_directories(sounds);
+    std::ofstream(sounds / "gong.wav", std::ios::binary) << Tone();
+    HostileRoomProgram::SetUp();
+  }
+  std::string ChatLogFiles() const {
+    std::string all;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(run.profile))
+      if (e.is_regular_file() && e.path().parent_path().filename() == "Chat Logs") all += ReadText(e.path());
+    return all;
+  }
+  std::string Ring() const { return ReadText(run.SessionLog().parent_path() / "crashring.log"); }
+};
+
+TEST_F(ProgramChatSounds, AnotherUsersLinesStartNoMoreSoundsThanTheTabsBudgetAndAreAllShown) {
+  ASSERT_TRUE(PingAnswered());
+  FileOpens opens(run.profile / "data" / "KeldarChat" / "Media" / "Sounds" / "gong.wav");
+  ASSERT_TRUE(opens.Ok());
+  constexpr int kLines = 600;
+  std::string lines;
+  for (int i = 0; i < kLines; ++i)
+    lines += Message(T("talk"), ")gong rung " + std::to_string(i) + '\0', kc_app_test::kVisitorId, false);
+  const auto sent = std::chrono::steady_clock::now();
+  server.Send(lines);
+  // Each start builds a player for some milliseconds: with every line's sound played, the
+  // ping behind them waited seconds.
+  ASSERT_TRUE(PingAnswered()) << "a ping behind the lines waited too long";
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+  // A full budget, and what came back while the lines were read. Each start opens the file
+  // a few times (its head read before the player starts, then the player's own reads, three
+  // here): six a start leaves room for another media framework and is still far below a
+  // start for every line.
+  const double starts = TheRoomStateOutputs::kSoundStartsBurst + TheRoomStateOutputs::kSoundStartsPerSecond * seconds + 1;
+  EXPECT_GT(opens.Count(), 0) << "no sound was played";
+  EXPECT_LE(opens.Count(), int64_t(6 * starts)) << "in " << seconds << " s";
+  // Every line is shown, and the bound met said once.
+  EXPECT_TRUE(WaitFor([&] { return ChatLogFiles().find("rung " + std::to_string(kLines - 1)) != std::string::npos; },
+                      30000));
+  const std::string log = ChatLogFiles();
+  for (int i = 0; i < kLines; ++i) ASSERT_NE(log.find("rung " + std::to_string(i) + "<"), std::string::npos) << i;
+  const std::string refusal = "[ROOM] Refused in this room: a room may start 8 sounds a second.";
+  ASSERT_TRUE(WaitFor([&] { return Ring().find(refusal) != std::string::npos; }, 30000)) << Ring();
+  EXPECT_EQ(Ring().find(refusal + " (x2"), std::string::npos) << "said more than once a visit";
+  CloseAndExpectCleanEnd();
 }
 
 }  // namespace

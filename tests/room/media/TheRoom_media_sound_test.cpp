@@ -7,6 +7,7 @@
 #include "room/TheRoom.h"
 #include "tests/room/media/MediaTestKit.h"
 #include "tests/support/CrashRing.h"
+#include "tests/support/HeldBudgetClock.h"
 
 namespace {
 
@@ -163,6 +164,39 @@ TEST_F(MediaSoundTest, AChatLinesSoundPlaysThroughTheRoomAndClearsTheHold) {
   room.chatBubble(")ding hello", nullptr, false, 2);
   EXPECT_EQ(played, std::vector<std::string>{"play:ding.wav:once"});
   EXPECT_FALSE(RoomMedia::soundstopped);
+}
+
+// Whoever names them (a chat line, a finished download, an address streamed or cached),
+// the tab's sounds are charged to one budget: a burst plays, the rest are not played and
+// the bound is said once; a start its caller charged already (a script's) plays regardless.
+TEST_F(MediaSoundTest, EverySoundTheTabStartsIsChargedToTheTabsOneBudget) {
+  HeldBudgetClock clock;
+  media.Write("Sounds/ding.wav", "RIFF....WAVE....");
+  media.Write("Srv/Sounds/bell.wav", "RIFF....WAVE....");
+  const std::function<void()> starts[] = {
+      [&] { room.chatBubble(")ding hello", nullptr, false, 2); },
+      [&] { room.playsound("ding.wav", false, false, true); },  // as a finished download plays it
+      [&] { room.playsound("http://h.invalid/radio/live", false, false, false); },
+      [&] { room.playsound("http://h.invalid/x/bell.wav", false, false, false); },
+  };
+  kc_test::ClearCrashRing();
+  const auto burst = int64_t(TheRoom::kSoundStartsBurst);
+  for (int64_t i = 0; i < 10 * burst; ++i) starts[i % 4]();
+  EXPECT_EQ(int64_t(played.size()), burst);
+  const std::string refusal = "[ROOM] Refused in this room: a room may start 8 sounds a second.";
+  const std::string log = Globals::DumpCrashLog();
+  ASSERT_NE(log.find(refusal), std::string::npos) << log;
+  EXPECT_EQ(log.find(refusal), log.rfind(refusal)) << "said more than once a visit";
+  EXPECT_TRUE(room.keldarfile.empty()) << "a refused sound was fetched";
+
+  room.soundStartCharged = true;
+  starts[0]();
+  room.soundStartCharged = false;
+  EXPECT_EQ(int64_t(played.size()), burst + 1) << "a start charged by its caller was refused";
+
+  HeldBudgetClock::now += 1e6;  // a second on: a second's starts more
+  for (int64_t i = 0; i < 4 * burst; ++i) starts[i % 4]();
+  EXPECT_EQ(int64_t(played.size()), burst + 1 + int64_t(TheRoom::kSoundStartsPerSecond));
 }
 
 }  // namespace
