@@ -1,5 +1,8 @@
 // Who is online on this connection's server, which user ids are ours on other tabs, and
 // the sign-on sounds.
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "core/Globals.h"
@@ -72,11 +75,19 @@ bool TheRoom::ModerationKept(int64_t userId, const std::set<int64_t>& listed) {
          listed.count(userId);
 }
 
+// The server's user list is read when a sweep first asks, once for the sweep: a note that
+// finds room in its map asks nothing, and on a big server reading the list is the cost.
 std::function<bool(int64_t)> TheRoom::ModerationKeeper(int64_t incoming) {
-  auto listed = std::make_shared<std::set<int64_t>>();
-  if (UserlistDATA)
-    for (const int64_t id : UserListIds(*UserlistDATA)) listed->insert(id);
-  return [this, incoming, listed](int64_t id) { return id == incoming || ModerationKept(id, *listed); };
+  auto listed = std::make_shared<std::optional<std::set<int64_t>>>();
+  return [this, incoming, listed](int64_t id) {
+    if (id == incoming) return true;
+    if (!*listed) {
+      listed->emplace();
+      if (UserlistDATA)
+        for (const int64_t listedId : UserListIds(*UserlistDATA)) (*listed)->insert(listedId);
+    }
+    return ModerationKept(id, **listed);
+  };
 }
 
 bool TheRoom::IsUserOnlineGlobally(int64_t userId) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/ProgramHostileRoom.h"
+#include "windows/users/UsersLists.h"
 
 namespace {
 
@@ -49,6 +50,40 @@ TEST_F(ProgramModerationFlood, NotesForIdsThatAreNowhereKeepMemoryWithinABound) 
     if (kc_test::kResidentSizeMeaningful) {
       EXPECT_LT(ResidentKiB(run.pid, "VmRSS") - before, 12 << 10);
     }
+  }
+  ASSERT_TRUE(PingAnswered());
+}
+
+// On a server listing tens of thousands of users, the notes go on at the pace of a small
+// one: the list is read when a map sweeps, not for each note. A ping sent behind them is
+// answered within the program's processor time a hostile room may take (it waited over a
+// minute while every note read the whole list again).
+TEST_F(ProgramModerationFlood, NotesOnAServerOfManyUsersLeaveAPingBehindThemAnswered) {
+  std::vector<UsersLists::Entry> users;
+  for (int id = 1000; id < 51000; ++id) users.push_back({id, 0, 1, "u" + std::to_string(id)});
+  server.Send(UsersLists::Build("uLst", users, false).ToString());
+  ASSERT_TRUE(Drained());
+  struct Case {
+    const char* name;
+    std::function<std::string(int)> note;
+  } cases[] = {
+      {"punish", [](int id) { return Json("punish", "{\"uid\":" + std::to_string(id) + ",\"g\":\"gag\"}"); }},
+      {"rejpriv", [](int id) { return Json("rejpriv", "{\"uid\":" + std::to_string(id) + ",\"on\":1,\"left\":0}"); }},
+  };
+  int next = 100000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string notes;
+    // Ids nowhere, so that each map sweeps again and again; and some listed, which it keeps.
+    for (int i = 0; i < 20000; ++i) notes += c.note(i % 4 ? next++ : 1000 + i);
+    const size_t before = Pongs(server.Received());
+    const double spent = ProcessorSeconds(run.pid);
+    server.Send(std::move(notes) + Message(T("ping"), "", 0, false));
+    ASSERT_TRUE(WaitFor([&] {
+      return Pongs(server.Received()) > before || ProcessorSeconds(run.pid) - spent > kHostilePingSeconds;
+    }, 300000));
+    EXPECT_GT(Pongs(server.Received()), before);
+    EXPECT_LE(ProcessorSeconds(run.pid) - spent, kHostilePingSeconds);
   }
   ASSERT_TRUE(PingAnswered());
 }
