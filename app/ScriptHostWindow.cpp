@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/FoldedLines.h"
 #include "core/Pref.h"
 #include "host/HostHooks.h"
 #include "host/KeldarController.h"
@@ -29,16 +30,23 @@ public:
     return !w || w->ShowScriptErrors;
   }
   // The window is asked for again at each line: one closed in between comes back.
-  // A room's text may put a megabyte on one line, and the view lays a line out whole
-  // wherever its caret or scroll lands: it is shown the head of a long one, marked as cut.
-  // Repeated reports were folded by their whole text before they came here.
+  // A room's text may put a megabyte on one line, and the view lays every kept line out
+  // again, each wrapped line costing about its length: it is shown the head of a long one,
+  // marked as cut, and no more lines a second than the scripts' lines to the chat log, the
+  // rest counted in one line. Repeated reports were folded by their whole text before they
+  // came here; the debug log and the crash ring keep more of each line.
   void ScriptErrorLine(const std::string& text, fw::Color colour) override {
-    auto& log = *ScriptErrors::Instance()->edtScriptErrorssLog;
-    if (text.size() <= kShownLineBytes) return log.logmsg(text, colour);
-    log.logmsg(fw::CutUTF8(text, kShownLineBytes) + " ... (cut: the line has " + std::to_string(text.size()) + " bytes)",
-               colour);
+    const std::string shown = text.size() <= kShownLineBytes
+                                  ? text
+                                  : fw::CutUTF8(text, kShownLineBytes) + " ... (cut: the line has " +
+                                        std::to_string(text.size()) + " bytes)";
+    mLines.Write(shown, [colour](const std::string& line) {
+      ScriptErrors::Instance()->edtScriptErrorssLog->logmsg(line, colour);
+    });
   }
-  static constexpr size_t kShownLineBytes = 4096;
+  static constexpr size_t kShownLineBytes = 1024;
+  FoldedLines mLines {TheRoomStateOutputs::kScriptLinesPerSecond, TheRoomStateOutputs::kScriptLinesBurst,
+                      &TheRoomStateOutputs::ScriptLinesFolded};
   void LoadIEpage(const std::string& title, const std::string& html, const std::string& base) override {
     auto w = browserwindow::Instance();
     w->Show();

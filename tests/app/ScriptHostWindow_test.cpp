@@ -38,6 +38,7 @@
 #include "platform/gui/DragDrop.h"
 #include "platform/loop/Loop.h"
 #include "tests/support/CrashRing.h"
+#include "tests/support/HeldBudgetClock.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/PageAnswer.h"
 #include "tests/support/TestEnv.h"
@@ -210,6 +211,43 @@ TEST_F(ScriptHostWindowTest, TheErrorWindowsBoxAndKeysByHand) {
   }
   ASSERT_TRUE(x.PressKey("Return"));
   EXPECT_TRUE(kc_test::RunLoopUntil([&] { return !ScriptErrors::IfOpen(); }, 10000)) << "Return left the window open";
+}
+
+// A script tracing distinct long lines in a loop: the window takes its lines at the
+// scripts' pace for the chat log, the rest counted in one line after them, and each long
+// line is shown by its head with its whole length said.
+TEST_F(ScriptHostWindowTest, ManyLongTracedLinesAreShownAtTheScriptsPaceCutWithTheirLength) {
+  kc_test::HeldBudgetClock clock;
+  // Lines of 4,102 to 4,104 bytes: "<n> " and 4 KiB of letters.
+  KeldarController::Of(*room).executeScript(
+      "\"x\" L = 0 J = { L L & L = J ++ } { J 12 < } WHILE "
+      "0 I = { I ITOA \" \" & L & _TRACE I ++ } { I 1000 < } WHILE",
+      false);
+  ASSERT_TRUE(ScriptErrors::IfOpen());
+  const std::string fold = " more lines from scripts left out of the log (too many a second)";
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return errorLog().find(fold) != std::string::npos; }, 10000)) << errorLog();
+  std::vector<std::string> lines;
+  const std::string all = errorLog();
+  for (size_t at = 0; at < all.size();) {
+    const size_t end = std::min(all.find('\n', at), all.size());
+    lines.push_back(all.substr(at, end - at));
+    at = end + 1;
+  }
+  if (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());  // the break before the first line
+  // A report is three lines (its rule, its heading, the text): 3,000 asked for.
+  ASSERT_EQ(lines.size(), size_t(TheRoom::kScriptLinesBurst) + 1) << all.substr(0, 2000);
+  EXPECT_EQ(lines.back(), std::to_string(3000 - int64_t(TheRoom::kScriptLinesBurst)) + fold);
+  int traced = 0;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    EXPECT_LE(lines[i].size(), 1100u) << i;
+    if (i % 3 != 2) continue;
+    const std::string n = std::to_string(i / 3);
+    EXPECT_EQ(lines[i].substr(0, n.size() + 2), n + " x") << i;
+    EXPECT_NE(lines[i].find(" ... (cut: the line has " + std::to_string(n.size() + 1 + 4096) + " bytes)"),
+              std::string::npos) << lines[i].substr(lines[i].size() - 60);
+    ++traced;
+  }
+  EXPECT_EQ(traced, int(TheRoom::kScriptLinesBurst) / 3);
 }
 
 // A received page shows in the HTML window as a plain web page of the address it came
