@@ -216,6 +216,9 @@ public:
   bool misRoomScript { false };
   // NETGOTOs of this tab: the last asked, and the last whose check answered and went on.
   int64_t mNetgotoAsked { 0 }, mNetgotoAnswered { 0 };
+  // The visit this tab's own NETGOTO took it from, while that move is under way (its goodbye
+  // said, not yet logged on again): what the same visit asked may still answer in it.
+  int64_t mMovedFromVisit { -1 };
   int64_t lastParsedSpotid { 0 };
   bool staleRun { false };
   int64_t staleSkips { 0 };

@@ -63,9 +63,11 @@ void KeldarController::WhenHostAllowed(const std::string& address, const std::st
                                if (refused && kc->inVisit(visit)) refused(*kc);
                                return;
                              }
-                             // A move or a page acts only within the visit that asked: a late
-                             // answer would act on the room the user has gone to since.
-                             if (answer == Globals::ScriptHostAnswer::Allowed && !kc->inVisit(visit)) {
+                             // A move or a page acts only within the visit that asked, or in the
+                             // move it made itself: a late answer would act on the room the user
+                             // has gone to since.
+                             const bool moving = visit == kc->mMovedFromVisit && !kc->parentroom->fullyloggedin;
+                             if (answer == Globals::ScriptHostAnswer::Allowed && !kc->inVisit(visit) && !moving) {
                                Globals::DebugLogCat(Globals::ZIRN, "Dropped as its room was left: " + shown,
                                                     kRefusalGreen);
                                return;
@@ -239,7 +241,8 @@ void KeldarController::NETGOTO(const std::string& address) {
   // answered while an earlier one says goodbye takes its place (newconnection), so that the
   // tab ends at the last address with one connection.
   const int64_t asked = ++mNetgotoAsked;
-  WhenHostAllowed(a, refusal, [a, asked](KeldarController& kc) {
+  const int64_t visit = parentroom->roomVisit;
+  WhenHostAllowed(a, refusal, [a, asked, visit](KeldarController& kc) {
     if (asked < kc.mNetgotoAnswered) return;
     kc.mNetgotoAnswered = asked;
     if (Pref::tabLinks) return Globals::newconnection(true, true, a, "", nullptr);
@@ -248,6 +251,7 @@ void KeldarController::NETGOTO(const std::string& address) {
     TheRoom& room = *kc.parentroom;
     if (room.netDestroyed() || Globals::ConnectCancelledByEscape(a)) return;
     room.StopAutoReconnect();
+    kc.mMovedFromVisit = visit;
     // Held through the goodbye's wait where the tab is shared (the main window's are).
     auto held = std::static_pointer_cast<TheRoom>(room.weak_from_this().lock());
     Globals::newconnection(false, true, a, "",
