@@ -4,7 +4,9 @@
 // room names (target: under 2 ms), beside the themed list's own plain-text paint of the
 // same rows (the ratio is reported). The classic users window's user fill of 2,000 users
 // with 500 rooms (target: under 5 ms), its room names taken from one table, beside a walk
-// of the room message for every user (the ratio is reported). Runs under an X display
+// of the room message for every user (the ratio is reported). A server listing 50,000
+// users sends 20,000 moderation notes for ids that are nowhere (target: under 100 ms; the
+// list is read when a note's map sweeps, not for each note). Runs under an X display
 // (xvfb-run) for the windows.
 #include <benchmark/benchmark.h>
 
@@ -130,5 +132,15 @@ void BM_ClassicUserFill(benchmark::State& state) {
   fw::DoEvents(0);
 }
 BENCHMARK(BM_ClassicUserFill)->Unit(benchmark::kMillisecond);
+
+void BM_ModerationNotesOnAServerOf50000Users(benchmark::State& state) {
+  TheRoom room;
+  room.UserlistDATA = UserList(50000, 500);
+  int64_t next = 1000000;  // ids no list shows, fresh at each note
+  for (auto _ : state)
+    for (int i = 0; i < 20000; ++i) room.SetPunishGags(next++, "gag");
+  room.Destroy();
+}
+BENCHMARK(BM_ModerationNotesOnAServerOf50000Users)->Unit(benchmark::kMillisecond);
 
 }  // namespace
