@@ -59,12 +59,15 @@ TEST_F(ProgramClassicLinks, AnAddressComingInWhileEscapeIsHeldStaysPlainText) {
   ASSERT_TRUE(FocusMainWindow());
   kc_test::XPointer pointer;
   ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  // A click on the room floor after a key: its walk reaching the server tells that the
+  // program has read the key before it (the key and the line come by different ways).
+  const auto keyRead = [&](RoomPoint at) {
+    const size_t from = server.ReceivedSize();
+    pointer.Click(*window, at.x, at.y);
+    return WaitFor([&] { return !Locations(server.Received(), from).empty(); }, 15000);
+  };
   pointer.HoldKey(XK_Escape, true);
-  // A click on the room floor after the press: its walk reaching the server tells that the
-  // program has read the press before it.
-  const size_t from = server.ReceivedSize();
-  pointer.Click(*window, RoomPlace::kFirst.x, RoomPlace::kFirst.y);
-  const bool read = WaitFor([&] { return !Locations(server.Received(), from).empty(); }, 15000);
+  const bool read = keyRead(RoomPlace::kFirst);
   if (read) {
     Talk("held at http://held.example/page");
     const bool logged = WaitFor([&] { return ArchiveHolds(logs, "http://held.example/page"); }, 15000);
@@ -77,6 +80,7 @@ TEST_F(ProgramClassicLinks, AnAddressComingInWhileEscapeIsHeldStaysPlainText) {
   pointer.HoldKey(XK_Escape, false);
   ASSERT_TRUE(read) << "the click after the press sent no walk";
   // Let go, the next address is marked.
+  ASSERT_TRUE(keyRead(RoomPlace::kSecond)) << "the click after the release sent no walk";
   Talk("free at http://free.example/page");
   EXPECT_TRUE(WaitFor([&] {
     const auto img = x.Grab(*log);
