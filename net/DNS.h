@@ -46,7 +46,13 @@ void DigForget(const std::string& host);
 // when the name did not resolve. A host that is not of host-name shape, or begins with '-',
 // starts no tool and is answered with "" before this returns. The job keeps a socket owned
 // by a shared_ptr alive until it is answered; one that is destroyed first is not answered.
+// A socket waits for one host at a time: asking for another stops waiting for the first.
 void ResolveAsync(const std::string& host, TCPDNSSocket& socket, int64_t purpose, int64_t ticket);
+// The socket waits for no answer any more (it closed). A job nobody waits for ends at once,
+// its tool stopped: a job lives no longer than the sockets that want it, so there are never
+// more than sockets waiting, however often a caller asks and gives up. The hold on a socket
+// ends on a later turn of the loop, never inside the call.
+void StopWaiting(const TCPDNSSocket& socket);
 // How many hosts are being looked up now.
 int64_t RunningJobs();
 

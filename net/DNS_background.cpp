@@ -2,7 +2,9 @@
 // no address, as child processes from an argument list. A 50 ms poll timer drives them and
 // gives up a tool that runs longer than 15 s. Re-entrancy is the hazard: polling a runner
 // may finish its job at once, and a socket's answer may start new lookups, so the poll works
-// on a copy of the hosts and a job is removed before its waiters are told.
+// on a copy of the hosts and a job is removed before its waiters are told. A job ends, its
+// tool stopped, once no socket waits for it, so that sockets asking and giving up again and
+// again leave no tools running behind them.
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -165,6 +167,45 @@ void LookupPoll() {
   }
 }
 
+// Takes the socket off the waiters of every host but `kept`, and ends the jobs left without
+// any.
+void dropWaiter(const TCPDNSSocket& socket, const std::string* kept) {
+  std::vector<std::shared_ptr<TCPDNSSocket>> released;
+  std::vector<std::string> idle;
+  for (auto it = mJobWaiters.begin(); it != mJobWaiters.end();) {
+    if (kept && strcasecmp(it->first.c_str(), kept->c_str()) == 0) {
+      ++it;
+      continue;
+    }
+    auto& list = it->second;
+    for (auto w = list.begin(); w != list.end();) {
+      if (w->socket != &socket) {
+        ++w;
+        continue;
+      }
+      if (w->keep) released.push_back(std::move(w->keep));
+      w = list.erase(w);
+    }
+    if (!list.empty()) {
+      ++it;
+      continue;
+    }
+    idle.push_back(it->first);
+    it = mJobWaiters.erase(it);
+  }
+  for (const std::string& host : idle) {
+    auto job = mJobs.find(host);
+    if (job == mJobs.end()) continue;
+    std::shared_ptr<fw::Shell> runner = job->second.runner;
+    if (runner) mJobHost.erase(runner.get());
+    mJobs.erase(job);
+    if (runner) runner->Close();
+    NetLog::Line("dns: nobody waits for " + host + " any more, its lookup stopped");
+  }
+  // The hold may be the socket's last owner, and this runs inside its own Close.
+  if (!released.empty()) fw::CallLater(0, [released = std::move(released)] {});
+}
+
 void FinishLookup(const std::string& host, std::string address) {
   if (!address.empty()) DigRemember(host, address);
   else address = DigFallbackAfterFailure(host);
@@ -189,6 +230,7 @@ void FinishLookup(const std::string& host, std::string address) {
 }  // namespace
 
 void ResolveAsync(const std::string& host, TCPDNSSocket& socket, int64_t purpose, int64_t ticket) {
+  dropWaiter(socket, &host);
   auto& list = mJobWaiters[host];
   Waiter waiter { &socket, socket.weak_from_this().lock(), socket.LifeToken(), host, purpose, ticket };
   auto same = std::find_if(list.begin(), list.end(), [&](const Waiter& w) { return w.socket == &socket; });
@@ -210,6 +252,8 @@ void ResolveAsync(const std::string& host, TCPDNSSocket& socket, int64_t purpose
   NetLog::Line("dns: resolving " + host + " (in the background)");
   StartLookupShell(host, 1);
 }
+
+void StopWaiting(const TCPDNSSocket& socket) { dropWaiter(socket, nullptr); }
 
 int64_t RunningJobs() { return int64_t(mJobs.size()); }
 

@@ -12,7 +12,7 @@
 //   handled here and is closed to subclasses.
 // - A connection to a remembered address that fails is retried once with a fresh lookup.
 // - After Close() (or closeDNS) the answer of an outstanding lookup is dropped. A socket
-//   owned by a shared_ptr is kept alive by its lookup until answered.
+//   owned by a shared_ptr is kept alive by its lookup until answered or closed.
 // - Close() hides the framework's non-virtual Close: call it on a TCPDNSSocket.
 // - With ConnectAllowed set, every connect first asks it about the resolved address; a
 //   refused one opens no connection and ends in Event_SocketError(kAddressRefused), on the

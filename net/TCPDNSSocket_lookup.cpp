@@ -33,6 +33,7 @@ void TCPDNSSocket::NameResolvedFor(int64_t, const std::string&, const std::strin
 void TCPDNSSocket::closeDNS() {
   dnsThread.reset();
   mLookupWaiting = false;
+  DNS::StopWaiting(*this);
 }
 
 void TCPDNSSocket::Close() {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <memory>
 
 #include "core/Globals.h"
 #include "net/DNS.h"
 #include "platform/base/Exceptions.h"
 #include "tests/net/NetTestHelpers.h"
+#include "tests/support/ProcessTree.h"
 
 using net_test::TestSocket;
 
@@ -174,4 +178,40 @@ TEST(DNSBackground, AnswerThatThrowsIsLoggedAndOthersAreStillAnswered) {
   EXPECT_TRUE(watch.expired());
   EXPECT_EQ(kept->answersFor[0].address, "10.3.3.3");
   EXPECT_TRUE(log.Has("dns: the answer for throws.invalid raised IOException: boom"));
+}
+
+// Sockets that give up their lookups, as a script asking for one new name after another and
+// cancelling each does, or a room left while its transfers resolve: each job ends with the
+// last socket that waits for it, its tool stopped, so the jobs never outnumber the sockets
+// waiting. A job another socket still waits for goes on and answers that one.
+TEST(DNSBackground, ALookupEndsWithTheLastSocketWaitingForIt) {
+  net_test::FakeTools tools;
+  const auto tools_running = [] {
+    const auto children = kc_test::ChildrenOf(getpid());
+    return std::count_if(children.begin(), children.end(),
+                         [](const auto& c) { return c.name == "sleep" || c.name == "dig"; });
+  };
+  tools.Sleep("dig", 60);
+  std::vector<std::shared_ptr<TestSocket>> sockets;
+  for (int i = 0; i < 40; ++i) {
+    auto s = std::make_shared<TestSocket>();
+    ask(*s, "given-up-" + std::to_string(i) + ".invalid");
+    if (i % 2) s->Close();
+    else ask(*s, "asked-instead-" + std::to_string(i) + ".invalid");  // a socket waits for one host
+    sockets.push_back(s);
+  }
+  EXPECT_EQ(DNS::RunningJobs(), 20) << "one job for each socket still waiting";
+  for (auto& s : sockets) s->Close();
+  EXPECT_EQ(DNS::RunningJobs(), 0);
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return tools_running() == 0; }, 20000)) << tools_running() << " tools left";
+
+  net_test::FakeTools answering;
+  answering.Output("dig", "10.9.8.7\n");
+  auto leaving = std::make_shared<TestSocket>(), staying = std::make_shared<TestSocket>();
+  ask(*leaving, "shared.invalid");
+  ask(*staying, "shared.invalid");
+  leaving->Close();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return answered(*staying); }, 20000));
+  EXPECT_EQ(staying->answersFor[0].address, "10.9.8.7");
+  EXPECT_FALSE(answered(*leaving));
 }
