@@ -19,6 +19,7 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/LabelMeasure.h"
 #include "platform/gui/ListBox.h"
+#include "platform/gui/PagePanel.h"
 #include "platform/gui/TextField.h"
 #include "platform/gui/Window.h"
 
@@ -33,6 +34,12 @@ inline void collect(const std::vector<std::shared_ptr<fw::Control>>& controls, s
     out.push_back(c.get());
     if (auto* box = dynamic_cast<fw::ContainerControl*>(c.get())) collect(box->Controls(), out, seen);
   }
+}
+
+// The page a panel shows; a container's one page.
+inline int64_t shownPage(const fw::Control& parent) {
+  auto* panel = dynamic_cast<const fw::PagePanel*>(&parent);
+  return panel ? panel->Value() : 0;
 }
 
 inline bool isFrame(const fw::Control& c) {
@@ -73,8 +80,11 @@ inline std::string cutText(fw::Control& c) {
 
 }  // namespace laid_out
 
+// Two controls, by name, that the window's design lays on each other on purpose.
+using LaidOnPurpose = std::vector<std::pair<std::string, std::string>>;
+
 // The faults of the window's controls on the screen now, one line each; empty when none.
-inline std::vector<std::string> LayoutFaults(const fw::Window& win) {
+inline std::vector<std::string> LayoutFaults(const fw::Window& win, const LaidOnPurpose& onPurpose = {}) {
   std::vector<fw::Control*> all;
   std::set<fw::Control*> seen;
   laid_out::collect(win.Controls(), all, seen);
@@ -82,7 +92,14 @@ inline std::vector<std::string> LayoutFaults(const fw::Window& win) {
   std::map<std::pair<fw::Control*, int64_t>, std::vector<fw::Control*>> spaces;
   std::vector<std::string> faults;
   for (fw::Control* c : all) {
-    if (!c->OnScreen() || c->Width() <= 0 || c->Height() <= 0) continue;
+    if (!c->Visible()) continue;
+    // Squeezed to nothing by its anchors, a shown control is lost from its window.
+    if (c->Width() <= 0 || c->Height() <= 0) {
+      if (c->Parent() ? c->Parent()->OnScreen() && c->PanelIndex() == laid_out::shownPage(*c->Parent()) : win.OnScreen())
+        faults.push_back(laid_out::rect(*c) + " has no room left");
+      continue;
+    }
+    if (!c->OnScreen()) continue;
     spaces[{c->Parent(), c->PanelIndex()}].push_back(c);
     const int64_t roomW = c->Parent() ? c->Parent()->Width() : win.Width();
     const int64_t roomH = c->Parent() ? c->Parent()->Height() : win.Height();
@@ -101,6 +118,10 @@ inline std::vector<std::string> LayoutFaults(const fw::Window& win) {
                            a.Top() + a.Height() <= b.Top() || b.Top() + b.Height() <= a.Top();
         if (apart || (laid_out::isFrame(a) && laid_out::holds(a, b)) || (laid_out::isFrame(b) && laid_out::holds(b, a)))
           continue;
+        const auto pair = [&](const std::pair<std::string, std::string>& p) {
+          return (p.first == a.Name() && p.second == b.Name()) || (p.first == b.Name() && p.second == a.Name());
+        };
+        if (std::any_of(onPurpose.begin(), onPurpose.end(), pair)) continue;
         faults.push_back(laid_out::rect(a) + " and " + laid_out::rect(b) + " lie on each other");
       }
   return faults;

@@ -25,9 +25,14 @@
 #include "platform/loop/Loop.h"
 #include "tests/app/ControlsLaidOut.h"
 #include "tests/app/SmallWindowsInstalled.h"
+#include "ui/ThemedBevelButton.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "windows/ScriptErrors.h"
 #include "windows/avatar/macros.h"
 #include "windows/cyborg/CyborgEditor.h"
+#include "windows/debugconsole/BetaDebugConsole.h"
+#include "windows/debugconsole/DebugConsole.h"
+#include "windows/decorations/DecorationEditor.h"
 #include "windows/decorations/DecorationWindow.h"
 #include "windows/small/about.h"
 #include "windows/small/sounds.h"
@@ -69,12 +74,12 @@ protected:
   }
   // The window held at that content size, once its layout there has no fault; what was
   // found last when it keeps one.
-  std::vector<std::string> faultsAt(fw::Window& win, int64_t width, int64_t height) {
+  std::vector<std::string> faultsAt(fw::Window& win, int64_t width, int64_t height, const LaidOnPurpose& onPurpose) {
     win.Resize(width, height);
     std::vector<std::string> faults {"never came to " + std::to_string(width) + " x " + std::to_string(height)};
     RunLoopUntil([&] {
       if (win.Width() != width || win.Height() != height) return false;
-      faults = LayoutFaults(win);
+      faults = LayoutFaults(win, onPurpose);
       return faults.empty();
     }, 5000);
     return faults;
@@ -90,42 +95,67 @@ std::string Lines(const std::vector<std::string>& faults) {
   return out;
 }
 
-struct Opened {
-  const char* what;
-  const char* menuItem;
-  std::function<std::shared_ptr<fw::Window>()> window;
-  std::function<void()> before;
-};
-
 template <class W>
 std::function<std::shared_ptr<fw::Window>()> IfOpen() {
   return [] { return std::shared_ptr<fw::Window>(W::IfOpen()); };
 }
 
 TEST_F(WindowsAtTheirSizes, NoControlLiesOnAnotherOrOutsideOrCutAtTheOpenAndTheMinimumSize) {
+  struct Opened {
+    const char* what;
+    std::function<void()> open;  // as the program opens it
+    std::function<std::shared_ptr<fw::Window>()> window;
+    LaidOnPurpose onPurpose {};
+  };
+  const auto item = [this](const char* name) { return [this, name] { ASSERT_TRUE(choose(name)) << name; }; };
+  const auto classic = [this](const char* name) {
+    return [this, name] {
+      Pref::classicUsersRooms = true;
+      ASSERT_TRUE(choose(name)) << name;
+    };
+  };
   const Opened windows[] = {
-      {"the script editor", "FileEditCyborg", IfOpen<CyborgEditor>(), nullptr},
-      {"the decoration picker", "WindowDecorationBag", IfOpen<DecorationWindow>(), nullptr},
-      {"About", "AppleAboutKeldarChat", IfOpen<about>(), nullptr},
-      {"Sounds", "OptionsSoundsWindow", IfOpen<sounds>(), nullptr},
-      {"Avatar Macros", "WindowAvatarMacros", IfOpen<macros>(), nullptr},
-      {"the classic users window", "OptionsFindUsers", IfOpen<::Users>(), [] { Pref::classicUsersRooms = true; }},
-      {"the classic rooms window", "OptionsGotoRoom", IfOpen<::Users>(), [] { Pref::classicUsersRooms = true; }},
+      {"the script editor", item("FileEditCyborg"), IfOpen<CyborgEditor>()},
+      {"the decoration picker", item("WindowDecorationBag"), IfOpen<DecorationWindow>()},
+      {"the decoration editor, from the picker's Create...",
+       [this] {
+         ASSERT_TRUE(choose("WindowDecorationBag"));
+         auto create = DecorationWindow::IfOpen()->btnCreate();
+         create->OnAction(*create);
+       },
+       IfOpen<DecorationEditor>(),
+       // The divider meets the rules above and below it; the rule's box (it slopes down to the
+       // right) reaches the label's top, clear of the line drawn; the label's box ends in the
+       // popup beside it, its text well before.
+       {{"Line2", "Line3"}, {"Line3", "Line4"}, {"Line2", "DecoLabelLayers"}, {"popSpeed", "DecoLabelSpeed"}}},
+      {"About", item("AppleAboutKeldarChat"), IfOpen<about>()},
+      {"Sounds", item("OptionsSoundsWindow"), IfOpen<sounds>()},
+      {"Avatar Macros", item("WindowAvatarMacros"), IfOpen<macros>()},
+      {"the classic users window", classic("OptionsFindUsers"), IfOpen<::Users>()},
+      {"the classic rooms window", classic("OptionsGotoRoom"), IfOpen<::Users>()},
+      // Windows no menu item opens: the script errors window comes with the first error line
+      // and the debug consoles with the first debug line, through these accessors.
+      {"the script errors window", [] { ScriptErrors::Instance(); }, IfOpen<ScriptErrors>()},
+      {"the debug console", [] { DebugConsole::Instance()->Show(); }, IfOpen<DebugConsole>(),
+       // Each filter's label box runs on under the next check box; its short text ends before.
+       {{"lblPersistent", "chkHotspots"}, {"lblPersistent", "lblHotspots"}, {"lblHotspots", "chkNetwork"},
+        {"lblCommon", "chkGfx"}, {"lblCommon", "lblGfx"}, {"lblGfx", "chkWeb"}, {"lblWeb", "chkZirn"}}},
+      {"the beta debug console", [] { BetaDebugConsole::Instance()->Show(); }, IfOpen<BetaDebugConsole>()},
   };
   for (const Opened& o : windows) {
     SCOPED_TRACE(o.what);
-    if (o.before) o.before();
-    ASSERT_TRUE(choose(o.menuItem));
+    o.open();
     std::shared_ptr<fw::Window> win;
     ASSERT_TRUE(RunLoopUntil([&] { return (win = o.window()) && win->OnScreen(); }, 30000));
     const int64_t openW = win->Width(), openH = win->Height();
-    const auto atOpen = faultsAt(*win, openW, openH);
+    const auto atOpen = faultsAt(*win, openW, openH, o.onPurpose);
     EXPECT_TRUE(atOpen.empty()) << "at " << openW << " x " << openH << Lines(atOpen);
     const int64_t minW = win->MinimumWidth(), minH = win->MinimumHeight();
-    const auto atMinimum = faultsAt(*win, minW, minH);
+    const auto atMinimum = faultsAt(*win, minW, minH, o.onPurpose);
     EXPECT_TRUE(atMinimum.empty()) << "at its minimum " << minW << " x " << minH << Lines(atMinimum);
     win->Close();
     RunLoopUntil([&] { return !o.window(); }, 10000);
+    if (auto picker = DecorationWindow::IfOpen()) picker->Close();
   }
 }
 

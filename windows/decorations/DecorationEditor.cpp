@@ -222,7 +222,6 @@ void DecorationEditor::ShowForEdit(int64_t id) {
 
 DecorationEditor::DecorationEditor() : fw::Window(Kind::Document, Placement::WindowSystem, 720, 560) {
   SetTitle("Decoration Editor");
-  SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
   SetTitleBarBoxes(true, true, true);
@@ -231,6 +230,9 @@ DecorationEditor::DecorationEditor() : fw::Window(Kind::Document, Placement::Win
   fw::LayoutTable::Apply(*this, controlRows());
   for (const Binding& b : eventBindings())
     if (auto c = ControlAs<fw::Control>(b.name)) b.bind(*c, this);
+  // Every control keeps its place from the top left as the window grows: it is never made
+  // smaller than the size that holds them all.
+  SetMinimumSize(Width(), Height());
 }
 
 DecorationEditor::~DecorationEditor() = default;

@@ -1,5 +1,6 @@
 #include "windows/small/about.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/Globals.h"
@@ -8,6 +9,7 @@
 #include "core/Strings.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
+#include "platform/gui/TextAreaMeasure.h"
 #include "ui/Theme.h"
 #include "ui/chatlog/ChatLog.h"
 
@@ -69,7 +71,6 @@ std::string about::Credits() {
 
 about::about() : fw::Window(Kind::MovableModal, Placement::ParentScreen, 393, 391) {
   SetTitle(Strings::aboutkeldarchat());
-  SetMinimumSize(393, 64);
   SetMaximumSize(393, 32000);
   SetResizeable(true);
   SetTitleBarBoxes(true, false, false);
@@ -84,6 +85,11 @@ about::about() : fw::Window(Kind::MovableModal, Placement::ParentScreen, 393, 39
   ChatLog1->hyperLinks = true;
   ChatLog1->OnOpen = [this](fw::Control&) { ChatLog1_Open(); };
   AddControl(ChatLog1, "ChatLog1");
+  // The credits follow the bottom edge from below the drawn heading: at its shortest the box
+  // still shows a line of them rather than squeezing them away.
+  const int64_t creditsMargin = Height() - (ChatLog1->Top() + ChatLog1->Height());
+  const auto line = int64_t(std::ceil(fw::TextAreaLineHeight(*ChatLog1)));
+  SetMinimumSize(393, ChatLog1->Top() + line + creditsMargin);
 }
 
 void about::ChatLog1_Open() {
