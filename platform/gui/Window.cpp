@@ -49,6 +49,52 @@ constexpr const char* kMoved = "kc-moved";  // moved by the program since the ma
 void markMoved(GtkWidget* window, bool moved) { g_object_set_data(G_OBJECT(window), kMoved, GINT_TO_POINTER(moved)); }
 bool movedSince(GtkWidget* window) { return g_object_get_data(G_OBJECT(window), kMoved) != nullptr; }
 
+// Whether the window belongs to maybe, through the chain of windows each is transient for.
+bool belongsTo(GtkWindow* window, GtkWindow* maybe) {
+  for (GtkWindow* p = gtk_window_get_transient_for(window); p; p = gtk_window_get_transient_for(p))
+    if (p == maybe) return true;
+  return false;
+}
+int ownerDepth(GtkWindow* window) {
+  int n = 0;
+  for (GtkWindow* p = gtk_window_get_transient_for(window); p && n < 64; p = gtk_window_get_transient_for(p)) ++n;
+  return n;
+}
+bool shownModal(GtkWindow* window) {
+  if (!gtk_window_get_modal(window) || !gtk_widget_get_mapped(GTK_WIDGET(window)) ||
+      gtk_window_get_window_type(window) != GTK_WINDOW_TOPLEVEL)
+    return false;
+  for (auto& w : window_list::All())
+    if (w->Handle() == window) return w->Visible();
+  return gtk_widget_get_visible(GTK_WIDGET(window));
+}
+// Another window of ours has come to the front while modal dialogs are up, which take all
+// the input: each stays in front of it. The outermost belongs to it from now on, so that the
+// window manager keeps the dialog above it, and all are raised again, outer ones first. A
+// modal dialog in front leaves the others as they are: a dialog over it is its own.
+void keepModalsInFront(GtkWindow* front) {
+  if (gtk_window_get_modal(front)) return;
+  std::vector<GtkWindow*> modals;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next) {
+    auto* w = GTK_WINDOW(l->data);
+    if (w != front && shownModal(w) && !belongsTo(front, w)) modals.push_back(w);
+  }
+  g_list_free(all);
+  std::stable_sort(modals.begin(), modals.end(), [](GtkWindow* a, GtkWindow* b) { return ownerDepth(a) < ownerDepth(b); });
+  for (GtkWindow* m : modals) {
+    GtkWindow* owner = gtk_window_get_transient_for(m);
+    if (!owner || !gtk_window_get_modal(owner)) gtk_window_set_transient_for(m, front);
+    // With the time of the user's last press or key, which brought the other window to the
+    // front: a window manager gives the keyboard back to the dialog for a request as recent.
+    guint32 when = GDK_CURRENT_TIME;
+#ifdef GDK_WINDOWING_X11
+    if (GdkDisplay* d = gtk_widget_get_display(GTK_WIDGET(m)); GDK_IS_X11_DISPLAY(d)) when = gdk_x11_display_get_user_time(d);
+#endif
+    gtk_window_present_with_time(m, when);
+  }
+}
+
 constexpr const char* kFullScreenKeys = "kc-fullscreen-keys";
 bool fullScreenKey(GtkWidget* window) {
   auto* toggle = static_cast<std::function<bool()>*>(g_object_get_data(G_OBJECT(window), kFullScreenKeys));
@@ -280,6 +326,7 @@ struct WindowGlue {
       // hidden window is not brought forward, and does not show itself on it.
       if (!gtk_widget_get_visible(w) || g->hideWaiting) return;
       window_list::BringToFront(g->win);
+      keepModalsInFront(GTK_WINDOW(w));
       g->win.Event_Activate();
     });
     return FALSE;
@@ -761,6 +808,17 @@ void Window::ShowWithoutActivating() { show(false); }
 void Window::show(bool activate) {
   if (closed_) throw UnsupportedOperationException("the window is closed");
   window_list::Add(shared_from_this());
+  // A modal dialog belongs to a window on the screen, which the window manager keeps it
+  // above: the one in front now when the one it was made for has gone.
+  if (GtkWindow* self = GTK_WINDOW(glue_->window); !opened_ && gtk_window_get_modal(self)) {
+    GtkWindow* owner = gtk_window_get_transient_for(self);
+    if (!owner || !gtk_widget_get_mapped(GTK_WIDGET(owner)))
+      for (auto& other : window_list::All())
+        if (other.get() != this && other->OnScreen() && other->WindowTypeHint() != TypeHint::Tooltip) {
+          gtk_window_set_transient_for(self, GTK_WINDOW(other->Handle()));
+          break;
+        }
+  }
   bool centred = false;
   const int64_t shownWidth = width_, shownHeight = height_;
   if (!opened_ && kind_ != Kind::Sheet)
