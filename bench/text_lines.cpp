@@ -7,6 +7,12 @@
 // BM_LongLine1MiB: another user's stroke of a megabyte with no line break, new each time,
 // drawn into a small clip as the room draws it: only its head is laid out. Beside it one
 // layout of the whole line (its measure), which is what each drawing cost before.
+//
+// BM_Shape1MiB: a megabyte whose shape, not its size, made its drawing cost: a stroke of one
+// letter and its combining marks, of Hebrew and Latin letters in turn, of one word ending in
+// a Hebrew letter, measured for its box and drawn as the room draws a stroke; and 64 spot
+// labels of 16 KiB (Latin, or Hebrew words) centred on the clip and drawn as the room draws
+// them, the clip a renewed label's. Goal: within 0.1 s of processor each.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -15,6 +21,7 @@
 #include "bench/ThreadClock.h"
 #include "graphics/MyGraphics.h"
 #include "platform/draw/Graphics.h"
+#include "platform/draw/LineHead.h"
 #include "platform/draw/Picture.h"
 
 namespace {
@@ -127,5 +134,70 @@ void BM_LongLine1MiB(benchmark::State& state) {
   benchmark::DoNotOptimize(room.NativeSurface());
 }
 BENCHMARK(BM_LongLine1MiB)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// range(0): 0 marks, 1 right to left and Latin in turn, 2 one word ending in a Hebrew
+// letter, 3 centred Latin labels, 4 centred Hebrew labels.
+void BM_Shape1MiB(benchmark::State& state) {
+  static const char* const kNames[] = { "marks", "right_to_left", "word_ending_right_to_left", "centred_labels",
+                                        "centred_labels_right_to_left" };
+  const int shape = int(state.range(0));
+  state.SetLabel(kNames[shape]);
+  fw::Picture room(512, 384);
+  auto g = room.Graphics();
+  g->SetForeColor(fw::Color::RGB(0, 0, 0));
+  const auto text = [&](int renewal, size_t bytes) {
+    std::string t = shape == 0 ? "a" : std::to_string(renewal);
+    const std::string unit = shape == 0   ? "\xcc\x81"
+                             : shape == 1 ? "\xd7\x90" "a"
+                             : shape == 4 ? "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d "
+                                          : "quickbrownfox";
+    while (t.size() < bytes) t += unit;
+    return shape == 2 ? t + "\xd7\x90" : t;
+  };
+  int renewal = 0;
+  std::vector<double> spent;
+  for (auto _ : state) {
+    ++renewal;
+    if (shape < 3) {
+      state.PauseTiming();
+      const std::string line = text(renewal, 1 << 20);
+      state.ResumeTiming();
+      const double t0 = bench_clock::threadNs();
+      g->SetTextFont("Serif");
+      g->SetTextSize(12);
+      std::string store;
+      const std::string_view shown = fw::CappedMarks(line, store);
+      g->DrawStringLines(shown, 100, 100);
+      benchmark::DoNotOptimize(g->TextWidthOfLines(shown, 412));
+      spent.push_back(bench_clock::threadNs() - t0);
+    } else {
+      // A label's name is fixed, so that its width is found again as a room's is.
+      state.PauseTiming();
+      std::vector<std::string> names;
+      for (int i = 0; i < 64; ++i) names.push_back(text(i, 16 << 10));
+      g->SaveState();
+      g->ClipToRect(230, 0, 60, 384);
+      state.ResumeTiming();
+      const double t0 = bench_clock::threadNs();
+      g->SetTextFont("Arial");
+      g->SetTextSize(11);
+      for (int i = 0; i < 64; ++i) {
+        std::string store;
+        const std::string_view name = fw::CappedMarks(names[size_t(i)], store);
+        const double tw = g->TextWidthOfLines(name), th = g->TextHeight();
+        const double bx = 260 - double(int64_t(tw + 5) / 2), by = double(i * 6);
+        g->FillRoundRect(bx, by, double(int64_t(tw + 5) - 1), double(int64_t(th + 3) - 1), 10, 10);
+        g->DrawStringLines(name, bx + (double(int64_t(tw + 5)) - tw) / 2, by + double(int64_t(th + 3)) - 3);
+      }
+      spent.push_back(bench_clock::threadNs() - t0);
+      state.PauseTiming();
+      g->RestoreState();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["ms"] = bench_clock::median(spent) / 1e6;
+  benchmark::DoNotOptimize(room.NativeSurface());
+}
+BENCHMARK(BM_Shape1MiB)->DenseRange(0, 4)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

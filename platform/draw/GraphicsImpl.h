@@ -16,6 +16,9 @@ namespace fw {
 
 struct FontEntry;  // a font's description, metrics and measured widths (Graphics_text.cpp)
 
+// Lets go of the bidi runs kept of lines drawn lately (Graphics_lines.cpp).
+void ForgetLineRuns();
+
 struct Graphics::Impl {
   Impl(std::shared_ptr<DrawTarget> t, cairo_t* c) : target(std::move(t)), cr(cairo_reference(c)) {}
   ~Impl();
@@ -34,11 +37,19 @@ struct Graphics::Impl {
   // A layout of the text in the current font, laid out for this context; unwrapped
   // lines stay shaped for the next surface drawing in the same state.
   PangoLayout* layoutFor(const Graphics& g, std::string_view text, double wrapWidth, bool condense);
-  // The layout of an unwrapped line drawn from x: of a head of it that reaches a margin past
-  // the clip's right edge, where a head draws what the whole does (LineHead.h), otherwise
-  // of the whole line. `shown` is set to the text laid out, which may lie in `valid`.
-  PangoLayout* unwrappedLayout(const Graphics& g, std::string_view line, double x, std::string& valid,
-                               std::string_view& shown);
+  // What of an unwrapped line is laid out: its text (a view into the line or into one of the
+  // strings here), drawn dx right of where the line is drawn.
+  struct ShownPart {
+    std::string_view text;
+    double dx = 0;
+    std::string valid, joined, capped;
+  };
+  // The layout of an unwrapped line drawn from x, of what of it can show in the clip and a
+  // margin around it: a head of a line that reads left to right and starts near the clip,
+  // otherwise the part the clip shows, found from the line's runs of each direction in the
+  // order they show; the whole of a line of several (a line separator in it). Clusters keep
+  // at most kMaxClusterMarks marks (LineHead.h).
+  PangoLayout* unwrappedLayout(const Graphics& g, std::string_view line, double x, ShownPart& shown);
   // Once the layout of this text is drawn: a text too long to keep is let go of.
   void letGo(PangoLayout* layout, std::string_view text);
   // The entry of the surface's current font; remembered while the settings stay.

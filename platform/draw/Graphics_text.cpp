@@ -339,13 +339,13 @@ void Graphics::DrawString(std::string_view text, double x, double y, double wrap
   if (text.empty()) return;
   cairo_t* cr = impl_->begin(*this);
   if (!impl_->setColor(*this)) return;
-  std::string valid;
-  std::string_view shown = text;
+  Impl::ShownPart shown;
+  shown.text = text;
   PangoLayout* layout = wrapWidth > 0 ? impl_->layoutFor(*this, text, wrapWidth, condense)
-                                      : impl_->unwrappedLayout(*this, text, x, valid, shown);
-  cairo_move_to(cr, x, y - double(pango_layout_get_baseline(layout)) / PANGO_SCALE);
+                                      : impl_->unwrappedLayout(*this, text, x, shown);
+  cairo_move_to(cr, x + shown.dx, y - double(pango_layout_get_baseline(layout)) / PANGO_SCALE);
   pango_cairo_show_layout(cr, layout);
-  impl_->letGo(layout, shown);
+  impl_->letGo(layout, shown.text);
   cairo_new_path(cr);
 }
 
@@ -357,6 +357,7 @@ size_t Graphics::ShapedLineBytes() { return shapedLineBytes().Held(); }
 
 void Graphics::ForgetShapedLines() {
   for (auto& c : drawingContexts()) c->dropLines();
+  ForgetLineRuns();
 }
 
 }  // namespace fw

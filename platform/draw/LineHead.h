@@ -5,6 +5,7 @@
 // show: a line is at least as wide as its head, and one layout of a long line costs its
 // whole length.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace fw {
@@ -24,5 +25,13 @@ size_t LineHeadFloor(std::string_view line);
 // characters drawn as one (a base and its marks, a joined or modified emoji, a flag, a
 // Hangul syllable); the line's size when none is left.
 size_t LineHeadCut(std::string_view line, size_t at);
+
+// The combining marks one cluster keeps where a text is drawn: past a few dozen they only
+// heap up on one place, and shaping a cluster costs the square of its marks.
+constexpr size_t kMaxClusterMarks = 30;
+// The text with the marks past kMaxClusterMarks that follow one character (zero-width
+// joiners among them) left out: the text itself when none has that many, else a copy in
+// `store`. A bad byte is a character of its own.
+std::string_view CappedMarks(std::string_view text, std::string& store);
 
 }  // namespace fw

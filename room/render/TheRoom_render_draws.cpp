@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/draw/Graphics.h"
+#include "platform/draw/LineHead.h"
 #include "platform/draw/Picture.h"
 #include "room/TheRoom.h"
 #include "room/media/PictureProbe.h"
@@ -29,11 +30,14 @@ bool DrawStroke(fw::Graphics& gr, const DrawInfo& d, Box& box) {
     gr.SetTextFont(d.textfont.empty() ? std::string("System") : d.textfont);
     gr.SetTextSize(double(d.pensize));
     // Laid out a line at a time and only as far as the room reaches; the box takes in
-    // every line drawn, so that the layer shows them all.
-    const fw::Graphics::Rect drawn = gr.DrawStringLines(d.msg, double(d.x2), double(d.y2) + gr.TextAscent());
+    // every line drawn, so that the layer shows them all. A cluster's marks past a few dozen
+    // are neither drawn nor measured, as they heap up on one place (the stroke keeps them).
+    std::string store;
+    const std::string_view text = fw::CappedMarks(d.msg, store);
+    const fw::Graphics::Rect drawn = gr.DrawStringLines(text, double(d.x2), double(d.y2) + gr.TextAscent());
     // Its width only as far as the surface reaches: what was drawn is in the drawn box.
     const double reach = std::max(0.0, gr.Width() - double(d.x2));
-    box = { d.x2 - rim, d.y2 - rim, d.x2 + int64_t(std::min(gr.TextWidthOfLines(d.msg, reach), reach)) + rim,
+    box = { d.x2 - rim, d.y2 - rim, d.x2 + int64_t(std::min(gr.TextWidthOfLines(text, reach), reach)) + rim,
             d.y2 + int64_t(gr.TextHeight()) + rim };
     if (drawn.width > 0 && drawn.height > 0) {
       box.left = std::min(box.left, int64_t(std::floor(drawn.x)) - rim);

@@ -5,6 +5,7 @@
 
 #include "platform/draw/Graphics.h"
 #include "platform/draw/GraphicsPath.h"
+#include "platform/draw/LineHead.h"
 #include "platform/draw/Picture.h"
 #include "core/Globals.h"
 #include "core/Pref.h"
@@ -198,14 +199,23 @@ void TheRoom::DrawDoorLabelMac(fw::Graphics& gr, const DoorInfo& d) {
   gr.SetBold(false);
   gr.SetItalic(false);
   gr.SetUnderline(false);
-  const double tw = gr.TextWidthOfLines(d.name), th = gr.TextHeight();
+  // A cluster's marks past a few dozen are neither drawn nor measured: they heap up on one
+  // place, and shaping them costs the square of their number.
+  std::string store;
+  const std::string_view name = fw::CappedMarks(d.name, store);
+  const double tw = gr.TextWidthOfLines(name), th = gr.TextHeight();
   const int64_t boxW = int64_t(tw + 5), boxH = int64_t(th + 3);
   const int64_t bx = d.x - boxW / 2, by = d.y - 1;
+  // A label whose box (and a line's height around it, for accents and overhangs) misses the
+  // clip is left undrawn; a shown one is laid out only where the clip shows it.
+  const fw::Graphics::Rect clip = gr.ClipBounds();
+  const bool shows = double(bx + boxW) + th >= clip.x && double(bx) - th <= clip.x + clip.width &&
+                     double(by + boxH) + th >= clip.y && double(by) - th <= clip.y + clip.height;
   gr.SetForeColor(fw::Color::RGB(255, 255, 255));
   gr.SetTransparency(0);
-  gr.FillRoundRect(double(bx), double(by), double(boxW - 1), double(boxH - 1), 10, 10);
+  if (shows) gr.FillRoundRect(double(bx), double(by), double(boxW - 1), double(boxH - 1), 10, 10);
   gr.SetForeColor(fw::Color::RGB(0, 0, 0));
-  gr.DrawStringLines(d.name, double(bx) + (double(boxW) - tw) / 2, double(by + boxH - 3));
+  if (shows) gr.DrawStringLines(name, double(bx) + (double(boxW) - tw) / 2, double(by + boxH - 3));
 }
 
 void TheRoom::PAINTdoorpicsMac(fw::Graphics& gr, int64_t layer) {

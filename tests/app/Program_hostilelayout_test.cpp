@@ -4,7 +4,8 @@
 // another user's text strokes of 16 KiB of short lines: what shows of a text is laid out a
 // line at a time and no further than the room reaches, so the loop spends a tenth of a core
 // on it and pings are answered in time; every line of a stroke that falls inside the room
-// shows.
+// shows. Spot labels of 16 KiB, centred on their spots, cost a renewed label beside them as
+// little, whatever their shape.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,6 +23,13 @@ using namespace kc_app_test;
 constexpr double kMargin = kc_test::kSanitized ? 3.0 : 1.0;
 // What one renewal, every six ticks (0.1 s), may cost the loop: a tenth of a core.
 constexpr double kRenewalSeconds = 0.1 * 0.1 * kMargin;
+
+// A text a script makes of a unit doubled so many times, in a script's string escapes.
+struct TextShape {
+  const char* shape;
+  const char* unit;
+  int doublings;
+};
 
 // A spot of the room, 100 pixels wide, that shows its name, with this script.
 std::string RoomWithNamedSpot(int16_t id, const std::string& name, const std::string& script) {
@@ -63,6 +71,17 @@ protected:
     const auto image = x.Grab(*window);
     return image ? FindColour(*image, rgb) : std::nullopt;
   }
+  // Once the room has said its tag and ten, counting its renewals aloud every ten: a ping is
+  // answered within so many seconds of the program's processor time, and the next twenty
+  // renewals cost the loop at most a tenth of a core.
+  void ExpectRenewalsCheap(const std::string& tag, double pingSeconds) {
+    ASSERT_TRUE(SaidLine(tag + "10", 60000)) << ReadText(run.SessionLog());
+    const double from = LoopSeconds();
+    EXPECT_TRUE(PingAnswered(pingSeconds)) << "a ping waited too long behind the renewals";
+    ASSERT_TRUE(SaidLine(tag + "30", 120000));
+    const double spent = LoopSeconds() - from;
+    EXPECT_LT(spent / 20, kRenewalSeconds) << "a renewal cost the loop " << spent / 20 << " s";
+  }
   // With KC_TEST_SHOTS naming a folder, the window as it is, for a person to look at.
   void Shot(const std::string& name) {
     const char* folder = std::getenv("KC_TEST_SHOTS");
@@ -76,11 +95,7 @@ protected:
 // meanwhile is answered within 0.1 s of the program's processor time.
 TEST_F(ProgramHostileLayout, TextsRenewedEverySixTicksCostATenthOfACore) {
   // Units doubled till 16 KiB (the emoji's till 18).
-  const struct {
-    const char* shape;
-    const char* unit;
-    int doublings;
-  } shapes[] = {
+  const TextShape shapes[] = {
     { "one word", "abcdefgh", 11 },
     { "short lines", "abc\\x0a", 12 },
     { "right to left", "\\xd7\\x90\\xd7\\x91abcd", 11 },
@@ -112,12 +127,8 @@ TEST_F(ProgramHostileLayout, TextsRenewedEverySixTicksCostATenthOfACore) {
               "ON ALARM { N GLOBAL I GLOBAL I ITOA N & " + p.show + " I ++ 6 ME SETALARM { \"" + tag +
               "\" I ITOA & SAY } I 10 % 0 == IF }"));
       ++id;
-      ASSERT_TRUE(SaidLine(tag + "10", 60000)) << ReadText(run.SessionLog());
-      const double from = LoopSeconds();
-      EXPECT_TRUE(PingAnswered(0.1 * kMargin)) << "a ping waited too long behind the renewals";
-      ASSERT_TRUE(SaidLine(tag + "30", 120000));
-      const double spent = LoopSeconds() - from;
-      EXPECT_LT(spent / 20, kRenewalSeconds) << "a renewal cost the loop " << spent / 20 << " s";
+      ExpectRenewalsCheap(tag, 0.1 * kMargin);
+      if (HasFatalFailure()) return;
     }
   EnterRoom(99, "Lawn", { "ON ENTER { \"arrived\" SAY }" });
   EXPECT_TRUE(SaidLine("arrived"));
@@ -155,6 +166,57 @@ TEST_F(ProgramHostileLayout, TextStrokesOfManyLinesLeavePingsAnsweredAndShowEver
   std::optional<Box> drawn;
   ASSERT_TRUE(WaitFor([&] { return (drawn = Where(kLines)).has_value() && drawn->bottom - drawn->top > 70; }, 30000))
       << "the stroke's lines below its first do not show";
+  CloseAndExpectCleanEnd();
+}
+
+// Spots 3 to 41 under one another, each showing a fixed label of 16 KiB of one shape (Latin
+// words, Hebrew words, one digit and its combining marks), and spot 2 among them showing a
+// short label renewed every six ticks: a renewal repaints its own label's box, which the long
+// labels beside it cross and the others miss, and costs the loop at most a tenth of a core;
+// a ping sent meanwhile is answered within 0.2 s of the program's processor time.
+TEST_F(ProgramHostileLayout, ALabelRenewedBesideLongLabelsCostsATenthOfACore) {
+  const TextShape shapes[] = {
+    { "Latin words", "quick brown fox ", 10 },
+    { "Hebrew words", "\\xd7\\xa9\\xd7\\x9c\\xd7\\x95\\xd7\\x9d \\xd7\\x90\\xd7\\x91 ", 10 },
+    { "a digit and its marks", "\\xcc\\x81", 13 },
+  };
+  int16_t id = 60;
+  for (const auto& s : shapes) {
+    SCOPED_TRACE(s.shape);
+    RoomDescription room;
+    room.id = id;
+    room.name = "Signs" + std::to_string(id);
+    room.background = "lobby.png";
+    const std::string tag = std::to_string(id) + " relabelled ";
+    for (int16_t k = 0; k < 40; ++k) {
+      RoomDescription::Spot spot;
+      spot.id = int16_t(2 + k);
+      spot.flags = 8;  // show its name
+      spot.x = 300;
+      spot.y = k == 0 ? 203 : 20 + 11 * k;
+      spot.name = "Sign";
+      spot.Points = { 0, -5, -5, 5, -5, 5, 5, -5, 5 };
+      // Each long label named by its own spot, as a run is charged the bytes it shows.
+      if (k == 0)
+        spot.script = "ON ENTER { I GLOBAL 0 I = 6 ME SETALARM }\n"
+                      "ON ALARM { I GLOBAL I ITOA ME SETSPOTNAMELOCAL I ++ 6 ME SETALARM { \"" + tag +
+                      "\" I ITOA & SAY } I 10 % 0 == IF }";
+      else
+        spot.script = "ON ENTER { \"" + std::string(s.unit) + "\" N = 0 J = { N N & N = J ++ } { J " +
+                      std::to_string(s.doublings) + " < } WHILE ME ITOA N & ME SETSPOTNAMELOCAL }";
+      room.spots.push_back(spot);
+    }
+    fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
+    m.SetLittleEndian(false);
+    m.SetUInt32Value(0, T("room"));
+    Enter(m.ToString());
+    ++id;
+    ExpectRenewalsCheap(tag, 0.2 * kMargin);
+    if (HasFatalFailure()) return;
+    Shot(std::string("labels-") + std::to_string(id - 1));
+  }
+  EnterRoom(99, "Lawn", { "ON ENTER { \"arrived\" SAY }" });
+  EXPECT_TRUE(SaidLine("arrived"));
   CloseAndExpectCleanEnd();
 }
 

@@ -2,7 +2,9 @@
 // record holds, and taken into a room whose description brings strokes by the hundred: a
 // stroke keeps no more corners than a client may send, yet takes its place in the list, and
 // the oldest strokes give way once the room's strokes hold what it keeps, while every ping
-// is answered in time and the room goes on working.
+// is answered in time and the room goes on working. Text strokes whose shape made them cost
+// more than their length (a letter and its marks, words read right to left) are drawn in
+// time that follows their length.
 #include <gtest/gtest.h>
 
 #include "room/model/DrawInfo.h"
@@ -120,6 +122,52 @@ TEST_F(ProgramHostileStrokes, StrokesKeepTheCornersASenderMaySendAndTheOldestGiv
   Enter(BareRoomMessage(9, "Porch"));
   EXPECT_TRUE(WaitFor([&] { return x.MappedWindowTitleStarting(run.pid, "Testbed - Porch").has_value(); }, 20000));
   EXPECT_TRUE(PingAnswered());
+  CloseAndExpectCleanEnd();
+}
+
+// Another user's text strokes of each shape that drew in more than linear time: one letter
+// and 64 KiB of its combining marks, a megabyte of Hebrew and Latin letters in turn (four of
+// them), a megabyte word ending in one Hebrew letter, the wide ones drawn from far left of the
+// room too. Each send shows, a ping behind it is answered within a fifth of a second of the
+// program's processor time, and taking the send in and drawing it cost at most a tenth of a
+// second a megabyte besides.
+TEST_F(ProgramHostileStrokes, TextStrokesOfEveryShapeAreDrawnInTimeAndShow) {
+  const std::string alef = "\xd7\x90", acute = "\xcc\x81";
+  const auto repeated = [](const std::string& unit, size_t bytes, std::string s = "") {
+    while (s.size() < bytes) s += unit;
+    return s;
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    int strokes;
+    bool wide;
+  } shapes[] = {
+    { "a letter and its marks", repeated(acute, 64 << 10, "a"), 1, false },
+    { "right to left and Latin in turn", repeated(alef + "a", 1 << 20), 4, true },
+    { "a word ending in a Hebrew letter", repeated("w", 1 << 20) + alef, 1, true },
+  };
+  Enter(BareRoomMessage(4, "Garden"));
+  ASSERT_TRUE(PingAnswered());
+  uint32_t colour = 0x401080;
+  for (const auto& s : shapes)
+    for (int16_t x : { int16_t(40), int16_t(-30000) }) {
+      if (x < 0 && !s.wide) continue;
+      SCOPED_TRACE(std::string(s.what) + (x < 0 ? ", from far left" : ""));
+      std::string strokes;
+      for (int k = 0; k < s.strokes; ++k)
+        strokes += TextStroke(x, int16_t(60 + 30 * k), 16, "Serif", std::to_string(k) + s.text, colour);
+      const double before = ProcessorSeconds(run.pid);
+      server.Send(strokes);
+      EXPECT_TRUE(Shows(colour)) << "the stroke does not show";
+      EXPECT_TRUE(PingAnswered(0.2 * kc_test::kProcessorTimeFactor)) << "a ping waited too long";
+      const double spent = ProcessorSeconds(run.pid) - before;
+      const double mebibytes = double(strokes.size()) / (1 << 20);
+      EXPECT_LT(spent, (0.2 + 0.1 * mebibytes) * kc_test::kProcessorTimeFactor) << "the strokes cost " << spent << " s";
+      server.Send(Message(T("draw"), std::string(4, '\0') + Big16(3) + std::string(4, '\0'), 0, false));  // clear
+      EXPECT_TRUE(Gone(colour));
+      ++colour;
+    }
   CloseAndExpectCleanEnd();
 }
 

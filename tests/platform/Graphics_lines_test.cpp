@@ -146,8 +146,8 @@ std::string LongLine(const std::string& start, const std::string& unit, const st
 
 // A long unwrapped line drawn into a small picture shows, pixel for pixel, what the whole line
 // shows there when drawn through a clip that holds all of it: only a head of it is laid out
-// where it reads left to right and stands alone, the whole line otherwise (a Hebrew word in
-// it, a line that later lines are placed under).
+// where it reads left to right and stands alone, only what shows of a line with words read
+// right to left, the whole line where later lines are placed under it.
 TEST(GraphicsLines, ALongLineInASmallClipShowsWhatTheWholeLineShows) {
   const std::string family = "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7";
   const std::string cjk = "\xe6\xbc\xa2\xe5\xad\x97\xe3\x81\x8b\xe3\x81\xaa";
@@ -166,6 +166,11 @@ TEST(GraphicsLines, ALongLineInASmallClipShowsWhatTheWholeLineShows) {
     { "digits before a script", std::string(1500, '7') + cjk + LongLine("", "8") },
     { "a Hebrew word first", LongLine("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d abc ", "def ") },
     { "a Hebrew word last", LongLine("abc ", "def ", " \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d end") },
+    { "one word ending in a Hebrew letter", LongLine("Hg", "w", "\xd7\x90") },
+    { "Hebrew words", LongLine("", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\x90\xd7\x91 ") },
+    { "Hebrew and Latin in turn", LongLine("", "\xd7\x90" "a") },
+    { "a long Hebrew run after Latin", LongLine("abc def ", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d ", "12") },
+    { "Arabic words", LongLine("", "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85 \xd8\xb9\xd9\x84\xd9\x8a\xd9\x83\xd9\x85 ") },
     { "tabs", LongLine("", "ab\tcd\t") },
     { "bad bytes", LongLine("", "ab\xff\xe2\x80 ") },
     // An emoji at the end hangs lower than the letters: a line's height (and ascent) come
@@ -200,18 +205,96 @@ TEST(GraphicsLines, ALongLineInASmallClipShowsWhatTheWholeLineShows) {
       }
 }
 
-// A megabyte line of one word drawn into a small picture: its head is laid out, and kept
-// shaped for the next time it is drawn as a short line is, which the whole line is never.
-TEST(GraphicsLines, OnlyTheHeadOfAMegabyteLineIsLaidOut) {
-  const std::string text = "Hg" + std::string(1 << 20, 'w');
-  for (bool lines : { false, true }) {
-    LineCanvas d(200, 40);
-    Graphics::ForgetShapedLines();
-    if (lines) d.g->DrawStringLines(text, 10, 20);
-    else d.g->DrawString(text, 10, 20);
-    EXPECT_GT(InkedPixels(d.pic), 100);
-    EXPECT_GT(Graphics::ShapedLineBytes(), 0u) << "no head was kept";
-    EXPECT_LT(Graphics::ShapedLineBytes(), size_t(1) << 20);
+// A long line drawn from far left of a small picture (a centred label) shows, pixel for
+// pixel, what the whole line shows there: the part before the clip is stepped over by its
+// width, and only the part the clip shows is laid out.
+TEST(GraphicsLines, ALineFromFarLeftOfTheClipShowsWhatTheWholeLineShows) {
+  const struct {
+    const char* what;
+    std::string text;
+  } texts[] = {
+    { "words and spaces", LongLine("", "quick brown fox ", "", 4000) },
+    { "one word", LongLine("Hg", "w", "", 2400) },
+    { "Hebrew words", LongLine("", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\x90\xd7\x91 ", "", 6000) },
+    { "a Hebrew run in Latin", LongLine("", "abc def ", "", 400) + LongLine(" ", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d ", " end") },
+  };
+  constexpr int kFar = 3000;  // how far left of the small picture the line starts
+  for (const auto& [what, text] : texts)
+    for (bool lines : { false, true }) {
+      SCOPED_TRACE(std::string(what) + (lines ? ", a line at a time" : ""));
+      LineCanvas whole(30000, 60), clipped(500, 60);
+      for (LineCanvas* d : { &whole, &clipped }) {
+        d->g->SetTextFont("Serif");
+        d->g->SetTextSize(12);
+      }
+      ASSERT_GT(whole.g->TextWidthOfLines(text), kFar + 1000) << "the line does not cross the small picture";
+      ASSERT_LT(whole.g->TextWidthOfLines(text), 29000) << "the whole picture cannot hold the line";
+      for (auto [d, x] : { std::pair { &whole, 10.0 }, std::pair { &clipped, 10.0 - kFar } }) {
+        if (lines) d->g->DrawStringLines(text, x, 30);
+        else d->g->DrawString(text, x, 30);
+      }
+      int apart = 0;
+      for (int y = 0; y < clipped.pic.Height(); ++y)
+        for (int x = 0; x < clipped.pic.Width(); ++x)
+          apart += !(clipped.pic.RGBSurface()->Pixel(x, y) == whole.pic.RGBSurface()->Pixel(x + kFar, y));
+      EXPECT_GT(InkedPixels(clipped.pic), 100);
+      EXPECT_EQ(apart, 0);
+    }
+}
+
+// A megabyte line drawn into a small picture: only what shows of it is laid out, and kept
+// shaped for the next time it is drawn as a short line is, which the whole line is never;
+// whether it reads left to right, ends in a letter read right to left, is read right to left
+// throughout or starts far left of the picture.
+TEST(GraphicsLines, OnlyWhatShowsOfAMegabyteLineIsLaidOut) {
+  const std::string alef = "\xd7\x90";
+  const struct {
+    const char* what;
+    std::string text;
+    double x;
+  } texts[] = {
+    { "one word", "Hg" + std::string(1 << 20, 'w'), 10 },
+    { "one word ending in a Hebrew letter", "Hg" + std::string(1 << 20, 'w') + alef, 10 },
+    { "Hebrew and Latin in turn", Repeated(alef + "a", 1 << 18), 10 },
+    { "from far left", "Hg" + std::string(1 << 20, 'w'), -20000 },
+  };
+  for (const auto& [what, text, x] : texts)
+    for (bool lines : { false, true }) {
+      SCOPED_TRACE(std::string(what) + (lines ? ", a line at a time" : ""));
+      LineCanvas d(200, 40);
+      Graphics::ForgetShapedLines();
+      if (lines) d.g->DrawStringLines(text, x, 20);
+      else d.g->DrawString(text, x, 20);
+      EXPECT_GT(InkedPixels(d.pic), 100);
+      EXPECT_GT(Graphics::ShapedLineBytes(), 0u) << "no part was kept";
+      EXPECT_LT(Graphics::ShapedLineBytes(), size_t(1) << 20);
+    }
+}
+
+// A cluster keeps its first marks, up to kMaxClusterMarks, wherever they stand in it; a text
+// without a cluster of more is not copied.
+TEST(GraphicsLines, ClustersKeepTheirFirstMarks) {
+  const std::string acute = "\xcc\x81", zwj = "\xe2\x80\x8d";
+  const size_t most = fw::kMaxClusterMarks;
+  const struct {
+    const char* what;
+    std::string text, kept;
+  } cases[] = {
+    { "plain", "abc", "abc" },
+    { "as many as kept", "a" + Repeated(acute, int(most)) + "b", "a" + Repeated(acute, int(most)) + "b" },
+    { "more", "a" + Repeated(acute, 1000) + "b", "a" + Repeated(acute, int(most)) + "b" },
+    { "two clusters", "a" + Repeated(acute, 20) + "b" + Repeated(acute, 20), "a" + Repeated(acute, 20) + "b" + Repeated(acute, 20) },
+    { "joined", "a" + Repeated(zwj + acute, 40), "a" + Repeated(zwj + acute, int(most)) + Repeated(zwj, 40 - int(most)) },
+    { "after a bad byte", "a\xff" + Repeated(acute, 40), "a\xff" + Repeated(acute, int(most)) },
+    { "at the start", Repeated(acute, 40) + "x", Repeated(acute, int(most)) + "x" },
+  };
+  for (const auto& c : cases) {
+    std::string store;
+    const std::string_view kept = fw::CappedMarks(c.text, store);
+    EXPECT_EQ(kept, c.kept) << c.what;
+    if (c.kept == c.text) {
+      EXPECT_EQ(kept.data(), c.text.data()) << c.what << ": copied";
+    }
   }
 }
 
