@@ -315,7 +315,10 @@ bool BagWindow::MacDragOver(int64_t x, int64_t y) {
     }
     g->ClearDrop();
     const int64_t lx = x - Left() - l->Left(), ly = y - Top() - l->Top();
-    const int64_t row = inside(*l, lx, ly) ? l->RowAtPoint(ly) : -1;
+    const bool onList = inside(*l, lx, ly);
+    // Near its top or bottom the list scrolls, as the grid does, so that every row can be reached.
+    if (onList) l->AutoScrollForDrop(ly);
+    const int64_t row = onList ? l->RowAtPoint(ly) : -1;
     if (row != mDropCatRow) {
       mDropCatRow = row;
       l->Refresh(false);

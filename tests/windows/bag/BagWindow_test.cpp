@@ -523,6 +523,45 @@ TEST_F(BagWindowOnBag, DragTrackedInScreenCoordinates) {
   EXPECT_EQ(bf::FavIds(bag() / "2-Hats.favs"), (std::vector<int32_t> {40}));
 }
 
+// More categories than the list shows: a drag of the bag's own held near the list's top
+// edge scrolls it a row, as one near the grid's edge scrolls the grid, so that every row can
+// be reached; one over the list's middle leaves it where it is.
+struct BagWindowOnManyCategories : bagtest::WindowOnBag<BagWindow> {
+  void SetUp() override {
+    WindowOnBag::SetUp();
+    std::vector<bf::Category> files {{"Trash.favs", {}}, {"KeldarChat.favs", {0}}};
+    for (int i = 2; i < 16; ++i) files.push_back({std::to_string(i) + "-C" + std::to_string(i) + ".favs", {}});
+    bf::WriteBag(bag(), {{"p0", 40, 0x90u, 50, 60, 70}}, files);
+    reopen();
+    Pref::catListboxHeight = 0;
+    PropM::CurrentCatagoryIndex = 1;
+    w = std::make_shared<BagWindow>();
+    w->Show();
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  }
+};
+
+TEST_F(BagWindowOnManyCategories, ADragNearTheListsEdgeScrollsIt) {
+  auto list = w->cats();
+  ASSERT_EQ(list->RowCount(), 16);
+  ASSERT_GT(list->MaxTop(), 0) << "the list shows every row";
+  PropDragRecord record;
+  record.sourceWindow = w.get();
+  record.category = 1;
+  record.props = {{40, 0x90u}};
+  record.positions = {0};
+  PropDragScope scope(record);
+  // The list opens scrolled to the Bag's row, its last but one.
+  const int64_t shown = list->ScrollTop();
+  ASSERT_GT(shown, 0);
+  const int64_t lx = w->Left() + list->Left() + 20, ly = w->Top() + list->Top();
+  EXPECT_TRUE(w->MacDragOver(lx, ly + list->Height() / 2));
+  EXPECT_EQ(list->ScrollTop(), shown) << "over the middle";
+  EXPECT_TRUE(w->MacDragOver(lx, ly + 2));
+  EXPECT_LT(list->ScrollTop(), shown) << "near the top edge";
+  w->MacDragEnd();
+}
+
 TEST_F(BagWindowOnBag, TheNewMenuAndTheCategoryMenusRows) {
   auto rows = [&](const char* name) {
     auto b = w->button(name);
