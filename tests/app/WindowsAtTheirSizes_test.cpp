@@ -13,13 +13,16 @@
 #include "app/AppMenuHandlers.h"
 #include "app/AppMenuServices.h"
 #include "app/AvatarSide.h"
+#include "app/PrefsWindowSide.h"
 #include "app/DecorationsSide.h"
 #include "app/ScriptEditorSide.h"
 #include "app/UsersPanelSide.h"
 #include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "platform/files/SpecialFolder.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/Window.h"
 #include "platform/loop/Loop.h"
@@ -28,6 +31,10 @@
 #include "ui/ThemedBevelButton.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "windows/ScriptErrors.h"
+#include "windows/cyborg/ScriptMessageBox.h"
+#include "windows/prefs/PrefsAccessor.h"
+#include "windows/prefs/prefs.h"
+#include "windows/small/RestoreBackupDialog.h"
 #include "windows/avatar/macros.h"
 #include "windows/cyborg/CyborgEditor.h"
 #include "windows/debugconsole/BetaDebugConsole.h"
@@ -52,6 +59,7 @@ protected:
     InstallDecorations();
     InstallUsersPanel();
     InstallAvatarMacros();
+    InstallPrefsWindowSide();
     savedResources = Globals::App.ResourceFiles;
     Globals::App.ResourceFiles = fw::SpecialFolder::ProgramFolder().Child("Interface Graphics");
   }
@@ -72,22 +80,23 @@ protected:
     if (!w->HandleMenu(*item)) app->HandleMenu(*item);
     return true;
   }
-  // The window held at that content size, once its layout there has no fault; what was
-  // found last when it keeps one.
-  std::vector<std::string> faultsAt(fw::Window& win, int64_t width, int64_t height, const LaidOnPurpose& onPurpose) {
-    win.Resize(width, height);
-    std::vector<std::string> faults {"never came to " + std::to_string(width) + " x " + std::to_string(height)};
-    RunLoopUntil([&] {
-      if (win.Width() != width || win.Height() != height) return false;
-      faults = LayoutFaults(win, onPurpose);
-      return faults.empty();
-    }, 5000);
-    return faults;
-  }
   std::unique_ptr<AppClass> app;
   std::optional<kc_app_test::SmallWindowsInstalled> small;
   fw::FolderItem savedResources;
 };
+
+// The window held at that content size, once its layout there has no fault; what was
+// found last when it keeps one.
+std::vector<std::string> faultsAt(fw::Window& win, int64_t width, int64_t height, const LaidOnPurpose& onPurpose) {
+  win.Resize(width, height);
+  std::vector<std::string> faults {"never came to " + std::to_string(width) + " x " + std::to_string(height)};
+  RunLoopUntil([&] {
+    if (win.Width() != width || win.Height() != height) return false;
+    faults = LayoutFaults(win, onPurpose);
+    return faults.empty();
+  }, 5000);
+  return faults;
+}
 
 std::string Lines(const std::vector<std::string>& faults) {
   std::string out;
@@ -100,12 +109,25 @@ std::function<std::shared_ptr<fw::Window>()> IfOpen() {
   return [] { return std::shared_ptr<fw::Window>(W::IfOpen()); };
 }
 
+// The window, once on the screen, at the size it opened at and at its minimum.
+void census(const std::function<std::shared_ptr<fw::Window>()>& window, const LaidOnPurpose& onPurpose) {
+  std::shared_ptr<fw::Window> win;
+  ASSERT_TRUE(RunLoopUntil([&] { return (win = window()) && win->OnScreen(); }, 30000)) << "it never showed";
+  const int64_t openW = win->Width(), openH = win->Height();
+  const auto atOpen = faultsAt(*win, openW, openH, onPurpose);
+  EXPECT_TRUE(atOpen.empty()) << "at " << openW << " x " << openH << Lines(atOpen);
+  const int64_t minW = win->MinimumWidth(), minH = win->MinimumHeight();
+  const auto atMinimum = faultsAt(*win, minW, minH, onPurpose);
+  EXPECT_TRUE(atMinimum.empty()) << "at its minimum " << minW << " x " << minH << Lines(atMinimum);
+}
+
 TEST_F(WindowsAtTheirSizes, NoControlLiesOnAnotherOrOutsideOrCutAtTheOpenAndTheMinimumSize) {
   struct Opened {
     const char* what;
     std::function<void()> open;  // as the program opens it
     std::function<std::shared_ptr<fw::Window>()> window;
     LaidOnPurpose onPurpose {};
+    bool modal = false;  // its opening returns once it has closed
   };
   const auto item = [this](const char* name) { return [this, name] { ASSERT_TRUE(choose(name)) << name; }; };
   const auto classic = [this](const char* name) {
@@ -141,20 +163,42 @@ TEST_F(WindowsAtTheirSizes, NoControlLiesOnAnotherOrOutsideOrCutAtTheOpenAndTheM
        {{"lblPersistent", "chkHotspots"}, {"lblPersistent", "lblHotspots"}, {"lblHotspots", "chkNetwork"},
         {"lblCommon", "chkGfx"}, {"lblCommon", "lblGfx"}, {"lblGfx", "chkWeb"}, {"lblWeb", "chkZirn"}}},
       {"the beta debug console", [] { BetaDebugConsole::Instance()->Show(); }, IfOpen<BetaDebugConsole>()},
+      {"the script box, as a script's ALERTBOX opens it", [] { Globals::ScriptBox("Your Cyborg says:", "hello", true); },
+       [] { return std::shared_ptr<fw::Window>(fw::FirstOpenWindow<ScriptMessageBox>()); }, {}, true},
+      {"the backup restore dialog, from its button in Options",
+       [this] {
+         ASSERT_TRUE(choose("OptionsPreferences"));
+         ASSERT_TRUE(RunLoopUntil([] { return prefsIfOpen() && prefsIfOpen()->OnScreen(); }, 30000));
+         prefsIfOpen()->btnRestoreBackup_Action();
+       },
+       IfOpen<RestoreBackupDialog>(), {}, true},
   };
   for (const Opened& o : windows) {
     SCOPED_TRACE(o.what);
-    o.open();
-    std::shared_ptr<fw::Window> win;
-    ASSERT_TRUE(RunLoopUntil([&] { return (win = o.window()) && win->OnScreen(); }, 30000));
-    const int64_t openW = win->Width(), openH = win->Height();
-    const auto atOpen = faultsAt(*win, openW, openH, o.onPurpose);
-    EXPECT_TRUE(atOpen.empty()) << "at " << openW << " x " << openH << Lines(atOpen);
-    const int64_t minW = win->MinimumWidth(), minH = win->MinimumHeight();
-    const auto atMinimum = faultsAt(*win, minW, minH, o.onPurpose);
-    EXPECT_TRUE(atMinimum.empty()) << "at its minimum " << minW << " x " << minH << Lines(atMinimum);
-    win->Close();
+    // A modal window is looked at from inside its own loop, and closed there in any case.
+    bool looked = false;
+    const auto look = [&] {
+      census(o.window, o.onPurpose);
+      looked = true;
+      if (auto win = o.window()) win->Close();
+    };
+    if (!o.modal) {
+      o.open();
+      look();
+    } else {
+      // Asked again each loop turn until the window has come, from inside its loop.
+      fw::CallLaterHandle later;
+      std::function<void()> poll = [&] {
+        if (auto win = o.window(); win && win->Visible()) look();
+        else later = fw::CallLater(0, poll);
+      };
+      later = fw::CallLater(0, poll);
+      o.open();
+      later.Cancel();
+    }
+    EXPECT_TRUE(looked);
     RunLoopUntil([&] { return !o.window(); }, 10000);
+    if (auto p = prefsIfOpen()) p->Close();
     if (auto picker = DecorationWindow::IfOpen()) picker->Close();
   }
 }

@@ -46,7 +46,6 @@ std::shared_ptr<RestoreBackupDialog> RestoreBackupDialog::IfOpen() {
 
 RestoreBackupDialog::RestoreBackupDialog() : fw::Window(Kind::MovableModal, Placement::ParentScreen, 620, 360) {
   SetTitle(Strings::restore_dialog_title());
-  SetMinimumSize(400, 200);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
   SetTitleBarBoxes(true, false, false);
@@ -97,6 +96,13 @@ RestoreBackupDialog::RestoreBackupDialog() : fw::Window(Kind::MovableModal, Plac
   button(btnCancel, "btnCancel", Strings::cancel(), 292, 80, false, &RestoreBackupDialog::btnCancel_Action);
   btnCancel->SetCancel(true);
   FitHintAboveList();
+  // Open Folder keeps its place from the left and Cancel from the right, and the hint keeps
+  // the lines fitted for it: the box is never narrower than keeps Cancel 8 px clear and the
+  // hint within those lines.
+  int64_t minW = std::max<int64_t>(400, btnOpenFolder->Left() + btnOpenFolder->Width() + 8 + (Width() - btnCancel->Left()));
+  const int64_t besideHint = Width() - hintLabel->Width();
+  while (minW < Width() && fw::LabelNeededHeight(*hintLabel, minW - besideHint) > hintLabel->Height()) ++minW;
+  SetMinimumSize(minW, 200);
 }
 
 std::string RestoreBackupDialog::HumanBytes(int64_t bytes) { return AnimCacheManagerDialog::HumanBytes(bytes); }
