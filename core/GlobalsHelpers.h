@@ -168,6 +168,8 @@ extern std::function<bool()> AsyncCommandKey;
 // helpers' accent filters and byte converter. Run once at start-up.
 void LoadKeyboardMap();
 bool FunctionKeyHeld();
+// The cancel key (Esc) held at this moment; never before the keyboard map is loaded.
+bool EscapeHeld();
 // The face number of the held keypad key (the highest when several are), else -1.
 int64_t KeyDownFaceChange();
 // -1 while keypad minus is held, else 1 while keypad plus is, else 0.

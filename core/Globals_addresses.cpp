@@ -118,7 +118,7 @@ std::vector<std::string> NetworkInterfaceAddresses() {
 }
 
 bool ConnectCancelledByEscape(const std::string& address) {
-  if (Keys[kEsc] == 0 || !AsyncKeyDown || !AsyncKeyDown(Keys[kEsc])) return false;
+  if (!EscapeHeld()) return false;
   if (auto current = CurrentConnection ? CurrentConnection() : nullptr)
     current->LogMessage("You've canceled the attempt to connect to " + address);
   return true;

@@ -78,6 +78,8 @@ int64_t KeyDownFaceColorChange() {
   return 0;
 }
 
+bool EscapeHeld() { return held(Keys[kEsc]); }
+
 bool WebFocusHeld() { return ShownRoomWebFocusHeld && ShownRoomWebFocusHeld(); }
 
 }  // namespace Globals

@@ -53,10 +53,7 @@ struct Tabs {
   // checked and the Operator menu put in.
   virtual void OperatorStatusGained(TheRoom& room) { (void)room; }
   // Escape held at this moment, from the keyboard map (nothing before it is loaded).
-  virtual bool EscapeHeld() {
-    const int64_t esc = Globals::Keys[Globals::kEsc];
-    return esc != 0 && Globals::AsyncKeyDown && Globals::AsyncKeyDown(esc);
-  }
+  virtual bool EscapeHeld() { return Globals::EscapeHeld(); }
 };
 
 // A window the session opened and may have to close again.

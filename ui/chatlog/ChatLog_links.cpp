@@ -37,13 +37,6 @@ int64_t charsBefore(const std::string& text, int64_t byte) {
   return n;
 }
 
-// The user's cancel key held at this moment, from the keyboard map (nothing before it is
-// loaded): a long line's scan stops at it.
-bool cancelKeyHeld() {
-  const int64_t esc = Globals::Keys[Globals::kEsc];
-  return esc != 0 && Globals::AsyncKeyDown && Globals::AsyncKeyDown(esc);
-}
-
 bool schemeWeOpen(const std::string& url) {
   const std::string lower = fw::String::Lowercase(url);
   for (const char* s : {"http:", "https:", "ftp:", "keldar:"})
@@ -71,8 +64,8 @@ std::vector<ChatLog::Link> ChatLog::linksIn(const std::string& text) {
     return links;
   int64_t from = 0;  // byte offset of the next search
   while (from <= int64_t(text.size())) {
-    // The links found so far stay marked.
-    if (cancelKeyHeld()) break;
+    // The user's cancel key stops a long line's scan; the links found so far stay marked.
+    if (Globals::EscapeHeld()) break;
     auto m = addressScan().Search(text, from);
     if (!m) break;
     const std::string a = m->SubExpressionString(1);
