@@ -80,7 +80,11 @@ struct BagWindowOnBag : bagtest::WindowOnBag<BagWindow> {
     WindowOnBag::SetUp();
     std::vector<bf::Prop> props;
     for (int i = 0; i < 4; ++i) props.push_back({"p" + std::to_string(i), 40 + i, 0x90u + uint32_t(i), 50, 60, 70});
-    bf::WriteBag(bag(), props, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2, 3}}, {"2-Hats.favs", {}}});
+    Open(props, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2, 3}}, {"2-Hats.favs", {}}});
+  }
+  // The bag written with these props and categories, and the window open on its Bag.
+  void Open(const std::vector<bf::Prop>& props, const std::vector<bf::Category>& categories) {
+    bf::WriteBag(bag(), props, categories);
     reopen();
     Pref::catListboxHeight = 0;
     PropM::CurrentCatagoryIndex = 1;
@@ -526,18 +530,12 @@ TEST_F(BagWindowOnBag, DragTrackedInScreenCoordinates) {
 // More categories than the list shows: a drag of the bag's own held near the list's top
 // edge scrolls it a row, as one near the grid's edge scrolls the grid, so that every row can
 // be reached; one over the list's middle leaves it where it is.
-struct BagWindowOnManyCategories : bagtest::WindowOnBag<BagWindow> {
+struct BagWindowOnManyCategories : BagWindowOnBag {
   void SetUp() override {
     WindowOnBag::SetUp();
     std::vector<bf::Category> files {{"Trash.favs", {}}, {"KeldarChat.favs", {0}}};
     for (int i = 2; i < 16; ++i) files.push_back({std::to_string(i) + "-C" + std::to_string(i) + ".favs", {}});
-    bf::WriteBag(bag(), {{"p0", 40, 0x90u, 50, 60, 70}}, files);
-    reopen();
-    Pref::catListboxHeight = 0;
-    PropM::CurrentCatagoryIndex = 1;
-    w = std::make_shared<BagWindow>();
-    w->Show();
-    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+    Open({{"p0", 40, 0x90u, 50, 60, 70}}, files);
   }
 };
 
@@ -545,12 +543,7 @@ TEST_F(BagWindowOnManyCategories, ADragNearTheListsEdgeScrollsIt) {
   auto list = w->cats();
   ASSERT_EQ(list->RowCount(), 16);
   ASSERT_GT(list->MaxTop(), 0) << "the list shows every row";
-  PropDragRecord record;
-  record.sourceWindow = w.get();
-  record.category = 1;
-  record.props = {{40, 0x90u}};
-  record.positions = {0};
-  PropDragScope scope(record);
+  PropDragScope scope(OwnDrag({{40, 0x90u}}, {0}));
   // The list opens scrolled to the Bag's row, its last but one.
   const int64_t shown = list->ScrollTop();
   ASSERT_GT(shown, 0);
