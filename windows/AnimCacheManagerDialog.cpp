@@ -1,5 +1,6 @@
 #include "windows/AnimCacheManagerDialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Globals.h"
@@ -8,6 +9,7 @@
 #include "graphics/WebPCache.h"
 #include "platform/base/String.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/LabelMeasure.h"
 #include "platform/gui/ListBox.h"
 #include "ui/Theme.h"
 #include "ui/ThemedButton.h"
@@ -36,7 +38,7 @@ std::shared_ptr<AnimCacheManagerDialog> AnimCacheManagerDialog::Instance() {
 
 AnimCacheManagerDialog::AnimCacheManagerDialog() : fw::Window(Kind::MovableModal, Placement::OverOpener, 640, 400) {
   SetTitle(Strings::anim_cache_dialog_title());
-  SetMinimumSize(480, 240);
+  SetMinimumSize(480, 240);  // raised for the labels once they have their texts
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
   SetTitleBarBoxes(true, false, false);
@@ -95,6 +97,17 @@ std::string AnimCacheManagerDialog::HumanBytes(int64_t n) {
   return Pattern(m / 1024.0, 2) + " GB";
 }
 
+namespace {
+// The header and the total are single lines: the box is never narrower than they need, and
+// grows to that when a total comes in longer.
+void fitOneLineLabels(AnimCacheManagerDialog& d) {
+  const int64_t beside = d.Width() - d.totalLabel->Width();
+  const int64_t need = beside + std::max(fw::LabelNeededWidth(*d.headerLabel), fw::LabelNeededWidth(*d.totalLabel));
+  d.SetMinimumSize(std::max<int64_t>(480, need), 240);
+  if (d.Width() < need) d.Resize(need, d.Height());
+}
+}  // namespace
+
 void AnimCacheManagerDialog::Populate() {
   cacheList->RemoveAllRows();
   const auto& index = WebPCache::EnumByKeldar();
@@ -102,6 +115,7 @@ void AnimCacheManagerDialog::Populate() {
     totalLabel->SetText(Strings::anim_cache_scan_hint());
     btnDeleteSelected->SetEnabled(false);
     btnDeleteAll->SetEnabled(false);
+    fitOneLineLabels(*this);
     return;
   }
   struct Row {
@@ -129,6 +143,7 @@ void AnimCacheManagerDialog::Populate() {
   totalLabel->SetText(
       Strings::Fill(Strings::anim_cache_dialog_total_fmt(), {HumanBytes(total), std::to_string(rows.size())}));
   btnDeleteAll->SetEnabled(true);
+  fitOneLineLabels(*this);
 }
 
 void AnimCacheManagerDialog::Event_Open() {

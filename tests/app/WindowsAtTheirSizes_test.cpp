@@ -30,7 +30,9 @@
 #include "tests/app/SmallWindowsInstalled.h"
 #include "ui/ThemedBevelButton.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "windows/AnimCacheManagerDialog.h"
 #include "windows/ScriptErrors.h"
+#include "windows/browserwindow.h"
 #include "windows/cyborg/ScriptMessageBox.h"
 #include "windows/prefs/PrefsAccessor.h"
 #include "windows/prefs/prefs.h"
@@ -172,6 +174,10 @@ TEST_F(WindowsAtTheirSizes, NoControlLiesOnAnotherOrOutsideOrCutAtTheOpenAndTheM
          prefsIfOpen()->btnRestoreBackup_Action();
        },
        IfOpen<RestoreBackupDialog>(), {}, true},
+      // As Options' Performance pane's Manage button and the script host's web page open them.
+      {"the animation cache manager", [] { AnimCacheManagerDialog::Instance()->ShowModal(); },
+       [] { return std::shared_ptr<fw::Window>(fw::FirstOpenWindow<AnimCacheManagerDialog>()); }, {}, true},
+      {"the web page window", [] { browserwindow::Instance()->Show(); }, IfOpen<browserwindow>()},
   };
   for (const Opened& o : windows) {
     SCOPED_TRACE(o.what);
