@@ -3,7 +3,7 @@
 // on another, one standing outside its window, container or page, a caption, hint or
 // heading cut short. A group box or a rectangle drawn round other controls is their frame,
 // not a control on them; a list that hangs a pixel or two over an edge hides its border
-// there, as it is made to.
+// there, as it is made to, and a page panel is only the place of its pages' controls.
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -104,9 +104,18 @@ inline std::vector<std::string> LayoutFaults(const fw::Window& win, const LaidOn
     const int64_t roomW = c->Parent() ? c->Parent()->Width() : win.Width();
     const int64_t roomH = c->Parent() ? c->Parent()->Height() : win.Height();
     constexpr int64_t kBorder = 2;
-    if (c->Left() < -kBorder || c->Top() < -kBorder || c->Left() + c->Width() > roomW + kBorder ||
-        c->Top() + c->Height() > roomH + kBorder)
+    // A page panel draws nothing of its own: what counts is that its pages' controls show.
+    const bool drawsItself = std::string(c->KindName()) != "PagePanel";
+    if (drawsItself && (c->Left() < -kBorder || c->Top() < -kBorder || c->Left() + c->Width() > roomW + kBorder ||
+                        c->Top() + c->Height() > roomH + kBorder))
       faults.push_back(laid_out::rect(*c) + " stands outside its " + std::to_string(roomW) + " x " + std::to_string(roomH));
+    // Within its container, it still has to lie within the window.
+    int64_t left = c->Left(), top = c->Top();
+    for (fw::Control* p = c->Parent(); p; p = p->Parent()) left += p->Left(), top += p->Top();
+    if (drawsItself && c->Parent() &&
+        (left < -kBorder || top < -kBorder || left + c->Width() > win.Width() + kBorder ||
+         top + c->Height() > win.Height() + kBorder))
+      faults.push_back(laid_out::rect(*c) + " stands outside the window");
     if (const std::string cut = laid_out::cutText(*c); !cut.empty()) faults.push_back(laid_out::rect(*c) + " cuts " + cut);
   }
   for (auto& [space, controls] : spaces)

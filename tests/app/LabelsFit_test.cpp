@@ -40,6 +40,7 @@
 #include "room/TheRoom.h"
 #include "room/model/DoorInfo.h"
 #include "tests/app/SmallWindowsInstalled.h"
+#include "tests/app/SpotForDoorInfo.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/XObserver.h"
 #include "windows/author/author.h"
@@ -199,28 +200,8 @@ TEST_F(LabelsFit, EveryLabelOfTheTableWindowsHoldsItsText) {
 // both its lines and "Type" and what follows move down for it, though the spot page reaches
 // past the page panel the window is sized to later; the controls beside it stay put.
 TEST_F(LabelsFit, DoorInfosLayerLabelHoldsBothLinesAboveType) {
-  InstallRoomInput();
-  MainMenuBar::InsertOperatorMenu(*w->MenuBar());
-  auto room = w->currentroom;
-  ASSERT_TRUE(room);
-  struct Undo {
-    std::shared_ptr<class Main> main;
-    std::shared_ptr<TheRoom> room;
-    ~Undo() {
-      if (auto a = author::IfOpen()) a->Close();
-      room->door.clear();
-      MainMenuBar::RemoveOperatorMenu(*main->MenuBar());
-      UninstallRoomInput();
-    }
-  } undo {w, room};
-  auto d = std::make_shared<DoorInfo>();
-  d->id = 1;
-  d->x = d->y = 100;
-  d->Points = {0, -10, -10, 10, -10, 10, 10, -10, 10};
-  d->parentroom = room.get();
-  d->doorPrep();
-  room->door.push_back(d);
-  MenuState::SetAuthoringSpot(0);
+  ASSERT_TRUE(w->currentroom);
+  kc_app_test::SpotForDoorInfo spot(w);
   auto item = w->MenuBar()->Find("OperatorDoorInfo");
   ASSERT_TRUE(item);
   if (!w->HandleMenu(*item)) item->Choose();

@@ -28,6 +28,7 @@
 #include "platform/loop/Loop.h"
 #include "tests/app/ControlsLaidOut.h"
 #include "tests/app/SmallWindowsInstalled.h"
+#include "tests/app/SpotForDoorInfo.h"
 #include "ui/ThemedBevelButton.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "windows/AnimCacheManagerDialog.h"
@@ -37,6 +38,7 @@
 #include "windows/prefs/PrefsAccessor.h"
 #include "windows/prefs/prefs.h"
 #include "windows/small/RestoreBackupDialog.h"
+#include "windows/author/author.h"
 #include "windows/avatar/macros.h"
 #include "windows/cyborg/CyborgEditor.h"
 #include "windows/debugconsole/BetaDebugConsole.h"
@@ -207,6 +209,15 @@ TEST_F(WindowsAtTheirSizes, NoControlLiesOnAnotherOrOutsideOrCutAtTheOpenAndTheM
     if (auto p = prefsIfOpen()) p->Close();
     if (auto picker = DecorationWindow::IfOpen()) picker->Close();
   }
+}
+
+// Spot Info, from the Operator menu on a spot of the shown room: the authoring window on its
+// spot page.
+TEST_F(WindowsAtTheirSizes, SpotInfoLaysItsControlsOutAtTheOpenAndTheMinimumSize) {
+  ASSERT_TRUE(w->currentroom);
+  kc_app_test::SpotForDoorInfo spot(w);
+  ASSERT_TRUE(choose("OperatorDoorInfo"));
+  census(IfOpen<author>(), {});
 }
 
 }  // namespace
