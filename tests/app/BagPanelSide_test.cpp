@@ -31,6 +31,7 @@
 #include "props/PropInfo.h"
 #include "props/WebPropService.h"
 #include "room/model/UserInfo.h"
+#include "tests/app/ControlsLaidOut.h"
 #include "tests/support/BagFiles.h"
 #include "tests/support/ClassicPropFile.h"
 #include "tests/support/ScriptedServer.h"
@@ -1026,6 +1027,44 @@ TEST_F(BagPanelSideTest, AnOpenEditorLeavesTheClassicGridMenuWholeAndStillSavesO
   EXPECT_EQ(std::vector<int32_t>(saved.begin(), saved.begin() + 7), std::vector<int32_t>(left.begin(), left.begin() + 7));
   BagPanel::CloseBag();
   Pref::classicPropBag = false;
+}
+
+// The classic bag's back canvas lies under all its controls, to take the window's own presses.
+LaidOnPurpose onPurpose(const fw::Window& w) {
+  LaidOnPurpose under;
+  if (!w.ControlByName("Back")) return under;
+  for (const auto& c : w.Controls())
+    if (c->Name() != "Back") under.push_back({"Back", c->Name()});
+  return under;
+}
+
+// Each bag opened as the panel opens it and held at its minimum size, with the category list
+// at its first height and dragged taller (the minimum height follows the list): no control
+// lies on another, none stands outside the window, no caption is cut.
+TEST_F(BagPanelSideTest, BothBagsLayTheirControlsOutCleanlyAtTheirMinimumSize) {
+  for (const bool classic : {false, true})
+    for (const int list : {86, 189}) {
+      SCOPED_TRACE(std::string(classic ? "the classic bag" : "the bag") + ", its list " + std::to_string(list) + " high");
+      Pref::classicPropBag = classic;
+      Pref::catListboxHeight = uint16_t(list);
+      Pref::PropwinXY = {};
+      BagPanel::ShowBag();
+      fw::Window* w = classic ? BagPanel::ClassicWindow() : BagPanel::NewWindow();
+      ASSERT_TRUE(w && RunLoopUntil([&] { return w->OnScreen(); }, 10000)) << "it did not show";
+      const int64_t minW = w->MinimumWidth(), minH = w->MinimumHeight();
+      w->Resize(minW, minH);
+      std::vector<std::string> faults {"it never came to its minimum"};
+      RunLoopUntil([&] {
+        if (w->Width() != minW || w->Height() != minH) return false;
+        faults = LayoutFaults(*w, onPurpose(*w));
+        return faults.empty();
+      }, 5000);
+      std::string lines;
+      for (const auto& f : faults) lines += "\n  " + f;
+      EXPECT_TRUE(faults.empty()) << "at " << minW << " x " << minH << lines;
+      BagPanel::CloseBag();
+      ASSERT_TRUE(RunLoopUntil([&] { return !BagPanel::NewWindow() && !BagPanel::ClassicWindow(); }, 10000));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/Strings.h"
 #include "platform/gui/Canvas.h"
+#include "platform/gui/FieldMeasure.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/LayoutTable.h"
 #include "platform/gui/ProgressBar.h"
@@ -171,7 +172,10 @@ void BagWindow::LayoutAll() {
   mLayingOut = true;
   mCatsH = ClampCatsH(mCatsH, Height());
   const int64_t M = std::max<int64_t>(mCatsH, 80) + 246;
-  if (MinimumHeight() != M) SetMinimumSize(265, M);
+  // At least as wide as the search field's hint needs in the font in use (the field is the
+  // window's width less 178).
+  const int64_t minW = std::max<int64_t>(265, fw::HintNeededWidth(*search()) + 178);
+  if (MinimumHeight() != M || MinimumWidth() != minW) SetMinimumSize(minW, M);
   if (Height() < M) SetHeight(M);
   const Layout l = LayoutFor(Width(), Height(), mCatsH);
   const std::pair<const char*, const Rect*> rects[] = {

@@ -268,6 +268,10 @@ void PropWindow::Event_Open() {
   if (auto list = Listbox1(); list && CellSize() > 0) {
     const int64_t short_ = list->HeadingsNeededWidth() - list->Width();
     if (short_ > 0) Resize(Width() + (short_ + CellSize() - 1) / CellSize() * CellSize(), Height());
+    // Nor can it be made narrower than that: the list is the window's width less 35, in whole
+    // cells, less 68.
+    const int64_t s = CellSize(), fit = (list->HeadingsNeededWidth() + 68 + s - 1) / s * s + 35;
+    if (fit > MinimumWidth()) SetMinimumSize(fit, MinimumHeight());
   }
   ShowPropIndicators = Pref::showPropIndicators;
   Button("chkIndicators")->SetValue(Pref::showPropIndicators);

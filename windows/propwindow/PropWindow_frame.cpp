@@ -138,7 +138,9 @@ std::shared_ptr<PropWindow> PropWindow::IfOpen() {
 
 PropWindow::PropWindow() : fw::Window(fw::Window::Kind::Floating, Placement::ParentScreen, 265, 350) {
   SetTitle(Strings::propwindow());
-  SetMinimumSize(265, 320);
+  // Add, locked to the bottom, comes no nearer to Combine above it than 7 pixels, which
+  // leaves the upload bar between them a row.
+  SetMinimumSize(265, 330);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
   SetTitleBarBoxes(true, true, true);
