@@ -109,6 +109,11 @@ const std::map<char, std::string> kOperands = {
     // q: MARKS, a classic pattern of 28,672 "?" in brackets, each one match of its rewrite.
     {'q', R"z( "?" MARKS = { MARKS MARKS & MARKS = } { MARKS STRLEN 28672 < } WHILE
                "[" MARKS 0 28672 SUBSTRING & "]" & MARKS = )z"},
+    // m: MARKS, "a" and 16 KiB of its combining marks; q: TURNS, 1 MiB of a Hebrew and a Latin
+    // letter in turn; v: ENDRTL, 1 MiB of "w" and a Hebrew letter.
+    {'m', R"z( "\xcc\x81" MARKS = { MARKS MARKS & MARKS = } { MARKS STRLEN 16384 < } WHILE "a" MARKS & MARKS = )z"},
+    {'q', R"z( "\xd7\x90a" TURNS = { TURNS TURNS & TURNS = } { TURNS STRLEN 1048576 < } WHILE )z"},
+    {'v', R"z( "w" ENDRTL = { ENDRTL ENDRTL & ENDRTL = } { ENDRTL STRLEN 1048576 < } WHILE ENDRTL "\xd7\x90" & ENDRTL = )z"},
     // d: DEEP, 1 MiB of "[" and as many "]".
     {'d', R"z( "[" OPEN = { OPEN OPEN & OPEN = } { OPEN STRLEN 1048576 < } WHILE
                "]" CLOSE = { CLOSE CLOSE & CLOSE = } { CLOSE STRLEN 1048576 < } WHILE OPEN CLOSE & DEEP = )z"},
@@ -473,7 +478,7 @@ const std::map<std::string, Row> kRows = {
 
 // The worst shapes by keyword: operands whose shape, not their size, makes the work (nested
 // arrays of empties, searches with long near-matches, parts beyond ASCII or without letters,
-// many short keys, deep JSON).
+// many short keys, deep JSON, texts drawn of a letter and its marks or read right to left).
 struct ShapeRow {
   const char* keyword;
   const char* shape;
@@ -523,6 +528,14 @@ const ShapeRow kShapeRows[] = {
     {"REPLACEALL", "beyond_ascii_every_char", "x", R"z("z" "é" ES16 REPLACEALL POP)z"},
     {"EXPLODE", "beyond_ascii_every_char", "e", R"z(ES "é" EXPLODE POP)z"},
     {"REPLACE", "first_of_16MiB", "T", R"z("z" "x" T REPLACE POP)z"},
+    // Texts drawn whose shape, not their length, made their layout cost.
+    {"DRAWTEXT", "letter_and_marks", "m", "MARKS 30 60 DRAWTEXT"},
+    {"DRAWTEXT", "right_to_left_in_turn", "q", "TURNS 30 60 DRAWTEXT"},
+    {"DRAWTEXT", "word_ending_right_to_left", "v", "ENDRTL 30 60 DRAWTEXT"},
+    {"DRAWTEXT", "from_far_left", "q", "TURNS -30000 60 DRAWTEXT"},
+    {"SETSPOTNAMELOCAL", "letter_and_marks", "m", "MARKS 2 SETSPOTNAMELOCAL"},
+    {"SETSPOTNAMELOCAL", "letter_and_marks_renewed", "m", "I ITOA MARKS & 2 SETSPOTNAMELOCAL"},
+    {"SETSPOTNAMELOCAL", "right_to_left_in_turn", "q", "TURNS 2 SETSPOTNAMELOCAL"},
 };
 
 // Scripts made by hand beside the fuzzing, each run whole as the room's ENTER handler.

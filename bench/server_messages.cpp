@@ -5,8 +5,9 @@
 // user or a spot cycle over the room's ids or come with their undoing; before each type the
 // room is entered again. Reported per type: the time to the first ping's answer, the worst of
 // the pings sent 100 ms apart for 2 s after it, the frames painted from the burst to the last
-// of those pings and the flush periods that time held. Goal: every type answered within 1 s,
-// at most a frame a flush period. Run under Xvfb.
+// of those pings and the flush periods that time held. Text strokes of the shapes that made
+// their drawing cost more than their length come four of a megabyte each. Goal: every type
+// answered within 1 s, at most a frame a flush period. Run under Xvfb.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -115,6 +116,21 @@ std::string Stroke(int64_t x, int64_t y) {
   record += std::string(4, '\0') + char(255) + std::string { char(0xC0), char(0x30), char(0x30) };
   return Message("draw", std::string(4, '\0') + Big16(DrawInfo::kClosed) + std::string(4, '\0') + record);
 }
+// A text stroke of that text at (x, y), in Serif of 16.
+std::string TextStroke(int64_t x, int64_t y, const std::string& text) {
+  const std::string font = "Serif", colour = char(255) + "\x30\x30\xC0"s;
+  const std::string record = Big16(16) + std::string(8, '\0') + Big16(x) + Big16(y) + std::string(5, '\0') +
+                             char(font.size()) + font + text + '\0' + colour + colour;
+  return Message("draw", std::string(4, '\0') + Big16(DrawInfo::kText) + std::string(4, '\0') + record);
+}
+// Four strokes of a megabyte of a shape that made a text's layout cost more than its length,
+// the rest of the burst nothing.
+std::function<std::string(int64_t)> ShapedStrokes(std::string unit, std::string start, std::string end, int64_t x) {
+  std::string text = std::move(start);
+  while (text.size() < (size_t(1) << 20)) text += unit;
+  text += end;
+  return [text, x](int64_t k) { return k < 4 ? TextStroke(x, 60 + 40 * k, std::to_string(k) + text) : std::string(); };
+}
 std::string PropPicture(int64_t id) {
   std::string m(88 + 4840, '\0');
   m.replace(16, 8, Big32(uint32_t(id)) + Big32(0x1234u + uint32_t(id)));
@@ -171,6 +187,13 @@ std::vector<Type> Types() {
     { "draw", [](int64_t k) {
         return k % 2 ? Message("draw", std::string(4, '\0') + Big16(3) + std::string(4, '\0')) : Stroke(k % 600, k % 440);
       } },
+    // Text strokes whose shape, not their length, made their drawing cost: a letter and its
+    // marks, Hebrew and Latin letters in turn (drawn from far left too), a word ending in a
+    // Hebrew letter.
+    { "draw/letter_and_marks", ShapedStrokes("\xcc\x81", "a", "", 40) },
+    { "draw/right_to_left_in_turn", ShapedStrokes("\xd7\x90" "a", "", "", 40) },
+    { "draw/right_to_left_from_far_left", ShapedStrokes("\xd7\x90" "a", "", "", -30000) },
+    { "draw/word_ending_right_to_left", ShapedStrokes("w", "", "\xd7\x90", 40) },
     { "sFil", fixed(Message("sFil", Big32(77) + std::string(28, '\0'))) },
     { "fnfe", fixed(Message("fnfe", PString("nosuch.png"))) },
     { "HTTP", fixed(Message("HTTP", "http://127.0.0.1:9/media/"s + '\0')) },

@@ -3,6 +3,7 @@
 
 #include "graphics/MyGraphics.h"
 #include "platform/draw/Graphics.h"
+#include "platform/draw/LineHead.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/PictureInfo.h"
 #include "room/model/TheRoomModel.h"
@@ -121,6 +122,28 @@ void DoorInfo::NameTagPrepDraw() {
   room().paintrect(l, t, w, h, false);
 }
 
+namespace {
+
+// The box of a spot's standard label of this text: Arial 11 on one line, measured on the
+// model's own surface (the room's visible one keeps its settings).
+void DefaultLabelBox(const DoorInfo& d, std::string_view text, int64_t& left, int64_t& top, int64_t& width,
+                     int64_t& height) {
+  fw::Graphics& s = TheRoomModel::MeasuringSurface();
+  s.SetTextFont("Arial");
+  s.SetTextSize(11);
+  s.SetBold(false);
+  s.SetUnderline(false);
+  s.SetItalic(false);
+  double sw = s.TextWidthOfLines(text), sh = s.TextHeight();
+  int64_t u = int64_t(sw);
+  left = d.x - u / 2 - 1;
+  top = d.y - 1;
+  width = u + 5;
+  height = int64_t(sh) + 3;
+}
+
+}  // namespace
+
 void DoorInfo::nameRepaintRect(int64_t& left, int64_t& top, int64_t& width, int64_t& height) const {
   if (!parentroom) return;
   if (!fontName.empty()) {
@@ -145,14 +168,19 @@ void DoorInfo::nameRepaintRect(int64_t& left, int64_t& top, int64_t& width, int6
       return;
     }
   }
+  if (fontName.empty()) {
+    // The label's box as it is drawn: marks past a few dozen on one character are not
+    // measured there, as measuring them costs their square.
+    std::string store;
+    DefaultLabelBox(*this, fw::CappedMarks(name, store), left, top, width, height);
+    return;
+  }
   nameRect(left, top, width, height, 0, 0, false);
 }
 
 void DoorInfo::nameRect(int64_t& left, int64_t& top, int64_t& width, int64_t& height, int64_t maxWidth,
                         int64_t maxHeight, bool framed) const {
   if (!parentroom) return;
-  // Measured on the model's own surface: the room's visible one keeps its settings.
-  fw::Graphics& s = TheRoomModel::MeasuringSurface();
   if (!fontName.empty()) {
     MyGraphics& m = NameFont(*this);
     // In doubles: a padding a script gives may be any integer.
@@ -176,17 +204,7 @@ void DoorInfo::nameRect(int64_t& left, int64_t& top, int64_t& width, int64_t& he
     }
     return;
   }
-  s.SetTextFont("Arial");
-  s.SetTextSize(11);
-  s.SetBold(false);
-  s.SetUnderline(false);
-  s.SetItalic(false);
-  double sw = s.TextWidthOfLines(name), sh = s.TextHeight();
-  int64_t u = int64_t(sw);
-  left = x - u / 2 - 1;
-  top = y - 1;
-  width = u + 5;
-  height = int64_t(sh) + 3;
+  DefaultLabelBox(*this, name, left, top, width, height);
 }
 
 void DoorInfo::CustomNameOrigin(double width, double height, int64_t& left, int64_t& top) const {

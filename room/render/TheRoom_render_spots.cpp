@@ -111,19 +111,22 @@ void OwnFontName(fw::Graphics& gr, const DoorInfo& d) {
   double wrap = double(d.RightEdge) - double(d.LeftEdge) - double(d.fontPad);  // any padding a script gives
   if (wrap < 1) wrap = 1;
   int64_t ox = 0, oy = 0;
-  // Placed by its width up to the wrap width, so that a line wider than that ends the measure.
-  const double width = gr.TextWidthOfLines(d.name, wrap);
+  // Placed by its width up to the wrap width, so that a line wider than that ends the measure;
+  // marks past a few dozen on one character neither measured nor drawn, as for a label.
+  std::string store;
+  const std::string_view name = fw::CappedMarks(d.name, store);
+  const double width = gr.TextWidthOfLines(name, wrap);
   d.CustomNameOrigin(std::min(width, wrap), gr.TextHeight(), ox, oy);
   const double x = double(ox - 1), y = double(oy - 1) + gr.TextAscent();
   if (width <= wrap) {
     // No line to break: the lines as they are, laid out one at a time when there are several.
-    gr.DrawCutLines(d.name, [&](const fw::Graphics::LineSink& sink) { fw::Graphics::EachParagraph(d.name, sink); },
-                    x, y, wrap);
+    gr.DrawCutLines(name, [&](const fw::Graphics::LineSink& sink) { fw::Graphics::EachParagraph(name, sink); }, x, y,
+                    wrap);
   } else {
     // Broken where the program's own wrap breaks it (the one the name's size is measured
     // with), and no further down than the room shows.
-    gr.DrawCutLines(d.name, [&](const fw::Graphics::LineSink& sink) {
-      MyGraphics::WrapTextLinesEach(gr, d.name, float(wrap), sink);
+    gr.DrawCutLines(name, [&](const fw::Graphics::LineSink& sink) {
+      MyGraphics::WrapTextLinesEach(gr, name, float(wrap), sink);
     }, x, y, wrap);
   }
   gr.SetBold(false);
