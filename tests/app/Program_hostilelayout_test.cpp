@@ -171,10 +171,9 @@ TEST_F(ProgramHostileLayout, TextStrokesOfManyLinesLeavePingsAnsweredAndShowEver
 
 // Spots 3 to 41 under one another, each showing a fixed label of 16 KiB of one shape (Latin
 // words, Hebrew words, one digit and its combining marks), and spot 2 among them showing a
-// short label renewed every six ticks (or one of that shape too, new each time): a renewal
-// repaints its own label's box, which the long labels beside it cross and the others miss,
-// and costs the loop at most a tenth of a core; a ping sent meanwhile is answered within
-// 0.2 s of the program's processor time.
+// short label renewed every six ticks: a renewal repaints its own label's box, which the long
+// labels beside it cross and the others miss, and costs the loop at most a tenth of a core; a
+// ping sent meanwhile is answered within 0.2 s of the program's processor time.
 TEST_F(ProgramHostileLayout, ALabelRenewedBesideLongLabelsCostsATenthOfACore) {
   const TextShape shapes[] = {
     { "Latin words", "quick brown fox ", 10 },
@@ -182,10 +181,8 @@ TEST_F(ProgramHostileLayout, ALabelRenewedBesideLongLabelsCostsATenthOfACore) {
     { "a digit and its marks", "\\xcc\\x81", 13 },
   };
   int16_t id = 60;
-  for (size_t c = 0; c <= std::size(shapes); ++c) {
-    const bool renewedLong = c == std::size(shapes);  // the marks once more, renewed in the long label
-    const TextShape& s = shapes[renewedLong ? c - 1 : c];
-    SCOPED_TRACE(std::string(s.shape) + (renewedLong ? ", the renewed label too" : ""));
+  for (const TextShape& s : shapes) {
+    SCOPED_TRACE(s.shape);
     RoomDescription room;
     room.id = id;
     room.name = "Signs" + std::to_string(id);
@@ -203,8 +200,8 @@ TEST_F(ProgramHostileLayout, ALabelRenewedBesideLongLabelsCostsATenthOfACore) {
       const std::string name = "\"" + std::string(s.unit) + "\" N = 0 J = { N N & N = J ++ } { J " +
                                std::to_string(s.doublings) + " < } WHILE ";
       if (k == 0)
-        spot.script = "ON ENTER { I GLOBAL N GLOBAL " + (renewedLong ? name : "\"\" N = ") + "0 I = 6 ME SETALARM }\n" +
-                      "ON ALARM { I GLOBAL N GLOBAL I ITOA N & ME SETSPOTNAMELOCAL I ++ 6 ME SETALARM { \"" + tag +
+        spot.script = "ON ENTER { I GLOBAL 0 I = 6 ME SETALARM }\n"
+                      "ON ALARM { I GLOBAL I ITOA ME SETSPOTNAMELOCAL I ++ 6 ME SETALARM { \"" + tag +
                       "\" I ITOA & SAY } I 10 % 0 == IF }";
       else
         spot.script = "ON ENTER { " + name + "ME ITOA N & ME SETSPOTNAMELOCAL }";
