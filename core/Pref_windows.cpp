@@ -1,6 +1,8 @@
 // Window places: a stored place is applied only where it can be seen on a screen that is
 // there now; otherwise it is pulled onto the main screen.
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "core/Globals.h"
 #include "core/Pref.h"
@@ -25,6 +27,23 @@ bool nothingStored(const Place& place) {
 int64_t at(const Place& place, size_t i) { return i < place.size() ? place[i] : 0; }
 
 void log(const std::string& text) { Globals::DebugLogCat(Globals::UI, text, kLogColour); }
+
+// A placed chat log's left and top edges inside the area for windows of the screen that
+// holds its middle (the main screen when none does): a stored place accepted because enough
+// of it shows can still hang off those edges, and a window without a title bar has its only
+// grip along its top. Its show keeps it there too; the settle must not undo that.
+std::pair<int64_t, int64_t> insideLeftAndTop(int64_t left, int64_t top, int64_t width, int64_t height) {
+  const std::vector<ScreenArea> screens = CurrentScreens();
+  if (screens.empty()) return {left, top};
+  const int64_t cx = left + width / 2, cy = top + height / 2;
+  const ScreenArea* holding = &screens.front();
+  for (const ScreenArea& s : screens)
+    if (cx >= s.Left && cx < s.Left + s.Width && cy >= s.Top && cy < s.Top + s.Height) {
+      holding = &s;
+      break;
+    }
+  return {std::max(left, holding->AvailableLeft), std::max(top, holding->AvailableTop)};
+}
 
 }  // namespace
 
@@ -108,7 +127,9 @@ void PlaceWindow(const std::shared_ptr<PlacedWindow>& window, const Place& place
   if (!window) return;
   loadwindowposition(*window, place);
   if (nothingStored(place)) return;
-  int64_t wantTop = mPlacedTop, wantLeft = mPlacedLeft;
+  const std::pair<int64_t, int64_t> inside = insideLeftAndTop(mPlacedLeft, mPlacedTop, window->Width(), window->Height());
+  const int64_t wantLeft = inside.first, wantTop = inside.second;
+  if (wantLeft != mPlacedLeft || wantTop != mPlacedTop) window->Move(wantLeft, wantTop);
   log("[LOGPOS] place " + name + " want t=" + std::to_string(wantTop) + " l=" + std::to_string(wantLeft) +
       " h=" + std::to_string(at(place, 2)) + " w=" + std::to_string(at(place, 3)) + " got t=" +
       std::to_string(window->Top()) + " l=" + std::to_string(window->Left()) + " h=" +

@@ -8,10 +8,13 @@
 #include <string>
 #include <utility>
 
+#include "core/Pref.h"
+
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramMenus.h"
 #include "tests/app/ProgramWindowPlace.h"
 #include "tests/support/WindowManagerRun.h"
+#include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
 
 namespace kc_app_test {
@@ -177,6 +180,51 @@ TEST_F(ProgramWindowPlaces, AnUnmovedWindowReopensWhereItStood) {
     }
   }
   run.Kill();
+}
+
+// The chat log without its title bar, its stored place hanging over the screen's left or
+// top edge (enough of it shows for the place to be taken), opens whole on the screen and
+// stays there once its place has been settled, with no window manager and under one.
+TEST(ProgramChatLogPlaces, AStoredPlaceOverTheLeftOrTopEdgeOpensTheLogWhole) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  const struct {
+    const char* what;
+    Pref::Place place;  // top, left, height, width
+  } places[] = {
+      {"55 over the left edge", {25, -55, 600, 400}},
+      {"30 over the top edge", {-30, 100, 600, 400}},
+  };
+  for (const bool managed : {false, true}) {
+    std::optional<kc_test::WindowManagerRun> wm;
+    if (managed) {
+      wm.emplace();
+      ASSERT_EQ(wm->Failure(), "");
+    }
+    for (const auto& p : places) {
+      SCOPED_TRACE(std::string(p.what) + (managed ? ", under openbox" : ", no window manager"));
+      kc_test::XObserver x;
+      ASSERT_TRUE(x.Ok()) << "no X display";
+      ProgramRun run {"logplace"};
+      WithProfilePrefs(run, [&] {
+        Pref::LoadSavePrefs(true);
+        Pref::chatLogPrototypeXY = p.place;
+        Pref::chatLogNoTitleBar = true;
+        Pref::LoadSavePrefs(false);
+      });
+      ASSERT_TRUE(run.Start({}));
+      std::optional<WindowId> log;
+      ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 30000))
+          << "no chat log at start";
+      // Its place is put back once a quarter second after it was placed: looked at after that.
+      const auto ring = [&] { return ReadText(run.SessionLog().parent_path() / "crashring.log"); };
+      ASSERT_TRUE(WaitFor([&] { return ring().find("[LOGPOS] settle html") != std::string::npos; }, 30000)) << ring();
+      const auto at = StillPlace(x, *log);
+      ASSERT_TRUE(at);
+      EXPECT_TRUE(at->x >= 0 && at->y >= 0 && at->x + at->w <= 1280 && at->y + at->h <= 1024)
+          << "at " << Text(at) << " on a screen of 1280x1024";
+      run.Kill();
+    }
+  }
 }
 
 }  // namespace

@@ -123,6 +123,35 @@ TEST_F(PrefWindows, PlacedWindowsAreSettledWhereWanted) {
   EXPECT_EQ(seen->top, 100);
 }
 
+// A place taken because enough of it shows is moved, and settled, with its left and top
+// edges inside the area for windows of the screen holding its middle; the right edge keeps
+// the pull-back's 20 pixels.
+TEST_F(PrefWindows, PlacedWindowsKeepTheirLeftAndTopEdgesOnTheScreen) {
+  Pref::Screens = [] { return std::vector<ScreenArea>{kMain, kRight}; };
+  struct Case {
+    const char* what;
+    Place place;
+    int64_t left, top;
+  };
+  const Case cases[] = {
+      {"over the main screen's left edge", {100, -55, 300, 400}, 0, 100},
+      {"under the top panel", {0, 100, 300, 400}, 100, 30},
+      {"over the second screen's left edge, most of it there", {100, 1900, 300, 400}, 1920, 100},
+      {"inside", {100, 200, 300, 400}, 200, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = std::make_shared<FakeWindow>();
+    Pref::PlaceWindow(w, c.place, "html");
+    EXPECT_EQ(w->left, c.left);
+    EXPECT_EQ(w->top, c.top);
+    w->left = w->top = -500;  // moved away before the settle
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->left != -500; }, 10000)) << "no settle";
+    EXPECT_EQ(w->left, c.left);
+    EXPECT_EQ(w->top, c.top);
+  }
+}
+
 // Hiding or showing a log window's title bar leaves it where it was, placed and settled
 // there as any placed window, the place lines under the window's tag.
 TEST_F(PrefWindows, TheTitleBarSwitchPlacesTheWindowBackAndSettlesIt) {
