@@ -90,6 +90,8 @@ TEST_F(FrameLines, TheLogViewsAndTheScriptEditorShowNoFrameLine) {
       }, 5000);
       EXPECT_TRUE(clean) << framed << " pixels of the top row and left column are not the area's colour";
     }
+    // Closed again: a modal one left up would stay in front of the next, over its areas.
+    win.Close();
   }
 }
 
