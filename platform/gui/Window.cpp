@@ -49,15 +49,18 @@ constexpr const char* kMoved = "kc-moved";  // moved by the program since the ma
 void markMoved(GtkWidget* window, bool moved) { g_object_set_data(G_OBJECT(window), kMoved, GINT_TO_POINTER(moved)); }
 bool movedSince(GtkWidget* window) { return g_object_get_data(G_OBJECT(window), kMoved) != nullptr; }
 
-// Whether the window belongs to maybe, through the chain of windows each is transient for.
+// The windows the window belongs to, each transient for the next; a chain that comes round
+// to itself is followed no further than any real one goes.
+constexpr int kOwnerChain = 64;
 bool belongsTo(GtkWindow* window, GtkWindow* maybe) {
-  for (GtkWindow* p = gtk_window_get_transient_for(window); p; p = gtk_window_get_transient_for(p))
+  int n = 0;
+  for (GtkWindow* p = gtk_window_get_transient_for(window); p && n < kOwnerChain; p = gtk_window_get_transient_for(p), ++n)
     if (p == maybe) return true;
   return false;
 }
 int ownerDepth(GtkWindow* window) {
   int n = 0;
-  for (GtkWindow* p = gtk_window_get_transient_for(window); p && n < 64; p = gtk_window_get_transient_for(p)) ++n;
+  for (GtkWindow* p = gtk_window_get_transient_for(window); p && n < kOwnerChain; p = gtk_window_get_transient_for(p)) ++n;
   return n;
 }
 bool shownModal(GtkWindow* window) {
