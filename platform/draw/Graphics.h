@@ -102,9 +102,9 @@ public:
   double TextHeight() const;                      // one line's height
   // Text with its first baseline at (x, y). wrapWidth > 0 wraps at words (a word longer
   // than the width breaks between characters); with condense it instead stays one line
-  // per paragraph, cut with an ellipsis to wrapWidth. Of a long unwrapped line that reads
-  // left to right, only a head reaching past the clip's right edge is laid out (these and the
-  // calls below): what shows is what the whole line draws.
+  // per paragraph, cut with an ellipsis to wrapWidth. Of a long unwrapped line only the part
+  // the clip shows is laid out, found from its runs of each direction (these and the calls
+  // below): what shows is what the whole line draws, but marks past 30 on one character.
   void DrawString(std::string_view text, double x, double y, double wrapWidth = 0, bool condense = false);
 
   // --- text a line at a time (Graphics_lines.cpp). One layout of a long text costs more

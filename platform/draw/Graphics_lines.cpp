@@ -446,16 +446,16 @@ PangoLayout* Graphics::Impl::unwrappedLayout(const Graphics& g, std::string_view
     shown.text = CappedMarks(line, shown.capped);
     return layoutFor(g, shown.text, 0, false);
   }
-  // The pieces that lie wholly left of the clip's margin are stepped over by their widths;
-  // those after them are laid out till they reach past the right margin, and one more, as
-  // the last may draw otherwise alone.
   // The layout takes a line's direction from its first strong character, which the part
-  // laid out may lack: a mark of the line's direction leads it.
+  // laid out may lack: a mark of the line's direction leads it. A line of letters read right
+  // to left, signs and spaces only is one run.
   const bool rightToLeft = shape.startsRightToLeft;
-  // A line of letters read right to left, signs and spaces only is one run.
   Pieces pieces(line, shape.rightToLeft && (shape.leveled || !rightToLeft)
                           ? RunsOf(line, rightToLeft)
                           : std::vector<VisualRun> { { 0, line.size(), shape.rightToLeft } });
+  // The pieces that lie wholly left of the clip's margin are stepped over by their widths;
+  // those after them are laid out till they reach past the right margin, and one more, as
+  // the last may draw otherwise alone.
   std::vector<Span> piece, laid;
   std::string text;
   double width = 0;
