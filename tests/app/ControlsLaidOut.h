@@ -83,8 +83,10 @@ inline std::string cutText(fw::Control& c) {
 // Two controls, by name, that the window's design lays on each other on purpose.
 using LaidOnPurpose = std::vector<std::pair<std::string, std::string>>;
 
-// The faults of the window's controls on the screen now, one line each; empty when none.
-inline std::vector<std::string> LayoutFaults(const fw::Window& win, const LaidOnPurpose& onPurpose = {}) {
+// The faults of the window's controls on the screen now, one line each; empty when none. A
+// control named in scrolled is a picture larger than its view, shown in part through scroll bars.
+inline std::vector<std::string> LayoutFaults(const fw::Window& win, const LaidOnPurpose& onPurpose = {},
+                                             const std::set<std::string>& scrolled = {}) {
   std::vector<fw::Control*> all;
   std::set<fw::Control*> seen;
   laid_out::collect(win.Controls(), all, seen);
@@ -105,7 +107,7 @@ inline std::vector<std::string> LayoutFaults(const fw::Window& win, const LaidOn
     const int64_t roomH = c->Parent() ? c->Parent()->Height() : win.Height();
     constexpr int64_t kBorder = 2;
     // A page panel draws nothing of its own: what counts is that its pages' controls show.
-    const bool drawsItself = std::string(c->KindName()) != "PagePanel";
+    const bool drawsItself = std::string(c->KindName()) != "PagePanel" && !scrolled.count(c->Name());
     if (drawsItself && (c->Left() < -kBorder || c->Top() < -kBorder || c->Left() + c->Width() > roomW + kBorder ||
                         c->Top() + c->Height() > roomH + kBorder))
       faults.push_back(laid_out::rect(*c) + " stands outside its " + std::to_string(roomW) + " x " + std::to_string(roomH));

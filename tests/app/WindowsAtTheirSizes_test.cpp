@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "app/AppMenuHandlers.h"
 #include "app/AppMenuServices.h"
 #include "app/AvatarSide.h"
+#include "app/MainWindowSide.h"
 #include "app/PrefsWindowSide.h"
+#include "app/StartupServices.h"
 #include "app/DecorationsSide.h"
 #include "app/ScriptEditorSide.h"
 #include "app/UsersPanelSide.h"
@@ -70,6 +73,7 @@ protected:
   void TearDown() override {
     Globals::App.ResourceFiles = savedResources;
     Pref::classicUsersRooms = false;
+    StartupServices::ResetAll();
     small.reset();
     AppMenuServices::Install(nullptr);
     ChatBarServices::Current() = ChatBarServices {};
@@ -91,12 +95,13 @@ protected:
 
 // The window held at that content size, once its layout there has no fault; what was
 // found last when it keeps one.
-std::vector<std::string> faultsAt(fw::Window& win, int64_t width, int64_t height, const LaidOnPurpose& onPurpose) {
+std::vector<std::string> faultsAt(fw::Window& win, int64_t width, int64_t height, const LaidOnPurpose& onPurpose,
+                                  const std::set<std::string>& scrolled = {}) {
   win.Resize(width, height);
   std::vector<std::string> faults {"never came to " + std::to_string(width) + " x " + std::to_string(height)};
   RunLoopUntil([&] {
     if (win.Width() != width || win.Height() != height) return false;
-    faults = LayoutFaults(win, onPurpose);
+    faults = LayoutFaults(win, onPurpose, scrolled);
     return faults.empty();
   }, 5000);
   return faults;
@@ -208,6 +213,40 @@ TEST_F(WindowsAtTheirSizes, NoControlLiesOnAnotherOrOutsideOrCutAtTheOpenAndTheM
     RunLoopUntil([&] { return !o.window(); }, 10000);
     if (auto p = prefsIfOpen()) p->Close();
     if (auto picker = DecorationWindow::IfOpen()) picker->Close();
+  }
+}
+
+// The main window at its design size and held at its minimum (no narrower than its menu bar
+// lets it be), with the chat bar in each style its View menu offers, as the program's own
+// main window side applies them: the status row's labels, the chat field and its icons stay
+// clear of one another and of the room picture, and none is squeezed to nothing.
+TEST_F(WindowsAtTheirSizes, TheMainWindowLaysItsChatBarOutAtTheDesignAndTheMinimumSize) {
+  ASSERT_TRUE(w->currentroom);
+  StartupServices::Install(std::shared_ptr<StartupServices::MainWindow>(std::make_shared<MainWindowSide>()));
+  // The room view's box is transparent: what shows of it is the room picture, which the chat
+  // row follows and which scrolls within the view when larger; each scroll bar's skin is
+  // drawn over it.
+  LaidOnPurpose onPurpose {{"vBar", "vBarSkin"}, {"hBar", "hBarSkin"}};
+  for (const char* row : {"population", "StaticText2", "btnMultiWhisper", "btnEmojiPicker", "btnTranslate",
+                          "btnGroupPM", "btnWhisperPill", "TextField2", "hBar", "hBarSkin"})
+    onPurpose.push_back({"ChatEnvironment1", row});
+  const std::set<std::string> scrolled {"bg"};
+  for (const char* style : {"ViewChatBarClassic", "ViewChatBarCompact"}) {
+    SCOPED_TRACE(style);
+    auto item = w->MenuBar()->Find(style);
+    ASSERT_TRUE(item);
+    app->HandleMenu(*item);
+    const auto atDesign = faultsAt(*w, 900, 624, onPurpose, scrolled);
+    EXPECT_TRUE(atDesign.empty()) << "at 900 x 624" << Lines(atDesign);
+    const int64_t minW = w->MinimumWidth(), minH = w->MinimumHeight();
+    w->Resize(minW, minH);
+    std::vector<std::string> faults {"never came down to its minimum"};
+    RunLoopUntil([&] {
+      if (w->Width() < minW || w->Height() < minH || w->Width() >= 900 || w->Height() >= 624) return false;
+      faults = LayoutFaults(*w, onPurpose, scrolled);
+      return faults.empty();
+    }, 5000);
+    EXPECT_TRUE(faults.empty()) << "at its minimum, " << w->Width() << " x " << w->Height() << Lines(faults);
   }
 }
 
