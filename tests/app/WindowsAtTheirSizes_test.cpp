@@ -27,9 +27,11 @@
 #include "platform/files/SpecialFolder.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/MessageDialog.h"
 #include "platform/gui/Window.h"
 #include "platform/loop/Loop.h"
 #include "tests/app/ControlsLaidOut.h"
+#include "tests/app/BagPropInEditor.h"
 #include "tests/app/SmallWindowsInstalled.h"
 #include "tests/app/SpotForDoorInfo.h"
 #include "ui/ThemedBevelButton.h"
@@ -48,6 +50,7 @@
 #include "windows/debugconsole/DebugConsole.h"
 #include "windows/decorations/DecorationEditor.h"
 #include "windows/decorations/DecorationWindow.h"
+#include "windows/propeditor/PropEditor.h"
 #include "windows/small/about.h"
 #include "windows/small/sounds.h"
 #include "windows/users/Users.h"
@@ -257,6 +260,20 @@ TEST_F(WindowsAtTheirSizes, SpotInfoLaysItsControlsOutAtTheOpenAndTheMinimumSize
   kc_app_test::SpotForDoorInfo spot(w);
   ASSERT_TRUE(choose("OperatorDoorInfo"));
   census(IfOpen<author>(), {});
+}
+
+// The prop editor, on a prop of the bag on disk as the bag window opens one.
+TEST_F(WindowsAtTheirSizes, ThePropEditorLaysItsControlsOutAtTheOpenAndTheMinimumSize) {
+  fw::MessageBoxTestHook = [](const std::string&) { return true; };
+  PropM::ResetBagStore();
+  PropM::InstallDiskPropBag();
+  PropM::PropBagInitialize();
+  EditNewBagProp();
+  census(IfOpen<PropEditor>(), {});
+  if (auto editor = PropEditor::IfOpen()) editor->Close();
+  RunLoopUntil([] { return !PropM::propEditorOpen; }, 2000);
+  PropM::ResetBagStore();
+  fw::MessageBoxTestHook = nullptr;
 }
 
 }  // namespace
