@@ -64,15 +64,15 @@ protected:
   kc_test::XPointer pointer;
 };
 
-// Options open, the main window in front of it, and About opened from the main window's
-// Help menu: a click on Options brings Options over the main window, and About stays over
-// both, now belonging to Options; the dialog is still the one that closes.
+// Options open beside the main window, and About opened from the main window's Help menu:
+// a click on Options brings Options to the front, and About stays over it, now belonging to
+// Options; the dialog is still the one that closes.
 TEST_F(ProgramModalFront, AClickOnAnotherWindowLeavesTheModalDialogInFront) {
   ASSERT_TRUE(FocusMainWindow());
   const auto prefs = clickOptions(x, run, window);
   ASSERT_TRUE(prefs) << "Options did not open";
-  // Options at the screen's right edge, the main window at its left: the main window, in
-  // front, leaves part of Options bare to click on.
+  // Options at the screen's right edge, the main window at its left: part of Options stays
+  // bare to click on beside the dialog.
   int sw = 0, sh = 0;
   ASSERT_TRUE(x.ScreenSize(sw, sh));
   const auto options = StillPlace(x, *prefs);
@@ -81,13 +81,19 @@ TEST_F(ProgramModalFront, AClickOnAnotherWindowLeavesTheModalDialogInFront) {
   ASSERT_TRUE(x.Move(*prefs, sw - options->w - 10, 40));
   StillPlace(x, *window);
   StillPlace(x, *prefs);
-  // A click on the main window's title bar, left of Options, brings it to the front.
+  // A click on the main window's title bar, left of Options, brings it to the front: About
+  // then belongs to the main window, which Options lies beside. Once Options is one of the
+  // main window's own windows, which it keeps above itself once a second, the main window
+  // cannot come over it: then About is opened as it stands.
+  const auto ownedByMain = [&] { return x.TransientFor(*prefs) == *window; };
   ASSERT_TRUE(WaitFor([&] {
+    if (ownedByMain()) return true;
     const auto main = PlaceOf(x, *window), moved = PlaceOf(x, *prefs);
     if (!main || !moved) return false;
     pointer.Click(*window, std::min(main->w / 3, moved->x - 60 - main->x), -8);
-    return WaitFor([&] { return kc_test::StacksAbove(*window, *prefs); }, 2000);
+    return WaitFor([&] { return kc_test::StacksAbove(*window, *prefs) || ownedByMain(); }, 2000);
   }, 20000)) << "the main window did not come over Options" << Stacking(*window, *prefs, 0);
+  ASSERT_TRUE(x.FocusSteadily(*window)) << "the main window took no keyboard" << Stacking(*window, *prefs, 0);
   std::optional<WindowId> about;
   ASSERT_TRUE(WaitFor([&] {
     if (!ChooseFromMenuBar(x, *window, kHelp, kAbout)) return false;
