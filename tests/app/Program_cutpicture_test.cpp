@@ -38,11 +38,17 @@ TEST_F(ProgramCutPicture, ABackgroundCutShortIsNoPicture) {
                       20000));
   // The room as it stands once the picture was read: none of the red of its upper rows.
   run.WaitForStartUpEnd(20000);
-  auto first = x.Grab(*cellar);
-  ASSERT_TRUE(first);
-  const Box room = RoomBox(*first);
-  const auto image = SteadyImage(x, *cellar, room);
-  ASSERT_TRUE(image);
+  // The room's box is read off a grab of the size its pixels are counted in: the window may
+  // still be taking its size as the room comes.
+  Box room;
+  std::optional<kc_test::XObserver::Image> image;
+  ASSERT_TRUE(WaitFor([&] {
+    const auto first = x.Grab(*cellar);
+    if (!first) return false;
+    room = RoomBox(*first);
+    image = SteadyImage(x, *cellar, room);
+    return image && image->width == first->width && image->height == first->height;
+  }, 40000)) << "the window did not hold one size";
   int red = 0;
   for (int y = room.top; y < room.bottom; ++y)
     for (int x0 = room.left; x0 < room.right; ++x0) {

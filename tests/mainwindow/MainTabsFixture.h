@@ -4,6 +4,7 @@
 // size the test gives it.
 #include "mainwindow/MainTabsHooks.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/WindowLaidOut.h"
 
 namespace kc_test {
 
@@ -42,7 +43,9 @@ protected:
     // The opening's re-snap, late on a busy machine, would size the window back.
     if (!RunLoopUntil([&] { return !w->mLinuxSplashResizeTimer; }, 20000)) return false;
     w->Resize(width, height);
-    return RunLoopUntil([&] { return w->Width() == width && w->Height() == height; }, 20000);
+    // Read back at once, the size holds once the display has answered it and the window is
+    // laid out at it: an answer still due to an earlier ask would otherwise come after it.
+    return RunLoopUntil([&] { return w->Width() == width && w->Height() == height && LaidOutAtItsSize(*w); }, 20000);
   }
   std::vector<std::string> Lines(const std::string& containing) {
     std::vector<std::string> out;
