@@ -16,6 +16,7 @@
 #include "tests/support/WindowManagerRun.h"
 #include "tests/support/XPointer.h"
 #include "tests/support/XStacking.h"
+#include "windows/bag/BagWindow.h"
 
 namespace kc_app_test {
 namespace {
@@ -53,12 +54,45 @@ protected:
       }
     return std::nullopt;
   }
-  // The stacking, bottom first, with the main window, Options and the dialog named.
-  static std::string Stacking(WindowId main, WindowId prefs, WindowId dialog) {
+  // The stacking, bottom first, with the main window, Options, the dialog and the bag named.
+  static std::string Stacking(WindowId main, WindowId prefs, WindowId dialog, WindowId bag = 0) {
     std::string out = "; stacked, bottom first:";
     for (auto w : kc_test::ClientStacking())
-      out += w == main ? " main" : w == prefs ? " Options" : w == dialog ? " dialog" : " other";
+      out += w == main ? " main" : w == prefs ? " Options" : w == dialog ? " dialog" : w == bag ? " bag" : " other";
     return out;
+  }
+  // Options opened from the toolbar and put at the screen's right edge, the main window at
+  // its left: part of Options stays bare to click on beside what opens over the main window.
+  std::optional<WindowId> OptionsAtTheRightEdge() {
+    if (!FocusMainWindow()) return std::nullopt;
+    const auto prefs = clickOptions(x, run, window);
+    int sw = 0, sh = 0;
+    if (!prefs || !x.ScreenSize(sw, sh)) return std::nullopt;
+    const auto options = StillPlace(x, *prefs);
+    if (!options || !x.Move(*window, 0, 0) || !x.Move(*prefs, sw - options->w - 10, 40)) return std::nullopt;
+    StillPlace(x, *window);
+    StillPlace(x, *prefs);
+    return prefs;
+  }
+  // A click on a bare point of Options brings it over `under` as the window manager raises
+  // it: the dialog stays over it, now belonging to Options, takes the keyboard back, and is
+  // still the one that closes.
+  void ClickOptionsBesideTheDialog(WindowId prefs, WindowId under, WindowId dialog, const std::string& name,
+                                   WindowId bag = 0) {
+    StillPlace(x, dialog);
+    const auto bare = BarePoint(prefs);
+    ASSERT_TRUE(bare) << "no point of Options is bare" << Stacking(*window, prefs, dialog, bag);
+    ASSERT_TRUE(pointer.Click(prefs, bare->first, bare->second));
+    const auto inFront = [&] { return kc_test::StacksAbove(prefs, under) && kc_test::StacksAbove(dialog, prefs); };
+    EXPECT_TRUE(WaitFor(inFront, 20000)) << "Options lies over " << name << ", or the click did not raise Options"
+                                         << Stacking(*window, prefs, dialog, bag);
+    EXPECT_EQ(x.TransientFor(dialog), prefs) << name << " does not belong to the window in front";
+    EXPECT_TRUE(WaitFor([&] { return x.HasFocus(dialog); }, 20000)) << "the keyboard did not go back to " << name;
+    // Once the program has answered what came after the click, still so.
+    StillPlace(x, dialog);
+    EXPECT_TRUE(inFront());
+    ASSERT_TRUE(x.SendDelete(dialog));
+    EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(dialog); }, 20000)) << name << " did not close";
   }
   kc_test::WindowManagerRun wm;
   kc_test::XPointer pointer;
@@ -68,19 +102,8 @@ protected:
 // a click on Options brings Options to the front, and About stays over it, now belonging to
 // Options; the dialog is still the one that closes.
 TEST_F(ProgramModalFront, AClickOnAnotherWindowLeavesTheModalDialogInFront) {
-  ASSERT_TRUE(FocusMainWindow());
-  const auto prefs = clickOptions(x, run, window);
-  ASSERT_TRUE(prefs) << "Options did not open";
-  // Options at the screen's right edge, the main window at its left: part of Options stays
-  // bare to click on beside the dialog.
-  int sw = 0, sh = 0;
-  ASSERT_TRUE(x.ScreenSize(sw, sh));
-  const auto options = StillPlace(x, *prefs);
-  ASSERT_TRUE(options);
-  ASSERT_TRUE(x.Move(*window, 0, 0));
-  ASSERT_TRUE(x.Move(*prefs, sw - options->w - 10, 40));
-  StillPlace(x, *window);
-  StillPlace(x, *prefs);
+  const auto prefs = OptionsAtTheRightEdge();
+  ASSERT_TRUE(prefs) << "Options did not open at the screen's right edge";
   // A click on the main window's title bar, left of Options, brings it to the front: About
   // then belongs to the main window, which Options lies beside. Once Options is one of the
   // main window's own windows, which it keeps above itself once a second, the main window
@@ -100,20 +123,56 @@ TEST_F(ProgramModalFront, AClickOnAnotherWindowLeavesTheModalDialogInFront) {
     return WaitFor([&] { return (about = x.MappedWindowTitled(run.pid, "About KeldarChat")).has_value(); }, 8000);
   }, 40000)) << "Help > About opened no window";
   ASSERT_TRUE(WaitFor([&] { return kc_test::StacksAbove(*about, *window); }, 20000)) << "About is not over the main window";
-  StillPlace(x, *about);
-  const auto bare = BarePoint(*prefs);
-  ASSERT_TRUE(bare) << "About covers all of Options";
-  ASSERT_TRUE(pointer.Click(*prefs, bare->first, bare->second));
-  // Options comes over the main window as the window manager raises it, and About over it.
-  const auto inFront = [&] { return kc_test::StacksAbove(*prefs, *window) && kc_test::StacksAbove(*about, *prefs); };
-  EXPECT_TRUE(WaitFor(inFront, 20000)) << "Options lies over About, or the click did not raise Options" << Stacking(*window, *prefs, *about);
-  EXPECT_EQ(x.TransientFor(*about), *prefs) << "About does not belong to the window in front";
-  EXPECT_TRUE(WaitFor([&] { return x.HasFocus(*about); }, 20000)) << "the keyboard did not go back to About";
-  // Once the program has answered what came after the click, still so.
-  StillPlace(x, *about);
-  EXPECT_TRUE(inFront());
-  ASSERT_TRUE(x.SendDelete(*about));
-  EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*about); }, 20000)) << "About did not close";
+  ClickOptionsBesideTheDialog(*prefs, *window, *about, "About");
+  run.Kill();
+}
+
+// Options at the screen's right edge and the Prop Bag beside it, both the main window's own,
+// and New > Prop in the bag, which opens "Create New Prop" as a modal dialog of the bag: a
+// click on Options, a sibling of the bag that may come over it, brings Options to the front,
+// and the dialog stays over it, now belonging to Options, and keeps the keyboard.
+TEST_F(ProgramModalFront, AClickOnASiblingOfTheDialogsOwnerLeavesTheDialogInFront) {
+  const auto prefs = OptionsAtTheRightEdge();
+  ASSERT_TRUE(prefs) << "Options did not open at the screen's right edge";
+  // Ctrl+P at the main window opens the bag; a key typed before the window has the keyboard
+  // is lost, so again until the bag shows.
+  std::optional<WindowId> bag;
+  ASSERT_TRUE(WaitFor([&] {
+    if (!x.FocusSteadily(*window, 15000, 150) || !x.PressKey("p", true)) return false;
+    return WaitFor([&] { return (bag = x.MappedWindowTitled(run.pid, "Prop Bag")).has_value(); }, 8000);
+  }, 40000)) << "Ctrl+P opened no Prop Bag";
+  // The bag at the left, over the main window: part of Options stays bare beside it.
+  ASSERT_TRUE(x.Move(*bag, 20, 60));
+  StillPlace(x, *bag);
+  ASSERT_TRUE(WaitFor([&] { return kc_test::StacksAbove(*bag, *prefs); }, 20000))
+      << "the bag is not over Options" << Stacking(*window, *prefs, 0, *bag);
+  // New drops its list below itself, over the bag's own controls; its sixth row is Prop.
+  std::optional<kc_test::XObserver::Image> shot;
+  ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*bag)).has_value(); }, 20000));
+  const auto btnNew = BagWindow::LayoutFor(shot->width, shot->height, 86).btnNew;
+  constexpr int kRow = 22, kProp = 5, kRows = 7;
+  const int nx = int(btnNew.left + btnNew.width / 2), below = int(btnNew.top + btnNew.height);
+  std::optional<WindowId> dialog;
+  ASSERT_TRUE(WaitFor([&] {
+    const auto before = x.Grab(*bag);
+    if (!before || !pointer.Click(*bag, nx, int(btnNew.top + btnNew.height / 2))) return false;
+    // The list's top: the first line below New that it has drawn over; whole once its last
+    // row is drawn too.
+    int top = -1;
+    const bool listed = WaitFor([&] {
+      const auto now = x.Grab(*bag);
+      if (!now || now->width != before->width || now->height != before->height) return false;
+      for (top = below; top < now->height && now->At(nx, top) == before->At(nx, top); ++top) {}
+      const int bottom = top + 1 + kRows * kRow;
+      return bottom < now->height && now->Differences(*before, int(btnNew.left), bottom - kRow, int(btnNew.width), kRow) > 0;
+    }, 8000);
+    if (!listed) return false;
+    pointer.Click(*bag, nx, top + 1 + kProp * kRow + kRow / 2);
+    return WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Create New Prop")).has_value(); }, 8000);
+  }, 60000)) << "New > Prop opened no \"Create New Prop\"";
+  ASSERT_TRUE(WaitFor([&] { return kc_test::StacksAbove(*dialog, *bag); }, 20000))
+      << "the dialog is not over the bag" << Stacking(*window, *prefs, *dialog, *bag);
+  ClickOptionsBesideTheDialog(*prefs, *bag, *dialog, "the dialog", *bag);
   run.Kill();
 }
 
