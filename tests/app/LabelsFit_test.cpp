@@ -163,6 +163,9 @@ TEST_F(LabelsFit, EveryLabelOfTheTableWindowsHoldsItsText) {
   ASSERT_TRUE(RunLoopUntil([&] { return d->OnScreen(); }, 30000));
   expectLabelsFit(*d, "Decoration editor");
   d->Close();
+  // The picker the editor was opened beside goes too: left open, it would lie over the
+  // windows later tests drag in.
+  if (auto picker = DecorationWindow::IfOpen()) picker->Close();
 
   // The script editor's go-to-line field shows its whole hint, clear of the button beside it.
   AppMenuServices::Get().ShowScriptEditor();
