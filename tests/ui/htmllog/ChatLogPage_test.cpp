@@ -13,6 +13,7 @@
 #include "core/GlobalsHelpers.h"
 #include "core/Strings.h"
 #include "platform/base/Localization.h"
+#include "platform/base/String.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/MenuItem.h"
 #include "tests/support/DisplayClipboardLock.h"
@@ -418,7 +419,7 @@ TEST_F(HtmlLogPageTest, ANewFontKeepsAFollowingLogAtItsEndAndAReadersPlaceWhereI
     Eval("window.__settled=0; setTimeout(function(){ window.__settled=1; }, 120); 0");
     WaitUntil([&] { return Eval("window.__settled") == "1"; });
   };
-  const auto number = [&](const std::string& script) { return std::stod(Eval(script)); };
+  const auto number = [&](const std::string& script) { return fw::String::Val(Eval(script)); };
   const struct {
     const char* name;
     std::function<void()> change;
