@@ -26,7 +26,7 @@ std::string Main::StatusMsg() const {
 
 void Main::SetStatusMsg(const std::string& text) {
   if (auto label = StaticText2()) {
-    label->SetText(fw::String::ReplaceAll(text, "&", "&&"));
+    label->SetText(fw::Label::LiteralText(text));
     label->SetHelpTag(text);
   }
   if (ChatBarCompact()) SetStatusBand(text, StatusKind);

@@ -6,6 +6,7 @@
 
 #include "platform/gui/ControlSettings.h"
 #include "platform/gui/LabelMeasure.h"
+#include "platform/gui/MenuItem.h"
 #include "platform/loop/Loop.h"
 
 namespace fw {
@@ -67,6 +68,7 @@ std::string shownText(const std::string& t) {
 }  // namespace
 
 std::string Label::Text() const { return text_; }
+std::string Label::LiteralText(const std::string& text) { return MenuItem::LiteralCaption(text); }
 void Label::SetText(const std::string& t) {
   text_ = t;
   gtk_label_set_text(L(widget()), shownText(t).c_str());

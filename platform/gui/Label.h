@@ -7,7 +7,8 @@
 namespace fw {
 
 // Static text. As in a caption, "&&" stands for one ampersand: Text() gives the text as
-// set, the label shows it with each "&&" as "&".
+// set, the label shows it with each "&&" as "&". Text from outside (a name, a title, a
+// script's words) goes in through LiteralText, so that it shows as written.
 class Label : public Control {
 public:
   enum class Align { Left, Center, Right };
@@ -20,6 +21,8 @@ public:
   const char* KindName() const override { return "Label"; }
   std::string Text() const;
   void SetText(const std::string& t);
+  // The text to set for `text` to show as it is: each "&" doubled, as a literal menu caption.
+  static std::string LiteralText(const std::string& text);
   void SetTextColor(Color c);
   // The colour set last; the desktop's (and false) until one is set.
   bool HasTextColor() const { return hasColor_; }

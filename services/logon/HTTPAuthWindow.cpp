@@ -42,7 +42,7 @@ HTTPAuthWindow::HTTPAuthWindow(const std::string& server, HTTPAuth& a)
   fw::LayoutTable::Apply(*this, controlRows());
   Label1()->SetMultiline(true);
   Label1()->SetSelectable(true);
-  Label1()->SetText(Message(server, auth.realm));
+  Label1()->SetText(fw::Label::LiteralText(Message(server, auth.realm)));
   for (const char* name : {"Label2", "Label3"}) ControlAs<fw::Label>(name)->SetAlignment(fw::Label::Align::Right);
   ControlAs<fw::Label>("Label2")->SetText(Strings::username());
   ControlAs<fw::Label>("Label3")->SetText(Strings::password());

@@ -132,7 +132,8 @@ std::shared_ptr<ThemedButton> GiphySearchDialog::btnPrev() const { return Contro
 std::shared_ptr<ThemedButton> GiphySearchDialog::btnNext() const { return ControlAs<ThemedButton>("btnNext"); }
 std::shared_ptr<fw::Label> GiphySearchDialog::poweredByLabel() const { return ControlAs<fw::Label>("poweredByLabel"); }
 
-void GiphySearchDialog::SetStatus(const std::string& text) { statusLabel()->SetText(text); }
+// A status carries a result's title or a search service's message: shown as written.
+void GiphySearchDialog::SetStatus(const std::string& text) { statusLabel()->SetText(fw::Label::LiteralText(text)); }
 
 void GiphySearchDialog::Enable(const std::shared_ptr<ThemedButton>& b, bool on) {
   if (b->Enabled() != on) b->SetEnabled(on);

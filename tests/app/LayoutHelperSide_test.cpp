@@ -36,6 +36,7 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/ListBarShown.h"
+#include "tests/support/MenuNativeLabels.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
 #include "ui/ThemedButton.h"
@@ -95,7 +96,7 @@ protected:
   }
 
   // Logged on as operator 5 in room 5, on the striped picture, with spots 12 and 9.
-  void Enter() {
+  void Enter(const std::string& frontName = "Front", const std::string& frontScript = "") {
     room = w->currentroom;
     DialShownTab(server, false);
     RoomDescription d;
@@ -107,7 +108,8 @@ protected:
       s.id = id;
       s.x = id == 12 ? 100 : 400;
       s.y = 100;
-      s.name = id == 12 ? "Front" : "Back";
+      s.name = id == 12 ? frontName : "Back";
+      if (id == 12) s.script = frontScript;
       s.Points = {0, -20, -20, 20, -20, 20, 20, -20, 20};
       d.spots.push_back(s);
     }
@@ -235,6 +237,28 @@ TEST_F(LayoutHelperSideTest, TheOperatorItemOpensOneHelperThatAuthorsWhileOpenAn
   ASSERT_TRUE(RunLoopUntil([&] { return !Globals::LayoutHelperWin; }, 10000)) << "the helper did not close";
   EXPECT_FALSE(w->isAuthoring());
   EXPECT_NE(bg->Cursor(), Globals::LayoutCursor());
+}
+
+// A spot's name and its script's words show as the room gives them, "&" and all, in the
+// line under the pointer and in the selection's lines, as the toolkit's labels hold them.
+TEST_F(LayoutHelperSideTest, ASpotsNameAndScriptShowAsWritten) {
+  Enter("Q&&A & R&D", "ON SELECT\nON R&&D");
+  auto h = Open();
+  ASSERT_TRUE(h);
+  ClickOn(*h->lstDoors(), 150, 8);
+  const struct {
+    const char* line;
+    fw::Label* label;
+    std::string shown;
+  } rows[] = {{"selection", h->lblSel().get(), "door 12 (Q&&A & R&D)"},
+              {"script", h->lblSelScript().get(), "Script lines: 2  (ON SELECT, ON R&&D)"},
+              {"under the pointer", h->lblUnder().get(), "Under the mouse: door 12 (Q&&A & R&D)"}};
+  ASSERT_TRUE(Calibrate()) << "the room reads no pointer position";
+  const Point over = InWindow(100, 100);
+  pointer.MoveTo(*mainId, over.x, over.y);
+  for (const auto& r : rows)
+    EXPECT_TRUE(RunLoopUntil([&] { return ShownText(*r.label) == r.shown; }, 5000))
+        << r.line << ": " << ShownText(*r.label);
 }
 
 TEST_F(LayoutHelperSideTest, TheBoxIsAppliedCopiedSteppedFittedAndUndone) {

@@ -6,7 +6,10 @@
 #include "platform/draw/Graphics.h"
 #include "services/directory/DirectoryEntry.h"
 #include "tests/app/LiveDirectoryFixture.h"
+#include "tests/support/MenuNativeLabels.h"
 #include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
+#include "ui/controls/MacTooltipWin.h"
 
 namespace {
 
@@ -170,6 +173,33 @@ TEST_F(LiveDirectoryTest, TheButtonCaptionsAre11PointAndTheSearchFieldHasNoBorde
 
 // The list as drawn: a thin dotted line, one pixel on and one off, under each server's row,
 // and none below the last.
+// A server's description shows in the tip over its name as the directory wrote it, "&" and
+// all, as the tip window's label holds it, while the pointer rests on the row.
+TEST_F(LiveDirectoryTest, AServersDescriptionShowsInItsTipAsWritten) {
+  directory_ = R"({"directory":[{"name":"Q&&A","address":"qa.example","category":"Other","population":3,
+      "description":"Tom && Jerry & friends"}]})";
+  auto d = openAndWait(1);
+  kc_test::XObserver x;
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(x.Ok() && pointer.Ok());
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitleStarting(getpid(), "Live Directory")).has_value(); }, 10000));
+  std::optional<kc_test::XObserver::Image> image;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (image = x.Grab(*id)).has_value(); }, 10000));
+  const int below = image->height - int(d->Height());  // the menu bar above the controls
+  int rowY = 0;
+  while (rowY < d->Listbox1->Height() && d->Listbox1->RowFromXY(10, rowY) != 0) ++rowY;
+  ASSERT_EQ(d->Listbox1->RowFromXY(10, rowY + 2), 0) << "no first row in the list";
+  auto& tip = MacTooltipWin::Instance();
+  int step = 0;
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] {
+    pointer.MoveTo(*id, int(d->Listbox1->Left()) + 10 + step++ % 4, below + int(d->Listbox1->Top()) + rowY + 2);
+    fw::DoEvents(20);
+    return tip.Visible() && kc_test::ShownText(tip.lbl()) == "Tom && Jerry & friends";
+  }, 10000)) << kc_test::ShownText(tip.lbl());
+  tip.HideNow();
+}
+
 TEST_F(LiveDirectoryTest, EachRowHasADottedLineUnderIt) {
   directory_ = R"({"directory":[{"name":"Quiet","address":"cafe.example:9999","category":"Other","population":3},
       {"name":"Space Base","address":"space.example","category":"Teens","population":2}]})";

@@ -5,6 +5,7 @@
 namespace {
 using kc_test::GuiTest;
 
+// Set through its literal form, a text shows as written.
 TEST_F(GuiTest, ALabelShowsEachDoubledAmpersandAsOne) {
   struct Case {
     const char* set;
@@ -16,6 +17,8 @@ TEST_F(GuiTest, ALabelShowsEachDoubledAmpersandAsOne) {
     label.SetText(c.set);
     EXPECT_EQ(label.Text(), c.set);
     EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(label.Handle())), c.shown) << c.set;
+    label.SetText(fw::Label::LiteralText(c.set));
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(label.Handle())), c.set) << "literal " << c.set;
   }
 }
 

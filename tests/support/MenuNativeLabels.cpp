@@ -18,4 +18,10 @@ bool ActivateNative(const fw::MenuItem& item) {
   return true;
 }
 
+std::string ShownText(const fw::Label& label) {
+  auto* w = static_cast<GtkWidget*>(label.Handle());
+  if (w && GTK_IS_EVENT_BOX(w)) w = gtk_bin_get_child(GTK_BIN(w));  // a label that takes presses
+  return w && GTK_IS_LABEL(w) ? gtk_label_get_text(GTK_LABEL(w)) : "";
+}
+
 }  // namespace kc_test

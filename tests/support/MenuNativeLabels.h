@@ -1,7 +1,9 @@
 #pragma once
-// A menu item as the toolkit shows it, for tests that cannot see the toolkit's headers.
+// A menu item or a label as the toolkit shows it, for tests that cannot see the toolkit's
+// headers.
 #include <string>
 
+#include "platform/gui/Label.h"
 #include "platform/gui/MenuItem.h"
 
 namespace kc_test {
@@ -11,5 +13,7 @@ namespace kc_test {
 std::string ShownLabel(const fw::MenuItem& item);
 // The item's native menu item activated, as a click on it does; false without one.
 bool ActivateNative(const fw::MenuItem& item);
+// The text the label's toolkit label holds and draws.
+std::string ShownText(const fw::Label& label);
 
 }  // namespace kc_test

@@ -88,18 +88,19 @@ void ToolTip2::showInWindow() {
   }
   std::string norm = NormaliseTipText(mText);
   fw::Label& lbl = win.lbl();
-  if (win.Visible() && lbl.Text() == norm) {
+  // A tip carries names from outside (a server's description, a user's): shown as written.
+  if (win.Visible() && lbl.Text() == fw::Label::LiteralText(norm)) {
     win.CancelDeferredHide();
     return;
   }
-  lbl.SetText(norm);
+  lbl.SetText(fw::Label::LiteralText(norm));
   win.SetBackColor(kBack);
   lbl.SetTextColor(fw::Color::RGB(0, 0, 0));
 
   // Measured in the label's own font, so that a line measured to fit is drawn on one line.
   auto width = [&lbl](const std::string& text) {
     int64_t w = 0, h = 0;
-    fw::MeasureLabelText(lbl, text, w, h);
+    fw::MeasureLabelText(lbl, fw::Label::LiteralText(text), w, h);
     return w;
   };
   int64_t lineH = 0;
@@ -133,7 +134,7 @@ void ToolTip2::showInWindow() {
     if (!out.empty()) {
       lines = std::move(out);
       norm = Join(lines);
-      lbl.SetText(norm);
+      lbl.SetText(fw::Label::LiteralText(norm));
     }
   }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/gui/MenuItem.h"
 #include "windows/animedit/OverlayItem.h"
 #include "windows/animedit/PropEditorAdvancedRules.h"
 
@@ -70,7 +71,8 @@ std::vector<MenuRow> PreviewMenu(const PropEditorAdvancedState& s, bool editPane
   };
   if (!s.HasValidSelection()) return rows;
   const OverlayItem& o = *s.overlays[size_t(s.selectedOverlay)];
-  const std::string label = o.GetLabel(), n = std::to_string(s.currentFrame + 1);
+  // A layer's or a file's name: an "&" in it is no menu key.
+  const std::string label = fw::MenuItem::LiteralCaption(o.GetLabel()), n = std::to_string(s.currentFrame + 1);
   rows.push_back(sep());
   rows.push_back({"Set keyframe here on " + label + " (frame " + n + ")", "overlay_set_keyframe", frames && !o.locked,
                   false, {}});

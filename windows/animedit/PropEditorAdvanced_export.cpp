@@ -5,6 +5,7 @@
 #include "platform/files/AtomicSave.h"
 #include "platform/files/FolderItem.h"
 #include "platform/gui/FileDialogs.h"
+#include "platform/gui/Label.h"
 #include "platform/gui/MessageDialog.h"
 #include "props/PropPaste.h"
 #include "windows/animedit/PropEditorAdvanced.h"
@@ -70,7 +71,7 @@ void PropEditorAdvanced::btnExport_Action() {
     setInfo("");
     return ShowMessage("Could not create output file.");
   }
-  setInfo("Exported: " + target.Name() + " (" + std::to_string(bytes.size()) + " bytes)");
+  setInfo("Exported: " + fw::Label::LiteralText(target.Name()) + " (" + std::to_string(bytes.size()) + " bytes)");
   Globals::DebugLogCat(5,
                        "[editor] exported " + std::to_string(n) + " frames \u2192 " + target.NativePath() + " (" +
                            std::to_string(bytes.size()) + "B)",

@@ -108,7 +108,8 @@ std::shared_ptr<PropGrid> BagTest::grid() const { return ControlAs<PropGrid>("gr
 std::shared_ptr<ThemedList> BagTest::cats() const { return ControlAs<ThemedList>("cats"); }
 std::shared_ptr<fw::Label> BagTest::status() const { return ControlAs<fw::Label>("status"); }
 
-void BagTest::Say(const std::string& text) { status()->SetText(text); }
+// What it says names props and categories: shown as written.
+void BagTest::Say(const std::string& text) { status()->SetText(fw::Label::LiteralText(text)); }
 
 void BagTest::search_TextChange() {
   grid()->SetFilterText(search()->Text());

@@ -52,7 +52,8 @@ void LayoutHelper::UpdateInfo() {
   if (room->CurrentBG) SetText(*lblRoom(), Strings::layoutRoom() + ": " + n(room->CurrentBG->Width()) + " x " +
                                                n(room->CurrentBG->Height()));
   const auto under = SpotAt(room.get(), x, y);
-  SetText(*lblUnder(), Strings::layoutUnder() + ": " + (under ? LayoutText::SpotLabel(*under) : Strings::layoutNone()));
+  SetText(*lblUnder(), Strings::layoutUnder() + ": " +
+                           (under ? fw::Label::LiteralText(LayoutText::SpotLabel(*under)) : Strings::layoutNone()));
 
   // The selection line and the box fields, unless the user is typing in the fields of
   // the spot they show.
@@ -70,7 +71,7 @@ void LayoutHelper::UpdateInfo() {
         lblSel()->SetText(Strings::layoutNoSel());
         mLastSpotId = -1;
       } else {
-        lblSel()->SetText(LayoutText::SpotLabel(*sel));
+        lblSel()->SetText(fw::Label::LiteralText(LayoutText::SpotLabel(*sel)));
         mLastSpotId = sel->id;
         const LayoutBox::Box b = box.value_or(LayoutBox::Box {});
         txtLeft()->SetText(n(b.left));
@@ -88,7 +89,7 @@ void LayoutHelper::UpdateInfo() {
   if (infoKey != mInfoKey) {
     mInfoKey = infoKey;
     if (sel) {
-      lblSelScript()->SetText(LayoutText::ScriptInfo(sel->script));
+      lblSelScript()->SetText(fw::Label::LiteralText(LayoutText::ScriptInfo(sel->script)));
       const int64_t pics = sel->NbrPics();
       lblSelPics()->SetText(pics ? fw::String::Replace(Strings::layoutPics(), "%1", n(pics), true) : Strings::layoutPicsNone());
     } else {

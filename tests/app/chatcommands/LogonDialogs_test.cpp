@@ -32,6 +32,7 @@
 #include "ui/ThemedCheckBox.h"
 #include "wire/KeldarCrypt.h"
 #include "tests/support/DisplayClipboardLock.h"
+#include "tests/support/MenuNativeLabels.h"
 #include "tests/support/XFrameHints.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
@@ -410,6 +411,25 @@ TEST_F(LogonDialogsTest, AnHttpChallengeOpensTheLogInWindowAndItsAnswerIsSent) {
   EXPECT_EQ(page->body, "in");
   answer.SetRunMode(fw::Timer::Mode::Off);
   EXPECT_EQ(message, "The server 127.0.0.1:" + std::to_string(server.Port()) + " at staff requires a username and password.");
+  HTTP11Socket::authentications.clear();
+}
+
+// The realm a server names shows in the window's message as the server wrote it, "&" and
+// all, as the toolkit's label holds it; Cancel gives the server's refusal back.
+TEST_F(LogonDialogsTest, TheRealmShowsInTheLogInWindowAsTheServerWroteIt) {
+  for (const std::string realm : {"Staff && Guests", "R&D", "&"}) {
+    HTTP11Socket::authentications.clear();
+    kc_test::HttpTestServer server([&](const kc_test::HttpRequest&) {
+      return kc_test::HttpReply::Full(401, "no", {"WWW-Authenticate: Digest realm=\"" + realm + "\", nonce=\"n\", qop=\"auth\""});
+    });
+    std::string shown;
+    EXPECT_EQ(StatusOfPage(server.BaseURL() + "/staff/", [&](HTTPAuthWindow& w) {
+      shown = ShownText(*w.Label1());
+      w.PushButton1()->Push();
+    }), 401);
+    EXPECT_EQ(shown, "The server 127.0.0.1:" + std::to_string(server.Port()) + " at " + realm +
+                         " requires a username and password.");
+  }
   HTTP11Socket::authentications.clear();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/gui/TextField.h"
 #include "props/PropImport.h"
 #include "tests/services/mediasearch/MediaSearchFixture.h"
+#include "tests/support/MenuNativeLabels.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
@@ -245,6 +246,35 @@ TEST_F(SearchWindow, TabWalksTheFieldThePopupsAndTheGrid) {
   keys.TypeKey(XK_Return);
   WaitForStatus("Showing 1-16. Click one then Use This.");
   EXPECT_EQ(SearchRequests(), 1u);
+}
+
+// A result's title shows in the status line as the service wrote it, "&" and all, as the
+// toolkit's label holds it, when a click on the shown grid picks the result.
+TEST_F(SearchWindow, APickedResultsTitleShowsAsWritten) {
+  const char* titles[] = {"Tom && Jerry", "R&D & co", "&"};
+  fake.Set([&](const kc_test::HttpRequest& r) {
+    if (r.path.rfind("/thumb/", 0) == 0) return HttpReply::Full(200, Png(40, 40, fw::Color::RGB(0, 160, 0)));
+    std::string data;
+    for (size_t i = 0; i < std::size(titles); ++i)
+      data += std::string(i ? "," : "") + "{\"id\":\"a" + std::to_string(i) + "\",\"title\":\"" + titles[i] +
+              "\",\"images\":{\"fixed_height_small\":{\"url\":\"" + fake.Base() + "/thumb/a" + std::to_string(i) +
+              "\"},\"original\":{\"url\":\"" + fake.Base() + "/full/a\",\"width\":\"480\",\"height\":\"270\"}}}";
+    return HttpReply::Full(200, "{\"data\":[" + data + "]}");
+  });
+  Search("amp");
+  kc_test::XObserver x;
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(x.Ok() && pointer.Ok()) << "no X display with XTest";
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "Giphy Search")).has_value(); }, 20000));
+  const auto canvas = w->thumbCanvas();
+  for (size_t i = 0; i < std::size(titles); ++i) {
+    const auto cell = GiphySearchDialog::CellRect(int64_t(i), int64_t(std::size(titles)), canvas->Width(), canvas->Height());
+    pointer.Click(*id, int(canvas->Left() + cell.left + cell.width / 2), int(canvas->Top() + cell.top + cell.height / 2));
+    const std::string want = std::string("Selected: ") + titles[i] + " (480x270). Click Use This to import.";
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return kc_test::ShownText(*w->statusLabel()) == want; }, 10000))
+        << kc_test::ShownText(*w->statusLabel());
+  }
 }
 
 // Picking Pixabay from the shown source popup refills the type popup and the footer and

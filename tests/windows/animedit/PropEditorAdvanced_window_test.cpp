@@ -29,6 +29,7 @@
 #include "props/PropPaste.h"
 #include "tests/props/PropBagStoreSupport.h"
 #include "tests/support/ListBarShown.h"
+#include "tests/support/MenuNativeLabels.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/VideoFixture.h"
 #include "tests/support/WindowLaidOut.h"
@@ -408,6 +409,42 @@ TEST_F(AnimEditor, AQuitDuringATrackingRunGoesOnWhenTheRunEnds) {
   EXPECT_EQ(w->overlays[0]->keyframes.size(), 12u) << "the run was cut short";
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->IsClosed() && other->IsClosed(); }, 10000))
       << "the quit was dropped: the editor " << (w->IsClosed() ? "closed" : "open");
+}
+
+// A layer's name shows in the preview's menu rows as the user typed it, "&" and all, as the
+// toolkit's menu items draw them: no "&" becomes a menu key.
+TEST_F(AnimEditor, ALayersNameShowsAsWrittenInThePreviewsMenu) {
+  auto w = OpenOn(std::vector<uint32_t>(3, kTeal));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  w->btnAddText()->Push();
+  ASSERT_EQ(w->overlays.size(), 1u);
+  w->lstOverlays()->SetCellValueAt(0, 0, "R&D && Co");
+  w->lstOverlays_CellAction(0, 0);
+  auto first = fw::MenuItem::Create("canvasPreviewMenu");
+  ASSERT_TRUE(w->canvasPreview_ConstructContextualMenu(*first, 20, 8));
+  ASSERT_TRUE(first->Child("overlay_set_keyframe"));
+  w->canvasPreview_ContextualMenuAction(first->Child("overlay_set_keyframe").get());
+  // The menu again, now with keyframes to clear, shown in a window's menu bar.
+  auto menu = fw::MenuItem::Create("canvasPreviewMenu", "Preview");
+  ASSERT_TRUE(w->canvasPreview_ConstructContextualMenu(*menu, 20, 8));
+  auto bar = fw::MenuItem::Create("bar");
+  bar->Append(menu);
+  auto shown = std::make_shared<fw::Window>();
+  shown->SetMenuBar(bar);
+  shown->Show();
+  const struct {
+    const char* tag;
+    std::string caption;
+  } rows[] = {{"overlay_set_keyframe", "Set keyframe here on R&D && Co (frame 1)"},
+              {"overlay_clear_keyframes", "Clear all keyframes on R&D && Co (1)"},
+              {"overlay_track_from_here", "Track R&D && Co across frames from here\u2026"}};
+  for (const auto& r : rows) {
+    auto item = menu->Child(r.tag);
+    ASSERT_TRUE(item) << r.tag;
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return item->NativeItem() != nullptr; }, 10000)) << r.tag;
+    EXPECT_EQ(kc_test::ShownLabel(*item), r.caption);
+  }
+  shown->Close();
 }
 
 TEST_F(AnimEditor, ExportWritesTheEncodersBytesAsksAndReports) {

@@ -11,6 +11,7 @@
 #include "platform/gui/TextField.h"
 #include "props/PropCatagory.h"
 #include "tests/support/BagFiles.h"
+#include "tests/support/MenuNativeLabels.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
@@ -28,10 +29,10 @@ struct BagTestOnBag : bagtest::WindowOnBag<BagTest> {
 
   void SetUp() override {
     WindowOnBag::SetUp();
-    // Newest first in the grid: "Blue boots" at view position 0, "ΟΔΟΣ lamp" at 3.
+    // Newest first in the grid: "Blue boots" at view position 0, "Red && hat" at 1, "ΟΔΟΣ lamp" at 3.
     const std::vector<bf::Prop> props = {{"ΟΔΟΣ lamp", 61, 0x61u, 50, 60, 70},
                                          {"οδος sign", 62, 0x62u, 60, 70, 80},
-                                         {"Red hat", 63, 0x63u, 200, 30, 30},
+                                         {"Red && hat", 63, 0x63u, 200, 30, 30},
                                          {"Blue boots", 64, 0x64u, 30, 30, 200}};
     bf::WriteBag(bag(), props, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2, 3}}});
     reopen();
@@ -57,7 +58,7 @@ TEST_F(BagTestOnBag, TheSearchFieldFiltersByNameWithoutRegardToCase) {
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->search()->HasFocus(); }, 10000));
   ASSERT_TRUE(x.TypeText("HAT"));
   ASSERT_TRUE(statusBecomes("1 shown")) << status();
-  EXPECT_EQ(w->grid()->PropName(w->grid()->CatIndexAt(0)), "Red hat");
+  EXPECT_EQ(w->grid()->PropName(w->grid()->CatIndexAt(0)), "Red && hat");
 
   // Letters the keyboard of the display cannot type: a final sigma meets its capital.
   const struct {
@@ -75,6 +76,13 @@ TEST_F(BagTestOnBag, TheGridsActionsOnlySayWhatWouldHappen) {
   ASSERT_TRUE(x.RightClick(*id, ex, ey));
   ASSERT_TRUE(statusBecomes("Right click on empty space")) << status();
   auto [px, py] = Cell(0);
+  ASSERT_TRUE(x.RightClick(*id, px, py));
+  ASSERT_TRUE(statusBecomes("Right click: Blue boots (1 selected)")) << status();
+  // A prop's name shows as written, as the toolkit's label holds it.
+  auto [rx, ry] = Cell(1);
+  ASSERT_TRUE(x.RightClick(*id, rx, ry));
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return kc_test::ShownText(*w->status()) == "Right click: Red && hat (1 selected)"; }, 10000))
+      << kc_test::ShownText(*w->status());
   ASSERT_TRUE(x.RightClick(*id, px, py));
   ASSERT_TRUE(statusBecomes("Right click: Blue boots (1 selected)")) << status();
   ASSERT_TRUE(x.PressKey("Delete"));
