@@ -170,7 +170,7 @@ void SoftwareUpdate::ShowOffer(const TransferHooks::UpdateOffer& offer) {
   w->SetBetaMode(offer.beta, offer.code);
   w->linuxKind = kind;
   w->checksumURL = sum;
-  w->StTNewVersion()->SetText(fw::Label::LiteralText(offer.offerText));  // the version is the file's
+  w->StTNewVersion()->SetText(offer.offerText);
   w->HTMLViewer1()->LoadURL(offer.notesURL);
   w->Show();
 }

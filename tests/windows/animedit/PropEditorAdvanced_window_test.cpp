@@ -516,11 +516,11 @@ TEST_F(AnimEditor, ExportWritesTheEncodersBytesAsksAndReports) {
     else if (exporting) fw::CallLater(0, look);
   };
   fw::CallLater(0, look);
-  chosen = (folder / "faded.webp").string();
+  chosen = (folder / "R&&D faded.webp").string();  // a name the user gave: shown as written
   w->btnExport()->Push();
   exporting = false;
   EXPECT_EQ(firstWait, "Encoding WebP... Please wait!");
-  EXPECT_EQ(w->lblInfo()->Text(), "Exported: faded.webp (" + std::to_string(produced.size()) + " bytes)");
+  EXPECT_EQ(kc_test::ShownText(*w->lblInfo()), "Exported: R&&D faded.webp (" + std::to_string(produced.size()) + " bytes)");
 }
 
 }  // namespace
