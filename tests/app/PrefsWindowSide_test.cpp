@@ -42,6 +42,7 @@
 #include "ui/ThemedButton.h"
 #include "ui/ThemedBevelButton.h"
 #include "ui/ThemedCheckBox.h"
+#include "windows/ScriptErrors.h"
 #include "ui/ThemedPopupMenu.h"
 #include "ui/ThemedRadioButton.h"
 #include "ui/themedlist/ThemedList.h"
@@ -1436,6 +1437,27 @@ TEST_F(PrefsWindowSide, AnOpenLogPaneFollowsATextSizeChangedElsewhereUnlessTouch
     fw::DoEvents(1);
     EXPECT_EQ(Pref::logfontsizemenu, c.shown);
   }
+}
+
+// Another window's own control changing a setting an open pane shows: the Script Errors
+// window's "hide" box, ticked while Options shows its Advanced pane, clears the pane's
+// "show script errors" box at once, and the close keeps the choice.
+TEST_F(PrefsWindowSide, AnOpenPaneFollowsASettingAnotherWindowChanges) {
+  Pref::scriptErrorsHidden = false;
+  auto p = open(8);
+  ASSERT_TRUE(p);
+  auto shown = p->AdvancedControls()->showScriptErrorsCheck();
+  ASSERT_TRUE(shown->Value());
+  auto errors = ScriptErrors::Instance();
+  errors->Show();
+  errors->CheckBox1->SetValue(true);
+  errors->CheckBox1->Event_Action();
+  EXPECT_FALSE(shown->Value());
+  errors->Close();
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_TRUE(Pref::scriptErrorsHidden);
+  Pref::scriptErrorsHidden = false;
 }
 
 TEST_F(PrefsWindowSide, AClosedWindowsLogSizeReachesTheClassicLogOfEveryTab) {
