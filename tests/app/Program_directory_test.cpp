@@ -82,7 +82,12 @@ protected:
     ASSERT_TRUE(x.PressKey("Return"));
     waitForDirectory(directory);
     if (HasFatalFailure() || !classic) return;
+    // Once the page has enlarged the window, the size the list then opens at.
     const auto page = *directory;
+    ASSERT_TRUE(WaitFor([&] {
+      const auto now = x.Grab(page);
+      return now && now->width == 780;
+    }, 20000)) << "the page did not enlarge its window";
     chooseClassicStyle();
     ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(page); }, 20000)) << "the page stayed open";
     waitForDirectory(directory);
@@ -115,8 +120,9 @@ TEST_P(ProgramDirectory, LiveDirectoryListsTheServersAndADoubleClickDialsOne) {
   if (HasFatalFailure()) return;
   std::optional<kc_test::XObserver::Image> image;
   ASSERT_TRUE(WaitFor([&] { return (image = x.Grab(*directory)) && image->width > 0; }, 10000));
-  // The page enlarges the window on its first opening; the classic list keeps its size.
-  EXPECT_EQ(image->width, GetParam() ? 414 : 780);
+  // The page enlarges the window on its first opening; the classic list, brought up in the
+  // page's place, keeps the size the page left.
+  EXPECT_EQ(image->width, 780);
   const auto spot = GetParam() ? classicRow(*directory) : pageCard(*directory);
   ASSERT_TRUE(spot) << (GetParam() ? "no row drawn" : "no card drawn");
   ASSERT_TRUE(x.FocusSteadily(*directory, 15000, 200));
@@ -164,21 +170,19 @@ TEST_F(ProgramClassicDirectory, TheRowMenuDialsTheServer) {
 }
 
 // The style chosen again, with the classic list up: the list goes and the directory comes
-// up again as the page, which enlarges the window.
+// up again as the page, with its server cards.
 TEST_F(ProgramClassicDirectory, TheStyleChosenAgainBringsTheDirectoryUpInTheOther) {
   std::optional<kc_test::XObserver::WindowId> directory;
   openDirectory(true, directory);
   if (HasFatalFailure()) return;
-  std::optional<kc_test::XObserver::Image> image;
-  ASSERT_TRUE(WaitFor([&] { return (image = x.Grab(*directory)) && image->width > 0; }, 10000));
-  ASSERT_EQ(image->width, 414) << "not the classic list";
+  ASSERT_TRUE(classicRow(*directory)) << "not the classic list";
+  const auto list = *directory;
   chooseClassicStyle();
   if (HasFatalFailure()) return;
-  EXPECT_TRUE(WaitFor([&] {
-    const auto shown = x.MappedWindowTitled(run.pid, "Live Directory   -   2 Keldars. 3 Users Online.");
-    const auto now = shown ? x.Grab(*shown) : std::nullopt;
-    return now && now->width == 780;
-  }, 30000)) << "the page did not come up in the list's place";
+  ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(list); }, 20000)) << "the list stayed";
+  waitForDirectory(directory);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(pageCard(*directory)) << "the page did not come up in the list's place";
 }
 
 // The style chosen with the directory closed opens no window; the directory opened later
