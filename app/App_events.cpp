@@ -8,6 +8,7 @@
 #include "app/StartupServices.h"
 #include "core/ProgressGuard.h"
 #include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
 #include "platform/base/Exceptions.h"
@@ -192,15 +193,10 @@ bool App::Event_UnhandledException(std::exception_ptr e) {
     }
     return true;
   }
-  fw::MessageDialog alert;
-  alert.Title = Globals::PackageName();
-  alert.IconKind = fw::MessageDialog::Stop;
-  alert.Message = "An unexpected error occurred: " + text;
-  alert.ActionButton.Caption = "Continue";
-  alert.AlternateActionButton.Caption = "Exit";
-  alert.AlternateActionButton.Visible = true;
-  // Only Exit ends the program; closing the alert goes on.
-  const bool goOn = alert.ShowModal() != &alert.AlternateActionButton;
+  // The standard alert, as every question of the program: only Continue goes on; Exit, or
+  // the alert ended without a button, ends the program.
+  const bool goOn = Globals::ShowStandardAlert(nullptr, fw::MessageDialog::Caution,
+                                               "An unexpected error occurred: " + text, "", "Continue", "Exit", "") == 1;
   if (!goOn && RequestQuit) RequestQuit();
   return goOn;
 }

@@ -130,12 +130,15 @@ bool purgeMedia(AppClass& app) {
   return true;
 }
 
-// The lists come back in the kind just chosen, on the page that was showing.
+// An open list comes back in the kind just chosen, on the page that was showing; with none
+// open only the choice changes.
 bool classicUsersRooms() {
-  const bool rooms = S().RoomListPageShowing();
-  S().CloseUserLists();
+  const bool open = S().UserListsOpen();
+  const bool rooms = open && S().RoomListPageShowing();
+  if (open) S().CloseUserLists();
   Pref::classicUsersRooms = !Pref::classicUsersRooms;
   MenuState::SetChecked("OptionsClassicUsersRooms", Pref::classicUsersRooms);
+  if (!open) return true;
   return rooms ? toggleroomlist() : toggleuserlist();
 }
 
@@ -328,9 +331,10 @@ const Row kRows[] = {
     {"OptionsChatLogNoTitleBar", [](AppClass& a, fw::MenuItem&) { a.ToggleChatLogTitleBar(); return true; }},
     {"OptionsClassicDirectory",
      [](AppClass&, fw::MenuItem& i) {
-       // The directory comes up again in the style just chosen.
+       // An open directory comes up again in the style just chosen; a closed one stays closed.
        Pref::classicDirectory = !Pref::classicDirectory;
        i.SetChecked(Pref::classicDirectory);
+       if (!S().LiveDirectoryOpen()) return true;
        S().CloseLiveDirectories();
        S().ShowLiveDirectory();
        return true;

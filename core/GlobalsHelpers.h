@@ -212,8 +212,9 @@ std::string errormsg(int64_t code);
 std::string PosixSocketErrorName(int64_t code);  // empty for a number it does not name
 std::string FolderItemError(const fw::FolderItem& item);  // "File is nil." for a nil item
 // Right after creating a folder: when the item's last error code is 100 or more, shows why
-// in a message box and answers true once it is dismissed; else false.
-bool FolderItemCreateError(const fw::FolderItem& item);
+// in a message box and answers true once it is dismissed; else false. A code of 100 or more
+// given stands in for the item's own, for a folder that is there but may not be used.
+bool FolderItemCreateError(const fw::FolderItem& item, int64_t code = -1);
 
 // ================================================================ Pictures and sounds
 // The picture model lives above this layer and installs this: the framework picture a

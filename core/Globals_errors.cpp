@@ -59,9 +59,9 @@ std::string PosixSocketErrorName(int64_t code) {
   }
 }
 
-std::string FolderItemError(const fw::FolderItem& item) {
-  if (!item) return "File is nil.";
-  switch (item.LastErrorCode()) {
+namespace {
+std::string FolderErrorText(int64_t code) {
+  switch (code) {
     case 100: return "Destination does not exist.";
     case 101: return "File not found.";
     case 102: return "Access was denied.";
@@ -71,12 +71,19 @@ std::string FolderItemError(const fw::FolderItem& item) {
     default: return {};
   }
 }
+}  // namespace
 
-bool FolderItemCreateError(const fw::FolderItem& item) {
-  if (item.LastErrorCode() < 100) return false;
+std::string FolderItemError(const fw::FolderItem& item) {
+  if (!item) return "File is nil.";
+  return FolderErrorText(item.LastErrorCode());
+}
+
+bool FolderItemCreateError(const fw::FolderItem& item, int64_t code) {
+  if (code < 100) code = item.LastErrorCode();
+  if (code < 100) return false;
   std::string read = item.IsReadable() ? "" : "You do not have read access.";
   std::string write = item.IsWriteable() ? "" : "You do not have write access.";
-  fw::MessageBox("Error creating directory " + item.NativePath() + "\n\n" + FolderItemError(item) + "\n" + read +
+  fw::MessageBox("Error creating directory " + item.NativePath() + "\n\n" + FolderErrorText(code) + "\n" + read +
                  "\n" + write);
   return true;
 }

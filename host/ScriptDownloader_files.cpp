@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
 #include "core/ScriptFilename.h"
 #include "host/HostHooks.h"
 #include "host/KeldarController.h"
@@ -30,16 +31,24 @@ void WriteAll(const fw::FolderItem& file, const std::string& data) {
 // The folder "kchat.temp" in the user's cache folder: made with mode 0700, and used only
 // while it is a real folder of this user that no one else may enter. A shared temporary
 // folder would let another local user plant a link and choose where script files land.
+// Either failure is told to the user, as the received file is then not made.
 fw::FolderItem PrivateTempFolder() {
-  const std::string path = fw::SpecialFolder::CacheHome().NativePath() + "/kchat.temp";
-  ::mkdir(fw::SpecialFolder::CacheHome().NativePath().c_str(), 0700);
-  ::mkdir(path.c_str(), 0700);
+  fw::FolderItem cache = fw::SpecialFolder::CacheHome();
+  if (!cache.Exists()) cache.CreateFolder(0700);
+  fw::FolderItem folder = cache.Child("kchat.temp");
+  const std::string path = folder.NativePath();
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
+  if (::lstat(path.c_str(), &st) != 0) {
+    folder.CreateFolder(0700);
+    if (Globals::FolderItemCreateError(folder)) return {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+  }
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
     Globals::AppendCrashLog("SEC", "script temporary folder refused: " + path);
+    Globals::FolderItemCreateError(folder, fw::FileError::kAccessDenied);
     return {};
   }
-  return fw::FolderItem(path);
+  return folder;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "mainwindow/menus/MenuState.h"
 #include "mainwindow/tabs/CustomTabPanelTabs.h"
 #include "mainwindow/toolbar/MainToolbar.h"
+#include "platform/gui/MessageDialog.h"
 #include "platform/gui/Label.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "mainwindow/roomview/RoomPaintJoin.h"
@@ -175,7 +176,7 @@ void InstallMainWindowHooks() {
   };
   Pref::AskAlert = [](const std::string& message, const std::string& first, const std::string& second) {
     auto w = MainIfOpen();
-    return Globals::ShowStandardAlert(w.get(), 0, message, "", first, second, "");
+    return Globals::ShowStandardAlert(w.get(), fw::MessageDialog::Caution, message, "", first, second, "");
   };
   Pref::FocusRoom = [] {
     if (auto w = MainIfOpen())

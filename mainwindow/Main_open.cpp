@@ -12,6 +12,7 @@
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "mainwindow/toolbar/MainToolbar.h"
 #include "platform/base/TextEncoding.h"
+#include "platform/gui/Label.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/TextField.h"
 #include "room/TheRoom.h"
@@ -101,6 +102,9 @@ void Main::Event_Open() {
       field->SetBackColor(themeColor("bg_panel", fw::Color::RGB(255, 255, 255)));
       field->SetTextColor(themeColor("text_primary", fw::Color::RGB(0, 0, 0)));
     }
+    // The user count of the classic chat bar in the theme's text colour from the start, as
+    // a theme switch gives it: the theme chosen at start-up came before this window.
+    if (auto people = population()) people->SetTextColor(themeColor("text_primary", fw::Color::RGB(0, 0, 0)));
   } catch (...) {
   }
   try {

@@ -75,6 +75,7 @@ void ScriptErrors::PushButton1_Action() { Close(); }
 void ScriptErrors::CheckBox1_Action() {
   Pref::scriptErrorsHidden = CheckBox1->Value();
   if (auto w = MainIfOpen()) w->ShowScriptErrors = !CheckBox1->Value();
+  PrefWatch::Changed();  // an open Options shows the choice
 }
 
 void ScriptErrors::Event_Open() {

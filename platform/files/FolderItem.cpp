@@ -223,9 +223,9 @@ std::vector<FolderItem> FolderItem::Children() const {
   return out;
 }
 
-bool FolderItem::CreateFolder() {
+bool FolderItem::CreateFolder(unsigned mode) {
   const std::string& p = state().path;
-  if (::mkdir(p.c_str(), 0777) == 0) return succeed();
+  if (::mkdir(p.c_str(), static_cast<mode_t>(mode)) == 0) return succeed();
   int err = errno;
   if (err == EEXIST && IsFolder()) return succeed();
   if (err == ENOENT) return fail(err, FileError::kDestinationDoesNotExist);

@@ -67,7 +67,9 @@ public:
   FolderItem Item(int64_t index) const;
   std::vector<FolderItem> Children() const;
 
-  bool CreateFolder();  // true when it exists as a folder afterwards; parent must exist
+  // True when it exists as a folder afterwards; parent must exist. A new folder gets the
+  // mode less the process's umask.
+  bool CreateFolder(unsigned mode = 0777);
   // A file or a link is removed as such; a folder only when it is empty.
   bool Delete();
   // Into dest when dest is an existing folder, else to dest's path (an existing file there

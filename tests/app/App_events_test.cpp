@@ -98,7 +98,8 @@ TEST_F(AppTest, MenuEnablingFollowsPreferencesHistoryAndClipboard) {
 
 // With crash reporting on, the crash dialog asks; "Send report" sends the crash with its
 // stack and the log, "Send with a note…" opens the report window over the pending crash,
-// "Don't send" sends nothing. Off, the alert asks whether to go on.
+// "Don't send" sends nothing. Off, the standard alert asks whether to go on: only Continue
+// goes on; Exit, or the alert ended without a button, ends the program.
 TEST_F(AppTest, UnhandledErrorsAskOnceAndSwallowReentrantOnes) {
   Record();
   Globals::SetDataFolder(fw::FolderItem((root / "data").string()));
@@ -106,7 +107,7 @@ TEST_F(AppTest, UnhandledErrorsAskOnceAndSwallowReentrantOnes) {
   const std::string text = "IOException (112): disk gone";
   struct Case {
     bool reporting;
-    const char* button;          // "send", "note", "dont", "Continue", "Exit"
+    const char* button;          // "send", "note", "dont", "Continue", "Exit", "closed"
     std::optional<bool> dialog;  // the report window's answer
     bool goesOn, sends, opensWindow;
   } cases[] = {
@@ -116,6 +117,7 @@ TEST_F(AppTest, UnhandledErrorsAskOnceAndSwallowReentrantOnes) {
       {true, "dont", std::nullopt, true, false, false},
       {false, "Continue", std::nullopt, true, false, false},
       {false, "Exit", std::nullopt, false, false, false},
+      {false, "closed", std::nullopt, false, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
@@ -128,13 +130,15 @@ TEST_F(AppTest, UnhandledErrorsAskOnceAndSwallowReentrantOnes) {
     Pref::crashReportingEnabled = c.reporting;
     reports->dialogAnswer = c.dialog;
     std::vector<fw::MessageDialog> asked;
+    fw::MessageDialogButton closed;  // none of the dialog's own: ended without a button
     fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) -> fw::MessageDialogButton* {
       asked.push_back(d);
       const std::string b = c.button;
       if (b == "send") return &d.ActionButton;
       if (b == "note") return &d.AlternateActionButton;
       if (b == "dont") return &d.CancelButton;
-      return b == "Exit" ? &d.AlternateActionButton : &d.ActionButton;
+      if (b == "closed") return &closed;
+      return b == "Exit" ? &d.CancelButton : &d.ActionButton;
     };
     bool goesOn = false;
     try {
@@ -157,8 +161,12 @@ TEST_F(AppTest, UnhandledErrorsAskOnceAndSwallowReentrantOnes) {
       EXPECT_EQ(d.CancelButton.Caption, "Don't send");
       EXPECT_TRUE(d.AlternateActionButton.Visible && d.CancelButton.Visible);
     } else {
+      EXPECT_EQ(d.Message, "An unexpected error occurred: " + text);
+      EXPECT_EQ(d.IconKind, fw::MessageDialog::Caution);
       EXPECT_EQ(d.ActionButton.Caption, "Continue");
-      EXPECT_EQ(d.AlternateActionButton.Caption, "Exit");
+      EXPECT_EQ(d.CancelButton.Caption, "Exit");
+      EXPECT_TRUE(d.CancelButton.Visible);
+      EXPECT_FALSE(d.AlternateActionButton.Visible);
     }
     ASSERT_EQ(reports->sent.size(), c.sends ? 1u : 0u);
     if (c.sends) {

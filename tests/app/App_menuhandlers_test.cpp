@@ -60,6 +60,8 @@ struct RecMenus : AppMenuServices {
   void StopSounds() override { c.push_back("stop"); }
   void Speak(const std::string& text) override { c.push_back("speak:" + text); }
   bool CanSpeak() override { return true; }
+  bool directoryOpen = false;
+  bool LiveDirectoryOpen() override { return directoryOpen; }
   void ShowLiveDirectory() override { c.push_back("directory.show"); }
   void CloseLiveDirectories() override { c.push_back("directory.close"); }
   void ShowPaintTools() override { c.push_back("paint.show"); }
@@ -168,14 +170,18 @@ TEST_F(AppMenuTest, ChecksFlipAndTheWindowsTheyStandForFollow) {
   bar()->Find("OptionsDraw")->SetChecked(true);
   choose("OptionsDraw");
   EXPECT_EQ(calls, (Calls {"Main.Show", "paint.show", "paint.close", "Main.Show"}));
-  // The classic directory style: the directories close and one comes up in the new style.
+  // The classic directory style: with the directory closed only the choice and its mark
+  // change; an open one closes and comes up in the new style.
   calls.clear();
   choose("OptionsClassicDirectory");
   EXPECT_TRUE(Pref::classicDirectory);
   EXPECT_TRUE(bar()->Find("OptionsClassicDirectory")->Checked());
+  EXPECT_EQ(calls, Calls {});
+  menus->directoryOpen = true;
   choose("OptionsClassicDirectory");
+  EXPECT_FALSE(Pref::classicDirectory);
   EXPECT_FALSE(bar()->Find("OptionsClassicDirectory")->Checked());
-  EXPECT_EQ(calls, (Calls {"directory.close", "directory.show", "directory.close", "directory.show"}));
+  EXPECT_EQ(calls, (Calls {"directory.close", "directory.show"}));
 }
 
 TEST_F(AppMenuTest, TranslateAsksForALanguageFirstAndLogsEachSwitch) {

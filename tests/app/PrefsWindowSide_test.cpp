@@ -29,6 +29,7 @@
 #include "room/paint/Bubbles.h"
 #include "ui/chatlog/ChatLog.h"
 #include "ui/chatlog/LogWindow.h"
+#include "core/PrefWatch.h"
 #include "core/Strings.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "platform/gui/Controls.h"
@@ -41,6 +42,7 @@
 #include "ui/ThemedButton.h"
 #include "ui/ThemedBevelButton.h"
 #include "ui/ThemedCheckBox.h"
+#include "windows/ScriptErrors.h"
 #include "ui/ThemedPopupMenu.h"
 #include "ui/ThemedRadioButton.h"
 #include "ui/themedlist/ThemedList.h"
@@ -1414,6 +1416,50 @@ TEST_F(PrefsWindowSide, AChatInputSizeSetElsewhereSurvivesTheAccessibilityPaneUn
   }
 }
 
+// The log's text size changed elsewhere while the Log pane is open (View > Text Size): an
+// untouched size popup shows the new size at once and the close keeps it; one the user
+// changed keeps the user's size.
+TEST_F(PrefsWindowSide, AnOpenLogPaneFollowsATextSizeChangedElsewhereUnlessTouched) {
+  struct Case {
+    std::optional<int64_t> chosen;
+    int64_t shown;
+  } cases[] = {{std::nullopt, 21}, {15, 15}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Pref::logfontsizemenu = 20;
+    auto p = open(3);
+    ASSERT_TRUE(p);
+    if (c.chosen) p->logfontsizemenu()->ChooseIndex(*c.chosen - 9);
+    w->ChangeGlobalTextSize(1);
+    PrefWatch::Changed();
+    EXPECT_EQ(p->logfontsizemenu()->Text(), std::to_string(c.shown));
+    p->Close();
+    fw::DoEvents(1);
+    EXPECT_EQ(Pref::logfontsizemenu, c.shown);
+  }
+}
+
+// Another window's own control changing a setting an open pane shows: the Script Errors
+// window's "hide" box, ticked while Options shows its Advanced pane, clears the pane's
+// "show script errors" box at once, and the close keeps the choice.
+TEST_F(PrefsWindowSide, AnOpenPaneFollowsASettingAnotherWindowChanges) {
+  Pref::scriptErrorsHidden = false;
+  auto p = open(8);
+  ASSERT_TRUE(p);
+  auto shown = p->AdvancedControls()->showScriptErrorsCheck();
+  ASSERT_TRUE(shown->Value());
+  auto errors = ScriptErrors::Instance();
+  errors->Show();
+  errors->CheckBox1->SetValue(true);
+  errors->CheckBox1->Event_Action();
+  EXPECT_FALSE(shown->Value());
+  errors->Close();
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_TRUE(Pref::scriptErrorsHidden);
+  Pref::scriptErrorsHidden = false;
+}
+
 TEST_F(PrefsWindowSide, AClosedWindowsLogSizeReachesTheClassicLogOfEveryTab) {
   InstallClassicChatLogSide();
   InstallBubbleRebuild();
@@ -1471,15 +1517,40 @@ TEST_F(PrefsWindowSide, OpeningTheWindowChangesNoSetting) {
   EXPECT_EQ(ReadFile(settings), before);
 }
 
+// Save Logs switched on marks every tab so that its next line opens the day's file; left on,
+// a tab keeps the file it has open and one without a file tries again; switched off, the
+// files close.
 TEST_F(PrefsWindowSide, SavingTheLogPaneReachesEveryTabAndMakesNoHtmlLog) {
   auto second = AddTab("Second");
-  for (auto& r : w->roomarray) r->logstreamDayLogStarted = 100;
-  Pref::logtofile = true;
-  auto p = open(3);
-  ASSERT_TRUE(p);
-  p->Close();
-  fw::DoEvents(1);
-  for (auto& r : w->roomarray) EXPECT_EQ(r->logstreamDayLogStarted, -1) << "the next line opens the day's file";
+  const fs::path folder = fs::path(Globals::PrefsFolderForApp().NativePath()) / "logtest";
+  fs::create_directories(folder);
+  struct Case {
+    bool before, after;
+    int64_t withFile, withoutFile;  // the day marker after the close; withFile -2: the file closed
+  } cases[] = {
+      {false, true, -1, -1},
+      {true, true, 100, -1},
+      {true, false, -2, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.before) + " -> " + std::to_string(c.after));
+    Pref::logtofile = c.before;
+    auto& withFile = *w->roomarray[0];
+    withFile.logstream = fw::BinaryStream::Create(fw::FolderItem((folder / "day.html").string()), true);
+    ASSERT_TRUE(withFile.logstream);
+    second->logstream = nullptr;
+    for (auto& r : w->roomarray) r->logstreamDayLogStarted = 100;
+    auto p = open(3);
+    ASSERT_TRUE(p);
+    if (c.after != c.before) p->ControlAs<ThemedCheckBox>("logchat")->SetValue(c.after);
+    p->Close();
+    fw::DoEvents(1);
+    if (c.withFile == -2) EXPECT_FALSE(withFile.logstream) << "the file closed";
+    else EXPECT_EQ(withFile.logstreamDayLogStarted, c.withFile);
+    EXPECT_EQ(second->logstreamDayLogStarted, c.withoutFile);
+    withFile.logstream = nullptr;
+  }
+  Pref::logtofile = false;
   EXPECT_FALSE(ChatLogPrototypeExists()) << "no HTML chat log is made for the fonts";
 }
 

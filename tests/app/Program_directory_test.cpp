@@ -71,19 +71,28 @@ protected:
   }
 
   // The directory, its classic list or its page, opened from the menu bar's keys: the page
-  // from Bookmarks > Live Directory, the classic list by choosing its style, which brings
-  // the directory up in it.
+  // from Bookmarks > Live Directory; the classic list by choosing its style while the page
+  // is open, which brings the directory up again in it.
   void openDirectory(bool classic, std::optional<kc_test::XObserver::WindowId>& directory) {
-    if (classic) {
-      chooseClassicStyle();
-    } else {
-      // Bookmarks is the menu bar's fifth menu; Live Directory its third item.
-      ASSERT_TRUE(FocusMainWindow());
-      ASSERT_TRUE(x.PressKey("F10"));
-      for (int i = 0; i < 4; ++i) ASSERT_TRUE(x.PressKey("Right"));
-      for (int i = 0; i < 3; ++i) ASSERT_TRUE(x.PressKey("Down"));
-      ASSERT_TRUE(x.PressKey("Return"));
-    }
+    // Bookmarks is the menu bar's fifth menu; Live Directory its third item.
+    ASSERT_TRUE(FocusMainWindow());
+    ASSERT_TRUE(x.PressKey("F10"));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(x.PressKey("Right"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(x.PressKey("Down"));
+    ASSERT_TRUE(x.PressKey("Return"));
+    waitForDirectory(directory);
+    if (HasFatalFailure() || !classic) return;
+    // Once the page has enlarged the window, the size the list then opens at.
+    const auto page = *directory;
+    ASSERT_TRUE(WaitFor([&] {
+      const auto now = x.Grab(page);
+      return now && now->width == 780;
+    }, 20000)) << "the page did not enlarge its window";
+    chooseClassicStyle();
+    ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(page); }, 20000)) << "the page stayed open";
+    waitForDirectory(directory);
+  }
+  void waitForDirectory(std::optional<kc_test::XObserver::WindowId>& directory) {
     ASSERT_TRUE(WaitFor([&] {
       return (directory = x.MappedWindowTitled(run.pid, "Live Directory   -   2 Keldars. 3 Users Online.")).has_value();
     }, 30000)) << "no directory window; requests " << services.RequestCount() << " connections " << services.Connections() << [&] {
@@ -111,8 +120,9 @@ TEST_P(ProgramDirectory, LiveDirectoryListsTheServersAndADoubleClickDialsOne) {
   if (HasFatalFailure()) return;
   std::optional<kc_test::XObserver::Image> image;
   ASSERT_TRUE(WaitFor([&] { return (image = x.Grab(*directory)) && image->width > 0; }, 10000));
-  // The page enlarges the window on its first opening; the classic list keeps its size.
-  EXPECT_EQ(image->width, GetParam() ? 414 : 780);
+  // The page enlarges the window on its first opening; the classic list, brought up in the
+  // page's place, keeps the size the page left.
+  EXPECT_EQ(image->width, 780);
   const auto spot = GetParam() ? classicRow(*directory) : pageCard(*directory);
   ASSERT_TRUE(spot) << (GetParam() ? "no row drawn" : "no card drawn");
   ASSERT_TRUE(x.FocusSteadily(*directory, 15000, 200));
@@ -160,21 +170,40 @@ TEST_F(ProgramClassicDirectory, TheRowMenuDialsTheServer) {
 }
 
 // The style chosen again, with the classic list up: the list goes and the directory comes
-// up again as the page, which enlarges the window.
+// up again as the page, with its server cards.
 TEST_F(ProgramClassicDirectory, TheStyleChosenAgainBringsTheDirectoryUpInTheOther) {
   std::optional<kc_test::XObserver::WindowId> directory;
   openDirectory(true, directory);
   if (HasFatalFailure()) return;
-  std::optional<kc_test::XObserver::Image> image;
-  ASSERT_TRUE(WaitFor([&] { return (image = x.Grab(*directory)) && image->width > 0; }, 10000));
-  ASSERT_EQ(image->width, 414) << "not the classic list";
+  ASSERT_TRUE(classicRow(*directory)) << "not the classic list";
+  const auto list = *directory;
   chooseClassicStyle();
   if (HasFatalFailure()) return;
-  EXPECT_TRUE(WaitFor([&] {
-    const auto shown = x.MappedWindowTitled(run.pid, "Live Directory   -   2 Keldars. 3 Users Online.");
-    const auto now = shown ? x.Grab(*shown) : std::nullopt;
-    return now && now->width == 780;
-  }, 30000)) << "the page did not come up in the list's place";
+  ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(list); }, 20000)) << "the list stayed";
+  waitForDirectory(directory);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(pageCard(*directory)) << "the page did not come up in the list's place";
+}
+
+// The style chosen with the directory closed opens no window; the directory opened later
+// comes up in the style chosen. Ctrl+F's list, opened after the choice, shows the choice
+// has been handled.
+TEST_F(ProgramClassicDirectory, TheStyleChosenWithTheDirectoryClosedOpensNothing) {
+  chooseClassicStyle();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(x.PressKey("f", true)) << "Ctrl+F";
+  std::optional<kc_test::XObserver::WindowId> users;
+  ASSERT_TRUE(WaitFor([&] { return (users = x.MappedWindowTitled(run.pid, "Users & Rooms")).has_value(); }, 20000))
+      << "Ctrl+F brought no user list up";
+  EXPECT_FALSE(x.MappedWindowTitleStarting(run.pid, "Live Directory")) << "the choice opened the directory";
+  ASSERT_TRUE(x.SendDelete(*users));
+  ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*users); }, 10000));
+  std::optional<kc_test::XObserver::WindowId> directory;
+  openDirectory(false, directory);
+  if (HasFatalFailure()) return;
+  std::optional<kc_test::XObserver::Image> image;
+  ASSERT_TRUE(WaitFor([&] { return (image = x.Grab(*directory)) && image->width > 0; }, 10000));
+  EXPECT_EQ(image->width, 414) << "not the classic list";
 }
 
 // The Options button's menu, by the keys: View Size > Small makes the list's rows 25 high,
@@ -253,7 +282,7 @@ TEST_F(ProgramClassicDirectory, FileRefreshIconsAsksForTheDirectoryAgain) {
     return n;
   };
   const size_t before = asked();
-  ASSERT_EQ(before, 1u);
+  ASSERT_EQ(before, 2u) << "one for the page, one for the list that replaced it";
   ASSERT_TRUE(x.FocusSteadily(*directory, 15000, 200));
   kc_test::XPointer pointer;
   ASSERT_TRUE(pointer.Ok()) << "the display has no XTest";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Pref.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramPixels.h"
 #include "tests/support/XStateRequests.h"
@@ -245,6 +247,41 @@ TEST_F(ProgramLooks, TheToolbarsAndTheChatBarsTipsLookAlike) {
       for (int px = 0; px < tip->width && !black; ++px) black = tip->At(px, y) == 0x000000u;
     EXPECT_TRUE(black) << hover.name << ": no black text on the tip";
   }
+  CloseAndExpectCleanEnd();
+}
+
+class ProgramLooksClassicBar : public LoggedOnProgram {
+protected:
+  ProgramLooksClassicBar() : LoggedOnProgram("looksclassicbar") {}
+  void SetUp() override {
+    WithProfilePrefs(run, [] {
+      Pref::chatBarCompact = false;
+      Pref::LoadSavePrefs(false);
+    });
+    LoggedOnProgram::SetUp();
+  }
+};
+
+// The classic chat bar's user count, from the start under the first run's light theme: its
+// text is drawn dark on the light window, as the theme's text colour is.
+TEST_F(ProgramLooksClassicBar, TheUserCountIsDrawnInTheThemesTextColourFromTheStart) {
+  ASSERT_TRUE(FocusMainWindow());
+  // The label's rows: left of the room and of the chat field's frame (x 5 and 9) the
+  // window's own ground shows; its text, from x 10 on, in dark pixels.
+  std::optional<kc_test::XObserver::Image> image;
+  int dark = 0;
+  const bool drawn = WaitFor([&] {
+    image = x.Grab(*window);
+    if (!image) return false;
+    const uint32_t ground = image->At(image->width - 5, image->height - 5);
+    dark = 0;
+    for (int y = 30; y < image->height; ++y)
+      if (image->At(5, y) == ground && image->At(9, y) == ground)
+        for (int px = 10; px < 120; ++px) dark += Lum(image->At(px, y)) < 100;
+    return dark > 20;
+  }, 20000);
+  if (const char* shots = std::getenv("KC_TEST_SHOTS"); shots && image) image->WritePPM(std::string(shots) + "/classicbar.ppm");
+  EXPECT_TRUE(drawn) << "the user count shows no dark text (" << dark << " dark pixels)";
   CloseAndExpectCleanEnd();
 }
 

@@ -2,6 +2,9 @@
 // its full width with its default button out of sight, and Return takes it away.
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <optional>
 
@@ -11,6 +14,7 @@
 #include "tests/app/ProgramOptions.h"
 #include "tests/app/ProgramPixels.h"
 #include "tests/app/ProgramRun.h"
+#include "tests/app/TestFiles.h"
 #include "tests/support/XObserver.h"
 
 namespace {
@@ -167,6 +171,79 @@ TEST(ProgramPrefs, TheRestoreWindowOpenedFromThePropsPaneShowsItsWholeHint) {
   run.Kill();
 }
 
+// Options open on its Log pane, View > Text Size > Make Text Bigger by its key (Ctrl+.) in
+// the main window: the pane's untouched size popup shows the new size at once, and Return
+// keeps it.
+TEST(ProgramPrefs, TheLogPanesSizeFollowsTheTextSizeKeyWhileOpen) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok()) << "no X display";
+  x.ParkPointer();
+  ProgramRun run {"prefslogsize"};
+  kc_app_test::WithProfilePrefs(run, [] {
+    Pref::logfontsizemenu = 20;
+    Pref::LoadSavePrefs(false);
+  });
+  ASSERT_TRUE(run.Start({}));
+  ASSERT_TRUE(run.WaitForStartUpEnd(30000));
+  std::optional<kc_test::XObserver::WindowId> main;
+  ASSERT_TRUE(WaitFor([&] { return (main = x.MappedWindowTitled(run.pid, "KeldarChat v5")).has_value(); }, 20000));
+  // Edit's last item, "Preferences...".
+  std::optional<kc_test::XObserver::WindowId> prefs;
+  ASSERT_TRUE(WaitFor([&] {
+    if (!x.FocusSteadily(*main)) return false;
+    for (const char* key : {"F10", "Right", "Up", "Return"}) x.PressKey(key);
+    return WaitFor([&] { return (prefs = x.MappedWindowTitled(run.pid, "KeldarChat Options")).has_value(); }, 8000);
+  }, 60000)) << "no preferences window came up";
+  std::optional<kc_test::XObserver::Image> shot;
+  ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width >= 720; }, 10000));
+  const int top = shot->height - 638, wider = shot->width - 720;
+  ASSERT_TRUE(x.Click(*prefs, 50, top + 3 * 28 + 14));  // the "Log" row, the fourth
+  // The size popup, 88 x 20 at 502, 49 of the pages, drawn with its number.
+  const int px = 502 + wider, py = top + 49;
+  std::optional<kc_test::XObserver::Image> before;
+  auto drawnAndSteady = [&] {
+    before.reset();
+    return WaitFor([&] {
+      auto now = x.Grab(*prefs);
+      if (!now || now->Uniform(px + 4, py + 3, 40, 14)) return false;
+      const bool steady = before && now->Differences(*before, px, py, 88, 20) == 0;
+      before = now;
+      return steady;
+    }, 20000);
+  };
+  ASSERT_TRUE(drawnAndSteady()) << "the Log pane's size popup was not drawn";
+  // Options at the screen's right edge, the main window at its left: the popup stays in
+  // sight while the main window is in front with the keyboard.
+  int sw = 0, sh = 0, mx = 0, my = 0, mw = 0, mh = 0, ox = 0, oy = 0, ow = 0, oh = 0;
+  ASSERT_TRUE(x.ScreenSize(sw, sh) && x.ScreenRect(*prefs, ox, oy, ow, oh));
+  ASSERT_TRUE(x.Move(*main, 0, 0) && x.Move(*prefs, sw - ow, 0));
+  ASSERT_TRUE(WaitFor([&] {
+    return x.ScreenRect(*main, mx, my, mw, mh) && x.ScreenRect(*prefs, ox, oy, ow, oh) && mx == 0 && ox == sw - ow;
+  }, 10000));
+  ASSERT_LT(mx + mw, ox + px) << "the main window would hide the popup";
+  // Taken again once the main window has the keyboard: the popup as it shows then.
+  ASSERT_TRUE(x.FocusSteadily(*main));
+  ASSERT_TRUE(drawnAndSteady());
+  ASSERT_TRUE(x.PressKey("period", true)) << "Ctrl+.";
+  EXPECT_TRUE(WaitFor([&] {
+    auto now = x.Grab(*prefs);
+    return now && now->Differences(*before, px, py, 88, 20) > 10;
+  }, 15000)) << "the pane's size popup kept the old size";
+  ASSERT_TRUE(x.FocusSteadily(*prefs));
+  ASSERT_TRUE(x.PressKey("Return"));
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "KeldarChat Options").has_value(); }, 15000));
+  int64_t stored = 0;
+  EXPECT_TRUE(WaitFor([&] {
+    kc_app_test::WithProfilePrefs(run, [&] {
+      Pref::LoadSavePrefs(true);
+      stored = Pref::logfontsizemenu;
+    });
+    return stored == 21;
+  }, 15000)) << "stored " << stored;
+  run.Kill();
+}
+
 class ProgramPrefsName : public kc_app_test::LoggedOnProgram {
 protected:
   ProgramPrefsName() : LoggedOnProgram("prefsname") {}
@@ -208,6 +285,57 @@ TEST_F(ProgramPrefsName, TheNameInTheFieldReachesTheServerAtEachCloseAndTheDisk)
     Pref::LoadSavePrefs(true);
     EXPECT_EQ(Pref::nametext(), "Newname") << "the settings file holds it first";
   });
+}
+
+class ProgramPrefsLogFile : public kc_app_test::LoggedOnProgram {
+protected:
+  ProgramPrefsLogFile() : LoggedOnProgram("prefslogfile") {}
+  // The archive file that holds the text, under the profile.
+  std::optional<std::filesystem::path> archiveHolding(const std::string& text) {
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(run.profile, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      if (ec) break;
+      if (it->is_regular_file() && it->path().extension() == ".html" &&
+          kc_app_test::ReadText(it->path()).find(text) != std::string::npos)
+        return it->path();
+    }
+    return std::nullopt;
+  }
+};
+
+// Options opened on its Log pane and closed by Return with nothing changed: the tab goes on
+// writing to the file it has open, which is never closed to be opened again (a reopening
+// tells "Continuing chat logging to file" in the chat log each time).
+TEST_F(ProgramPrefsLogFile, AnOptionsCloseThatChangesNoLoggingKeepsTheOpenFile) {
+  ASSERT_TRUE(FocusMainWindow());
+  server.Send(Message(T("talk"), std::string("first words") + '\0', kVisitorId, false));
+  std::optional<std::filesystem::path> file;
+  ASSERT_TRUE(WaitFor([&] { return (file = archiveHolding("first words")).has_value(); }, 20000))
+      << "the line was not archived";
+  // The program's closing of a file it writes; the test's own reads close without writing.
+  const int watch = inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, file->c_str(), IN_CLOSE_WRITE), 0);
+  auto prefs = kc_app_test::clickOptions(x, run, window);
+  ASSERT_TRUE(prefs) << "no preferences window came up";
+  std::optional<kc_test::XObserver::Image> shot;
+  ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width >= 720; }, 10000));
+  ASSERT_TRUE(x.Click(*prefs, 50, shot->height - 638 + 3 * 28 + 14));  // the "Log" row
+  ASSERT_TRUE(x.FocusSteadily(*prefs));
+  ASSERT_TRUE(x.PressKey("Return"));
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "KeldarChat Options").has_value(); }, 15000));
+  server.Send(Message(T("talk"), std::string("later words") + '\0', kVisitorId, false));
+  ASSERT_TRUE(WaitFor([&] { return archiveHolding("later words") == file; }, 20000))
+      << "the later line did not reach the same file";
+  int closes = 0;
+  alignas(inotify_event) char events[4096];
+  for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+    for (char* at = events; at < events + n; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+      if (reinterpret_cast<inotify_event*>(at)->mask & IN_CLOSE_WRITE) ++closes;
+  close(watch);
+  EXPECT_EQ(closes, 0) << "the archive file was closed and opened again";
+  CloseAndExpectCleanEnd();
 }
 
 class ProgramPrefsNameOffline : public kc_app_test::LoggedOnProgram {

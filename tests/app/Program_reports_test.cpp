@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "core/Pref.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestCertificates.h"
@@ -161,6 +162,38 @@ TEST_F(ProgramReports, AReportFromAnEmptyNewTabCarriesNoAddress) {
   EXPECT_NE(request.body.find("\"summary\":\"From a new tab\""), std::string::npos);
   EXPECT_FALSE(request.HasHeader("Keldar-Address")) << request.Header("Keldar-Address");
   CloseAndExpectCleanEnd();
+}
+
+class ProgramErrorPrompt : public LoggedOnProgram {
+protected:
+  ProgramErrorPrompt() : LoggedOnProgram("errorprompt") {}
+  void SetUp() override {
+    WithProfilePrefs(run, [] {
+      Pref::crashReportingEnabled = false;
+      Pref::LoadSavePrefs(false);
+    });
+    LoggedOnProgram::SetUp();
+  }
+};
+
+// A failure nothing catches, with crash reporting off: the alert asks whether to go on, and
+// only Continue goes on; Escape, its Exit, ends the program cleanly.
+TEST_F(ProgramErrorPrompt, EscapeOnTheUnexpectedErrorAlertEndsTheProgram) {
+  ASSERT_TRUE(FocusMainWindow());
+  ASSERT_TRUE(x.TypeText("~xt hard"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  std::optional<kc_test::XObserver::WindowId> alert;
+  ASSERT_TRUE(WaitFor([&] {
+    for (auto w : x.WindowsOf(run.pid)) {
+      const std::string title = x.Title(w);
+      if (x.IsMapped(w) && w != *window && title.rfind("Testbed", 0) != 0 && title != "Chat Log") alert = w;
+    }
+    return alert.has_value();
+  }, 20000)) << "no alert came up\n" << ReadText(run.SessionLog());
+  ASSERT_TRUE(x.FocusSteadily(*alert));
+  ASSERT_TRUE(x.PressKey("Escape"));
+  ASSERT_TRUE(run.WaitForExit(30000)) << "the program went on";
+  EXPECT_EQ(run.ExitCode(), 0);
 }
 
 void ProgramReports::sendReport(const std::string& summary) {

@@ -40,11 +40,9 @@ protected:
       if (m.type == type) out.push_back(m);
     return out;
   }
-  // View > Classic Windows > the users window's kind, by the keys. The user list comes up
-  // in the kind chosen, on its users page, and asks for both lists; it is closed again here.
-  void chooseClassicKind() {
+  // View > Classic Windows > the users window's kind, by the keys.
+  void pressKindKeys() {
     ASSERT_TRUE(FocusMainWindow());
-    const std::string before = Requests();
     // View is the menu bar's third menu, Classic Windows its eighth item, the users
     // window's kind the third item of that.
     ASSERT_TRUE(x.PressKey("F10"));
@@ -53,12 +51,34 @@ protected:
     ASSERT_TRUE(x.PressKey("Right"));
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(x.PressKey("Down"));
     ASSERT_TRUE(x.PressKey("Return"));
+  }
+  // The kind chosen with no list open: no list comes up and nothing is asked. Ctrl+F, after
+  // it, brings up one list that asks once; had the choice opened one, Ctrl+F would close it.
+  void chooseClassicKind() {
+    const std::string before = Requests();
+    pressKindKeys();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(x.PressKey("f", true)) << "Ctrl+F";
     std::optional<kc_test::XObserver::WindowId> users;
     ASSERT_TRUE(WaitFor([&] { return (users = x.MappedWindowTitled(run.pid, "Users & Rooms")).has_value(); }, 20000))
-        << "the kind chosen brought no user list up";
+        << "Ctrl+F after the choice brought no user list up";
     ASSERT_TRUE(WaitFor([&] { return Requests() == before + "ru"; }, 15000)) << "requests: " << Requests();
     ASSERT_TRUE(x.SendDelete(*users));
     ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*users); }, 10000));
+  }
+  // Which kind the list window is, by where its white search field lies: the new kind's
+  // under the tabs, 337 rows above the window's foot; the classic's 53 rows above it.
+  std::optional<bool> classicKind(kc_test::XObserver::WindowId w) {
+    std::optional<bool> classic;
+    WaitFor([&] {
+      auto image = x.Grab(w);
+      if (!image || image->height < 340) return false;
+      const bool low = image->At(150, image->height - 53) == 0xFFFFFFu;
+      const bool high = image->At(150, image->height - 337) == 0xFFFFFFu;
+      if (low != high) classic = low;
+      return classic.has_value();
+    }, 10000);
+    return classic;
   }
   // The types of the list requests, in the order they arrived.
   std::string Requests() {
@@ -121,6 +141,31 @@ TEST_F(ProgramUsersLists, CtrlFAsksFillsGoesAndFollowsArrivals) {
   server.Send(Message(T("nprs"), Occupant(45, 120, 100, "Later"), 45, false));
   std::this_thread::sleep_for(std::chrono::milliseconds(7000));  // past the 5 s a refresh would need
   EXPECT_EQ(Requests(), logon + "rururu");
+  CloseAndExpectCleanEnd();
+}
+
+// The kind chosen while the new list shows its rooms: it closes, and the classic list comes
+// up in its place on its rooms page, asking for both lists.
+TEST_F(ProgramUsersLists, TheKindChosenWithAListOpenBringsItUpInTheOther) {
+  ASSERT_TRUE(FocusMainWindow());
+  const std::string logon = Requests();
+  ASSERT_TRUE(x.PressKey("g", true)) << "Ctrl+G";
+  std::optional<kc_test::XObserver::WindowId> shown;
+  ASSERT_TRUE(WaitFor([&] { return (shown = x.MappedWindowTitled(run.pid, "Users & Rooms")).has_value(); }, 20000))
+      << "no users-and-rooms window came up";
+  ASSERT_EQ(classicKind(*shown), false) << "not the new kind";
+  ASSERT_TRUE(WaitFor([&] { return Requests() == logon + "ru"; }, 15000)) << "requests: " << Requests();
+  const auto first = *shown;
+  pressKindKeys();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(first); }, 15000)) << "the new list stayed";
+  ASSERT_TRUE(WaitFor([&] { return (shown = x.MappedWindowTitled(run.pid, "Users & Rooms")).has_value(); }, 20000))
+      << "no list came up in the other kind";
+  EXPECT_EQ(classicKind(*shown), true) << "not the classic kind";
+  ASSERT_TRUE(WaitFor([&] { return Requests() == logon + "ruru"; }, 15000)) << "requests: " << Requests();
+  // Its rooms page: Ctrl+G, the page already showing, closes it.
+  ASSERT_TRUE(x.PressKey("g", true)) << "Ctrl+G";
+  EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*shown); }, 15000)) << "the classic list was not on its rooms page";
   CloseAndExpectCleanEnd();
 }
 

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <thread>
 
 #include "core/Declares.h"
 #include "core/GlobalsHelpers.h"
 #include "host/RoomScriptDownloader.h"
+#include "platform/gui/MessageDialog.h"
 #include "room/media/RoomMediaHooks.h"
 #include "room/model/UserInfo.h"
 #include "tests/host/HostTestSupport.h"
@@ -255,6 +257,58 @@ TEST_F(DownloaderTest, PicturesAndSoundsAreSavedUnderCheckedNamesInTheMediaFolde
   ASSERT_EQ(::lstat(file.parent_path().c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// A temporary folder that cannot be made, or one that is there but not the user's own
+// private folder, makes no avatar, and the user is told why in a message box.
+TEST_F(DownloaderTest, ATemporaryFolderThatCannotBeHadIsToldAndMakesNoAvatar) {
+  auto media = std::make_shared<MediaHooks>();
+  media->folder = FreshFolder("host-media-temp").string();
+  hooks = media;
+  HostHooks::Install(media);
+  HttpTestServer server([](const HttpRequest&) { return Typed("image/png", "PNGDATA"); });
+  const std::string savedCache = std::getenv("XDG_CACHE_HOME") ? std::getenv("XDG_CACHE_HOME") : "";
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& cache)> arrange;
+    const char* reason;
+  } cases[] = {
+      {"the cache folder is a file", [](const std::filesystem::path& cache) { std::ofstream(cache.string()) << "x"; },
+       "Destination does not exist."},
+      {"others may enter it",
+       [](const std::filesystem::path& cache) {
+         std::filesystem::create_directories(cache / "kchat.temp");
+         ::chmod((cache / "kchat.temp").c_str(), 0755);
+       },
+       "Access was denied."},
+      {"a link to a private folder",
+       [](const std::filesystem::path& cache) {
+         std::filesystem::create_directories(cache / "elsewhere");
+         ::chmod((cache / "elsewhere").c_str(), 0700);
+         std::filesystem::create_directory_symlink(cache / "elsewhere", cache / "kchat.temp");
+       },
+       "Access was denied."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path cache = FreshFolder("host-cache") / "cache";
+    c.arrange(cache);
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    std::vector<std::string> told;
+    fw::MessageBoxTestHook = [&](const std::string& text) {
+      told.push_back(text);
+      return true;
+    };
+    auto& u = userLoader();
+    u.DownloadPage(server.BaseURL() + "/pic.png", true);
+    EXPECT_TRUE(RunLoopUntil([&] { return !told.empty(); }, 10000)) << "the user was not told";
+    fw::MessageBoxTestHook = nullptr;
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("Error creating directory " + (cache / "kchat.temp").string() + "\n\n" + c.reason, 0), 0u)
+        << told[0];
+    EXPECT_TRUE(media->avatars.empty());
+  }
+  ::setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
 }
 
 TEST_F(DownloaderTest, TheDefaultScriptAnswerListsTheRoomsThatHaveOne) {

@@ -3,6 +3,8 @@
 #include "core/Strings.h"
 #include "mainwindow/menus/MenuState.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/MessageDialog.h"
+#include "core/Pref.h"
 #include "tests/room/DispatchTestKit.h"
 #include "tests/support/ScriptedServer.h"
 
@@ -37,6 +39,37 @@ TEST_F(MainWindowTest, EveryServerInformationRenamesItsTab) {
     second->DispatchPacket(m.Int32Value(0), m);
     EXPECT_EQ(w->CustomTabPanelTabs1()->caption(1), name);
   }
+}
+
+// The server granting an operator password just asked for: the question whether to keep
+// it is the program's standard alert, with the caution icon every question of it carries.
+TEST_F(MainWindowTest, TheOperatorPasswordQuestionIsTheStandardCautionAlert) {
+  TheRoom& room = *w->roomarray[0];
+  ASSERT_EQ(w->currentroom, w->roomarray[0]);
+  Pref::autoop = true;
+  Pref::autooplist.clear();
+  Pref::autooplistPass.clear();
+  room.servername = "Moonbase";
+  room.password = "enciphered";
+  room.pwSent = true;
+  std::vector<fw::MessageDialog> asked;
+  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) -> fw::MessageDialogButton* {
+    asked.push_back(d);
+    return &d.ActionButton;
+  };
+  const auto m = dispatch_test::Message("uSta", 0, dispatch_test::Body(false).i16(0x2001).bytes(), false);
+  room.DispatchPacket(m.Int32Value(0), m);
+  fw::MessageDialog::TestHook = nullptr;
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].Message, Strings::wouldyoulikesavepass());
+  EXPECT_EQ(asked[0].IconKind, fw::MessageDialog::Caution);
+  EXPECT_EQ(asked[0].ActionButton.Caption, Strings::yes());
+  EXPECT_EQ(asked[0].CancelButton.Caption, Strings::no());
+  EXPECT_FALSE(asked[0].AlternateActionButton.Visible);
+  EXPECT_EQ(Pref::autooplist, std::vector<std::string> {"Moonbase"});
+  Pref::autoop = false;
+  Pref::autooplist.clear();
+  Pref::autooplistPass.clear();
 }
 
 TEST_F(MainWindowTest, AfterTheCloseTheHooksAnswerWithoutMakingAWindow) {

@@ -102,6 +102,7 @@ void animavatarimport::sldSize_ValueChanged() {
   if (following_) return;
   Pref::importavatarsize = uint16_t(sldSize()->Value());
   updatePreview();
+  PrefWatch::Changed();  // an open Options and the other import window show it
 }
 
 void animavatarimport::ShowStoredSize() {

@@ -145,12 +145,14 @@ void avatarimport::PopupMenu2_Change() {
   Pref::propformat = row;
   if (slider->Value() > slider->Maximum()) slider->SetValue(slider->Maximum());
   if (image2) loadimage(image2);
+  PrefWatch::Changed();  // an open Options and the other import window show it
 }
 
 void avatarimport::Slider1_ValueChanged() {
   if (following_) return;
   Pref::importavatarsize = uint16_t(Slider1()->Value());
   if (image2) loadimage(image2);
+  PrefWatch::Changed();
 }
 
 void avatarimport::ShowStoredSettings() {
@@ -170,7 +172,10 @@ void avatarimport::PushButton1_Action() {
   // "Always ask", ticked or left as it starts, keeps the dialog coming: a plain OK must not
   // turn it off for every later import (the preferences window does that). The hidden box
   // of a new prop says nothing.
-  if (CheckBox1()->Visible()) Pref::lockpropcreation = false;
+  if (CheckBox1()->Visible()) {
+    Pref::lockpropcreation = false;
+    PrefWatch::Changed();
+  }
   if (!image2) {
     Close();
     return;

@@ -206,7 +206,7 @@ private:
   void loadGeneral();
   void applyPropsRules();
   void saveGeneral();
-  void saveLog();
+  void saveLog(bool loggedToFile);  // whether logs went to files before the save
   void saveProps();
   void saveAccessibility();
   void saveTranslator();

@@ -146,10 +146,12 @@ void prefs::followStore(int64_t index) {
   filled = {storeRecord(), std::move(after)};
 }
 
-// The general pane shows the connection's name, so a rename by "~name" or a script is not
-// undone by the close.
+// Every pane shown follows a change made elsewhere while it is open (the connection's name
+// by "~name" or a script, the log's text size by View > Text Size, ...): a field the user
+// has not touched shows the new value, one the user changed keeps what the user gave it.
 void prefs::followElsewhere() {
-  if (!iViewedTab.empty() && iViewedTab[0]) followStore(0);
+  for (size_t i = 0; i < iViewedTab.size(); ++i)
+    if (iViewedTab[i]) followStore(int64_t(i));
 }
 
 void prefs::SaveChanges() {
@@ -173,11 +175,11 @@ void prefs::savePane(int64_t index) {
   // What some effects compare with: the stored values before this pane's save.
   followStore(index);
   const bool scrollbarsHidden = Pref::hideRoomScrollbars, embedsOff = Pref::webEmbedDisabled,
-             roomAnimOff = Pref::roomAnimDisabled;
+             roomAnimOff = Pref::roomAnimDisabled, loggedToFile = Pref::logtofile;
   PrefsBindings::Save(*this, index, Phase::Pane);
   switch (index) {
     case 0: saveGeneral(); break;
-    case 3: saveLog(); break;
+    case 3: saveLog(loggedToFile); break;
     case 4: saveProps(); break;
     case 5: saveAccessibility(); break;
     case 6: saveTranslator(); break;
@@ -235,7 +237,7 @@ void prefs::saveGeneral() {
 
 // ---- log: files, the tabs' views and an open HTML chat log follow at once
 
-void prefs::saveLog() {
+void prefs::saveLog(bool loggedToFile) {
   const std::string font = Pref::logfontmenu;
   const int64_t size = Pref::logfontsizemenu;
   auto main = Globals::MainClosed ? nullptr : MainIfOpen();
@@ -243,8 +245,10 @@ void prefs::saveLog() {
   if (main)
     for (const auto& room : main->roomarray) {
       if (!room) continue;
+      // Logging switched on, or a tab without its file, opens the day's file with the next
+      // line; an open file is kept, so a close that changed nothing of it says nothing.
       if (!Pref::logtofile) room->LogtoFileClose();
-      else room->logstreamDayLogStarted = -1;
+      else if (!loggedToFile || !room->logstream) room->logstreamDayLogStarted = -1;
       if (auto view = log ? log->ViewOf(*room, false) : nullptr) view->SetLogFont(font, size);
     }
   // Asking for the HTML chat log would make one; one that is not open reads the store when it opens.

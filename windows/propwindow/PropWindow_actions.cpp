@@ -25,6 +25,13 @@ std::vector<PropM::BagEntryRef> ascending(const PropM::PropCatagory& c, std::vec
   return PropM::RefsAt(c, positions);
 }
 
+// The selection's entries from its last element to its first: a selection made by clicks
+// lists the highest position first, so its props reach another category in their order.
+std::vector<PropM::BagEntryRef> lastToFirst(const PropM::PropCatagory& c, std::vector<int64_t> positions) {
+  std::reverse(positions.begin(), positions.end());
+  return PropM::RefsAt(c, positions);
+}
+
 }  // namespace
 
 void PropWindow::afterContentsChanged() {
@@ -36,10 +43,10 @@ void PropWindow::contextMoveSelectedTo(int64_t t) {
   auto* source = Current();
   auto* target = category(t);
   if (!source || !target || SelectedProps.empty()) return;
-  const auto refs = ascending(*source, SelectedProps);
-  if (target == source)
-    PropM::MoveWithinCategory(*source, refs, int64_t(source->catID.size()));
-  else if (PropM::MoveToCategory(*source, refs, *target, false) < int64_t(refs.size()))  // a listed prop twice
+  if (target == source) {
+    PropM::MoveWithinCategory(*source, ascending(*source, SelectedProps), int64_t(source->catID.size()));
+  } else if (const auto refs = lastToFirst(*source, SelectedProps);
+             PropM::MoveToCategory(*source, refs, *target, false) < int64_t(refs.size()))  // a listed prop twice
     fw::Beep();  // the target could not take every one; those stay here
   SelectedProps.clear();
   afterContentsChanged();
@@ -50,7 +57,7 @@ void PropWindow::contextCopySelectedTo(int64_t t) {
   auto* target = category(t);
   if (!source || !target || SelectedProps.empty()) return;
   if (target != source) {
-    PropM::CopyToCategory(ascending(*source, SelectedProps), *target, false);
+    PropM::CopyToCategory(lastToFirst(*source, SelectedProps), *target, false);
   } else {
     // Copies right after the highest selected entry, in the order of their originals.
     auto refs = ascending(*source, SelectedProps);

@@ -493,6 +493,16 @@ TEST_F(PropWindowOnBag, CopyAndMove) {
   EXPECT_EQ(bf::FavIds(bag() / "3-Shoes.favs"), ids({0, 1, 0, 1, 5, 5}));
   const auto bagFavs = bf::FavIds(bag() / "KeldarChat.favs");
   EXPECT_EQ(std::count(bagFavs.begin(), bagFavs.end(), kFirstId + 5), 0);
+
+  // A selection not listed highest first (props located as worn) is walked from its last
+  // element to its first as well, so the props reach the target in the reverse order.
+  const std::vector<int32_t> firstThree(shown.begin(), shown.begin() + 3);
+  auto hats = bf::FavIds(bag() / "2-Hats.favs");
+  w->SelectedProps = {0, 2, 1};
+  w->contextMoveSelectedTo(2);
+  flush();
+  for (int32_t id : {firstThree[1], firstThree[2], firstThree[0]}) hats.push_back(id);
+  EXPECT_EQ(bf::FavIds(bag() / "2-Hats.favs"), hats);
 }
 
 TEST_F(PropWindowOnBag, AFailedTargetKeepsTheSource) {
@@ -858,6 +868,35 @@ TEST_F(PropWindowByPointer, AShiftRangeDraggedOntoACategoryRowMovesIt) {
   flush();
   EXPECT_EQ(bf::FavIds(bag() / "3-Shoes.favs"), ids({37, 38, 39}));
   EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), range(0, 36));
+}
+
+// The grid's menu, raised by a right-click on a selected prop, Copy to > Hats chosen by the
+// keys: a selection listed lowest first reaches Hats from its last element to its first.
+TEST_F(PropWindowByPointer, CopyToWalksTheSelectionFromItsLastElement) {
+  w->SelectedProps = {37, 39};
+  w->DrawBag(nullptr);
+  const auto at = inWindow(cellOf(39));
+  // The menu of two props: Wear, Edit (off), Move to, Copy to (Shoes, Hats, Bag, the Trash), ...
+  steps = {
+      moveTo(at), [&] { pointer.Click(*id, at.first, at.second, 3); return true; },
+      until([&] { return !x.MappedMenus().empty(); }),
+      [&] {
+        for (unsigned long key : {0xff54ul, 0xff54ul, 0xff54ul, 0xff53ul}) pointer.TypeKey(key);  // Down x3, Right
+        return true;
+      },
+      until([&] { return x.MappedMenus().size() == 2; }),
+      [&] {
+        for (unsigned long key : {0xff54ul, 0xff0dul}) pointer.TypeKey(key);  // Down: Hats; Return
+        return true;
+      },
+      until([&] { return x.MappedMenus().empty(); }),
+  };
+  ASSERT_TRUE(run()) << "stopped at step " << step;
+  flush();
+  auto want = range(40, 49);
+  for (int32_t id : ids({39, 37})) want.push_back(id);
+  EXPECT_EQ(bf::FavIds(bag() / "2-Hats.favs"), want);
+  EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), range(0, 39)) << "a copy leaves the Bag as it was";
 }
 
 TEST_F(PropWindowByPointer, AHeldTopBandScrollsAfterThirtyTicksAndACancelledDragChangesNothing) {
