@@ -353,13 +353,7 @@ TEST_F(ProgramAvatarMacros, ADroppedGifBecomesOneAnimatedProp) {
   giftest::Write(file, giftest::Bytes(40, 30, {{0, 10}, {1, 20}, {2, 30}}));
   ASSERT_TRUE(FocusMainWindow());
   std::set<kc_test::XObserver::WindowId> shown;
-  for (auto w : x.WindowsOf(run.pid))
-    if (x.IsMapped(w)) shown.insert(w);
-  kc_test::XFileDrop drop;
-  ASSERT_TRUE(drop.Ok());
-  auto shot = x.Grab(*window);
-  ASSERT_TRUE(shot);
-  ASSERT_TRUE(drop.Drop(*window, shot->width / 3, shot->height / 3, {file.string()})) << "the room took no drop";
+  ASSERT_TRUE(DropOnMainWindow(x, run.pid, *window, file, shown)) << "the room took no drop";
   // First the choice between the automatic import and trimming by hand: Return takes the first.
   std::optional<kc_test::XObserver::WindowId> chooser;
   ASSERT_TRUE(WaitFor([&] {
@@ -409,14 +403,7 @@ TEST_F(ProgramAvatarVideoOutOfMemory, ADroppedVideoThatMemoryCannotHoldIsToldAsS
     GTEST_SKIP() << "no video encoder here";
   ASSERT_TRUE(FocusMainWindow());
   std::set<kc_test::XObserver::WindowId> shown;
-  for (auto w : x.WindowsOf(run.pid))
-    if (x.IsMapped(w)) shown.insert(w);
-  kc_test::XFileDrop drop;
-  ASSERT_TRUE(drop.Ok());
-  auto shot = x.Grab(*window);
-  ASSERT_TRUE(shot);
-  ASSERT_TRUE(drop.Drop(*window, shot->width / 3, shot->height / 3, {(run.profile / "clip.webm").string()}))
-      << "the room took no drop";
+  ASSERT_TRUE(DropOnMainWindow(x, run.pid, *window, run.profile / "clip.webm", shown)) << "the room took no drop";
   // The choice between the automatic import and trimming by hand; Return takes the first.
   const auto newWindow = [&] {
     std::optional<kc_test::XObserver::WindowId> found;
