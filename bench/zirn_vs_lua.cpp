@@ -194,6 +194,11 @@ const std::vector<LoopKind>& loopKinds() {
       {"array sum", "0 R = { R += } A FOREACH", [](ZirnExecutionContext& c) { set(c, "A", kArray40k); },
        "t = {} for i = 1, 40000 do t[i] = i - 1 end", "local t, s = t, 0 for i = 1, #t do s = s + t[i] end return s",
        int64_t(39999) * 40000 / 2, 22},
+      // *, %, += and ++ in a WHILE, 50,000 turns an iteration: two runs of 25,000, as many as
+      // a run's steps allow.
+      {"product modulo sum", "0 I = 0 R = { I I * 1000 % R += I ++ } { I 25000 < } WHILE", nullptr, "",
+       "local i, s = 0, 0 while i < 25000 do s = s + i * i % 1000 i = i + 1 end return s",
+       sumOf(25000, [](int64_t i) { return i * i % 1000; }), 2},
       // Integer arithmetic with % and /.
       {"modulo and division", "0 I = 0 R = { I 7 % I 3 / + R += I ++ } { I 25000 < } WHILE", nullptr, "",
        "local i, s = 0, 0 while i < 25000 do s = s + (i % 7 + i // 3) i = i + 1 end return s",

@@ -103,8 +103,13 @@ add_library(kc_held_names SHARED ${CMAKE_SOURCE_DIR}/tests/support/preload/HeldN
 set_target_properties(kc_held_names PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "" PREFIX ""
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_link_libraries(kc_held_names PRIVATE ${CMAKE_DL_LIBS})
+# And one with an allocation that memory cannot hold.
+add_library(kc_failing_allocation SHARED ${CMAKE_SOURCE_DIR}/tests/support/preload/FailingAllocation.cpp)
+set_target_properties(kc_failing_allocation PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "" PREFIX ""
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_libraries(kc_failing_allocation PRIVATE ${CMAKE_DL_LIBS})
 if(TARGET test_app)
-  add_dependencies(test_app kc_failing_reads kc_held_names)
+  add_dependencies(test_app kc_failing_reads kc_held_names kc_failing_allocation)
 endif()
 # WebP bridges whose animation decoder fails at one step, each a Pictohost.so in a folder of
 # its own under faulty-bridges/ for the WebP tests to load in place of the real one.

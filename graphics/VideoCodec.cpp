@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "core/Globals.h"
 #include "graphics/GdiPlus.h"
@@ -13,6 +12,7 @@
 #include "graphics/libmf.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MemoryBlock.h"
+#include "platform/base/OutOfMemoryException.h"
 #include "platform/base/String.h"
 
 namespace VideoCodec {
@@ -152,7 +152,7 @@ bool ExtractFrames(const fw::FolderItem& file, std::vector<std::shared_ptr<MyPic
       if (!px) continue;
       if (simulateOOMOnNext && i >= n / 2) {
         simulateOOMOnNext = false;
-        throw std::bad_alloc();
+        throw fw::OutOfMemoryException("Simulated by ~xt videooom");
       }
       std::shared_ptr<MyPicture> pic;
       try {
@@ -160,7 +160,9 @@ bool ExtractFrames(const fw::FolderItem& file, std::vector<std::shared_ptr<MyPic
                              fw::MemoryBlock::FromString(std::string_view(reinterpret_cast<const char*>(px),
                                                                           size_t(W) * size_t(H) * 4)),
                              false);
-      } catch (const fw::RuntimeException&) {
+      } catch (const fw::RuntimeException& e) {
+        // Memory running out ends the import below; any other fault costs this frame only.
+        if (fw::IsOutOfMemory(e)) throw;
         continue;
       }
       if (!pic) continue;
@@ -173,7 +175,8 @@ bool ExtractFrames(const fw::FolderItem& file, std::vector<std::shared_ptr<MyPic
       frames.push_back(pic);
       delays.push_back(libmf::MFGetFrameDelay(handle, i));
     }
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception& e) {
+    if (!fw::IsOutOfMemory(e)) throw;
     try {
       Globals::LogMemory("video oom");
       Log("[video] out of memory at frame " + std::to_string(i + 1) + " of " + std::to_string(n) + " (" +

@@ -1,11 +1,10 @@
 #include "props/GETprops.h"
 
-#include <new>
-
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "net/HTTPUtils.h"
+#include "platform/base/OutOfMemoryException.h"
 #include "platform/base/String.h"
 #include "props/PropCache.h"
 #include "props/PropRooms.h"
@@ -34,7 +33,8 @@ void GETprops::Event_ReceivedPage(const std::string& content, const std::string&
     record->DecodeProp(content);
     Globals::DebugLogCat(Globals::WEB, "[PROP] web prop OK id=" + std::to_string(record->id) + " (" + size + " bytes)",
                          fw::Color::RGB(0, 136, 0));
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception& e) {
+    if (!fw::IsOutOfMemory(e)) throw;
     Globals::DebugLogCat(Globals::WEB,
                          "[PROP] web prop DECODE OOM id=" + std::to_string(record->id) + " (" + size +
                              " bytes) -- out of memory, avatar will not show",

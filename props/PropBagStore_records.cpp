@@ -8,6 +8,7 @@
 #include "core/Pref.h"
 #include "core/Strings.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/OutOfMemoryException.h"
 #include "platform/base/String.h"
 #include "platform/data/Compression.h"
 #include "platform/files/FileError.h"
@@ -242,7 +243,8 @@ std::optional<std::string> ReadBagBlock(int64_t index) {
     return d.Read(l - 36);
   } catch (const fw::IOException& e) {
     logCrash(at + " skipped (errno=" + std::to_string(e.ErrorNumber()) + " msg='" + e.Message() + "')");
-  } catch (const std::bad_alloc& e) {
+  } catch (const std::exception& e) {
+    if (!fw::IsOutOfMemory(e)) throw;
     logCrash(at + " OOM (msg='" + std::string(e.what()) + "')");
   }
   return std::nullopt;

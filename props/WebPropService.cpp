@@ -16,6 +16,7 @@
 #include "net/TransferText.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/OutOfMemoryException.h"
 #include "platform/base/String.h"
 #include "platform/base/TextEncoding.h"
 #include "platform/data/JSONItem.h"
@@ -533,7 +534,8 @@ void propSocPost::processPOSTNEWresponce(const std::string& content) {
                                  std::to_string(id) + ", upload skipped";
         Globals::AppendCrashLog("BAG", text);
         Globals::DebugLogCat(Globals::UI, "[BAG] " + text, kOrange);
-      } catch (const std::bad_alloc& err) {
+      } catch (const std::exception& err) {
+        if (!fw::IsOutOfMemory(err)) throw;
         const std::string text = "processPOSTNEWresponce: OOM on prop id=" + std::to_string(id) + " (msg='" +
                                  err.what() + "'), upload skipped";
         Globals::AppendCrashLog("BAG", text);

@@ -2,7 +2,6 @@
 // (rebuilt unless a fresh one is younger than 250 ms), then what is live on top of it:
 // the paint trail, the paint tools' previews, the download bar and the canvas tip.
 #include <cmath>
-#include <new>
 
 #include "core/Globals.h"
 #include "core/PerfLog.h"
@@ -11,6 +10,7 @@
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "mainwindow/roomview/RoomViewHooks.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/OutOfMemoryException.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/MenuItem.h"
@@ -91,7 +91,7 @@ void ChatEnvironment::bg_Paint(fw::Graphics& g) {
     try {
       if (r->simulateOOMOnNextPaint) {
         r->simulateOOMOnNextPaint = false;
-        throw std::bad_alloc();
+        throw fw::OutOfMemoryException("Simulated by ~xt oom");
       }
       auto composed = hooks.ComposedPicture ? hooks.ComposedPicture(*r) : nullptr;
       if (composed && composed->Width() > 0 && composed->Height() > 0) {
@@ -101,12 +101,11 @@ void ChatEnvironment::bg_Paint(fw::Graphics& g) {
                  buffer && buffer->Width() > 0 && buffer->Height() > 0) {
         g.DrawPicture(*buffer, 0, 0);
       }
-    } catch (const std::bad_alloc&) {
-      if (hooks.DropComposedPicture) hooks.DropComposedPicture(*r);
-      uiLine("[bg.Paint] OutOfMemory in DrawPicture; bufferDbl dropped for recovery", kOrange);
     } catch (const std::exception& e) {
       if (hooks.DropComposedPicture) hooks.DropComposedPicture(*r);
-      uiLine(std::string("[bg.Paint] ") + e.what() + " in DrawPicture; bufferDbl dropped for recovery", kOrange);
+      uiLine(fw::IsOutOfMemory(e) ? std::string("[bg.Paint] OutOfMemory in DrawPicture; bufferDbl dropped for recovery")
+                                  : std::string("[bg.Paint] ") + e.what() + " in DrawPicture; bufferDbl dropped for recovery",
+             kOrange);
     }
   }
   PerfLog::ScreenBlit(nowUs() - blitStart);

@@ -1,7 +1,6 @@
 // Prop pictures, loose props, the room's prop ranks and the server's request for a prop.
-#include <new>
-
 #include "core/Globals.h"
+#include "platform/base/OutOfMemoryException.h"
 #include "room/dispatch/TheRoomDispatch.h"
 
 void TheRoomDispatch::sAst(const fw::MemoryBlock& m) {
@@ -11,7 +10,9 @@ void TheRoomDispatch::sAst(const fw::MemoryBlock& m) {
       Globals::DebugLogCat(Globals::WEB,
                            "[PROP] protocol prop OK id=" + std::to_string(*id) + " (" + std::to_string(size) + " bytes)",
                            fw::Color::RGB(0, 136, 0));
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception& e) {
+    // Only memory running out ends here; every other fault goes on to the dispatcher.
+    if (!fw::IsOutOfMemory(e)) throw;
     Globals::DebugLogCat(Globals::WEB,
                          "[PROP] protocol prop DECODE OOM (" + std::to_string(size) +
                              " bytes) -- out of memory, avatar will not show",

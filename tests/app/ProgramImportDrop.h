@@ -13,6 +13,17 @@
 
 namespace kc_app_test {
 
+// The program's windows shown into `shown`, then the file dropped a third into the main
+// window; false when the drop was not taken.
+inline bool DropOnMainWindow(kc_test::XObserver& x, pid_t pid, kc_test::XObserver::WindowId main,
+                             const std::filesystem::path& file, std::set<kc_test::XObserver::WindowId>& shown) {
+  for (auto w : x.WindowsOf(pid))
+    if (x.IsMapped(w)) shown.insert(w);
+  kc_test::XFileDrop drop;
+  auto shot = x.Grab(main);
+  return drop.Ok() && shot && drop.Drop(main, shot->width / 3, shot->height / 3, {file.string()});
+}
+
 // The file dropped a third into the main window; a question that comes first (how to import
 // an animation) answered with Return. The import window once it is up; none when a step
 // failed.
@@ -20,11 +31,7 @@ inline std::optional<kc_test::XObserver::WindowId> DropForImport(kc_test::XObser
                                                                  kc_test::XObserver::WindowId main,
                                                                  const std::filesystem::path& file, bool asked) {
   std::set<kc_test::XObserver::WindowId> shown;
-  for (auto w : x.WindowsOf(pid))
-    if (x.IsMapped(w)) shown.insert(w);
-  kc_test::XFileDrop drop;
-  auto shot = x.Grab(main);
-  if (!drop.Ok() || !shot || !drop.Drop(main, shot->width / 3, shot->height / 3, {file.string()})) return std::nullopt;
+  if (!DropOnMainWindow(x, pid, main, file, shown)) return std::nullopt;
   if (asked) {
     std::optional<kc_test::XObserver::WindowId> choice;
     if (!WaitFor([&] {

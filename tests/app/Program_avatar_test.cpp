@@ -27,6 +27,7 @@
 #include "tests/app/ProgramLogon.h"
 #include "tests/graphics/GifFixture.h"
 #include "tests/support/BagFiles.h"
+#include "tests/support/VideoFixture.h"
 #include "tests/support/XPointer.h"
 
 namespace {
@@ -37,6 +38,10 @@ class ProgramAvatar : public LoggedOnProgram {
 protected:
   ProgramAvatar() : LoggedOnProgram("avatar") { KeldarCrypt::InitializeEncryption(); }
   void SetUp() override {
+    WriteEarlierBag();
+    LoggedOnProgram::SetUp();
+  }
+  void WriteEarlierBag() {
     // The bag as an earlier run left it, no prop filed: the macro file's slot 0 holds props 404 and 505, face 2,
     // colour 3, no decoration.
     const auto bag = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
@@ -48,7 +53,18 @@ protected:
     std::ofstream(bag / "macro", std::ios::binary) << record;
     for (const char* file : {"KeldarChat.pids", "KeldarChat.props"})
       if (!std::filesystem::exists(bag / file)) std::ofstream(bag / file, std::ios::binary);
+  }
+  // Starts the program with one of the test libraries preloaded, told how by its setting;
+  // the sanitizers' run-time, when the program has one, then stands after it.
+  void SetUpPreloaded(const char* library, const std::string& setting) {
+    run.extraEnv.push_back("LD_PRELOAD=" + fw::SpecialFolder::ProgramFolder().Child(library).NativePath());
+    run.extraEnv.push_back(setting);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const auto kept = asan ? std::optional<std::string>(asan) : std::nullopt;
+    setenv("ASAN_OPTIONS", ((asan && *asan ? std::string(asan) + ":" : std::string()) + "verify_asan_link_order=0").c_str(), 1);
     LoggedOnProgram::SetUp();
+    if (kept) setenv("ASAN_OPTIONS", kept->c_str(), 1);
+    else unsetenv("ASAN_OPTIONS");
   }
   std::vector<std::string> Talk() const {
     std::vector<std::string> out;
@@ -198,16 +214,8 @@ protected:
     slots.replace(42, 12, bf::BE32(404) + bf::BE32(707) + bf::BE32(606));
     slots[36] = slots[42 + 36] = 2, slots[37] = slots[42 + 37] = 3;
     bf::Put(Bag() / "macro", slots);
-    run.extraEnv.push_back("LD_PRELOAD=" + fw::SpecialFolder::ProgramFolder().Child("kc_failing_reads.so").NativePath());
-    run.extraEnv.push_back("KC_FAILING_READS=" + (Bag() / "KeldarChat.props").string() + ":" + std::to_string(badAt) + ":" +
-                           BadBlock().string());
-    // The sanitizers' run-time, when the program has one, stands after the preloaded library.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    keptAsan = asan ? std::optional<std::string>(asan) : std::nullopt;
-    setenv("ASAN_OPTIONS", ((asan && *asan ? std::string(asan) + ":" : std::string()) + "verify_asan_link_order=0").c_str(), 1);
-    LoggedOnProgram::SetUp();
-    if (keptAsan) setenv("ASAN_OPTIONS", keptAsan->c_str(), 1);
-    else unsetenv("ASAN_OPTIONS");
+    SetUpPreloaded("kc_failing_reads.so", "KC_FAILING_READS=" + (Bag() / "KeldarChat.props").string() + ":" +
+                                              std::to_string(badAt) + ":" + BadBlock().string());
   }
   std::filesystem::path Bag() const { return run.profile / "data" / "KeldarChat" / "PropBag.bundle"; }
   // While this file exists, the props file's bad stretch fails on read.
@@ -226,7 +234,6 @@ protected:
     return index.size() > 4 * 16 && std::filesystem::file_size(Bag() / "KeldarChat.props") == end;
   }
   uint32_t badAt = 0, cutAt = 0;
-  std::optional<std::string> keptAsan;
 };
 
 TEST_F(ProgramAvatarBrokenBag, AMacroRowStopsWhereThePropsFileFailsOnRead) {
@@ -346,13 +353,7 @@ TEST_F(ProgramAvatarMacros, ADroppedGifBecomesOneAnimatedProp) {
   giftest::Write(file, giftest::Bytes(40, 30, {{0, 10}, {1, 20}, {2, 30}}));
   ASSERT_TRUE(FocusMainWindow());
   std::set<kc_test::XObserver::WindowId> shown;
-  for (auto w : x.WindowsOf(run.pid))
-    if (x.IsMapped(w)) shown.insert(w);
-  kc_test::XFileDrop drop;
-  ASSERT_TRUE(drop.Ok());
-  auto shot = x.Grab(*window);
-  ASSERT_TRUE(shot);
-  ASSERT_TRUE(drop.Drop(*window, shot->width / 3, shot->height / 3, {file.string()})) << "the room took no drop";
+  ASSERT_TRUE(DropOnMainWindow(x, run.pid, *window, file, shown)) << "the room took no drop";
   // First the choice between the automatic import and trimming by hand: Return takes the first.
   std::optional<kc_test::XObserver::WindowId> chooser;
   ASSERT_TRUE(WaitFor([&] {
@@ -380,6 +381,61 @@ TEST_F(ProgramAvatarMacros, ADroppedGifBecomesOneAnimatedProp) {
   ASSERT_GT(records.size(), size_t(start) + 4904);
   EXPECT_EQ(uint8_t(records[start + 42]) << 8 | uint8_t(records[start + 43]), 2048 | 2) << "one WebP head prop";
   EXPECT_EQ(records.substr(start + 4900, 4), "RIFF");
+}
+
+// A video dropped on the room whose first frame's picture memory cannot hold (its pixels,
+// once the bridge's bytes of the same size are copied): the import ends with the log's
+// out-of-memory line and the not-enough-memory message, and no import window opens.
+class ProgramAvatarVideoOutOfMemory : public ProgramAvatar {
+protected:
+  static constexpr int kWidth = 50, kHeight = 30;
+  void SetUp() override {
+    WriteEarlierBag();
+    SetUpPreloaded("kc_failing_allocation.so",
+                   "KC_FAILING_ALLOCATION=" + std::to_string(kWidth * kHeight * 4) + ":1:" + Switch().string());
+  }
+  // While this file exists, the allocation fails.
+  std::filesystem::path Switch() const { return run.profile / "no-memory"; }
+};
+
+TEST_F(ProgramAvatarVideoOutOfMemory, ADroppedVideoThatMemoryCannotHoldIsToldAsSuch) {
+  if (!kc_test::MakeTestVideo(run.profile / "clip.webm", kc_test::VideoKind::WebM, kWidth, kHeight))
+    GTEST_SKIP() << "no video encoder here";
+  ASSERT_TRUE(FocusMainWindow());
+  std::set<kc_test::XObserver::WindowId> shown;
+  ASSERT_TRUE(DropOnMainWindow(x, run.pid, *window, run.profile / "clip.webm", shown)) << "the room took no drop";
+  // The choice between the automatic import and trimming by hand; Return takes the first.
+  const auto newWindow = [&] {
+    std::optional<kc_test::XObserver::WindowId> found;
+    WaitFor([&] {
+      for (auto w : x.WindowsOf(run.pid))
+        if (!shown.count(w) && x.IsMapped(w)) found = w;
+      return found.has_value();
+    }, 20000);
+    if (found) shown.insert(*found);
+    return found;
+  };
+  const auto chooser = newWindow();
+  ASSERT_TRUE(chooser) << "no choice came up";
+  kc_test::bagfiles::Put(Switch(), "");
+  ASSERT_TRUE(x.FocusSteadily(*chooser));
+  ASSERT_TRUE(x.PressKey("Return"));
+  const auto ring = [&] { return ReadText(run.SessionLog().parent_path() / "crashring.log"); };
+  const std::string cancelled = " (" + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                                ") from clip.webm, import cancelled";
+  EXPECT_TRUE(WaitFor([&] {
+    const std::string text = ring();
+    const size_t at = text.find("[video] out of memory at frame 1 of ");
+    return at != std::string::npos && text.find(cancelled, at) < text.find('\n', at);
+  }, 20000)) << ring();
+  const auto message = newWindow();
+  ASSERT_TRUE(message) << "no message came up";
+  EXPECT_FALSE(x.MappedWindowTitled(run.pid, "Import as Avatar")) << "the import went on";
+  ASSERT_TRUE(x.FocusSteadily(*message));
+  ASSERT_TRUE(x.PressKey("Return"));
+  ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*message); }, 20000));
+  EXPECT_FALSE(x.MappedWindowTitled(run.pid, "Import as Avatar")) << "the import went on";
+  CloseAndExpectCleanEnd();
 }
 
 // Two screens side by side, 0..480 and 480..1280, both 1024 high; the main window's saved

@@ -1,12 +1,13 @@
 // Videos as picture frames for imports, through the video bridge on
 // files made at test time: the memory budget, the longest side, frame times, a simulated
-// out-of-memory that cancels cleanly, and a video wider than 1920 refused.
+// and a real out-of-memory that cancel cleanly, and a video wider than 1920 refused.
 #include <gtest/gtest.h>
 
 
 #include "graphics/MyPicture.h"
 #include "graphics/VideoCodec.h"
 #include "platform/draw/Picture.h"
+#include "tests/support/FailingAllocations.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/VideoFixture.h"
 
@@ -68,6 +69,18 @@ TEST(VideoCodecFiles, VideosAndGifsBecomeFrames) {
   EXPECT_TRUE(frames.empty());
   EXPECT_TRUE(delays.empty());
   EXPECT_FALSE(VideoCodec::simulateOOMOnNext);
+  // Memory really running out for the first frame's picture (its pixels, once the bridge's
+  // bytes of the same size are copied) ends the import the same way, not with that frame
+  // skipped and the others kept.
+  {
+    FailingAllocations failing(FailingAllocations::Exactly {}, 64 * 48 * 4, 1);
+    EXPECT_FALSE(VideoCodec::ExtractFrames(clip, frames, delays, 10, 0, 0, 0, 0));
+    EXPECT_TRUE(FailingAllocations::Failed());
+  }
+  EXPECT_TRUE(VideoCodec::lastExtractOutOfMemory);
+  EXPECT_TRUE(frames.empty());
+  EXPECT_TRUE(delays.empty());
+  EXPECT_EQ(CountLogLines("[video] out of memory at frame 1 of 10 (64x48) from clip.webm, import cancelled"), 1);
 
   ASSERT_TRUE(MakeTestVideo(dir / "wide.mp4", VideoKind::MP4Silent, 1921, 16, 25, 2, "smpte"));
   EXPECT_FALSE(VideoCodec::ExtractFrames(fw::FolderItem((dir / "wide.mp4").string()), frames, delays, 5, 0, 0, 0, 0));

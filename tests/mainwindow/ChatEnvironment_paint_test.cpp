@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "core/Pref.h"
 #include "platform/gui/MenuItem.h"
 #include "tests/mainwindow/RoomViewFixture.h"
+#include "tests/support/ForkedChild.h"
+#include "tests/support/TestEnv.h"
 
 namespace {
 using namespace kc_test;
@@ -155,6 +161,32 @@ TEST_F(PaintTest, AfterAnOutOfMemoryBlitTheNextRebuildShowsTheRoomAgain) {
   EXPECT_EQ(RingLines("[bg.Paint] OutOfMemory in DrawPicture; bufferDbl dropped for recovery").size(), 1u);
   pic = PaintCanvas();
   EXPECT_EQ(RGBAt(*pic, 10, 10), kRed);
+}
+
+// Memory really running out at the blit: the composed picture's pixels are held as words
+// only, and the surface they are drawn from cannot be had (the address space is held to
+// what the copy of the test uses already). It is the out-of-memory line, not the line of
+// any other failure.
+TEST_F(PaintTest, ABlitWhosePictureCannotBeAllocatedIsLoggedAsOutOfMemory) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' allocator ends the program where an allocation fails";
+  view->bg->SetBounds(0, 0, 512, 384);
+  composed = std::make_shared<fw::Picture>(6000, 6000, 32);
+  uint32_t* words = composed->PixelsForOverwrite();
+  std::fill(words, words + 6000 * 6000, 0xFF336699u);
+  ForkedChild child([&] {
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long long pages = 0;
+    ASSERT_TRUE(statm && std::fscanf(statm, "%llu", &pages) == 1);
+    std::fclose(statm);
+    const rlim_t held = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(16) << 20);
+    const rlimit limit {held, held};
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+    PaintCanvas();
+    EXPECT_FALSE(composed);
+    EXPECT_EQ(RingLines("[bg.Paint] OutOfMemory in DrawPicture; bufferDbl dropped for recovery").size(), 1u);
+    EXPECT_EQ(RingLines("[bg.Paint] Out of memory for a picture").size(), 0u);
+  });
+  EXPECT_TRUE(child.Wait());
 }
 
 TEST_F(PaintTest, AFailingBlitIsLoggedWithItsMessageAndDropsThePicture) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/draw/Picture.h"
 #include "platform/loop/Loop.h"
+#include "props/webPROP.h"
+#include "tests/support/FailingAllocations.h"
 #include "tests/props/PropCacheSupport.h"
 #include "tests/support/HttpTestServer.h"
 
@@ -129,4 +132,36 @@ TEST_F(Download, BodiesAreDecodedOnceAndFailuresRetriedOnlyForPropsStillWanted) 
   gp.DownloadProp(base + "404", prop(31));
   ASSERT_TRUE(settle());
   EXPECT_TRUE(a.askedAgain.empty());
+}
+
+// Memory running out for a downloaded picture of 37 x 23 pixels. Inside the picture
+// reader it is one of the reader's faults, which the decoder swallows: no picture, and the
+// download is told as done.
+// For the mask of the picture read (the allocation after the reader's) it is the
+// download's out-of-memory line. Either way the download is over.
+TEST_F(Download, APictureThatMemoryCannotHoldIsLoggedAsOutOfMemoryOnceItIsRead) {
+  auto picture = fw::Picture::New(37, 23, 32);
+  uint32_t* px = picture->PixelsForOverwrite();
+  std::fill(px, px + 37 * 23, 0xFF20A040u);
+  const std::string png = picture->ToData(fw::Picture::FormatPNG).ToString();
+  HttpTestServer server([&](const HttpRequest&) { return HttpReply::Full(200, png); });
+  const std::string oom = " (" + std::to_string(png.size()) + " bytes) -- out of memory, avatar will not show";
+  struct Case {
+    const char* what;
+    int64_t kept;  // allocations of the size that pass before the one that fails
+    int64_t id, lines;
+  } cases[] = {{"in the picture reader", 0, 41, 0}, {"for the picture read", 1, 42, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearLog();
+    auto record = std::make_shared<webPROP>();
+    record->id = c.id;
+    kc_test::FailingAllocations failing(kc_test::FailingAllocations::Exactly {}, 37 * 23 * 4, c.kept);
+    gp.DownloadProp(server.BaseURL() + "/img/" + std::to_string(c.id), record);
+    EXPECT_TRUE(settle()) << "the download stays in flight";
+    EXPECT_TRUE(kc_test::FailingAllocations::Failed());
+    EXPECT_EQ(logged("[PROP] web prop DECODE OOM id=" + std::to_string(c.id) + oom), c.lines);
+    EXPECT_EQ(logged("[PROP] web prop OK id=" + std::to_string(c.id) + " ("), 1 - c.lines);
+    EXPECT_FALSE(PropM::PROPfind(c.id, 0));
+  }
 }

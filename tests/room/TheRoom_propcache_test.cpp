@@ -18,6 +18,7 @@
 #include "room/dispatch/TheRoomDispatch.h"
 #include "tests/room/DispatchTestKit.h"
 #include "tests/room/TheRoomFixture.h"
+#include "tests/support/FailingAllocations.h"
 
 namespace {
 
@@ -99,6 +100,28 @@ TEST_F(RoomPropCacheTest, AServerPropFadesIntoTheWearersSlotAndLeavesWithTheRoom
     session.disconnect();
     EXPECT_FALSE(PropM::PROPfind(77, 0));
   }
+}
+
+// Memory running out for the picture of a server's prop (its pixels, 44 x 44 words, cannot
+// be had) is the message's out-of-memory line; the prop stays uncached and nothing else
+// is said of it.
+TEST_F(RoomPropCacheTest, APropPictureThatCannotBeAllocatedIsLoggedAsOutOfMemory) {
+  const bool little = true;
+  send("rprs", 1, arrival(little, 1, 10, 20, "Ann"), little);
+  const auto m = dispatch_test::Message("sAst", 0, prop(little, 78, 5), little);
+  {
+    kc_test::FailingAllocations failing(kc_test::FailingAllocations::Exactly {}, 44 * 44 * 4);
+    session.DispatchPacket(m.Int32Value(0), m);
+    EXPECT_TRUE(kc_test::FailingAllocations::Failed());
+  }
+  const std::string ring = Globals::DumpCrashLog();
+  EXPECT_NE(ring.find("[PROP] protocol prop DECODE OOM (" + std::to_string(m.Size()) +
+                      " bytes) -- out of memory, avatar will not show"),
+            std::string::npos)
+      << ring;
+  EXPECT_EQ(ring.find("[PacketReceived] caught OutOfMemoryException"), std::string::npos)
+      << "taken by the dispatcher's handler";
+  EXPECT_FALSE(PropM::PROPfind(78, 5));
 }
 
 // The bag the program installs keeps a server's prop on disk: after the bag is opened

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 
 namespace fw {
@@ -15,16 +14,6 @@ class Graphics;
 class Picture;
 }  // namespace fw
 class LittleMiscButton;
-
-// The out-of-memory kind of failure a paint may raise; "~xt tabpaint" simulates one.
-class TabPaintOutOfMemory : public std::bad_alloc {
-public:
-  explicit TabPaintOutOfMemory(const char* message) : message_(message) {}
-  const char* what() const noexcept override { return message_; }
-
-private:
-  const char* message_;
-};
 
 class CustomTab {
 public:

@@ -89,10 +89,8 @@ void CustomTabPanelTabs::Event_Paint(fw::Graphics& g, const std::vector<Area>&) 
     mStripStep = "tabs";
     Repaint(g);
     mPaintRetries = 0;
-  } catch (const std::bad_alloc& e) {
-    logPaintFailure(g, e.what());
-  } catch (const fw::OutOfMemoryException& e) {
-    // How the drawing layer says a picture did not fit in memory.
+  } catch (const std::exception& e) {
+    if (!fw::IsOutOfMemory(e)) throw;
     logPaintFailure(g, e.what());
   }
 }

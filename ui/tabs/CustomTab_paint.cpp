@@ -2,7 +2,7 @@
 // behind, pressed, disabled), the status icon or the unread badge, then the close box.
 #include <cmath>
 
-#include "platform/base/Exceptions.h"
+#include "platform/base/OutOfMemoryException.h"
 
 #include "core/GlobalsHelpers.h"
 #include "platform/draw/Graphics.h"
@@ -106,7 +106,7 @@ void CustomTab::paint(fw::Graphics& g, bool front) {
   mPaintStage = "background";
   if (simulateOOMOnNext) {
     simulateOOMOnNext = false;
-    throw TabPaintOutOfMemory("Simulated by ~xt tabpaint");
+    throw fw::OutOfMemoryException("Simulated by ~xt tabpaint");
   }
   auto tg = tabPicture->Graphics();
   tg->DrawPicture(*tabData, 0, 0);
