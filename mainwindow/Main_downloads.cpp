@@ -159,6 +159,17 @@ void Main::AttachFileDownloader() {
   };
 }
 
+void Main::StopFileDownloads() {
+  HTTPFileManager* q = FileDownloader();
+  if (!q) return;
+  const auto files = q->FileJobs();
+  q->Shutdown();
+  for (const auto& file : files) {
+    bool quiet = false;
+    MediaPreload::SettleFailed(file, file.Name() + " (the transfers were stopped)", quiet);
+  }
+}
+
 void Main::FileDownloader_Progress(HTTPFileManager&, const fw::FolderItem&, const std::string& url, uint8_t percent,
                                    uint64_t, uint64_t) {
   Globals::DebugLog("HTTP Progress: " + url + " " + std::to_string(percent) + "%", fw::Color::RGB(0, 0xCC, 0xFF));

@@ -144,6 +144,16 @@ void HTTPFileManager::Forget(const fw::FolderItem& file, uint64_t owner, const H
   if (auto it = mQueuedOwners.find(owner); it != mQueuedOwners.end() && --it->second == 0) mQueuedOwners.erase(it);
 }
 
+std::vector<fw::FolderItem> HTTPFileManager::FileJobs() const {
+  std::vector<fw::FolderItem> files;
+  for (const auto& s : soc) {
+    if (!s->currentFile.IsNil()) files.push_back(s->currentFile);
+    for (const auto& f : s->fileQue)
+      if (!f.IsNil()) files.push_back(f);
+  }
+  return files;
+}
+
 size_t HTTPFileManager::QueuedFor(uint64_t owner, bool running) const {
   size_t n = 0;
   if (auto it = mQueuedOwners.find(owner); it != mQueuedOwners.end()) n = it->second;

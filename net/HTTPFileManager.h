@@ -60,6 +60,8 @@ public:
   // A file download on behalf of an owner (a room's visit, say; 0 for none), whose queued
   // jobs can be counted and cancelled together.
   void DownloadFile(const fw::FolderItem& file, const std::string& url, uint64_t owner);
+  // The files of the file downloads running and waiting.
+  std::vector<fw::FolderItem> FileJobs() const;
   // The owner's file downloads waiting, not yet started; and, with running, those started too.
   size_t QueuedFor(uint64_t owner, bool running = false) const;
   // Drops the owner's waiting file downloads without any event; the running ones go on.

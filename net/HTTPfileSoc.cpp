@@ -36,9 +36,13 @@ bool HTTPfileSoc::popNext(HTTPfileSoc& source) {
   // The oldest job that may start now: one held back for another tab's place is passed.
   const size_t n = source.urlQue.size();
   size_t at = n;
+  uint64_t asked = 0;  // the owner last asked about (jobs of one owner stand together)
+  bool may = !HTTPem || HTTPem->MayStart(0);
   for (size_t k = 0; k < n && at == n; ++k) {
     const size_t i = (HTTPem && HTTPem->Reverse) ? k : n - 1 - k;
-    if (!HTTPem || HTTPem->MayStart(i < source.ownerQue.size() ? source.ownerQue[i] : 0)) at = i;
+    const uint64_t owner = i < source.ownerQue.size() ? source.ownerQue[i] : 0;
+    if (owner != asked) may = !HTTPem || HTTPem->MayStart(asked = owner);
+    if (may) at = i;
   }
   if (at == n) return false;
   currentFile = source.fileQue[at];

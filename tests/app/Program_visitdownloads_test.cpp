@@ -90,6 +90,16 @@ HttpReply Trickle(const std::atomic<bool>& release) {
   return slow;
 }
 
+// The media host of the trickling tests: the pictures and preloads named "pre", "bg" and
+// "slow" trickle, those named "next", "deco" and "gate" come at once, the rest is missing.
+HttpReply TricklingHostAnswer(const HttpRequest& r, const std::atomic<bool>& release) {
+  const auto named = [&](const char* stem) { return r.path.find(std::string("/") + stem) != std::string::npos; };
+  if (named("pre") || named("bg") || named("slow")) return Trickle(release);
+  if (named("next") || named("deco") || named("gate"))
+    return HttpReply::Full(200, ZeroPng(8, 8), { "Content-Type: image/png" });
+  return HttpReply::Full(404, "");
+}
+
 // The chat log files of the profile that hold the text.
 size_t LogsHolding(const fs::path& profile, const std::string& text) {
   size_t n = 0;
@@ -102,10 +112,25 @@ size_t LogsHolding(const fs::path& profile, const std::string& text) {
 class ProgramVisitDownloads : public HostileRoomProgram {
 protected:
   ProgramVisitDownloads() : HostileRoomProgram("visitdownloads") {}
+  ~ProgramVisitDownloads() override { release = true; }  // the held and trickling answers go
   fs::path Pictures() const { return run.profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures"; }
   std::string Ring() const { return ReadText(run.SessionLog().parent_path() / "crashring.log"); }
 
+  // The media host's address told to the program, then a room whose entry script preloads
+  // the names.
+  void EnterPreloading(const kc_test::HttpTestServer& host, int16_t id, const std::vector<std::string>& names) {
+    TellMediaHost(host);
+    std::string preloads;
+    for (const auto& name : names) preloads += "\"" + name + "\" MEDIAPRELOAD ";
+    server.Send(RoomOf(id, "Arcade", { "deco.png" }, "ON ENTER { " + preloads + "}"));
+  }
+  void TellMediaHost(const kc_test::HttpTestServer& host) {
+    server.Send(Message(T("HTTP"), host.BaseURL() + "/media/" + '\0', 0, false));
+    ASSERT_TRUE(PingAnswered());
+  }
+
   std::atomic<bool> release { false };
+  kc_test::HttpTestServer trickling { [this](const HttpRequest& r) { return TricklingHostAnswer(r, release); } };
 };
 
 // No media address, and a server that never answers a 'qFil': each room of 300 new pictures
@@ -171,73 +196,75 @@ TEST_F(ProgramVisitDownloads, ALeftVisitsRetriesEndAndTheNextRoomIsAsked) {
 // three places and go on over a room change, and the next room's five pictures are asked
 // at once in the places left.
 TEST_F(ProgramVisitDownloads, TricklingPreloadsLeaveTheNextRoomsPicturesTheirPlaces) {
-  const std::string png = ZeroPng(8, 8);
-  kc_test::HttpTestServer host([&](const HttpRequest& r) {
-    if (r.path.rfind("/media/pre", 0) == 0) return Trickle(release);
-    if (r.path.rfind("/media/next", 0) == 0 || r.path == "/media/deco.png")
-      return HttpReply::Full(200, png, { "Content-Type: image/png" });
-    return HttpReply::Full(404, "");
-  });
-  const LetGo letGo { release };
-  server.Send(Message(T("HTTP"), host.BaseURL() + "/media/" + '\0', 0, false));
-  ASSERT_TRUE(PingAnswered());
-  std::string preloads;
-  for (const auto& name : Names("pre", 8)) preloads += "\"" + name + "\" MEDIAPRELOAD ";
-  server.Send(RoomOf(70, "Arcade", { "deco.png" }, "ON ENTER { " + preloads + "}"));
-  ASSERT_TRUE(WaitFor([&] { return HostAsked(host, "/media/pre") >= 3; }, 30000))
-      << HostAsked(host, "/media/pre") << " preloads asked\n" << ReadText(run.SessionLog());
+  EnterPreloading(trickling, 70, Names("pre", 8));
+  ASSERT_TRUE(WaitFor([&] { return HostAsked(trickling, "/media/pre") >= 3; }, 30000))
+      << HostAsked(trickling, "/media/pre") << " preloads asked\n" << ReadText(run.SessionLog());
 
   server.Send(RoomOf(71, "Bazaar", Names("next", 5)));
-  EXPECT_TRUE(WaitFor([&] { return HostAsked(host, "/media/next") == 5; }, 30000))
-      << HostAsked(host, "/media/next") << " of the next room's pictures asked behind the preloads";
-  EXPECT_EQ(HostAsked(host, "/media/pre"), 3u) << "the preloads ran in more than three places, or ended at the room change";
+  EXPECT_TRUE(WaitFor([&] { return HostAsked(trickling, "/media/next") == 5; }, 30000))
+      << HostAsked(trickling, "/media/next") << " of the next room's pictures asked behind the preloads";
+  EXPECT_EQ(HostAsked(trickling, "/media/pre"), 3u) << "the preloads ran in more than three places";
   CloseAndExpectCleanEnd();
 }
 
-// Six rooms in turn on backgrounds that a media host trickles: each background ends with its
-// visit, and the next room's five pictures are asked at once.
-TEST_F(ProgramVisitDownloads, ABackgroundEndsWithItsVisitAndTheNextRoomsPicturesAreAsked) {
-  const std::string png = ZeroPng(8, 8);
-  kc_test::HttpTestServer host([&](const HttpRequest& r) {
-    if (r.path.rfind("/media/bg", 0) == 0) return Trickle(release);
-    if (r.path.rfind("/media/next", 0) == 0) return HttpReply::Full(200, png, { "Content-Type: image/png" });
-    return HttpReply::Full(404, "");
-  });
-  const LetGo letGo { release };
-  server.Send(Message(T("HTTP"), host.BaseURL() + "/media/" + '\0', 0, false));
+// Preloads from a media host that trickles go on over room changes but end with the tab's
+// connection: once the server has closed it, none of their partial files is left.
+TEST_F(ProgramVisitDownloads, ATabsPreloadsEndWithItsConnection) {
+  EnterPreloading(trickling, 73, Names("pre", 3));
+  ASSERT_TRUE(WaitFor([&] { return FilesIn(Pictures(), "pre") == 3; }, 30000))
+      << FilesIn(Pictures(), "pre") << " preloads writing\n" << ReadText(run.SessionLog());
+  server.Send(RoomOf(74, "Bazaar", {}));
   ASSERT_TRUE(PingAnswered());
-  for (int16_t room = 0; room < 6; ++room) {
-    const std::string background = "bg" + std::to_string(room) + ".png";
-    server.Send(RoomOf(int16_t(80 + room), "Hall" + std::to_string(room), {}, "", background));
-    ASSERT_TRUE(WaitFor([&] { return HostAsked(host, "/media/" + background) == 1; }, 30000))
-        << background << " not asked\n" << ReadText(run.SessionLog());
-  }
-  server.Send(RoomOf(86, "Bazaar", Names("next", 5)));
-  EXPECT_TRUE(WaitFor([&] { return HostAsked(host, "/media/next") == 5; }, 30000))
-      << HostAsked(host, "/media/next") << " of the next room's pictures asked behind the rooms' backgrounds";
-  EXPECT_TRUE(WaitFor([&] { return FilesIn(Pictures(), "bg") == 0; }, 30000)) << "partial backgrounds of rooms left kept";
+  EXPECT_EQ(FilesIn(Pictures(), "pre"), 3u) << "the preloads ended at the room change";
+  server.Close();
+  EXPECT_TRUE(WaitFor([&] { return FilesIn(Pictures(), "pre") == 0; }, 30000))
+      << FilesIn(Pictures(), "pre") << " partial files of the tab's preloads kept after its connection ended";
+}
+
+// Preloads from a media host that trickles, stopped with every transfer by the "~reload"
+// command: those running and those waiting are told as failed, so the batch is told.
+TEST_F(ProgramVisitDownloads, PreloadsStoppedByAReloadAreToldAsFailed) {
+  EnterPreloading(trickling, 72, Names("pre", 5));
+  ASSERT_TRUE(WaitFor([&] { return HostAsked(trickling, "/media/pre") == 3; }, 30000))
+      << HostAsked(trickling, "/media/pre") << " preloads asked\n" << ReadText(run.SessionLog());
+  WaitForStartUpToSettle();
+  ASSERT_TRUE(x.FocusSteadily(*window) && x.TypeText("~reload") && x.PressKey("Return")) << "the display has no XTest";
+  EXPECT_TRUE(WaitFor([&] {
+    return LogsHolding(run.profile, "Media preload finished: 0 file(s) ready, 5 could not be downloaded.") == 1;
+  }, 30000)) << "the stopped preloads were never told";
   CloseAndExpectCleanEnd();
 }
 
 // A picture of a room that trickles, which a preload of the room's then joins: the room left,
 // the transfer ends and the preload is settled as failed, so the batch is told.
 TEST_F(ProgramVisitDownloads, APreloadThatJoinedAVisitsTransferIsToldWhenTheVisitEndsIt) {
-  kc_test::HttpTestServer host([&](const HttpRequest& r) {
-    if (r.path == "/media/slow.png") return Trickle(release);
-    return HttpReply::Full(404, "");
-  });
-  const LetGo letGo { release };
-  server.Send(Message(T("HTTP"), host.BaseURL() + "/media/" + '\0', 0, false));
-  ASSERT_TRUE(PingAnswered());
+  TellMediaHost(trickling);
   server.Send(RoomOf(90, "Arcade", { "slow.png" }, "ON INCHAT { \"slow.png\" MEDIAPRELOAD \"joined\" SAY }"));
-  ASSERT_TRUE(WaitFor([&] { return HostAsked(host, "/media/slow.png") == 1; }, 30000)) << "the picture was not asked";
+  ASSERT_TRUE(WaitFor([&] { return HostAsked(trickling, "/media/slow.png") == 1; }, 30000)) << "the picture was not asked";
   server.Send(Message(T("talk"), std::string("preload now") + '\0', kOwnId, false));
   ASSERT_TRUE(SaidLine("joined")) << "the room's script did not preload";
   server.Send(RoomOf(91, "Bazaar", {}));
   EXPECT_TRUE(WaitFor([&] {
     return LogsHolding(run.profile, "Media preload finished: 0 file(s) ready, 1 could not be downloaded.") == 1;
   }, 30000)) << "the preload was never settled";
-  EXPECT_EQ(HostAsked(host, "/media/slow.png"), 1u) << "the preload asked the picture again";
+  EXPECT_EQ(HostAsked(trickling, "/media/slow.png"), 1u) << "the preload asked the picture again";
+  CloseAndExpectCleanEnd();
+}
+
+// Six rooms in turn on backgrounds that a media host trickles: each background ends with its
+// visit, and the next room's five pictures are asked at once.
+TEST_F(ProgramVisitDownloads, ABackgroundEndsWithItsVisitAndTheNextRoomsPicturesAreAsked) {
+  TellMediaHost(trickling);
+  for (int16_t room = 0; room < 6; ++room) {
+    const std::string background = "bg" + std::to_string(room) + ".png";
+    server.Send(RoomOf(int16_t(80 + room), "Hall" + std::to_string(room), {}, "", background));
+    ASSERT_TRUE(WaitFor([&] { return HostAsked(trickling, "/media/" + background) == 1; }, 30000))
+        << background << " not asked\n" << ReadText(run.SessionLog());
+  }
+  server.Send(RoomOf(86, "Bazaar", Names("next", 5)));
+  EXPECT_TRUE(WaitFor([&] { return HostAsked(trickling, "/media/next") == 5; }, 30000))
+      << HostAsked(trickling, "/media/next") << " of the next room's pictures asked behind the rooms' backgrounds";
+  EXPECT_TRUE(WaitFor([&] { return FilesIn(Pictures(), "bg") == 0; }, 30000)) << "partial backgrounds of rooms left kept";
   CloseAndExpectCleanEnd();
 }
 
@@ -306,13 +333,8 @@ TEST(ProgramVisitDownloadsTabs, ALeftVisitsTransfersEndButOneAnotherTabWaitsFor)
 // at once in the fifth.
 TEST(ProgramVisitDownloadsTabs, AnotherTabsPicturesAreAskedWhileTheFirstTabsTrickle) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
-  const std::string png = ZeroPng(8, 8);
   std::atomic<bool> release { false };
-  kc_test::HttpTestServer host([&](const HttpRequest& r) {
-    if (r.path.rfind("/media/slow", 0) == 0) return Trickle(release);
-    if (r.path.rfind("/gate/gate", 0) == 0) return HttpReply::Full(200, png, { "Content-Type: image/png" });
-    return HttpReply::Full(404, "");
-  });
+  kc_test::HttpTestServer host([&](const HttpRequest& r) { return TricklingHostAnswer(r, release); });
   const LetGo letGo { release };
   TwoTabs tabs { "visitdownloadstrickle" };
   tabs.first.Send(Welcome(kOwnId, Message(T("HTTP"), host.BaseURL() + "/media/" + '\0', 0, false) +
