@@ -49,8 +49,8 @@ void ProgressFloor::Resume() {
 }
 
 bool ProgressFloor::Short() const {
-  if (!mRunning || mPausedAt >= 0) return false;
   const double now = clockMicros();
+  if (!mRunning || mPausedAt >= 0) return false;
   if (now - mStart < kWindow) return false;
   // The bytes in all at the window's start: those of the last mark at or before it.
   const double from = now - kWindow;
