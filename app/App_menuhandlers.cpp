@@ -112,7 +112,7 @@ bool windowToggle(fw::MenuItem& item, void (AppMenuServices::*show)(), void (App
 bool purgeMedia(AppClass& app) {
   if (!S().Confirm(Strings::wouldlikeclearmedia(), Strings::clearingcachemediawarning())) return true;
   auto w = MainIfOpen();
-  if (w && w->FileDownloader()) w->FileDownloader()->Shutdown();
+  if (w) w->StopFileDownloads();
   if (app.UserSupport.IsNil()) return true;
   fw::FolderItem media = app.UserSupport.Child("Media");
   if (media.IsNil()) return true;

@@ -261,6 +261,9 @@ public:
   // ---- room media downloads through FileDownloader (Main_downloads.cpp)
   // The queue's events reach these once AttachFileDownloader has run (on first use).
   void AttachFileDownloader();
+  // Every transfer of the media queue ends at once (a reload, the media purged); the
+  // preloads that waited for them are told they failed.
+  void StopFileDownloads();
   void FileDownloader_Progress(HTTPFileManager& manager, const fw::FolderItem& file, const std::string& url,
                                uint8_t percent, uint64_t received, uint64_t total);
   void FileDownloader_ReceivedFile(HTTPFileManager& manager, const fw::FolderItem& file, const std::string& url,

@@ -38,8 +38,8 @@ std::vector<std::shared_ptr<TheRoom>> TabsOf(const std::vector<std::shared_ptr<T
   return tabs;
 }
 
-// Who a failed transfer belongs to: the tab whose room visit asked for it, or, for one of no
-// visit (a background, an icon, a preload), none and the server's first tab.
+// Who a failed transfer belongs to: the tab whose room visit, or which itself (a preload,
+// the server's icon), asked for it; for one of no owner, the server's first tab.
 struct Asker {
   bool left = false;           // its visit is over: nothing more is asked for it
   uint64_t visit = 0;
@@ -51,7 +51,7 @@ Asker AskerOf(const std::vector<std::shared_ptr<TheRoom>>& rooms, const fw::Fold
   a.visit = visit;
   if (visit) {
     for (const auto& r : rooms)
-      if (r && r->InMediaVisit(visit)) a.tab = r;
+      if (r && r->OwnsDownloads(visit)) a.tab = r;
     a.left = !a.tab;
     return a;
   }
@@ -145,10 +145,29 @@ void Main::AttachFileDownloader() {
                           const std::string& subtype) {
     if (auto w = MainIfOpen()) w->FileDownloader_ReceivedFile(*q, file, url, type, subtype);
   };
+  // A place is kept free for another tab while more than one is open; a tab being torn down
+  // no longer counts.
+  q->TabsOpen = [] {
+    auto w = MainIfOpen();
+    return w ? size_t(std::count_if(w->roomarray.begin(), w->roomarray.end(),
+                                    [](const auto& r) { return r && !r->mDestroyed; }))
+             : size_t(0);
+  };
   q->OnError = [q](const fw::FolderItem& file, const std::string& url, const std::string& message, int64_t status,
                    int64_t code, const HTTPHeaders*) {
     if (auto w = MainIfOpen()) w->FileDownloader_Error(*q, file, url, message, status, code);
   };
+}
+
+void Main::StopFileDownloads() {
+  HTTPFileManager* q = FileDownloader();
+  if (!q) return;
+  const auto files = q->FileJobs();
+  q->Shutdown();
+  for (const auto& file : files) {
+    bool quiet = false;
+    MediaPreload::SettleFailed(file, file.Name() + " (the transfers were stopped)", quiet);
+  }
 }
 
 void Main::FileDownloader_Progress(HTTPFileManager&, const fw::FolderItem&, const std::string& url, uint8_t percent,
@@ -292,14 +311,9 @@ void Main::FileDownloader_Error(HTTPFileManager& manager, const fw::FolderItem& 
     }
   }
   bool quiet = false;
-  if (const auto waiting = MediaPreload::Take(file, quiet); !waiting.empty()) {
-    Globals::DebugLogCat(Globals::GFX, "[PRELOAD] failed: " + url + " status=" + std::to_string(status),
-                         fw::Color::RGB(0xCC, 0, 0));
-    for (const auto& room : waiting) room->PreloadFinished(false);
-    if (quiet) {
-      Drop(file);
-      return;
-    }
+  if (MediaPreload::SettleFailed(file, url + " status=" + std::to_string(status), quiet) && quiet) {
+    Drop(file);
+    return;
   }
   const std::string prefix = url.size() >= 3 ? url.substr(0, url.size() - 3) : std::string();
   fw::FolderItem parent = file ? file.Parent() : fw::FolderItem();

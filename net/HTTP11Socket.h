@@ -31,6 +31,9 @@
 //   error number on the raw socket).
 // - A request that goes sStallSeconds without progress (connecting, sending, a byte
 //   received) fails with 102, whichever way it goes, and its log line says it timed out.
+//   So does one that moves under ProgressFloor's bytes in any of its minutes from its
+//   connect (from its send on the URL connection), the time a credentials prompt is open
+//   not counted.
 #include "platform/base/Census.h"
 #include <cstdint>
 #include <functional>
@@ -49,6 +52,7 @@
 #include "platform/files/FolderItem.h"
 #include "platform/loop/Loop.h"
 #include "net/POSIXSocket.h"
+#include "net/ProgressFloor.h"
 #include "net/TCPDNSSocket.h"
 
 namespace fw {
@@ -274,6 +278,12 @@ private:
   // and has progressed), or stops it.
   void _StallWatch(bool on);
   void _Stalled();
+  // The floor of progress of the request under way: started at its connect, read once a
+  // second while it runs, stopped with the request.
+  void _FloorStart();
+  void _FloorStop();
+  void _FloorTick();
+  uint64_t _FloorReading();
   // multipart
   void _sendMultiPartPostData();
   bool _openFileStream(const fw::FolderItem& file);
@@ -332,4 +342,9 @@ private:
   int64_t mFailCode { 0 };
   fw::CallLaterHandle mPosixConnectLimit;  // a plain GET's connect time-out (connectTimeoutMs)
   std::unique_ptr<fw::Timer> mStallTimer;   // the stall watch (sStallSeconds)
+  ProgressFloor mFloor;
+  std::unique_ptr<fw::Timer> mFloorTimer;
+  uint64_t mFloorSeen { 0 };     // the transport's count at the last reading
+  uint64_t mSecureMoved { 0 };   // on the URL connection: the request and the answer so far
+  uint64_t mSecureAsked { 0 };   // the request's bytes, counted once its answer begins
 };

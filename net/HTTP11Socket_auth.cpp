@@ -41,7 +41,9 @@ bool HTTP11Socket::_authorization() {
   std::string server = hostAddress + ":" + std::to_string(httpPort);
   // The time the user takes to answer is no stall of the server's.
   _StallWatch(false);
+  mFloor.Pause();
   bool confirmed = PromptCredentials && PromptCredentials(server, *answer);
+  if (_isCurrent(gen)) mFloor.Resume();
   // The loop ran while the user typed: a request closed or replaced meanwhile is not sent again.
   if (confirmed && !_isCurrent(gen)) return true;
   if (!confirmed && _isCurrent(gen) && !mSecureConn) _StallWatch(true);

@@ -24,6 +24,9 @@ HTTP11Socket::HTTP11Socket() {
   mLinuxPollTimer->Action = [this](fw::Timer&) { _LinuxPollTick(); };
   mStallTimer = std::make_unique<fw::Timer>();
   mStallTimer->Action = [this](fw::Timer&) { _Stalled(); };
+  mFloorTimer = std::make_unique<fw::Timer>();
+  mFloorTimer->SetPeriod(1000);
+  mFloorTimer->Action = [this](fw::Timer&) { _FloorTick(); };
   mPosixSock = std::make_unique<POSIXSocket>();
   mPosixSock->Connected = [this](POSIXSocket&) { _PosixConnected(); };
   mPosixSock->DataAvailable = [this](POSIXSocket&) { _PosixDataAvailable(); };
@@ -149,12 +152,14 @@ void HTTP11Socket::ShutDown(bool keepBody) {
   mFailLater.Cancel();
   mPosixConnectLimit.Cancel();
   _StallWatch(false);
+  _FloorStop();
 }
 
 void HTTP11Socket::Close() {
   mResponseTerminated = true;
   _SecureDrop();
   _StallWatch(false);
+  _FloorStop();
   HTTP11SocketBase::Close();
   // A request its own handler closes raises no final event: let go of it here, or it would
   // stay held until some later request swept it.
@@ -371,6 +376,7 @@ void HTTP11Socket::_raiseFinal(int64_t gen, const std::function<void()>& raise) 
   --mDispatching;
   if (gen == mRequestGen) {
     _StallWatch(false);
+    _FloorStop();
     _HoldWhileInFlight(false);
     _SecureHold(false);
   }

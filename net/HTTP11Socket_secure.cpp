@@ -4,6 +4,8 @@
 // sSecureDropped for five minutes.
 #include <execinfo.h>
 
+#include <utility>
+
 #include "net/HTTP11Socket.h"
 
 #include "core/Pref.h"
@@ -57,6 +59,9 @@ void HTTP11Socket::_SecureRequest() {
   ++mRequestGen;
   mSecureFed = 0;
   mSecureEncoding.clear();
+  mSecureMoved = 0;
+  mSecureAsked = method.size() + processingURL.size() + postContent.size();
+  for (const auto& [name, value] : requestHeaders) mSecureAsked += name.size() + value.size() + 4;
   if (!sExtraCAFile.empty()) fw::URLConnection::TrustExtraCAFile(sExtraCAFile);
   auto conn = std::make_shared<fw::URLConnection>();
   conn->OnHeadersReceived = [this](fw::URLConnection& c, const std::string& url, int64_t status) {
@@ -107,6 +112,8 @@ void HTTP11Socket::_SecureRequest() {
   }
   mSecureConn = conn;
   _SecureHold(true);
+  // The connect is the connection's own: the floor counts from the send.
+  _FloorStart();
   Log("https: " + method + " " + NetLog::Shown(processingURL));
   try {
     conn->Send(method, target, sStallSeconds);
@@ -134,6 +141,7 @@ void HTTP11Socket::_SecureOnHeaders(fw::URLConnection* conn, const std::string& 
     }
     head += "\r\n" + name + ": " + value;
   }
+  mSecureMoved += std::exchange(mSecureAsked, 0) + head.size();
   ++mDispatching;
   try {
     _parseHeaders(head);
@@ -152,6 +160,7 @@ void HTTP11Socket::_SecureOnProgress(fw::URLConnection* conn, int64_t received, 
   if (conn != mSecureConn.get() || mResponseTerminated || !pageHeaders) return;
   if (totalLength == 0 && total > 0 && mSecureEncoding.empty()) totalLength = uint64_t(total);
   if (!data.empty()) {
+    mSecureMoved += data.size();
     mSecureFed += int64_t(data.size());
     _addToBuffer(data, int64_t(data.size()));
   }
@@ -169,6 +178,7 @@ void HTTP11Socket::_SecureOnContent(fw::URLConnection* conn, const std::string& 
     return;
   }
   std::string tail = body.substr(size_t(mSecureFed));
+  mSecureMoved += tail.size();
   mSecureFed = int64_t(body.size());
   _addToBuffer(tail, int64_t(tail.size()));
   if (conn == mSecureConn.get() && !mResponseTerminated) _SecureFinish();

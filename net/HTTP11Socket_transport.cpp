@@ -81,6 +81,7 @@ void HTTP11Socket::_guarded(const char* where, Work work) {
 void HTTP11Socket::Event_Connected() {
   if (mUsePosix) return;
   _StallWatch(true);
+  _FloorStart();
   _writeRequest(false);
 }
 
@@ -160,6 +161,39 @@ void HTTP11Socket::_Stalled() {
   _doError(kLostConnection);
 }
 
+// ---- the floor of progress, on every way ----
+// A host that sends a byte now and then never lets the stall watch run out, and would hold
+// the request and its place as long as it likes.
+void HTTP11Socket::_FloorStart() {
+  if (mFloor.Running()) return;  // a range resume goes on under the floor of its request
+  mFloor.Start();
+  mFloorSeen = _FloorReading();
+  mFloorTimer->SetRunMode(fw::Timer::Mode::Multiple);
+}
+
+void HTTP11Socket::_FloorStop() {
+  mFloor.Stop();
+  mFloorTimer->SetRunMode(fw::Timer::Mode::Off);
+}
+
+uint64_t HTTP11Socket::_FloorReading() {
+  if (mSecureConn) return mSecureMoved;
+  return mUsePosix ? mPosixSock->Moved() : BytesMoved();
+}
+
+void HTTP11Socket::_FloorTick() {
+  if (mResponseTerminated || !mFloor.Running()) return _FloorStop();
+  const uint64_t now = _FloorReading();
+  // A new connection of the request counts from 0 again.
+  mFloor.Moved(now >= mFloorSeen ? now - mFloorSeen : now);
+  mFloorSeen = now;
+  if (!mFloor.Short()) return;
+  Log("http: " + NetLog::Shown(processingURL) + " timed out, under " + std::to_string(ProgressFloor::kBytes) +
+          " bytes moved in " + std::to_string(ProgressFloor::kSeconds) + " s",
+      kRed);
+  _doError(kLostConnection);
+}
+
 // ---- the raw socket of plain GETs ----
 void HTTP11Socket::_ConnectViaPosix() {
   ++mRequestGen;
@@ -228,6 +262,7 @@ void HTTP11Socket::_PosixConnected() {
   mPosixConnectLimit.Cancel();
   if (!mUsePosix) return;
   _StallWatch(true);
+  _FloorStart();
   _writeRequest(true);
 }
 

@@ -56,6 +56,34 @@ void HTTPFileManager::Download(const fw::FolderItem& file, const std::string& ur
   s->connectTimeoutMs = connectTimeoutMs;
   s->NextFile();
   TransferPool::Advance(nextSoc, maxSockets);
+  // A place held back for another tab may be free at a socket whose own jobs wait.
+  Deal();
+}
+
+void HTTPFileManager::Deal() {
+  const auto pool = soc;  // a socket that finds no work leaves the pool
+  for (const auto& s : pool)
+    if (!s->Busy()) s->NextFile();
+}
+
+void HTTPFileManager::ShareOwner(uint64_t owner, uint64_t tab, bool tabOwn) {
+  if (owner) mShares[owner] = Share {tab, tabOwn};
+}
+
+bool HTTPFileManager::MayStart(uint64_t owner) const {
+  const auto asker = owner ? mShares.find(owner) : mShares.end();
+  if (asker == mShares.end()) return true;
+  const int64_t places = maxSockets + 1;
+  int64_t tabRuns = 0, ownRuns = 0;
+  for (const auto& s : soc) {
+    if (!s->Busy() || !s->currentOwner) continue;
+    const auto runs = mShares.find(s->currentOwner);
+    if (runs == mShares.end() || runs->second.tab != asker->second.tab) continue;
+    ++tabRuns;
+    ownRuns += runs->second.tabOwn;
+  }
+  if (asker->second.tabOwn && ownRuns >= std::clamp<int64_t>(places - 1, 1, kTabOwnPlaces)) return false;
+  return !(TabsOpen && TabsOpen() > 1 && tabRuns >= std::max<int64_t>(1, places - 1));
 }
 
 void HTTPFileManager::Post(const std::string& url, const fw::Variant& content, PostOrigin origin) {
@@ -116,6 +144,16 @@ void HTTPFileManager::Forget(const fw::FolderItem& file, uint64_t owner, const H
   if (auto it = mQueuedOwners.find(owner); it != mQueuedOwners.end() && --it->second == 0) mQueuedOwners.erase(it);
 }
 
+std::vector<fw::FolderItem> HTTPFileManager::FileJobs() const {
+  std::vector<fw::FolderItem> files;
+  for (const auto& s : soc) {
+    if (!s->currentFile.IsNil()) files.push_back(s->currentFile);
+    for (const auto& f : s->fileQue)
+      if (!f.IsNil()) files.push_back(f);
+  }
+  return files;
+}
+
 size_t HTTPFileManager::QueuedFor(uint64_t owner, bool running) const {
   size_t n = 0;
   if (auto it = mQueuedOwners.find(owner); it != mQueuedOwners.end()) n = it->second;
@@ -139,8 +177,10 @@ void HTTPFileManager::CancelQueued(uint64_t owner) {
   }
 }
 
-void HTTPFileManager::EndOwner(uint64_t owner, const std::function<uint64_t(const fw::FolderItem&)>& heir) {
+void HTTPFileManager::EndOwner(uint64_t owner, const std::function<uint64_t(const fw::FolderItem&)>& heir,
+                              const std::function<void(const fw::FolderItem&)>& ended) {
   if (!owner) return;
+  std::vector<fw::FolderItem> gone;
   for (auto& s : soc)
     for (size_t i = 0; i < s->ownerQue.size(); ++i) {
       if (s->ownerQue[i] != owner) continue;
@@ -150,6 +190,10 @@ void HTTPFileManager::EndOwner(uint64_t owner, const std::function<uint64_t(cons
       ++mQueuedOwners[next];
       if (auto it = mQueuedOwners.find(owner); it != mQueuedOwners.end() && --it->second == 0) mQueuedOwners.erase(it);
     }
+  if (ended)
+    for (auto& s : soc)
+      for (size_t i = 0; i < s->ownerQue.size(); ++i)
+        if (s->ownerQue[i] == owner && !s->fileQue[i].IsNil()) gone.push_back(s->fileQue[i]);
   CancelQueued(owner);
   // A socket that stops takes up the next waiting job, and may leave the pool: a copy is walked.
   const auto running = soc;
@@ -162,9 +206,14 @@ void HTTPFileManager::EndOwner(uint64_t owner, const std::function<uint64_t(cons
       continue;
     }
     TakeStartedOwner(s->currentFile);
+    if (!s->currentFile.IsNil()) gone.push_back(s->currentFile);
     s->InternalError();
   }
   std::erase_if(mStartedOwners, [owner](const auto& e) { return e.second == owner; });
+  mShares.erase(owner);
+  Deal();
+  if (ended)
+    for (const auto& file : gone) ended(file);
 }
 
 void HTTPFileManager::stopAll() {
@@ -175,6 +224,7 @@ void HTTPFileManager::stopAll() {
   mQueuedNames.clear();
   mQueuedOwners.clear();
   mStartedOwners.clear();
+  mShares.clear();
   nextSoc = nextPostSoc = 0;
   for (auto& s : files) {
     s->HTTPem = nullptr;

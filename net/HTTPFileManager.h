@@ -60,13 +60,31 @@ public:
   // A file download on behalf of an owner (a room's visit, say; 0 for none), whose queued
   // jobs can be counted and cancelled together.
   void DownloadFile(const fw::FolderItem& file, const std::string& url, uint64_t owner);
+  // The files of the file downloads running and waiting.
+  std::vector<fw::FolderItem> FileJobs() const;
   // The owner's file downloads waiting, not yet started; and, with running, those started too.
   size_t QueuedFor(uint64_t owner, bool running = false) const;
   // Drops the owner's waiting file downloads without any event; the running ones go on.
   void CancelQueued(uint64_t owner);
   // Ends the owner's file downloads, waiting and running, without any event and with their
   // ".part" files; one that heir names another owner for (not 0) goes on as that owner's.
-  void EndOwner(uint64_t owner, const std::function<uint64_t(const fw::FolderItem&)>& heir);
+  // ended hears of each download that ends so.
+  void EndOwner(uint64_t owner, const std::function<uint64_t(const fw::FolderItem&)>& heir,
+                const std::function<void(const fw::FolderItem&)>& ended = {});
+  // ---- places shared between tabs ----
+  // The tab an owner's downloads belong to, and whether they are the tab's own (its
+  // preloads and icon) rather than a room visit's; kept until EndOwner. While more than one
+  // tab is open (TabsOpen), a tab's downloads start only while another place is left to
+  // the others; the tab's own start only while they run in fewer than kTabOwnPlaces, so a
+  // place is left to its next visit too. Running downloads are never stopped for it, and
+  // downloads of no owner, or of one not named here, are placed as before.
+  void ShareOwner(uint64_t owner, uint64_t tab, bool tabOwn);
+  std::function<size_t()> TabsOpen;
+  static constexpr int64_t kTabOwnPlaces = 3;
+  // Whether a download of that owner may start now, with the places running as they are.
+  bool MayStart(uint64_t owner) const;
+  // Starts what may start now in the places free (after places were freed, or tabs closed).
+  void Deal();
   // The owner of the file download whose arrival or failure is being reported; 0 outside
   // those events.
   uint64_t OwnerOfAnswer() const { return mAnswerOwner; }
@@ -149,6 +167,11 @@ private:
   // The owners of the started file downloads that have one, by the path they write to,
   // until the download is reported or ended.
   std::unordered_map<std::string, uint64_t> mStartedOwners;
+  struct Share {
+    uint64_t tab;
+    bool tabOwn;
+  };
+  std::unordered_map<uint64_t, Share> mShares;
   void Forget(const fw::FolderItem& file, uint64_t owner, const HTTPfileSoc& from);
   uint64_t TakeStartedOwner(const fw::FolderItem& file);
   void Download(const fw::FolderItem& file, const std::string& url, uint64_t owner);

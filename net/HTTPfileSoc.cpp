@@ -21,12 +21,9 @@ void HTTPfileSoc::DropPartFile() {
 
 void HTTPfileSoc::NextFile() {
   if (Busy()) return;
-  if (!urlQue.empty()) {
-    popNext(*this);
-    NextMine();
-  } else if (!NextOther()) {
-    RemoveSelf();
-  }
+  if (popNext(*this)) NextMine();
+  // Jobs that may not start yet keep the socket in the pool until they may.
+  else if (!NextOther() && urlQue.empty()) RemoveSelf();
 }
 
 void HTTPfileSoc::InternalError() {
@@ -35,8 +32,19 @@ void HTTPfileSoc::InternalError() {
   NextFile();
 }
 
-void HTTPfileSoc::popNext(HTTPfileSoc& source) {
-  size_t at = (HTTPem && HTTPem->Reverse) ? 0 : source.urlQue.size() - 1;
+bool HTTPfileSoc::popNext(HTTPfileSoc& source) {
+  // The oldest job that may start now: one held back for another tab's place is passed.
+  const size_t n = source.urlQue.size();
+  size_t at = n;
+  uint64_t asked = 0;  // the owner last asked about (jobs of one owner stand together)
+  bool may = !HTTPem || HTTPem->MayStart(0);
+  for (size_t k = 0; k < n && at == n; ++k) {
+    const size_t i = (HTTPem && HTTPem->Reverse) ? k : n - 1 - k;
+    const uint64_t owner = i < source.ownerQue.size() ? source.ownerQue[i] : 0;
+    if (owner != asked) may = !HTTPem || HTTPem->MayStart(asked = owner);
+    if (may) at = i;
+  }
+  if (at == n) return false;
   currentFile = source.fileQue[at];
   currentUrl = source.urlQue[at];
   requestHeaders = source.rHeaders[at];
@@ -46,6 +54,7 @@ void HTTPfileSoc::popNext(HTTPfileSoc& source) {
   source.rHeaders.erase(source.rHeaders.begin() + long(at));
   if (at < source.ownerQue.size()) source.ownerQue.erase(source.ownerQue.begin() + long(at));
   if (HTTPem) HTTPem->Dequeued(currentFile, currentOwner, source);
+  return true;
 }
 
 void HTTPfileSoc::NextMine() {
@@ -63,11 +72,13 @@ void HTTPfileSoc::NextMine() {
 
 bool HTTPfileSoc::NextOther() {
   if (!HTTPem) return false;
-  auto other = TransferPool::WithWaitingJob(HTTPem->soc, this);
-  if (!other) return false;
-  popNext(*other);
-  NextMine();
-  return true;
+  const auto pool = HTTPem->soc;
+  for (const auto& other : pool)
+    if (other.get() != this && popNext(*other)) {
+      NextMine();
+      return true;
+    }
+  return false;
 }
 
 void HTTPfileSoc::RemoveSelf() {

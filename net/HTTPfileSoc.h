@@ -1,7 +1,8 @@
 #pragma once
 // The download socket of the transfer queue. It runs its own queued jobs one after another,
 // then takes the oldest job waiting at another socket of the pool, and leaves the pool when
-// no work is left. A file job writes into the target's name plus ".part" and renames it to
+// no work is left. A job whose owner may not start one now (HTTPFileManager::MayStart)
+// waits, and the socket that holds it stays in the pool. A file job writes into the target's name plus ".part" and renames it to
 // the target when the body is complete, so that no broken transfer leaves a short file under
 // the real name; a failed or cancelled job deletes its ".part" file.
 //
@@ -71,7 +72,7 @@ private:
   bool overCap(int64_t length, int64_t status);
   void NextMine();
   bool NextOther();
-  void popNext(HTTPfileSoc& source);
+  bool popNext(HTTPfileSoc& source);
   void RemoveSelf();
   void Reset();
 

@@ -104,6 +104,7 @@ void POSIXSocket::Connect(const std::string& address, int64_t port) {
   mRecvPos = 0;
   mReadSize = kFirstReadBytes;
   mSendBuffer.clear();
+  mMoved = 0;
 
   sockaddr_in sa {};
   sa.sin_family = AF_INET;
@@ -230,6 +231,7 @@ void POSIXSocket::PumpAction() {
       if (n > 0) {
         mSendBuffer.erase(0, size_t(n));
         sent += n;
+        mMoved += uint64_t(n);
       } else if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
         blocked = true;
       } else if (errno != EINTR) {
@@ -261,6 +263,7 @@ void POSIXSocket::PumpAction() {
     if (n > 0) {
       ++reads;
       tickBytes += n;
+      mMoved += uint64_t(n);
       mReadSize = size_t(n) == want ? std::min(mReadSize * 2, kLargestReadBytes) : kFirstReadBytes;
       if (!intoSink) {
         got += n;

@@ -48,6 +48,8 @@ public:
   virtual int64_t LastErrorCode() const { return mLastError; }
   virtual std::string Address() const { return mAddress; }
   virtual int64_t Port() const { return mPort; }
+  // Bytes sent and received since the last Connect.
+  uint64_t Moved() const { return mMoved; }
 
   // Where arriving bytes may go instead of the socket's own buffer: onto the end of the
   // owner's buffer, at most room bytes, so a large body is received where it is kept with
@@ -95,6 +97,7 @@ private:
   size_t mRecvPos { 0 };  // bytes of mRecvBuffer already read
   size_t mReadSize;  // grows while reads come back full, falls back when one does not
   std::string mSendBuffer;
+  uint64_t mMoved { 0 };
   std::unique_ptr<fw::Timer> mPump;
   std::unique_ptr<fw::SocketSource> mWatch;  // wakes the pump when the descriptor is ready
   std::shared_ptr<bool> mAlive { std::make_shared<bool>(true) };

@@ -624,6 +624,15 @@ public:
   void EndMediaVisit();
   // Whether visit is this tab's room visit now.
   bool InMediaVisit(uint64_t visit) const { return visit && visit == mMediaVisit; }
+  // The owner of the tab's own downloads, its preloads and its server's icon, which go on
+  // over room changes: never 0, never a visit's. They end with the tab's connection
+  // (EndTabDownloads), the preloads among them settled as failed.
+  uint64_t TabDownloads();
+  void EndTabDownloads();
+  // Whether owner is this tab's room visit now or the tab's own downloads.
+  bool OwnsDownloads(uint64_t owner) const {
+    return owner && (owner == mMediaVisit || owner == mTabDownloads);
+  }
   void DownloadsHault();
   void FileData(const fw::MemoryBlock& message);
   int64_t FindFileQuery(const std::string& name) const;

@@ -17,7 +17,7 @@ End Reload(Command& c) {
     const auto rooms = main->roomarray;  // a halted download may not change the list under us
     for (const auto& r : rooms)
       if (r) r->DownloadsHault();
-    if (auto* queue = main->FileDownloader()) queue->Shutdown();
+    main->StopFileDownloads();
   }
   c.room.ReloadMedia();
   return End::Common;

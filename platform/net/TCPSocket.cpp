@@ -382,6 +382,7 @@ bool TCPSocket::Impl::sendQueued() {
   }
   const int64_t sent = static_cast<int64_t>(outPos - before);
   const int64_t left = static_cast<int64_t>(out.size() - outPos);
+  moved += static_cast<uint64_t>(sent);
   if (outPos == out.size()) {
     out.clear();
     outPos = 0;
@@ -445,6 +446,7 @@ void TCPSocket::Impl::receive() {
   }
   // Bytes that came with the end are handed over before the loss is reported.
   if (in.size() - inPos > before) {
+    moved += in.size() - inPos - before;
     if (!raise([&] { self.Event_DataAvailable(); })) return;
     if (self.OnDataAvailable) {
       auto handler = self.OnDataAvailable;
@@ -503,6 +505,7 @@ void TCPSocket::Connect() {
   impl_->serverTls.reset();
   impl_->in.clear();
   impl_->inPos = 0;
+  impl_->moved = 0;
   impl_->lastError = kNoError;
   impl_->lastMessage.clear();
   impl_->remote.clear();
@@ -567,6 +570,7 @@ void TCPSocket::Write(const std::string& bytes) {
 }
 
 int64_t TCPSocket::BytesLeftToSend() const { return static_cast<int64_t>(impl_->out.size() - impl_->outPos); }
+uint64_t TCPSocket::BytesMoved() const { return impl_->moved; }
 int64_t TCPSocket::BytesAvailable() const { return static_cast<int64_t>(impl_->in.size() - impl_->inPos); }
 
 std::string TCPSocket::Read(int64_t count) {

@@ -79,6 +79,8 @@ public:
   void Write(const std::string& bytes);
   int64_t BytesLeftToSend() const;
   int64_t BytesAvailable() const;
+  // Bytes sent and received on the connection since the last Connect.
+  uint64_t BytesMoved() const;
   std::string Read(int64_t count);   // up to count bytes, removed from the buffer
   std::string ReadAll();
   std::string Lookahead() const;     // the whole buffer, left in place

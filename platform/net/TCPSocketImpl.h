@@ -79,6 +79,7 @@ struct TCPSocket::Impl {
   size_t inPos { 0 };
   std::string out;
   size_t outPos { 0 };
+  uint64_t moved { 0 };  // sent and received since the last Connect
 
   int64_t lastError { 0 };
   std::string lastMessage;

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 
+#include "core/Globals.h"
 #include "platform/base/String.h"
 #include "platform/files/BinaryStream.h"
 #include "room/TheRoom.h"
@@ -121,6 +122,14 @@ std::vector<std::shared_ptr<TheRoom>> Take(const fw::FolderItem& file, bool& qui
 }
 
 bool IsTracked(const fw::FolderItem& file) { return file && Pending().count(KeyFor(file)) > 0; }
+
+bool SettleFailed(const fw::FolderItem& file, const std::string& what, bool& quiet) {
+  const auto waiting = Take(file, quiet);
+  if (waiting.empty()) return false;
+  Globals::DebugLogCat(Globals::GFX, "[PRELOAD] failed: " + what, fw::Color::RGB(0xCC, 0, 0));
+  for (const auto& room : waiting) room->PreloadFinished(false);
+  return true;
+}
 
 void Reset() { Pending().clear(); }
 

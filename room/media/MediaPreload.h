@@ -30,6 +30,10 @@ bool Track(const fw::FolderItem& file, const std::shared_ptr<TheRoom>& room, boo
 // The rooms waiting for the file, the first asker first; empty when none is.
 std::vector<std::shared_ptr<TheRoom>> Take(const fw::FolderItem& file, bool& quiet);
 bool IsTracked(const fw::FolderItem& file);
+// The rooms waiting for the file are told that it failed (PreloadFinished(false)), after the
+// debug line "[PRELOAD] failed: " + what; quiet: the preload had started the download
+// itself. False when no room waited.
+bool SettleFailed(const fw::FolderItem& file, const std::string& what, bool& quiet);
 void Reset();  // every entry dropped (tests, shutdown)
 
 }  // namespace MediaPreload

@@ -51,6 +51,7 @@ struct TheRoomStateMedia {
   // every retry: a picture that fails or never fits is not asked for without end.
   std::map<std::string, int64_t> mPictureFetches;
   uint64_t mMediaVisit { 0 };
+  uint64_t mTabDownloads { 0 };  // the owner of the tab's own downloads; 0 until one is asked
   // The visit's pictures and sounds (folded names) that it found under way in the shared
   // queue and so did not ask for: one of them that another visit leaves goes on for this one.
   std::set<std::string> mJoinedDownloads;

@@ -50,18 +50,49 @@ uint64_t WaitingVisit(const TheRoom& leaving, const fw::FolderItem& file) {
       return tab->mMediaVisit;
   return 0;
 }
+
+// Visits and tabs own downloads under numbers of one count: no two owners share one.
+uint64_t NewOwner() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
+// The queue's downloads of that owner end: one that another tab's visit found under way goes
+// on as that visit's; a preload waiting for one that ends is settled as failed.
+void EndDownloadsOf(const TheRoom& room, uint64_t owner, const char* why) {
+  HTTPFileManager* queue = Queue();
+  if (!owner || !queue) return;
+  queue->EndOwner(
+      owner, [&room](const fw::FolderItem& file) { return WaitingVisit(room, file); },
+      [why](const fw::FolderItem& file) {
+        bool quiet = false;
+        MediaPreload::SettleFailed(file, file.Name() + " (" + why + ")", quiet);
+      });
+}
+
+// The names of the server's icon and of its fresh copy, which the tab fetches itself.
+bool IsServerIcon(const std::string& name) {
+  return SameText(name, "favicon.ico") || SameText(name, "favicon.refresh.ico");
+}
 }  // namespace
 
 uint64_t TheRoom::MediaVisit() {
-  static uint64_t last = 0;
-  if (!mMediaVisit) mMediaVisit = ++last;
+  if (!mMediaVisit) mMediaVisit = NewOwner();
   return mMediaVisit;
+}
+
+uint64_t TheRoom::TabDownloads() {
+  if (!mTabDownloads) mTabDownloads = NewOwner();
+  return mTabDownloads;
+}
+
+void TheRoom::EndTabDownloads() {
+  EndDownloadsOf(*this, std::exchange(mTabDownloads, 0), "its tab's connection ended");
 }
 
 void TheRoom::EndMediaVisit() {
   if (const uint64_t visit = mMediaVisit) {
-    if (HTTPFileManager* queue = Queue())
-      queue->EndOwner(visit, [this](const fw::FolderItem& file) { return WaitingVisit(*this, file); });
+    EndDownloadsOf(*this, visit, "its room was left");
     std::vector<std::shared_ptr<KeldarFiler>> left;
     for (const auto& f : keldarfile)
       if (f && f->visit == visit) left.push_back(f);
@@ -118,12 +149,14 @@ bool TheRoom::DownloadKeldarFile(fw::FolderItem target, bool background, const s
   fw::FolderItem folder = target.Parent();
   const bool picture = folder && SameText(folder.Name(), "Pictures");
   const bool sound = folder && SameText(folder.Name(), "Sounds");
-  // A room's pictures and sounds wait in the queue every tab shares, with its visit as their
-  // owner; a preload tracks its own and is left alone. Past the bound, what the room asks
-  // for more is not fetched while the visit's files wait.
-  const bool owned =
-      (picture || sound) && !background && !SameText(name, "favicon.ico") && !MediaPreload::IsTracked(target);
-  const uint64_t visit = owned ? MediaVisit() : 0;
+  // A room's background, pictures and sounds wait in the queue every tab shares, with its
+  // visit as their owner; a preload and the server's icon are the tab's own and go on over
+  // room changes. Past the bound, what the room asks for more is not fetched while the
+  // visit's files wait.
+  const bool tabOwn = (picture || sound) && (IsServerIcon(name) || MediaPreload::IsTracked(target));
+  const bool owned = (picture || sound) && !tabOwn;
+  const uint64_t visit = owned ? MediaVisit() : tabOwn ? TabDownloads() : 0;
+  if (queue && visit) queue->ShareOwner(visit, TabDownloads(), tabOwn);
   const auto onChatRoad = std::count_if(keldarfile.begin(), keldarfile.end(),
                                           [visit](const auto& f) { return f && f->visit == visit; });
   if (owned && (queue ? queue->QueuedFor(visit, true) : 0) + size_t(onChatRoad) >= kMaxQueuedMedia) {

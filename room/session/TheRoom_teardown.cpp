@@ -39,6 +39,7 @@ void TheRoom::disconnect() {
   OwnPropIDs.clear();
   SessionHooks::Get<SessionHooks::Room>().DisconnectReset(*this);
   DownloadsHault();
+  EndTabDownloads();  // the tab's preloads and icon end with its connection
   StopAllRoomMedia();
   PropM::CacheRemoveProp(false, true);
 
@@ -77,6 +78,7 @@ void TheRoom::Destroy() {
   SessionHooks::Get<SessionHooks::Room>().TearDown(*this);
   DownloadsHault();
   EndMediaVisit();
+  EndTabDownloads();
   StopAllRoomMedia();
   if (defaultScriptLoader) defaultScriptLoader->Shutdown();
   defaultScriptLoader.reset();

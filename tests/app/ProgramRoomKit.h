@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/Pref.h"
 #include "platform/base/MemoryBlock.h"
 #include "room/dispatch/RoomDescription.h"
 #include "room/model/DoorInfo.h"
@@ -74,5 +75,34 @@ inline bool StartInGarden(kc_test::ScriptedServer& server, ProgramRun& run, int3
   server.Send(Welcome(ownId, roomMessages));
   return run.Start({"keldar://garden.invalid:" + port + "/4"});
 }
+
+// The program with two saved tabs on two servers of one name, so of one media folder, each
+// of which the program logs on to when it starts; the tests send each its welcome.
+struct TwoTabs {
+  kc_test::ScriptedServer first, second;
+  ProgramRun run;
+  explicit TwoTabs(const std::string& name) : run(name) {
+    const auto address = [](const std::string& host, int port) {
+      return "keldar://" + host + ":" + std::to_string(port) + "/4";
+    };
+    WithProfilePrefs(run, [&] {
+      Pref::rememberTabs = true;
+      Pref::autoConnectTabs = true;
+      Pref::savedTabs = { "Testbed\t" + address("first.invalid", first.Port()) + "\tMe\t\t0\t0",
+                          "Testbed\t" + address("second.invalid", second.Port()) + "\tMe\t\t0\t0" };
+      Pref::LoadSavePrefs(false);
+    });
+    const auto entry = [](const std::string& host, int port) {
+      const std::string p = std::to_string(port);
+      return "\"" + host + ":" + p + "\":\"127.0.0.1:" + p + "\"";
+    };
+    WriteText(run.ConfigFolder() / "kdns", "{\"mtime\":1,\"entries\":{" + entry("first.invalid", first.Port()) + "," +
+                                               entry("second.invalid", second.Port()) + "}}");
+    for (kc_test::ScriptedServer* server : { &first, &second }) {
+      server->Send(kc_test::Opening(false));
+      server->WaitForReceived(140);
+    }
+  }
+};
 
 }  // namespace kc_app_test

@@ -81,38 +81,19 @@ TEST(ProgramMediaPreload, AnEntryScriptFetchesNamedMediaAndAsksNothingForRefused
 TEST(ProgramMediaPreload, APreloadAskedAgainFromASecondTabIsReportedInBothTabs) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
   const std::string png = Png();
-  kc_test::ScriptedServer first, second;
+  kc_app_test::TwoTabs tabs {"mediapreloadtabs"};
+  kc_test::ScriptedServer &first = tabs.first, &second = tabs.second;
+  ProgramRun& run = tabs.run;
   // The file comes only once the second tab has asked for it too (or after 20 s).
   kc_test::HttpTestServer http([&](const kc_test::HttpRequest& r) {
     if (r.path != "/media/shared.png") return kc_test::HttpReply::Full(404, "missing");
     WaitFor([&] { return second.Received().find(std::string("asked") + '\0') != std::string::npos; }, 20000);
     return kc_test::HttpReply::Full(200, png, {"Content-Type: image/png"});
   });
-  ProgramRun run {"mediapreloadtabs"};
-  const auto address = [](const std::string& host, int port) {
-    return "keldar://" + host + ":" + std::to_string(port) + "/4";
-  };
-  kc_app_test::WithProfilePrefs(run, [&] {
-    Pref::rememberTabs = true;
-    Pref::autoConnectTabs = true;
-    Pref::savedTabs = {"Testbed\t" + address("first.invalid", first.Port()) + "\tMe\t\t0\t0",
-                       "Testbed\t" + address("second.invalid", second.Port()) + "\tMe\t\t0\t0"};
-    Pref::LoadSavePrefs(false);
-  });
-  const auto entry = [](const std::string& host, int port) {
-    const std::string p = std::to_string(port);
-    return "\"" + host + ":" + p + "\":\"127.0.0.1:" + p + "\"";
-  };
-  kc_app_test::WriteText(run.ConfigFolder() / "kdns", "{\"mtime\":1,\"entries\":{" + entry("first.invalid", first.Port()) +
-                                                       "," + entry("second.invalid", second.Port()) + "}}");
   const std::string room = Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false) +
                            kc_app_test::GardenWithSpot("Gate", "ON ENTER { \"shared.png\" MEDIAPRELOAD \"asked\" SAY }") +
                            Message(T("nprs"), Occupant(12, 200, 220, "Me"), 12, false);
-  for (kc_test::ScriptedServer* server : {&first, &second}) {
-    server->Send(kc_test::Opening(false));
-    server->WaitForReceived(140);
-    server->Send(kc_app_test::Welcome(12, room));
-  }
+  for (kc_test::ScriptedServer* server : {&first, &second}) server->Send(kc_app_test::Welcome(12, room));
   ASSERT_TRUE(run.Start({}));
   ASSERT_TRUE(WaitFor([&] { return second.Received().find(std::string("asked") + '\0') != std::string::npos; }, 40000))
       << "the second tab's entry script did not run\n" << ReadText(run.SessionLog());

@@ -28,10 +28,11 @@ std::vector<std::string> Names(const std::string& stem, size_t n) {
   return names;
 }
 
-// The room on no background whose spots show these pictures, with the own user in it.
+// The room whose spots show these pictures, with the own user in it; on no background
+// unless one is named.
 std::string RoomOf(int16_t id, const std::string& name, const std::vector<std::string>& pictures,
-                   const std::string& script = "") {
-  return RoomWithSpotPictures(id, name, "", pictures, script) +
+                   const std::string& script = "", const std::string& background = "") {
+  return RoomWithSpotPictures(id, name, background, pictures, script) +
          Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false);
 }
 
@@ -74,13 +75,62 @@ size_t HostAsked(const kc_test::HttpTestServer& host, const std::string& prefix)
   return n;
 }
 
+// A picture's answer that trickles, 64 bytes about five times a second, until the test lets
+// go: slow enough to hold a download place for minutes, fast enough for every bound of
+// progress, so only the sharing of the places lets others by.
+HttpReply Trickle(const std::atomic<bool>& release) {
+  constexpr size_t kPieces = 2000, kPiece = 64;
+  HttpReply slow;
+  slow.chunks = { kc_test::HttpTestServer::StatusLine(200) + "Content-Type: image/png\r\nContent-Length: " +
+                  std::to_string(kPieces * kPiece) + "\r\n\r\n" };
+  slow.chunks.resize(kPieces + 1, std::string(kPiece, 'x'));
+  slow.beforeChunk = [&release](size_t) {
+    for (int i = 0; i < 10 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  };
+  return slow;
+}
+
+// The media host of the trickling tests: the pictures and preloads named "pre", "bg" and
+// "slow" trickle, those named "next", "deco" and "gate" come at once, the rest is missing.
+HttpReply TricklingHostAnswer(const HttpRequest& r, const std::atomic<bool>& release) {
+  const auto named = [&](const char* stem) { return r.path.find(std::string("/") + stem) != std::string::npos; };
+  if (named("pre") || named("bg") || named("slow")) return Trickle(release);
+  if (named("next") || named("deco") || named("gate"))
+    return HttpReply::Full(200, ZeroPng(8, 8), { "Content-Type: image/png" });
+  return HttpReply::Full(404, "");
+}
+
+// The chat log files of the profile that hold the text.
+size_t LogsHolding(const fs::path& profile, const std::string& text) {
+  size_t n = 0;
+  std::error_code ec;
+  for (const auto& f : fs::directory_iterator(profile / "home" / "KeldarChat" / "Chat Logs", ec))
+    n += ReadText(f.path()).find(text) != std::string::npos;
+  return n;
+}
+
 class ProgramVisitDownloads : public HostileRoomProgram {
 protected:
   ProgramVisitDownloads() : HostileRoomProgram("visitdownloads") {}
+  ~ProgramVisitDownloads() override { release = true; }  // the held and trickling answers go
   fs::path Pictures() const { return run.profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures"; }
   std::string Ring() const { return ReadText(run.SessionLog().parent_path() / "crashring.log"); }
 
+  // The media host's address told to the program, then a room whose entry script preloads
+  // the names.
+  void EnterPreloading(const kc_test::HttpTestServer& host, int16_t id, const std::vector<std::string>& names) {
+    TellMediaHost(host);
+    std::string preloads;
+    for (const auto& name : names) preloads += "\"" + name + "\" MEDIAPRELOAD ";
+    server.Send(RoomOf(id, "Arcade", { "deco.png" }, "ON ENTER { " + preloads + "}"));
+  }
+  void TellMediaHost(const kc_test::HttpTestServer& host) {
+    server.Send(Message(T("HTTP"), host.BaseURL() + "/media/" + '\0', 0, false));
+    ASSERT_TRUE(PingAnswered());
+  }
+
   std::atomic<bool> release { false };
+  kc_test::HttpTestServer trickling { [this](const HttpRequest& r) { return TricklingHostAnswer(r, release); } };
 };
 
 // No media address, and a server that never answers a 'qFil': each room of 300 new pictures
@@ -142,11 +192,88 @@ TEST_F(ProgramVisitDownloads, ALeftVisitsRetriesEndAndTheNextRoomIsAsked) {
   CloseAndExpectCleanEnd();
 }
 
+// A media host that trickles the eight files a room's entry script preloads: they run in
+// three places and go on over a room change, and the next room's five pictures are asked
+// at once in the places left.
+TEST_F(ProgramVisitDownloads, TricklingPreloadsLeaveTheNextRoomsPicturesTheirPlaces) {
+  EnterPreloading(trickling, 70, Names("pre", 8));
+  ASSERT_TRUE(WaitFor([&] { return HostAsked(trickling, "/media/pre") >= 3; }, 30000))
+      << HostAsked(trickling, "/media/pre") << " preloads asked\n" << ReadText(run.SessionLog());
+
+  server.Send(RoomOf(71, "Bazaar", Names("next", 5)));
+  EXPECT_TRUE(WaitFor([&] { return HostAsked(trickling, "/media/next") == 5; }, 30000))
+      << HostAsked(trickling, "/media/next") << " of the next room's pictures asked behind the preloads";
+  EXPECT_EQ(HostAsked(trickling, "/media/pre"), 3u) << "the preloads ran in more than three places";
+  CloseAndExpectCleanEnd();
+}
+
+// Preloads from a media host that trickles go on over room changes but end with the tab's
+// connection: once the server has closed it, none of their partial files is left.
+TEST_F(ProgramVisitDownloads, ATabsPreloadsEndWithItsConnection) {
+  EnterPreloading(trickling, 73, Names("pre", 3));
+  ASSERT_TRUE(WaitFor([&] { return FilesIn(Pictures(), "pre") == 3; }, 30000))
+      << FilesIn(Pictures(), "pre") << " preloads writing\n" << ReadText(run.SessionLog());
+  server.Send(RoomOf(74, "Bazaar", {}));
+  ASSERT_TRUE(PingAnswered());
+  EXPECT_EQ(FilesIn(Pictures(), "pre"), 3u) << "the preloads ended at the room change";
+  server.Close();
+  EXPECT_TRUE(WaitFor([&] { return FilesIn(Pictures(), "pre") == 0; }, 30000))
+      << FilesIn(Pictures(), "pre") << " partial files of the tab's preloads kept after its connection ended";
+}
+
+// Preloads from a media host that trickles, stopped with every transfer by the "~reload"
+// command: those running and those waiting are told as failed, so the batch is told.
+TEST_F(ProgramVisitDownloads, PreloadsStoppedByAReloadAreToldAsFailed) {
+  EnterPreloading(trickling, 72, Names("pre", 5));
+  ASSERT_TRUE(WaitFor([&] { return HostAsked(trickling, "/media/pre") == 3; }, 30000))
+      << HostAsked(trickling, "/media/pre") << " preloads asked\n" << ReadText(run.SessionLog());
+  WaitForStartUpToSettle();
+  ASSERT_TRUE(x.FocusSteadily(*window) && x.TypeText("~reload") && x.PressKey("Return")) << "the display has no XTest";
+  EXPECT_TRUE(WaitFor([&] {
+    return LogsHolding(run.profile, "Media preload finished: 0 file(s) ready, 5 could not be downloaded.") == 1;
+  }, 30000)) << "the stopped preloads were never told";
+  CloseAndExpectCleanEnd();
+}
+
+// A picture of a room that trickles, which a preload of the room's then joins: the room left,
+// the transfer ends and the preload is settled as failed, so the batch is told.
+TEST_F(ProgramVisitDownloads, APreloadThatJoinedAVisitsTransferIsToldWhenTheVisitEndsIt) {
+  TellMediaHost(trickling);
+  server.Send(RoomOf(90, "Arcade", { "slow.png" }, "ON INCHAT { \"slow.png\" MEDIAPRELOAD \"joined\" SAY }"));
+  ASSERT_TRUE(WaitFor([&] { return HostAsked(trickling, "/media/slow.png") == 1; }, 30000)) << "the picture was not asked";
+  server.Send(Message(T("talk"), std::string("preload now") + '\0', kOwnId, false));
+  ASSERT_TRUE(SaidLine("joined")) << "the room's script did not preload";
+  server.Send(RoomOf(91, "Bazaar", {}));
+  EXPECT_TRUE(WaitFor([&] {
+    return LogsHolding(run.profile, "Media preload finished: 0 file(s) ready, 1 could not be downloaded.") == 1;
+  }, 30000)) << "the preload was never settled";
+  EXPECT_EQ(HostAsked(trickling, "/media/slow.png"), 1u) << "the preload asked the picture again";
+  CloseAndExpectCleanEnd();
+}
+
+// Six rooms in turn on backgrounds that a media host trickles: each background ends with its
+// visit, and the next room's five pictures are asked at once.
+TEST_F(ProgramVisitDownloads, ABackgroundEndsWithItsVisitAndTheNextRoomsPicturesAreAsked) {
+  TellMediaHost(trickling);
+  for (int16_t room = 0; room < 6; ++room) {
+    const std::string background = "bg" + std::to_string(room) + ".png";
+    server.Send(RoomOf(int16_t(80 + room), "Hall" + std::to_string(room), {}, "", background));
+    ASSERT_TRUE(WaitFor([&] { return HostAsked(trickling, "/media/" + background) == 1; }, 30000))
+        << background << " not asked\n" << ReadText(run.SessionLog());
+  }
+  server.Send(RoomOf(86, "Bazaar", Names("next", 5)));
+  EXPECT_TRUE(WaitFor([&] { return HostAsked(trickling, "/media/next") == 5; }, 30000))
+      << HostAsked(trickling, "/media/next") << " of the next room's pictures asked behind the rooms' backgrounds";
+  EXPECT_TRUE(WaitFor([&] { return FilesIn(Pictures(), "bg") == 0; }, 30000)) << "partial backgrounds of rooms left kept";
+  CloseAndExpectCleanEnd();
+}
+
 // Two tabs on one server and media host, whose transfers are held after their headers. The
-// first tab's room fills the five download places, one of them with a picture that the
-// second tab's room shows too. The first tab leaving ends its transfers but that shared one,
-// which arrives for the second tab; the places freed go to both tabs' next pictures, and a
-// retry of the second tab's is that tab's own.
+// first tab's room fills the four download places a tab may hold while another is open, one
+// of them with a picture that the second tab's room shows too. The first tab leaving ends its
+// transfers but that shared one, which arrives for the second tab, and its picture still
+// waiting is never asked; the places freed go to the next room's pictures, and a retry of the
+// second tab's is that tab's own.
 TEST(ProgramVisitDownloadsTabs, ALeftVisitsTransfersEndButOneAnotherTabWaitsFor) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
   const std::string png = ZeroPng(8, 8);
@@ -163,43 +290,25 @@ TEST(ProgramVisitDownloadsTabs, ALeftVisitsTransfersEndButOneAnotherTabWaitsFor)
     return held;
   });
   const LetGo letGo { release };
-  kc_test::ScriptedServer first, second;
-  ProgramRun run { "visitdownloadstabs" };
-  const auto address = [](const std::string& name, int port) {
-    return "keldar://" + name + ":" + std::to_string(port) + "/4";
-  };
-  WithProfilePrefs(run, [&] {
-    Pref::rememberTabs = true;
-    Pref::autoConnectTabs = true;
-    Pref::savedTabs = { "Testbed\t" + address("first.invalid", first.Port()) + "\tMe\t\t0\t0",
-                        "Testbed\t" + address("second.invalid", second.Port()) + "\tMe\t\t0\t0" };
-    Pref::LoadSavePrefs(false);
-  });
-  const auto entry = [](const std::string& name, int port) {
-    const std::string p = std::to_string(port);
-    return "\"" + name + ":" + p + "\":\"127.0.0.1:" + p + "\"";
-  };
-  WriteText(run.ConfigFolder() / "kdns", "{\"mtime\":1,\"entries\":{" + entry("first.invalid", first.Port()) + "," +
-                                             entry("second.invalid", second.Port()) + "}}");
+  TwoTabs tabs { "visitdownloadstabs" };
+  kc_test::ScriptedServer &first = tabs.first, &second = tabs.second;
+  ProgramRun& run = tabs.run;
   const std::string media = Message(T("HTTP"), host.BaseURL() + "/media/" + '\0', 0, false);
-  for (kc_test::ScriptedServer* server : { &first, &second }) {
-    server->Send(kc_test::Opening(false));
-    server->WaitForReceived(140);
-  }
-  first.Send(Welcome(kOwnId, media + RoomWithSpotPictures(4, "Arcade", "", { "held0.png", "held1.png", "held2.png",
-                                                                              "held3.png", "shared.png" }) +
+  first.Send(Welcome(kOwnId, media + RoomWithSpotPictures(4, "Arcade", "", { "shared.png", "held0.png", "held1.png",
+                                                                              "held2.png", "held3.png" }) +
                                  Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false)));
   ASSERT_TRUE(run.Start({}));
-  ASSERT_TRUE(WaitFor([&] { return HostAsked(host, "/media/held") == 4 && HostAsked(host, "/media/shared") == 1; }, 40000))
-      << "the first tab's pictures did not all reach the media host\n" << ReadText(run.SessionLog());
+  ASSERT_TRUE(WaitFor([&] { return HostAsked(host, "/media/held") == 3 && HostAsked(host, "/media/shared") == 1; }, 40000))
+      << "the first tab's pictures did not reach the media host\n" << ReadText(run.SessionLog());
 
-  // The second tab's room, once every place is held: its shared picture is under way already.
+  // The second tab's room, once the first tab's places are held: its shared picture is under
+  // way already.
   second.Send(Welcome(kOwnId, media + RoomWithSpotPictures(4, "Gate", "", { "shared.png", "gate.png" },
                                                            "ON ENTER { \"gate ready\" SAY }") +
                                   Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false)));
   ASSERT_TRUE(WaitFor([&] { return second.Received().find(std::string("gate ready") + '\0') != std::string::npos; }, 40000))
       << "the second tab's room did not run its entry script";
-  EXPECT_EQ(HostAsked(host, "/media/gate"), 0u) << "every place was to be held";
+  EXPECT_EQ(HostAsked(host, "/media/held"), 3u) << "the first tab took the place left for another";
 
   first.Send(RoomOf(5, "Bazaar", { "bazaar.png" }));
   EXPECT_TRUE(WaitFor([&] { return HostAsked(host, "/media/gate") > 0 && HostAsked(host, "/media/bazaar") > 0; }, 30000))
@@ -210,7 +319,7 @@ TEST(ProgramVisitDownloadsTabs, ALeftVisitsTransfersEndButOneAnotherTabWaitsFor)
   EXPECT_TRUE(WaitFor([&] { return ReadText(pictures / "shared.png") == png; }, 30000))
       << "the picture the second tab waits for did not arrive";
   EXPECT_EQ(HostAsked(host, "/media/shared"), 1u) << "asked again";
-  EXPECT_EQ(HostAsked(host, "/media/held"), 4u) << "a picture of the room left was asked again";
+  EXPECT_EQ(HostAsked(host, "/media/held"), 3u) << "a picture of the room left was asked again, or its waiting one";
   // The second tab's picture, missing in every kind at the media host, is asked at last over
   // that tab's own connection.
   EXPECT_TRUE(WaitFor([&] { return ChatAsked(second.Received(), "gate.png") == 1; }, 30000))
@@ -218,5 +327,32 @@ TEST(ProgramVisitDownloadsTabs, ALeftVisitsTransfersEndButOneAnotherTabWaitsFor)
   EXPECT_EQ(ChatAsked(first.Received(), "gate.png"), 0u) << "the first tab asked for the second tab's picture";
   run.Kill();
 }
+
+// Two tabs on two servers of one media host that trickles: the first tab's room of five
+// trickling pictures runs in four places, and the second tab's icon and pictures are asked
+// at once in the fifth.
+TEST(ProgramVisitDownloadsTabs, AnotherTabsPicturesAreAskedWhileTheFirstTabsTrickle) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  std::atomic<bool> release { false };
+  kc_test::HttpTestServer host([&](const HttpRequest& r) { return TricklingHostAnswer(r, release); });
+  const LetGo letGo { release };
+  TwoTabs tabs { "visitdownloadstrickle" };
+  tabs.first.Send(Welcome(kOwnId, Message(T("HTTP"), host.BaseURL() + "/media/" + '\0', 0, false) +
+                                      RoomWithSpotPictures(4, "Arcade", "", Names("slow", 5)) +
+                                      Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false)));
+  ASSERT_TRUE(tabs.run.Start({}));
+  ASSERT_TRUE(WaitFor([&] { return HostAsked(host, "/media/slow") >= 4; }, 40000))
+      << "the first tab's pictures did not reach the media host\n" << ReadText(tabs.run.SessionLog());
+
+  tabs.second.Send(Welcome(kOwnId, Message(T("HTTP"), host.BaseURL() + "/gate/" + '\0', 0, false) +
+                                       RoomWithSpotPictures(4, "Gate", "", Names("gate", 2)) +
+                                       Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false)));
+  EXPECT_TRUE(WaitFor([&] { return HostAsked(host, "/gate/gate") == 2 && HostAsked(host, "/gate/favicon.ico") == 1; }, 30000))
+      << HostAsked(host, "/gate/gate") << " of the second tab's pictures and " << HostAsked(host, "/gate/favicon.ico")
+      << " icons asked behind the first tab's";
+  EXPECT_EQ(HostAsked(host, "/media/slow"), 4u) << "the first tab's pictures took the place left for another tab";
+  tabs.run.Kill();
+}
+
 
 }  // namespace

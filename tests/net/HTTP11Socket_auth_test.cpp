@@ -9,6 +9,7 @@
 #include "platform/data/Digest.h"
 #include "tests/net/HTTPRecorder.h"
 #include "platform/loop/Loop.h"
+#include "tests/support/HeldFloorClock.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestEnv.h"
 
@@ -172,6 +173,29 @@ TEST_F(HTTPAuthTest, ARequestClosedWhileThePromptIsOpenIsNotSentAgain) {
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return prompts == 1; }, 20000));
   fw::DoEvents(20);
   EXPECT_EQ(server.RequestCount(), 1u);
+}
+
+// The time the prompt is open is the user's: minutes of it passing while the floor of
+// progress looks do not fail the request, which goes again with the answer.
+TEST_F(HTTPAuthTest, MinutesWithThePromptOpenDoNotFailTheRequest) {
+  const kc_test::HeldFloorClock clock;
+  HttpTestServer server(DigestServer);
+  HTTP11Socket::PromptCredentials = [&](const std::string&, HTTPAuth& answer) {
+    ++prompts;
+    kc_test::HeldFloorClock::Pass(120);
+    const uint64_t seen = kc_test::HeldFloorClock::readings;
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return kc_test::HeldFloorClock::readings > seen + 1; }, 20000))
+        << "the floor never looked while the prompt was open";
+    answer.username = "ann";
+    answer.password = "pw";
+    return true;
+  };
+  auto sock = std::make_shared<AuthRecorder>();
+  sock->Get(server.BaseURL() + "/x");
+  ASSERT_TRUE(sock->Wait());
+  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(sock->status, 200);
+  EXPECT_EQ(sock->content.rfind("welcome", 0), 0u);
 }
 
 // The challenge decides, not the status: a 200 that carries one is answered as well.

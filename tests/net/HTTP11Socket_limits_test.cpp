@@ -21,6 +21,7 @@
 #include "net/HTTPFileManager.h"
 #include "tests/net/HTTPRecorder.h"
 #include "tests/net/NetTestHelpers.h"
+#include "tests/support/HeldFloorClock.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TestEnv.h"
@@ -267,5 +268,81 @@ TEST(HTTP11SocketLimits, ADownloadThatStopsAfterItsHeadTimesOutAndFreesItsPlace)
     std::ifstream next(folder / "next.png");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(next), {}), "the next picture");
     EXPECT_FALSE(std::filesystem::exists(folder / "stops.png"));
+  }
+}
+
+// A media host that trickles a download (about twenty bytes a second), on either road: once
+// a minute of the floor's held clock has passed with under a KiB moved, the download fails as
+// stalled and the queue's one place takes up the download behind it. One that moves a KiB and
+// a half in each half minute of that clock, looked at by the floor after each, comes whole.
+TEST(HTTP11SocketLimits, ADownloadUnderTheFloorOfProgressFailsAndOneAboveItComes) {
+  using kc_test::HeldFloorClock;
+  using kc_test::HttpReply;
+  using kc_test::HttpTestServer;
+  struct Kept {
+    std::string ca = HTTP11Socket::sExtraCAFile;
+    ~Kept() { HTTP11Socket::sExtraCAFile = ca; }
+  } kept;
+  kc_net_test::TrustTestCA();
+  const HeldFloorClock clock;
+  const std::filesystem::path folder = kc_test::FreshFolder("floored-downloads");
+  struct Case {
+    const char* name;
+    bool tls;
+    bool enough;  // 1536 bytes each half minute, else single bytes in real time
+  };
+  for (const Case& c : {Case {"plain http, trickling", false, false}, Case {"https, trickling", true, false},
+                        Case {"plain http, moving enough", false, true}, Case {"https, moving enough", true, true}}) {
+    SCOPED_TRACE(c.name);
+    std::atomic<bool> over {false};
+    HttpTestServer server([&](const kc_test::HttpRequest& q) {
+      if (q.path != "/slow.png") return HttpReply::Full(200, "the next picture");
+      const size_t pieces = c.enough ? 4 : 4000, piece = c.enough ? 1536 : 1;
+      HttpReply reply;
+      reply.chunks = {HttpTestServer::StatusLine(200) + "Content-Length: " + std::to_string(pieces * piece) + "\r\n\r\n"};
+      reply.chunks.resize(pieces + 1, std::string(piece, 'a'));
+      reply.beforeChunk = [&over, enough = c.enough](size_t) {
+        if (!enough) {
+          for (int i = 0; i < 5 && !over; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          return;
+        }
+        // Half a minute on, and the floor has read its clock since.
+        HeldFloorClock::Pass(30);
+        const uint64_t seen = HeldFloorClock::readings;
+        for (int i = 0; i < 3000 && !over && HeldFloorClock::readings == seen; ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      };
+      return reply;
+    }, c.tls);
+    struct Over {
+      std::atomic<bool>& over;
+      ~Over() { over = true; }
+    } letGo {over};
+    net_test::LogCapture log;
+    HTTPFileManager queue;
+    queue.maxSockets = 0;  // one place: the second download waits for the first
+    std::vector<std::string> finals;
+    queue.OnError = [&](const fw::FolderItem& f, const std::string&, const std::string&, int64_t, int64_t code,
+                        const HTTPHeaders*) { finals.push_back("error " + f.Name() + " " + std::to_string(code)); };
+    queue.OnReceivedFile = [&](const fw::FolderItem& f, const std::string&, const std::string&, const std::string&) {
+      finals.push_back("file " + f.Name());
+    };
+    const std::string slow = server.BaseURL() + "/slow.png";
+    queue.DownloadFile(fw::FolderItem((folder / "slow.png").string()), slow);
+    queue.DownloadFile(fw::FolderItem((folder / "next.png").string()), server.BaseURL() + "/next.png");
+    if (!c.enough) {
+      ASSERT_TRUE(kc_test::RunLoopUntil([&] { return std::filesystem::exists(folder / "slow.png.part"); }, 30000))
+          << "the trickle did not begin";
+      HeldFloorClock::Pass(61);
+    }
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return finals.size() >= 2; }, 60000)) << ::testing::PrintToString(finals);
+    const std::vector<std::string> want = c.enough ? std::vector<std::string> {"file slow.png", "file next.png"}
+                                                   : std::vector<std::string> {"error slow.png 102", "file next.png"};
+    EXPECT_EQ(finals, want);
+    EXPECT_EQ(std::any_of(log.lines.begin(), log.lines.end(), [&](const std::string& l) {
+      return l.find(slow) != std::string::npos && l.find("under 1024 bytes moved in 60 s") != std::string::npos;
+    }), !c.enough) << "the line that says the transfer moved too little";
+    std::filesystem::remove(folder / "slow.png");
+    std::filesystem::remove(folder / "next.png");
   }
 }

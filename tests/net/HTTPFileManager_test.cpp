@@ -9,8 +9,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -239,6 +241,86 @@ TEST(HTTPFileManager, AnEndedOwnersDownloadsStopButOneAnHeirTakesGoesOnAsTheHeir
   EXPECT_EQ(owners, (std::map<std::string, uint64_t> { { "a2", 9 }, { "b1", 8 } }));
   for (const auto& r : server.Requests()) EXPECT_NE(r.path, "/a1") << "a dropped download was asked";
   EXPECT_EQ(m.QueuedFor(9, true), 0u);
+}
+
+// Tabs share the five places. A tab running in all five keeps them while a second tab
+// opens, but once one ends it gets only four back: the fifth goes to the other tab. A tab's
+// own downloads (its preloads and icon) run in three places at most, with one tab open as
+// with two, and a download of a room visit or of no owner takes a place they leave.
+TEST(HTTPFileManager, TabsShareThePlacesAndATabsOwnDownloadsLeaveTwoFree) {
+  std::mutex m;
+  std::string released;  // the first letter of the paths let go
+  HttpTestServer server([&](const HttpRequest& r) {
+    HttpReply held;
+    held.chunks = { HttpTestServer::StatusLine(200) + "Content-Length: 4\r\n\r\n", "body" };
+    held.beforeChunk = [&, path = r.path](size_t) {
+      for (int i = 0; i < 3000; ++i) {
+        {
+          std::lock_guard<std::mutex> lock(m);
+          if (path == "/a0" ? released.find('0') != std::string::npos : released.find(path[1]) != std::string::npos)
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    };
+    return held;
+  });
+  const auto letGo = [&](const std::string& which) {
+    std::lock_guard<std::mutex> lock(m);
+    released += which;
+  };
+  struct LetAllGo {
+    std::function<void(const std::string&)> go;
+    ~LetAllGo() { go("0abcuv"); }
+  } atEnd { letGo };
+  auto folder = kc_test::FreshFolder("sharedplaces");
+  HTTPFileManager q;
+  Events ev;
+  ev.Attach(q);
+  size_t tabs = 1;
+  q.TabsOpen = [&] { return tabs; };
+  constexpr uint64_t kFirstVisit = 1, kSecondOwn = 3, kSecondVisit = 2;
+  q.ShareOwner(kFirstVisit, 10, false);
+  q.ShareOwner(kSecondOwn, 20, true);
+  q.ShareOwner(kSecondVisit, 20, false);
+  const auto queue = [&](const std::string& stem, size_t n, uint64_t owner) {
+    for (size_t i = 0; i < n; ++i) {
+      const std::string name = stem + std::to_string(i);
+      q.DownloadFile(fw::FolderItem((folder / name).string()), server.BaseURL() + "/" + name, owner);
+    }
+  };
+  const auto running = [&](uint64_t owner) { return q.QueuedFor(owner, true) - q.QueuedFor(owner); };
+  queue("a", 6, kFirstVisit);
+  ASSERT_TRUE(server.WaitForRequests(5));
+  EXPECT_EQ(running(kFirstVisit), 5u) << "one tab open: all five places";
+  tabs = 2;
+  q.Deal();
+  queue("c", 5, kSecondOwn);
+  EXPECT_EQ(running(kFirstVisit), 5u) << "running downloads are not stopped for another tab";
+  EXPECT_EQ(running(kSecondOwn), 0u);
+
+  letGo("0");  // a0 ends: the place goes to the second tab, not to a5
+  ASSERT_TRUE(ev.WaitFinals(1));
+  EXPECT_EQ(running(kFirstVisit), 4u);
+  EXPECT_EQ(q.QueuedFor(kFirstVisit), 1u) << "the first tab took the fifth place";
+  EXPECT_EQ(running(kSecondOwn), 1u);
+
+  letGo("a");  // the first tab's others end: the second tab's own take three places, no more
+  ASSERT_TRUE(ev.WaitFinals(6));
+  EXPECT_EQ(running(kSecondOwn), 3u);
+  EXPECT_EQ(q.QueuedFor(kSecondOwn), 2u);
+  tabs = 1;
+  q.Deal();
+  EXPECT_EQ(running(kSecondOwn), 3u) << "a tab's own run in three places with one tab open too";
+  queue("v", 1, kSecondVisit);
+  queue("u", 1, 0);
+  EXPECT_EQ(running(kSecondVisit), 1u) << "a visit's download takes a place the tab's own leave";
+  ASSERT_TRUE(server.WaitForRequests(11)) << "a download of no owner takes the last";
+  const auto asked = server.Requests();
+  EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const HttpRequest& r) { return r.path == "/u0"; }));
+  letGo("cuv");
+  ASSERT_TRUE(ev.WaitFinals(13));
+  EXPECT_EQ(std::count_if(ev.log.begin(), ev.log.end(), [](const std::string& e) { return e.rfind("file", 0) == 0; }), 13);
 }
 
 TEST(HTTPFileManager, ShutdownStopsEverythingAndRaisesNothingLater) {
