@@ -81,6 +81,9 @@ public:
   // ---- life
   void ConnectReset();  // at connect: the cached handlers go
   void RoomCleared();   // entry to another room: every alarm goes
+  // The tab has logged on: a move its NETGOTO made is over, and the visit it left, like any
+  // other left, answers nothing more.
+  void LoggedOn() { mMovedFromVisit = -1; }
   void Destroy();       // the room's tear-down
 
   // ---- host operations the commands call
