@@ -210,6 +210,10 @@ public:
   // answer the events of their own visit only: an event's walk held over a box, and a run set
   // aside by one, stop once the tab has gone on to another room (or server) meanwhile.
   bool inVisit(int64_t visit) const;
+  // Whether what the visit asked (a move, a page) may still act: the tab is on that visit, or
+  // on the move it made; otherwise the one debug line saying it was dropped. shown: the
+  // address as the line gives it.
+  bool answersFor(int64_t visit, const std::string& shown) const;
 
   bool isRoomScript() const { return misRoomScript; }
   void setIsRoomScript(bool v) { misRoomScript = v; }
