@@ -35,9 +35,9 @@ public:
   // marked as cut, and no more lines a second than the scripts' lines to the chat log, the
   // rest counted in one line. Repeated reports were folded by their whole text before they
   // came here; the debug log and the crash ring keep more of each line.
-  void ScriptErrorLine(const std::string& text, fw::Color colour) override {
+  void ScriptErrorLine(std::string_view text, fw::Color colour) override {
     const std::string shown = text.size() <= kShownLineBytes
-                                  ? text
+                                  ? std::string(text)
                                   : fw::CutUTF8(text, kShownLineBytes) + " ... (cut: the line has " +
                                         std::to_string(text.size()) + " bytes)";
     mLines.Write(shown, [colour](const std::string& line) {

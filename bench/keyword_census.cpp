@@ -568,7 +568,7 @@ const std::map<std::string, const char*> kLeftOut = {
 struct Errors : HostHooks {
   std::vector<std::string> lines;
   bool ShowScriptErrors() override { return true; }
-  void ScriptErrorLine(const std::string& text, fw::Color) override { lines.push_back(text); }
+  void ScriptErrorLine(std::string_view text, fw::Color) override { lines.emplace_back(text); }
 };
 
 // The largest pictures a room takes: a background of 4096 x 4096 for the pen, and spot 2

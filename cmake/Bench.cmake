@@ -50,7 +50,7 @@ foreach(src IN LISTS bench_srcs)
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
   if(name STREQUAL "strokeflood" OR name STREQUAL "hostile_corners" OR name STREQUAL "arrivals"
-     OR name STREQUAL "script_output" OR name STREQUAL "keyword_census" OR name STREQUAL "server_messages")
+     OR name STREQUAL "script_output" OR name STREQUAL "script_trace" OR name STREQUAL "keyword_census" OR name STREQUAL "server_messages")
     # They drive a room (or run a room's scripts) through the scripted chat server of the tests.
     target_sources(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/ScriptedServer.cpp)
   endif()

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/base/Color.h"
 #include "platform/files/FolderItem.h"
@@ -28,8 +29,9 @@ struct HostHooks {
 
   // The script error window's "show errors" switch.
   virtual bool ShowScriptErrors() { return true; }
-  // One line of the script error window's log.
-  virtual void ScriptErrorLine(const std::string& /*text*/, fw::Color /*colour*/) {}
+  // One line of the script error window's log; the text lies in the report, which may be
+  // far longer than the window keeps of a line.
+  virtual void ScriptErrorLine(std::string_view /*text*/, fw::Color /*colour*/) {}
 
   // The HTML window shows a received page; base is the page's own web address.
   virtual void LoadIEpage(const std::string& /*title*/, const std::string& /*html*/, const std::string& /*base*/) {}

@@ -98,6 +98,9 @@ void KeldarController::RoomCleared() {
   mSpotScripts.clear();
   customCursor.reset();
   if (parentroom && HostHooks::Get().IsCurrentRoom(*parentroom)) HostHooks::Get().SetBGcursor(nullptr);
+  // The room's web requests still under way have a few seconds more; the user script's are
+  // the user's, whatever room the tab is in.
+  if (ScriptLoader) ScriptLoader->VisitEnded();
 }
 
 void KeldarController::Destroy() {

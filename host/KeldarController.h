@@ -81,6 +81,9 @@ public:
   // ---- life
   void ConnectReset();  // at connect: the cached handlers go
   void RoomCleared();   // entry to another room: every alarm goes
+  // The tab has logged on: a move its NETGOTO made is over, and the visit it left, like any
+  // other left, answers nothing more.
+  void LoggedOn() { mMovedFromVisit = -1; }
   void Destroy();       // the room's tear-down
 
   // ---- host operations the commands call
@@ -207,6 +210,10 @@ public:
   // answer the events of their own visit only: an event's walk held over a box, and a run set
   // aside by one, stop once the tab has gone on to another room (or server) meanwhile.
   bool inVisit(int64_t visit) const;
+  // Whether what the visit asked (a move, a page) may still act: the tab is on that visit, or
+  // on the move it made; otherwise the one debug line saying it was dropped. shown: the
+  // address as the line gives it.
+  bool answersFor(int64_t visit, const std::string& shown) const;
 
   bool isRoomScript() const { return misRoomScript; }
   void setIsRoomScript(bool v) { misRoomScript = v; }

@@ -1,11 +1,15 @@
 #include "host/RoomScriptDownloader.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "core/Globals.h"
 #include "host/KeldarController.h"
 #include "host/KeldarZirnExecutionContext.h"
 #include "host/KeldarZirnModule.h"
+#include "net/HTTPfileSoc.h"
+#include "net/HTTPpostSoc.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
 #include "room/TheRoom.h"
@@ -20,9 +24,12 @@ void RoomScriptDownloader::QueueSpot(int64_t spot, int64_t visit) {
   mHasNext = true;
 }
 
-void RoomScriptDownloader::tagNext(const std::string& url, int64_t bytes) {
+double (*RoomScriptDownloader::clockMicros)() = &fw::Microseconds;
+
+void RoomScriptDownloader::tagNext(const std::string& url, Kind kind, int64_t bytes) {
   Tag t = mHasNext ? mNext : Tag {};
   t.bytes = bytes;
+  t.kind = kind;
   mTags[url].push_back(t);
   mHasNext = false;
   ++mWaiting;
@@ -69,14 +76,14 @@ void RoomScriptDownloader::DownloadPage(const std::string& url, bool allowRepeat
   }
   const int64_t bytes = HeldBytes(url, requestHeaders, {});
   if (!admit(url, bytes)) return;
-  tagNext(url, bytes);
+  tagNext(url, Kind::Get, bytes);
   ScriptDownloader::DownloadPage(url, allowRepeat);
 }
 
 void RoomScriptDownloader::Post(const std::string& url, const fw::Variant& content, PostOrigin origin) {
   const int64_t bytes = HeldBytes(url, requestHeaders, content);
   if (!admit(url, bytes)) return;
-  tagNext(url, bytes);
+  tagNext(url, Kind::Post, bytes);
   ScriptDownloader::Post(url, content, origin);
 }
 
@@ -86,26 +93,131 @@ bool RoomScriptDownloader::Refuse(const std::string& url) {
     mHasNext = false;
     return false;
   }
-  tagNext(url);
+  tagNext(url, Kind::Refused);
   return true;
 }
 
 void RoomScriptDownloader::Shutdown() {
+  mLeftCheck.Cancel();
   mTags.clear();
   mWaiting = mWaitingBytes = 0;
   mHasNext = false;
   ScriptDownloader::Shutdown();
 }
 
+void RoomScriptDownloader::dropTag(std::deque<Tag>& tags, size_t at) {
+  --mWaiting;
+  mWaitingBytes -= tags[at].bytes;
+  tags.erase(tags.begin() + long(at));
+}
+
 RoomScriptDownloader::Tag RoomScriptDownloader::take(const std::string& url) {
   auto it = mTags.find(url);
   if (it == mTags.end() || it->second.empty()) return {};
   Tag t = it->second.front();
-  it->second.pop_front();
-  --mWaiting;
-  mWaitingBytes -= t.bytes;
+  dropTag(it->second, 0);
   if (it->second.empty()) mTags.erase(it);
   return t;
+}
+
+// Looked at on the next turn: a room change counts its new visit only after the room is
+// cleared.
+void RoomScriptDownloader::VisitEnded() {
+  if (mTags.empty() || mLeftCheck.Pending()) return;
+  mLeftCheck = fw::CallLater(0, [this, life = std::weak_ptr<bool>(mLife)] {
+    if (life.lock()) EndLeftRequests();
+  });
+}
+
+void RoomScriptDownloader::EndLeftRequests() {
+  const double now = clockMicros(), limit = kLeftVisitSeconds * 1e6;
+  double soonest = -1;
+  // The jobs to end, by address and kind, counted among those of the same address and kind
+  // from the oldest: each socket serves its jobs in the order they were tagged.
+  struct Ended {
+    std::string url;
+    Kind kind;
+    size_t nth;
+    int64_t spot;
+  };
+  std::vector<Ended> ended;
+  for (auto& [url, tags] : mTags) {
+    size_t nth[3] = {0, 0, 0};
+    for (Tag& t : tags) {
+      const size_t kind = size_t(t.kind);
+      // A refusal holds no socket: its HTTPERROR comes at the tab's pace, stale as it is.
+      if (t.kind != Kind::Refused && IsStale(t.visit)) {
+        if (t.staleSince < 0) t.staleSince = now;
+        const double left = t.staleSince + limit - now;
+        if (left <= 0) {
+          ended.push_back({url, t.kind, nth[kind], t.spot});
+          t.visit = -2;  // marked: dropped below
+          continue;
+        }
+        if (soonest < 0 || left < soonest) soonest = left;
+      }
+      ++nth[kind];
+    }
+  }
+  for (auto it = mTags.begin(); it != mTags.end();) {
+    auto& tags = it->second;
+    for (size_t i = tags.size(); i-- > 0;)
+      if (tags[i].visit == -2) dropTag(tags, i);
+    it = tags.empty() ? mTags.erase(it) : std::next(it);
+  }
+  const std::weak_ptr<bool> life = mLife;
+  for (const Ended& e : ended) {
+    endJob(e.url, e.kind, e.nth);
+    if (!life.lock()) return;
+    NoteStale(e.spot, "HTTPERROR");
+  }
+  // Looked at again at least every quarter second: the clock need not be the loop's.
+  if (soonest >= 0)
+    mLeftCheck = fw::CallLater(std::clamp<int64_t>(int64_t(soonest / 1000) + 1, 1, 250), [this, life] {
+      if (life.lock()) EndLeftRequests();
+    });
+}
+
+namespace {
+// A waiting job taken off a socket's queue, as the socket would take it to run.
+void EraseWaiting(HTTPfileSoc& s, size_t i) {
+  s.urlQue.erase(s.urlQue.begin() + long(i));
+  s.rHeaders.erase(s.rHeaders.begin() + long(i));
+  s.fileQue.erase(s.fileQue.begin() + long(i));
+  if (i < s.ownerQue.size()) s.ownerQue.erase(s.ownerQue.begin() + long(i));
+}
+void EraseWaiting(HTTPpostSoc& s, size_t i) {
+  s.urlQue.erase(s.urlQue.begin() + long(i));
+  s.rHeaders.erase(s.rHeaders.begin() + long(i));
+  s.partsQue.erase(s.partsQue.begin() + long(i));
+  s.originQue.erase(s.originQue.begin() + long(i));
+}
+
+// The nth job (0: the oldest) of the address in the pool, running or waiting, ended without
+// any event; the socket goes on with its next. A copy of the pool is walked: a socket that
+// stops may leave it. oldestLast: the queue takes its jobs from its end.
+template <class S>
+bool EndNth(std::vector<std::shared_ptr<S>> pool, const std::string& url, size_t nth, bool oldestLast) {
+  for (auto& s : pool) {
+    if (s->currentUrl == url && nth-- == 0) {
+      s->InternalError();
+      return true;
+    }
+    const size_t n = s->urlQue.size();
+    for (size_t k = 0; k < n; ++k) {
+      const size_t i = oldestLast ? n - 1 - k : k;
+      if (s->urlQue[i] != url || nth-- != 0) continue;
+      EraseWaiting(*s, i);
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+bool RoomScriptDownloader::endJob(const std::string& url, Kind kind, size_t nth) {
+  if (kind == Kind::Post) return EndNth(postSoc, url, nth, true);
+  return EndNth(soc, url, nth, !Reverse);
 }
 
 RoomScriptDownloader::Tag RoomScriptDownloader::peek(const std::string& url) const {

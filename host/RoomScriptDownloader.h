@@ -3,7 +3,9 @@
 // asked, and its outcome reaches that spot only while that visit lasts: the queue runs
 // several sockets, so answers do not come back in the order asked. An answer for a room
 // already left is stale: its spot events are skipped; a received script still runs, finding
-// no spot and making neither spots nor alarms.
+// no spot and making neither spots nor alarms. A left room's request not answered within a
+// few seconds of the room change is ended: each socket serves its requests in order, and one
+// a slow host holds would hold every later room's behind it.
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -29,10 +31,22 @@ public:
   void NoteStale(int64_t spot, const std::string& label);
   void executeHTTPRECEIVED(int64_t spot, bool stale);
 
+  // The room the tab was in has been left (or its connection closed): its requests still
+  // waiting or running get a few seconds to be answered, in the stale mode, before they are
+  // ended as a stale failure is (one line, no event), so that the next room's requests get
+  // the sockets.
+  void VisitEnded();
+  static constexpr double kLeftVisitSeconds = 5;
+  // The deadlines' clock, in microseconds; a test may hold it.
+  static double (*clockMicros)();
+
+  enum class Kind : uint8_t { Get, Post, Refused };
   struct Tag {
     int64_t spot { 0 };
     int64_t visit { -1 };
     int64_t bytes { 0 };  // what the waiting request holds: its address, headers and body
+    Kind kind { Kind::Get };
+    double staleSince { -1 };  // when its visit was found over, on clockMicros; -1 before
   };
   // What the room's scripts may have waiting at once, refusals counted, and the bytes the
   // waiting requests may hold; past either, a request is refused.
@@ -48,7 +62,12 @@ protected:
                          const std::string& type, const std::string& subtype) override;
 
 private:
-  void tagNext(const std::string& url, int64_t bytes = 0);  // the queued spot and visit go with this request
+  // The queued spot and visit go with this request.
+  void tagNext(const std::string& url, Kind kind, int64_t bytes = 0);
+  void dropTag(std::deque<Tag>& tags, size_t at);
+  // Ends the left visits' requests past their deadline; looks again while some wait for it.
+  void EndLeftRequests();
+  bool endJob(const std::string& url, Kind kind, size_t nth);
   // Whether a request of this size may wait; refuses it (and tags it for its HTTPERROR) if not.
   bool admit(const std::string& url, int64_t bytes);
   Tag take(const std::string& url);
@@ -60,6 +79,7 @@ private:
   std::map<std::string, std::deque<Tag>> mTags;  // by address, oldest first
   int64_t mWaiting { 0 }, mWaitingBytes { 0 };
   bool mRefusalLogged { false };  // one line for each run of refusals
+  fw::CallLaterHandle mLeftCheck;
 };
 
 // The server's default room script for the room model: its answers go to the cached script.

@@ -47,6 +47,7 @@ public:
   }
   void SignedOn(TheRoom& room) override {
     inner_->SignedOn(room);
+    if (room.KeldarControl) room.KeldarControl->LoggedOn();
     room.runscriptSIGNON();
   }
   // A box sets its script's call stack aside while it waits, so the user's own actions

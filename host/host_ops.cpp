@@ -63,15 +63,8 @@ void KeldarController::WhenHostAllowed(const std::string& address, const std::st
                                if (refused && kc->inVisit(visit)) refused(*kc);
                                return;
                              }
-                             // A move or a page acts only within the visit that asked, or in the
-                             // move it made itself: a late answer would act on the room the user
-                             // has gone to since.
-                             const bool moving = visit == kc->mMovedFromVisit && !kc->parentroom->fullyloggedin;
-                             if (answer == Globals::ScriptHostAnswer::Allowed && !kc->inVisit(visit) && !moving) {
-                               Globals::DebugLogCat(Globals::ZIRN, "Dropped as its room was left: " + shown,
-                                                    kRefusalGreen);
+                             if (answer == Globals::ScriptHostAnswer::Allowed && !kc->answersFor(visit, shown))
                                return;
-                             }
                              // No longer the tab the user looks at: nothing to act on.
                              if (!kc->isShownRoom()) return;
                              if (answer == Globals::ScriptHostAnswer::Allowed) return go(*kc);
@@ -86,6 +79,14 @@ void KeldarController::WhenHostAllowed(const std::string& address, const std::st
                              }
                            },
                            whenFull);
+}
+
+// A move or a page acts only within the visit that asked, or in the move it made itself: a
+// late answer would act on the room the user has gone to since.
+bool KeldarController::answersFor(int64_t visit, const std::string& shown) const {
+  if (inVisit(visit) || (visit == mMovedFromVisit && parentroom && !parentroom->fullyloggedin)) return true;
+  Globals::DebugLogCat(Globals::ZIRN, "Dropped as its room was left: " + shown, kRefusalGreen);
+  return false;
 }
 
 void KeldarController::sayMoveRefused(const std::string& line) {

@@ -30,24 +30,31 @@ std::shared_ptr<DoorInfo> SpotOf(ZirnExecutionContext& c, int64_t id) {
 // loading pages in a loop, or receiving them, would otherwise bring the window back as fast
 // as it is closed. A page within the gap waits and is shown when the gap ends, a later one
 // taking its place (one line for each burst of those dropped); an address check answered
-// after a later page was taken up is dropped too, so the last page asked wins.
+// after a later page was taken up is dropped too, so the last page asked wins. An address
+// waiting out the gap belongs to the room visit that asked, as its host check does: it
+// opens only while that visit lasts. A received page is shown whatever room it came to.
 struct WebsitePace {
   static constexpr double kGapSeconds = 2;
   PacedLatest pages { kGapSeconds };
   uint64_t asked { 0 }, taken { 0 };
   std::string waiting;
 
-  void Allowed(KeldarController& kc, const std::string& dropLine, uint64_t seq, bool shownTabOnly,
+  // visit: the room visit that asked for an address, which the page belongs to; -1 for a
+  // received page, shown whatever room the tab has gone on to.
+  void Allowed(KeldarController& kc, const std::string& dropLine, uint64_t seq, int64_t visit, const std::string& shown,
                std::function<void()> show) {
     if (seq < taken) return;
     taken = seq;
     std::weak_ptr<KeldarController> asker = kc.parentroom->KeldarControl;
     pages.Ask(
-        [this, asker, shownTabOnly, show = std::move(show)] {
+        [this, asker, visit, shown, show = std::move(show)] {
           waiting.clear();
           auto k = asker.lock();
-          // The tab that asked is closed (or, for an address, no longer shown): not for this one.
-          if (k && k->parentroom && (!shownTabOnly || (!k->staleRun && k->isShownRoom()))) show();
+          // The tab that asked is closed (or, for an address, no longer shown, or the room that
+          // asked left): not for this one.
+          if (!k || !k->parentroom) return;
+          if (visit >= 0 && (k->staleRun || !k->isShownRoom() || !k->answersFor(visit, shown))) return;
+          show();
         },
         [this] {
           Globals::AppendCrashLog("SEC", waiting + " (a later one takes its place; one page opens every two seconds)");
@@ -72,11 +79,14 @@ void LoadWebsite(ZirnExecutionContext& c) {
   if (!StringUtils::isHTTPurl(address) || address.find_first_of(" \t\r\n") != std::string::npos)
     return Globals::AppendCrashLog("SEC", refusal);
   const uint64_t seq = ++Pace().asked;
+  const int64_t visit = kc->parentroom->roomVisit;
   // The page waits for the tab's slow names rather than being refused: only the latest counts.
   kc->WhenHostAllowed(
       address, refusal,
-      [address, seq](KeldarController& k) {
-        Pace().Allowed(k, "LOADWEBSITE dropped address: " + fw::CutUTF8(address, 96), seq, true, [address] { HostHooks::Get().LoadWebsite(address); });
+      [address, seq, visit](KeldarController& k) {
+        const std::string shown = fw::CutUTF8(address, 96);
+        Pace().Allowed(k, "LOADWEBSITE dropped address: " + shown, seq, visit, shown,
+                       [address] { HostHooks::Get().LoadWebsite(address); });
       },
       Globals::ScriptHostWhenFull::WaitLatest);
 }
@@ -141,7 +151,7 @@ void KeldarPenCommands::RegisterWebPages() { Register(kRows); }
 void KeldarPenCommands::ShowReceivedPage(KeldarController& kc, const std::string& title, const std::string& html,
                                          const std::string& base) {
   if (!kc.parentroom) return;
-  Pace().Allowed(kc, "received page dropped: " + fw::CutUTF8(base, 96), ++Pace().asked, false,
+  Pace().Allowed(kc, "received page dropped: " + fw::CutUTF8(base, 96), ++Pace().asked, -1, {},
                  [title, html, base] { HostHooks::Get().LoadIEpage(title, html, base); });
 }
 

@@ -32,6 +32,11 @@ void HTTPpostSoc::NextFile() {
   }
 }
 
+void HTTPpostSoc::InternalError() {
+  Reset();
+  NextFile();
+}
+
 void HTTPpostSoc::popNext(HTTPpostSoc& source) {
   currentParts = source.partsQue.back();
   currentUrl = source.urlQue.back();

@@ -28,6 +28,8 @@ public:
   int64_t percentComplete { 0 };
 
   virtual void NextFile();
+  // Drops the current job without any event and goes on with the next.
+  void InternalError();
 
   // Whether the content names a local file, itself or as a field's value.
   static bool HoldsFile(const fw::Variant& content);

@@ -223,4 +223,33 @@ TEST_F(ProgramLateHostAnswers, AMoveOrAPageAnsweredAfterItsRoomWasLeftIsDropped)
   }
 }
 
+// A room asks for a page whose host is slow to be found, and moves the tab to the other
+// server; the tab logs on there, and that connection is lost. The page's host found only then
+// belongs to the room left before the move: the page is dropped, not opened in the tab that
+// now waits to be connected again.
+TEST_F(ProgramLateHostAnswers, APageOfTheRoomAMoveLeftIsDroppedOnceTheTabHasLoggedOnThere) {
+  const std::string page = "http://pages.invalid/welcome";
+  Hold("pages.invalid");
+  server.Send(Enter(40, {"ON INCHAT { { \"" + page + "\" GOTOURL \"" + Address(second) +
+                             "\" NETGOTO } CHATSTR \"away\" == IF }"}) +
+              Line("away"));
+  ASSERT_TRUE(WaitFor([&] { return Asked("pages.invalid"); }, 30000)) << "the page's host was not looked up";
+  const std::string greeting = ServeNextConnection(second);
+  ASSERT_TRUE(Heard(second, greeting)) << "the tab did not log on at its new address";
+  // The ring folds a line said again into its first, whose count and time then change.
+  auto closed = [&] {
+    const std::string ring = CrashRing();
+    const size_t at = ring.find("] Connection was closed.");
+    return at == std::string::npos ? std::string() : ring.substr(at, ring.find('\n', at) - at);
+  };
+  const std::string closedBefore = closed();
+  second.Close();
+  ASSERT_TRUE(WaitFor([&] { return closed() != closedBefore; }, 30000)) << "the tab did not see its connection lost";
+  Answer("pages.invalid");
+  const std::string dropped = "Dropped as its room was left: " + page;
+  WaitFor([&] { return browser.Opened() > 0 || CrashRing().find(dropped) != std::string::npos; }, 30000);
+  EXPECT_EQ(browser.Opened(), 0) << "the page of the room left before the move opened";
+  EXPECT_NE(CrashRing().find(dropped), std::string::npos) << "the debug log does not say it was dropped";
+}
+
 }  // namespace

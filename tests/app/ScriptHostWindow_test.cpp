@@ -44,6 +44,9 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/XObserver.h"
 #include "tests/app/TestFiles.h"
+#include "tests/app/ProgramHostileRoom.h"
+#include "tests/app/ProgramRoomKit.h"
+#include "tests/support/ScriptedServer.h"
 #include "ui/ThemedCheckBox.h"
 #include "ui/chatlog/ChatLog.h"
 #include "windows/ScriptErrors.h"
@@ -544,6 +547,160 @@ TEST_F(ScriptHostWindowTest, AnotherTabsPagesPassWhileOneTabWaitsForSlowNames) {
   names.LetGo(0, true);
   EXPECT_TRUE(kc_test::RunLoopUntil([&] { return first.hostLookups->underWay == 0; }, 15000));
   EXPECT_EQ(kc_app_test::ReadText(handed), "http://quick.test/desk\n") << "the hidden tab's pages stay unopened";
+}
+
+// The shown tab logged on to a scripted server, which takes it from room to room: each room's
+// spot 2 carries the script given.
+class ScriptHostWindowVisitTest : public ScriptHostWindowTest {
+protected:
+  void SetUp() override {
+    ScriptHostWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    KeldarCrypt::InitializeEncryption();
+    const std::string address = "scripted.invalid:" + std::to_string(server.Port());
+    if (!Pref::kdns) Pref::kdns.emplace();
+    (*Pref::kdns)[address] = "127.0.0.1:" + std::to_string(server.Port());
+    server.Send(kc_test::Opening(false));
+    room->StartConnection(address, "Me", false);
+    ASSERT_TRUE(server.WaitForBytes(140)) << "no log-on";
+    server.Send(kc_app_test::Welcome(kOwnId, kc_app_test::RoomWithSpots(1, "Lobby", {}) + Own()));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return room->fullyloggedin && room->ROOMINFOid == 1; }, 20000));
+  }
+  void TearDown() override {
+    room->Disconnect();
+    ScriptHostWindowTest::TearDown();
+  }
+  static std::string Own() {
+    return kc_test::Message(kc_test::T("nprs"), kc_app_test::Occupant(kOwnId, 200, 200, "Me"), kOwnId, false);
+  }
+  void Enter(int16_t id, const std::string& script) {
+    server.Send(kc_app_test::RoomWithSpots(id, "Room" + std::to_string(id), {script}) + Own() +
+                kc_test::Message(kc_test::T("endr"), "", 0, false));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return room->ROOMINFOid == id && room->door.size() == 1; }, 20000));
+  }
+  bool Said(const std::string& text, int ms = 20000) {
+    const std::string talk = kc_test::Message(kc_test::T("talk"), text + '\0', kOwnId, false);
+    return kc_test::RunLoopUntil([&] { return server.Received().find(talk) != std::string::npos; }, ms);
+  }
+  static constexpr int32_t kOwnId = 12;
+  kc_test::ScriptedServer server;
+};
+
+// A page waiting out the two seconds between pages when its room is left belongs to that
+// room: it is dropped with the line of a page whose host was found too late. A page a room's
+// request received waits the same, and is shown in the room the tab has gone on to.
+TEST_F(ScriptHostWindowVisitTest, AnAddressWaitingOutThePagesGapIsDroppedWithItsRoomAReceivedPageShown) {
+  kc_test::ClearCrashRing();
+  kc_test::HeldBudgetClock clock;
+  // The page is answered once the test lets it go.
+  std::mutex mutex;
+  std::condition_variable moved;
+  bool answer = false;
+  kc_test::HttpTestServer web([&](const kc_test::HttpRequest& r) {
+    std::unique_lock<std::mutex> lock(mutex);
+    moved.wait(lock, [&] { return answer; });
+    return kc_test::HttpReply::Full(200, "<p>" + r.path + "</p>", {"Content-Type: text/html"});
+  });
+  const auto letGo = [&] {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      answer = true;
+    }
+    moved.notify_all();
+  };
+  struct Release {
+    std::function<void()> go;
+    ~Release() { go(); }
+  } release {letGo};  // before the server's threads are waited for
+  auto url = [] {
+    auto b = browserwindow::IfOpen();
+    return b ? b->HTMLViewer1->URL() : std::string();
+  };
+  // Addresses by number: their checks answer in the order asked, with no look-up.
+  Enter(5, "ON ENTER { \"http://203.0.113.1/one\" LOADWEBSITE \"http://203.0.113.1/two\" LOADWEBSITE }");
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return url() == "http://203.0.113.1/one"; }, 10000)) << url();
+  Enter(7, "ON ENTER { \"in 7\" SAY }");
+  ASSERT_TRUE(Said("in 7"));
+  kc_test::HeldBudgetClock::now += 3e6;
+  const std::string dropped = "Dropped as its room was left: http://203.0.113.1/two";
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return RingHolds(dropped); }, 10000)) << Globals::DumpCrashLog();
+  EXPECT_EQ(url(), "http://203.0.113.1/one") << "the left room's page opened";
+
+  kc_test::HeldBudgetClock::now += 3e6;
+  room->serverhttp = web.BaseURL() + "/media/";
+  Enter(8, "ON ENTER { \"http://203.0.113.1/three\" LOADWEBSITE \"" + web.BaseURL() + "/media/got.html\" HTTPGET }");
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return url() == "http://203.0.113.1/three"; }, 10000)) << url();
+  auto b = browserwindow::IfOpen();
+  b->SetTitle("");
+  ASSERT_TRUE(web.WaitForRequests(1));
+  letGo();
+  fw::DoEvents(100);
+  EXPECT_EQ(b->Title(), "") << "shown within the gap";
+  Enter(9, "ON ENTER { \"in 9\" SAY }");
+  ASSERT_TRUE(Said("in 9"));
+  kc_test::HeldBudgetClock::now += 3e6;
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return b->Title() == "got.html"; }, 10000)) << b->Title();
+}
+
+// A left room's requests get a few seconds more on the deadline's clock, held here: a post
+// answered within them is handled as any answer after its room was left (its received script
+// runs, the spot hears nothing), and frees its socket; a fetch never answered holds the next
+// room's fetch behind it only until the clock passes them, when it is ended with the stale
+// line and the next room's fetch is asked and heard.
+TEST_F(ScriptHostWindowVisitTest, ALeftRoomsRequestsGetAFewSecondsThenTheNextRoomsTakeTheirSockets) {
+  kc_test::ClearCrashRing();
+  static double now = 1e12;
+  struct HeldClock {
+    HeldClock() { RoomScriptDownloader::clockMicros = [] { return now; }; }
+    ~HeldClock() { RoomScriptDownloader::clockMicros = &fw::Microseconds; }
+  } clock;
+  std::mutex mutex;
+  std::condition_variable moved;
+  bool lateGoes = false, ending = false;
+  kc_test::HttpTestServer web([&](const kc_test::HttpRequest& r) {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (r.path == "/media/late") {
+      moved.wait(lock, [&] { return lateGoes; });
+      return kc_test::HttpReply::Full(200, "\"posted late\" SAY", {"Content-Type: text/zirnscript"});
+    }
+    if (r.path == "/media/never") moved.wait(lock, [&] { return ending; });
+    return kc_test::HttpReply::Full(200, "answered " + r.path, {"Content-Type: text/plain"});
+  });
+  // Before the server's threads are waited for.
+  struct Release {
+    std::function<void()> go;
+    ~Release() { go(); }
+  } release {[&] {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      lateGoes = ending = true;
+    }
+    moved.notify_all();
+  }};
+  room->serverhttp = web.BaseURL() + "/media/";
+  const std::string heard = " ON HTTPRECEIVED { \"heard \" CONTENTS & SAY } ON HTTPERROR { \"failed\" SAY }";
+  Enter(5, "ON ENTER { \"x=1\" \"" + web.BaseURL() + "/media/late\" HTTPPOST \"" + web.BaseURL() +
+               "/media/never\" HTTPGET }" + heard);
+  ASSERT_TRUE(web.WaitForRequests(2));
+  Enter(7, "ON ENTER { \"" + web.BaseURL() + "/media/next\" HTTPGET \"y=2\" \"" + web.BaseURL() +
+               "/media/nextpost\" HTTPPOST }" + heard);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    lateGoes = true;
+  }
+  moved.notify_all();
+  EXPECT_TRUE(Said("posted late")) << "the left room's late answer was not handled";
+  EXPECT_TRUE(Said("heard answered /media/nextpost")) << "the next room's post waited behind the left room's";
+  EXPECT_TRUE(RingHolds("[STALE] the answer for spot 2 (")) << Globals::DumpCrashLog();
+  fw::DoEvents(100);
+  for (const auto& r : web.Requests()) EXPECT_NE(r.path, "/media/next") << "asked before the left room's fetch ended";
+  now += RoomScriptDownloader::kLeftVisitSeconds * 1e6 + 1;
+  EXPECT_TRUE(Said("heard answered /media/next")) << "the next room's fetch stayed behind the left room's";
+  EXPECT_TRUE(RingHolds("[STALE] the answer for spot 2 (HTTPERROR) came after its room was left"))
+      << Globals::DumpCrashLog();
+  EXPECT_EQ(server.Received().find(kc_test::Message(kc_test::T("talk"), std::string("failed") + '\0', kOwnId, false)),
+            std::string::npos)
+      << "the left room's spot heard of its request";
 }
 
 TEST_F(ScriptHostWindowTest, ScriptCursorsShowOnTheRoomCanvas) {

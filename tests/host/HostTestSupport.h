@@ -34,7 +34,7 @@ struct HostRecorder : HostHooks {
   std::vector<std::string> lines;  // "RRGGBB|text"
   bool show = true;
   bool ShowScriptErrors() override { return show; }
-  void ScriptErrorLine(const std::string& text, fw::Color c) override { lines.push_back(Hex6(c) + "|" + text); }
+  void ScriptErrorLine(std::string_view text, fw::Color c) override { lines.push_back(Hex6(c) + "|" + std::string(text)); }
 };
 
 class HostRoom : public TheRoom {

@@ -1,6 +1,9 @@
 // The script error report as the error window receives it: scope, colours, and the fold
 // of repeats.
+#include <algorithm>
+
 #include "tests/host/HostTestSupport.h"
+#include "tests/support/CrashRing.h"
 
 using namespace kc_test;
 
@@ -135,4 +138,60 @@ TEST_F(HostTest, TheCaretOfAFaultInAHandlersBlockStandsUnderTheFailingCommand) {
     EXPECT_NE(errorText().find("Cannot pop from an empty stack.\n" + std::string(c.excerpt)), std::string::npos)
         << c.body << "\n" << errorText();
   }
+}
+
+// Long reports fold and split as short ones do: two reports fold exactly when their scope and
+// their text, letter case aside, are the same, however long the text and wherever the two
+// differ, and each line reaches the window whole.
+TEST_F(HostTest, LongReportsFoldByTheirWholeTextAndSplitIntoTheirLines) {
+  const std::string mib(size_t(1) << 20, 'r');
+  std::string accented;  // 600 "é" and then 600 "É": runs beyond ASCII longer than any piece
+  for (int i = 0; i < 600; ++i) accented += "\xC3\xA9";
+  for (int i = 0; i < 600; ++i) accented += "\xC3\x89";
+  std::string upperAccented;
+  for (int i = 0; i < 1200; ++i) upperAccented += "\xC3\x89";
+  struct Case {
+    const char* what;
+    std::string first, second;
+    bool folds;
+  } cases[] = {
+      {"the same megabyte", mib, mib, true},
+      {"the megabyte in capitals", mib, std::string(mib.size(), 'R'), true},
+      {"the last letter differs", mib, mib.substr(1) + "s", false},
+      {"one letter longer", mib, mib + "r", false},
+      {"the first of nine letters differs", "abcdefghi", "xbcdefghi", false},
+      {"a line end differs", mib + "\nx", mib + "\rx", false},
+      {"accented letters in another case", accented + mib, upperAccented + std::string(mib.size(), 'R'), true},
+      {"accented letters differing at the end", accented + "\xC3\xA9", accented + "\xC3\xA8", false},
+      {"a broken character", mib + "\xC3", mib + "\xC3", true},
+  };
+  for (const auto& c : cases) {
+    KeldarController::ResetErrorFold();
+    hooks->lines.clear();
+    kc().lastParsedSpotid = 4;
+    kc().setIsRoomScript(true);
+    kc().logError(c.first);
+    kc().logError(c.second);
+    kc().logError("other");
+    const std::string repeated = "808080|  (previous error repeated 1 more time(s))";
+    EXPECT_EQ(std::count(hooks->lines.begin(), hooks->lines.end(), repeated), c.folds ? 1 : 0) << c.what;
+  }
+  // The same scope with another spot is another report.
+  KeldarController::ResetErrorFold();
+  hooks->lines.clear();
+  kc().logError(mib);
+  kc().lastParsedSpotid = 5;
+  kc().logError(mib);
+  EXPECT_EQ(hooks->lines.size(), 6u) << "two reports, each framed";
+
+  // Lines of a megabyte, ended by CR, LF and CR LF, each whole and coloured by its text.
+  KeldarController::ResetErrorFold();
+  hooks->lines.clear();
+  kc().logError(mib + "\r\n" + mib + "\r  ^ \n\n HINT: " + mib + "\n");
+  EXPECT_EQ(hooks->lines, (std::vector<std::string>{"808080|" + std::string(40, '-'),
+                                                    "FF0000|Zirnscript error in Room Script (spot ID: 5).",
+                                                    "AA00FF|" + mib, "AA00FF|" + mib, "CC9900|  ^ ", "AA00FF|",
+                                                    "FF8000| HINT: " + mib, "AA00FF|"}));
+  // The debug log's lines of these reports would read as other tests' texts.
+  ClearCrashRing();
 }

@@ -72,7 +72,7 @@ struct CountedSpeech : ScriptMediaHooks {
 struct ScriptErrors : HostHooks {
   std::string text;
   int64_t statusLines { 0 };
-  void ScriptErrorLine(const std::string& line, fw::Color) override { text += line + "\n"; }
+  void ScriptErrorLine(std::string_view line, fw::Color) override { (text += line) += "\n"; }
   void StatusMsg(const std::string&) override { ++statusLines; }
   fw::FolderItem MediaFile(TheRoom& room, const std::string& name, const std::string& kind) override {
     return KeldarController::MediaFileFor(room, name, kind);

@@ -30,7 +30,7 @@ namespace {
 
 struct KeyedHooks : HostHooks {
   std::string UserKey() override { return "k3y"; }
-  void ScriptErrorLine(const std::string& text, fw::Color) override { errors += text + "\n"; }
+  void ScriptErrorLine(std::string_view text, fw::Color) override { (errors += text) += "\n"; }
   std::string errors;
 };
 
