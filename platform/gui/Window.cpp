@@ -449,10 +449,13 @@ Window::Window(Kind kind, Placement placement, int64_t width, int64_t height)
     }
     if (glue_->oldSizeBeforeAnswer(w, h)) return;
     // The answer to a size the window already took (Resize) confirms it: nothing moves, and
-    // the resize events run again for what the toolkit has laid out at that size.
-    host_->Resized(w, h);
-    width_ = w;
-    height_ = h;
+    // the resize events run again for what the toolkit has laid out at that size. A size
+    // below the minimum the window system was given (one set from outside with no window
+    // manager to hold it, until the toolkit asks for the minimum again) lays the controls out
+    // at that minimum: none is given less room than the window allows.
+    host_->Resized(std::max(w, glue_->appliedMinWidth), std::max(h, glue_->appliedMinHeight));
+    width_ = std::max(w, glue_->appliedMinWidth);
+    height_ = std::max(h, glue_->appliedMinHeight);
     if (w == glue_->askedWidth && h == glue_->askedHeight) glue_->sizeAskPending = false;
     // Laid out at another size than the one it stood at when asked: the ask was answered.
     if (glue_->minimumWaiting && (w != glue_->beforeAskWidth || h != glue_->beforeAskHeight)) glue_->applyMinimum();
