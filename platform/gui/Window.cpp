@@ -782,10 +782,13 @@ void Window::SetMaximumSize(int64_t w, int64_t h) {
   keepWithinLimits();
 }
 // A shown window whose new limits leave out its size takes the nearest size within them
-// now, as the window system will: what its code reads next is that size.
+// now, as the window system will: what its code reads next is that size. That size is the
+// one asked of the window system too: asked for the old one, which the new limits leave out,
+// the toolkit's answer would bring the window back to it (a box widened for its text as it
+// opens stood at its design width).
 void Window::keepWithinLimits() {
   if (!gtk_widget_get_realized(glue_->window)) return;
-  if (withinLimits(width_, height_) != std::pair(width_, height_)) Resize(width_, height_);
+  if (const auto [w, h] = withinLimits(width_, height_); w != width_ || h != height_) Resize(w, h);
 }
 std::pair<int64_t, int64_t> Window::withinLimits(int64_t width, int64_t height) const {
   int64_t w = std::max<int64_t>(std::max<int64_t>(width, 1), minWidth_);
