@@ -69,6 +69,15 @@ int64_t ListChromeWidth(const ListBox& list) {
   return chrome;
 }
 
+int64_t ListOneRowHeight(const ListBox& list) {
+  int bar = 0;
+  GList* kids = gtk_container_get_children(GTK_CONTAINER(list.Handle()));
+  for (GList* k = kids; k; k = k->next)
+    if (GTK_IS_SCROLLBAR(k->data)) gtk_widget_get_preferred_height(GTK_WIDGET(k->data), &bar, nullptr);
+  g_list_free(kids);
+  return std::max<int64_t>((list.HasHeading() ? list.HeadingHeight() : 0) + list.RowHeight(), bar);
+}
+
 int64_t ListTextNeededWidth(const ListBox& list, const std::string& text, bool heading) {
   PangoLayout* layout = gtk_widget_create_pango_layout(GTK_WIDGET(list.Handle()), text.c_str());
   setFont(layout, list.FontFamily() == "System" ? std::string() : list.FontFamily(), list.FontSize(), heading);
@@ -467,14 +476,22 @@ int64_t ListBox::HeadingNeededWidth(const std::string& text) const { return List
 
 int64_t ListBox::HeadingsNeededWidth() const {
   if (!hasHeading_) return Width();
-  // The drawing area is the list less its scroll bar, when that shows.
+  // The drawing area is the list less its scroll bar, when that shows. The least area at
+  // which they fit, whatever the width now: a list wider than that may still be narrowed.
   const int64_t chrome = ListChromeWidth(*this);
-  for (int64_t area = std::max<int64_t>(Width() - chrome, 1); area < Width() + 1000; ++area) {
+  const auto fitsAt = [this](int64_t area) {
     bool fits = false;
     columnLeftsAt(area, &fits);
-    if (fits) return std::max(Width(), area + chrome);
+    return fits;
+  };
+  int64_t low = 1, high = std::max<int64_t>(Width() - chrome, 1) + 1000;
+  if (!fitsAt(high)) return Width();
+  while (low < high) {
+    const int64_t mid = low + (high - low) / 2;
+    if (fitsAt(mid)) high = mid;
+    else low = mid + 1;
   }
-  return Width();
+  return high + chrome;
 }
 
 std::vector<int64_t> ListBox::columnLeftsAt(int64_t total, bool* fits) const {

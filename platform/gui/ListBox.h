@@ -36,8 +36,8 @@ public:
   std::string Heading(int64_t col) const;
   void SetHeading(int64_t col, const std::string& text);
   bool HasHeading() const { return hasHeading_; }
-  // The list's width at which every heading fits its column in the list's font (its width
-  // now when they fit or it has no header).
+  // The least width of the list at which every heading fits its column in the list's font
+  // (its width now when it has no header, or when no width up to 1000 more fits them).
   int64_t HeadingsNeededWidth() const;
   // The width a heading's text takes in its column as the list draws it, margins included.
   virtual int64_t HeadingNeededWidth(const std::string& text) const;
@@ -75,6 +75,7 @@ public:
   bool ColumnCentred(int64_t col) const;
   // The header row's height; 0 (the default) makes it as high as a row.
   void SetHeaderHeight(int64_t h) { headerHeight_ = h; Refresh(); }
+  int64_t HeadingHeight() const { return headerHeight_ > 0 ? headerHeight_ : rowHeight_; }
 
   // ---- selection ----
   Selection SelectionType() const { return selection_; }
@@ -215,7 +216,7 @@ private:
   // The same for a drawing area of that width; fits tells whether every heading got the
   // width it needs.
   std::vector<int64_t> columnLeftsAt(int64_t total, bool* fits = nullptr) const;
-  int64_t headerHeight() const { return hasHeading_ ? (headerHeight_ > 0 ? headerHeight_ : rowHeight_) : 0; }
+  int64_t headerHeight() const { return hasHeading_ ? HeadingHeight() : 0; }
   void updateScrollbar();
   void moveRows(int64_t to);
   // The edge between column b and b + 1 within reach of x in the heading, or -1; the

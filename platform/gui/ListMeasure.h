@@ -15,5 +15,8 @@ int64_t ListTextNeededWidth(const ListBox& list, const std::string& text, bool h
 double ListCellTextWidth(const ListBox& list, const Graphics& cell, const std::string& text);
 // What the list takes beside its cells: its scroll bar, while that shows.
 int64_t ListChromeWidth(const ListBox& list);
+// The least height that shows its heading and one whole row, and that its scroll bar,
+// shown or not, can be laid out in.
+int64_t ListOneRowHeight(const ListBox& list);
 
 }  // namespace fw

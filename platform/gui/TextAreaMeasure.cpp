@@ -2,6 +2,9 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/gui/TextArea.h"
 
 namespace fw {
@@ -38,6 +41,19 @@ double TextAreaLineHeight(const TextArea& area) {
   int w = 0, h = 0;
   layoutSize(area, {}, w, h);
   return double(h) / PANGO_SCALE;
+}
+
+int64_t TextAreaLinesHeight(const TextArea& area, int lines) {
+  GtkTextView* text = GTK_TEXT_VIEW(view(area));
+  const int margins = gtk_text_view_get_top_margin(text) + gtk_text_view_get_bottom_margin(text) +
+                      lines * (gtk_text_view_get_pixels_above_lines(text) + gtk_text_view_get_pixels_below_lines(text));
+  // The frame drawn around the view: a pixel on each side.
+  const int frame = gtk_scrolled_window_get_shadow_type(GTK_SCROLLED_WINDOW(area.Handle())) == GTK_SHADOW_NONE ? 0 : 2;
+  int bar = 0;
+  if (GtkWidget* v = gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(area.Handle())))
+    gtk_widget_get_preferred_height(v, &bar, nullptr);
+  const auto shown = int64_t(std::ceil(lines * TextAreaLineHeight(area))) + margins + frame;
+  return std::max<int64_t>(shown, bar + frame);
 }
 
 }  // namespace fw

@@ -449,10 +449,13 @@ Window::Window(Kind kind, Placement placement, int64_t width, int64_t height)
     }
     if (glue_->oldSizeBeforeAnswer(w, h)) return;
     // The answer to a size the window already took (Resize) confirms it: nothing moves, and
-    // the resize events run again for what the toolkit has laid out at that size.
-    host_->Resized(w, h);
-    width_ = w;
-    height_ = h;
+    // the resize events run again for what the toolkit has laid out at that size. A size
+    // below the minimum the window system was given (one set from outside with no window
+    // manager to hold it, until the toolkit asks for the minimum again) lays the controls out
+    // at that minimum: none is given less room than the window allows.
+    host_->Resized(std::max(w, glue_->appliedMinWidth), std::max(h, glue_->appliedMinHeight));
+    width_ = std::max(w, glue_->appliedMinWidth);
+    height_ = std::max(h, glue_->appliedMinHeight);
     if (w == glue_->askedWidth && h == glue_->askedHeight) glue_->sizeAskPending = false;
     // Laid out at another size than the one it stood at when asked: the ask was answered.
     if (glue_->minimumWaiting && (w != glue_->beforeAskWidth || h != glue_->beforeAskHeight)) glue_->applyMinimum();
@@ -680,6 +683,21 @@ bool placeOnScreen(Window& win, GtkWidget* window, int64_t width, int64_t height
   markPlaced(window);
   return centre;
 }
+
+// The mapped windows that belong to this one raised over it, each with its own over it in
+// turn, as a window manager keeps them: with none running, a window brought to the front
+// would cover a bag or a log shown before it, which then seems closed. A chain of owners
+// coming round to itself is followed only so far.
+void raiseOwned(GtkWidget* owner, int depth = 0) {
+  if (depth > 8) return;
+  for (auto& other : window_list::All()) {
+    auto* w = static_cast<GtkWidget*>(other->Handle());
+    if (!w || w == owner || !gtk_widget_get_mapped(w) || gtk_window_get_transient_for(GTK_WINDOW(w)) != GTK_WINDOW(owner))
+      continue;
+    if (GdkWindow* own = gtk_widget_get_window(w)) gdk_window_raise(own);
+    raiseOwned(w, depth + 1);
+  }
+}
 }  // namespace
 
 void SetFullScreenKeys(Window& window, std::function<bool()> toggle) {
@@ -764,10 +782,13 @@ void Window::SetMaximumSize(int64_t w, int64_t h) {
   keepWithinLimits();
 }
 // A shown window whose new limits leave out its size takes the nearest size within them
-// now, as the window system will: what its code reads next is that size.
+// now, as the window system will: what its code reads next is that size. That size is the
+// one asked of the window system too: asked for the old one, which the new limits leave out,
+// the toolkit's answer would bring the window back to it (a box widened for its text as it
+// opens stood at its design width).
 void Window::keepWithinLimits() {
   if (!gtk_widget_get_realized(glue_->window)) return;
-  if (withinLimits(width_, height_) != std::pair(width_, height_)) Resize(width_, height_);
+  if (const auto [w, h] = withinLimits(width_, height_); w != width_ || h != height_) Resize(w, h);
 }
 std::pair<int64_t, int64_t> Window::withinLimits(int64_t width, int64_t height) const {
   int64_t w = std::max<int64_t>(std::max<int64_t>(width, 1), minWidth_);
@@ -842,7 +863,10 @@ void Window::show(bool activate) {
   if (!wasMapped && gtk_widget_get_mapped(glue_->window))
     if (GdkWindow* own = gtk_widget_get_window(glue_->window); own && GDK_IS_X11_WINDOW(own)) glue_->mapUnconfirmed = true;
 #endif
-  if (activate) gtk_window_present(GTK_WINDOW(glue_->window));
+  if (activate) {
+    gtk_window_present(GTK_WINDOW(glue_->window));
+    raiseOwned(glue_->window);
+  }
   if (!opened_) {
     opened_ = true;
     for (auto& c : std::vector<std::shared_ptr<Control>>(controls_))

@@ -78,6 +78,15 @@ protected:
     // A loaded machine may still be laying the toolbar out when the button is first found, so
     // a click that opened nothing is given again where the button is found then.
     for (int attempt = 0; attempt < 3 && !bag; ++attempt) {
+      // The chat log the start-up opens stays in front of the main window, as a window
+      // manager keeps it, over the toolbar's right end: the main window is brought over it,
+      // as a person moves the log aside, or the button is looked for under it; it is looked
+      // for once the band's right end uncovered is drawn again.
+      x.Raise(*window);
+      WaitFor([&] {
+        const auto img = x.Grab(*window);
+        return img && img->width > 2 && img->height > 38 && img->At(img->width - 2, 38) != 0;
+      }, 10000);
       std::optional<std::pair<int, int>> at;
       if (!WaitFor([&] { return (at = BagButton()).has_value(); }, 15000)) return std::nullopt;
       if (!x.Click(*window, at->first, at->second)) return std::nullopt;

@@ -7,6 +7,8 @@
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramMenus.h"
 #include "tests/app/ProgramPixels.h"
+#include "tests/app/ProgramWindowPlace.h"
+#include "tests/support/WindowManagerRun.h"
 #include "tests/support/XPointer.h"
 
 namespace {
@@ -68,5 +70,37 @@ TEST_F(ProgramCacheManager, ADragOnAHeadingEdgeMovesIt) {
   }, 20000)) << "the edge stands at " << (after ? *after : -1) << ", was " << *before;
   run.Kill();
 }
+
+// With no animation cached, its total line holds the longer hint to visit rooms: the box
+// opens as wide as that line needs, as wide as it can be narrowed to (it is at least that
+// wide), with a window manager and without.
+class ProgramCacheManagerWidth : public ProgramCacheManager, public ::testing::WithParamInterface<bool> {
+protected:
+  void SetUp() override {
+    if (GetParam()) {
+      wm.emplace();
+      ASSERT_EQ(wm->Failure(), "");
+    }
+    ProgramCacheManager::SetUp();
+  }
+  std::optional<kc_test::WindowManagerRun> wm;
+};
+
+TEST_P(ProgramCacheManagerWidth, ItOpensAsWideAsItsTotalLineNeeds) {
+  ASSERT_TRUE(FocusMainWindow());
+  const auto manager = OpenManager();
+  ASSERT_TRUE(manager) << "Performance > Manage... brought no cache manager";
+  const auto opened = kc_app_test::StillPlace(x, *manager);
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(x.Resize(*manager, 1, 1));
+  std::optional<kc_app_test::ScreenPlace> least;
+  ASSERT_TRUE(WaitFor([&] { return (least = kc_app_test::StillPlace(x, *manager)) && least->h < opened->h; }, 20000))
+      << "it never came down from its opening size";
+  EXPECT_GE(opened->w, least->w) << "it opened " << opened->w << " wide, narrower than its line lets it be";
+  run.Kill();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, ProgramCacheManagerWidth, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "UnderOpenbox" : "WithoutWindowManager"; });
 
 }  // namespace

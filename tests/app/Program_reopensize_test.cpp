@@ -4,7 +4,8 @@
 // holds under a window manager (openbox, started for the test), which answers a size some
 // time after the program asks for it, also once the band above a bag's category list was
 // dragged, which raises the bag's minimum height, and for the other kind of bag, which opens
-// at the size and the list height the first one stored.
+// at the size and the list height the first one stored. Sized large and then below its
+// minimum, it comes back at the size it held.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -38,6 +39,7 @@ struct Case {
   int dragUp;              // the band above the category list dragged up by so much; 0: not
   bool thenOther;          // then the other kind of bag opened from the size this one stored
   int catsHAfter;          // the list height the last close stores; 0: not looked at
+  int w2 = 0, h2 = 0;      // then sized to this, below its minimum; 0: not
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
@@ -53,6 +55,10 @@ const Case kCases[] = {
     // window manager's answer to the first size of the opening must not bring back.
     {"the Prop Bag with its list dragged taller", false, 89, {}, kPropBag, "Prop Bag", 480, 720, 100, true, 189},
     {"the classic Prop Bag with its list dragged taller", true, 86, {}, kPropBag, "Prop Bag", 480, 640, 100, true, 186},
+    // Sized large, then below its minimum, which it holds: that size, not one from before it
+    // settled, comes back.
+    {"the decoration picker sized large then small", false, 0, {}, kDecorationBag, "Decorations", 640, 700, 0, false, 0,
+     200, 200},
 };
 
 class ProgramReopenSize : public LoggedOnProgram, public ::testing::WithParamInterface<Case> {
@@ -136,6 +142,15 @@ protected:
         << "it stands at " << Size(sized);
     sized = Settled(*shown);
     ASSERT_TRUE(sized);
+    if (c.w2) {
+      const ScreenPlace large = *sized;
+      ASSERT_TRUE(x.Resize(*shown, c.w2, c.h2));
+      ASSERT_TRUE(WaitFor([&] { return (sized = PlaceOf(x, *shown)) && (sized->w != large.w || sized->h != large.h); },
+                          20000))
+          << "it stayed at " << Size(sized);
+      sized = Settled(*shown);
+      ASSERT_TRUE(sized);
+    }
     if (c.dragUp) {
       ASSERT_NO_FATAL_FAILURE(DragListBand(*shown, c.classicBag, sized->h, c.catsH, c.dragUp));
       EXPECT_EQ(Size(PlaceOf(x, *shown)), Size(sized)) << "the drag sized the window";

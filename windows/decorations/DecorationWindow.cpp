@@ -152,15 +152,16 @@ void DecorationWindow::Event_Open() {
   // Width and height in one step: one after the other, the second resize would take the
   // size the window had before the first.
   const Pref::Place& xy = Pref::decorationWindowXY;
-  if (xy.size() > 3 && xy[2] >= 1 && xy[3] >= 1) Resize(xy[3], xy[2]);
+  const bool sizeStored = xy.size() > 3 && xy[2] >= 1 && xy[3] >= 1;
+  if (sizeStored) Resize(xy[3], xy[2]);
   computeLayout();
   mOutlinedDecoID = Pref::currentDecorationID;
   mWornWatch = PrefWatch::Listen([this] {
     if (Pref::currentDecorationID != mOutlinedDecoID) repaintGrid();
   });
-  // The empty-state text stays on one line: the grid, and with it the window, opens as
-  // wide as it needs.
-  if (mIDs.empty())
+  // The empty-state text stays on one line: the grid, and with it the window, first opens as
+  // wide as it needs. A size the user left it at is kept, narrower or not.
+  if (mIDs.empty() && !sizeStored)
     if (const int64_t more = EmptyTextNeededWidth() - Canvas1()->Width(); more > 0) {
       Resize(Width() + more, Height());
       computeLayout();

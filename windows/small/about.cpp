@@ -1,6 +1,5 @@
 #include "windows/small/about.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "core/Globals.h"
@@ -85,11 +84,15 @@ about::about() : fw::Window(Kind::MovableModal, Placement::ParentScreen, 393, 39
   ChatLog1->hyperLinks = true;
   ChatLog1->OnOpen = [this](fw::Control&) { ChatLog1_Open(); };
   AddControl(ChatLog1, "ChatLog1");
+  keepCreditsShown();
+}
+
+void about::keepCreditsShown() {
   // The credits follow the bottom edge from below the drawn heading: at its shortest the box
-  // still shows a line of them rather than squeezing them away.
+  // still shows their first line of text, after the empty one they begin with, and has the
+  // room its scroll bar needs.
   const int64_t creditsMargin = Height() - (ChatLog1->Top() + ChatLog1->Height());
-  const auto line = int64_t(std::ceil(fw::TextAreaLineHeight(*ChatLog1)));
-  SetMinimumSize(393, ChatLog1->Top() + line + creditsMargin);
+  SetMinimumSize(393, ChatLog1->Top() + fw::TextAreaLinesHeight(*ChatLog1, 2) + creditsMargin);
 }
 
 void about::ChatLog1_Open() {
@@ -124,6 +127,8 @@ void about::Event_Open() {
     // The box opens unthemed.
   }
   Theme::AttachScrollSkin(ChatLog1.get(), true, false);
+  // The classic scroll bar the skin gives needs more room than the overlay one.
+  keepCreditsShown();
   // No caret in the credits.
   ClearFocus();
   fw::Window::Event_Open();

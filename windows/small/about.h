@@ -33,4 +33,7 @@ public:
   static std::string VersionLine();
   // The fourteen lines of the credits, joined by line feeds.
   static std::string Credits();
+
+private:
+  void keepCreditsShown();
 };

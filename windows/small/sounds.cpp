@@ -1,5 +1,6 @@
 #include "windows/small/sounds.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "core/Globals.h"
@@ -13,6 +14,7 @@
 #include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/ListMeasure.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/Slider.h"
 #include "room/TheRoom.h"
@@ -200,6 +202,10 @@ void sounds::Event_Open() {
   }
   volumelabel->SetTextColor(Theme::GetColor("text_primary"));
   Theme::AttachScrollSkin(ListBox1.get(), true, false);
+  // At its shortest the list, which follows the bottom edge, still shows a whole row below
+  // the window's top edge (it starts above it) and has the room its scroll bar needs.
+  const int64_t listMargin = Height() - (ListBox1->Top() + ListBox1->Height());
+  SetMinimumSize(272, std::max<int64_t>(0, ListBox1->Top()) + fw::ListOneRowHeight(*ListBox1) + listMargin);
   fw::Window::Event_Open();
 }
 
