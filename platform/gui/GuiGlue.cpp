@@ -265,6 +265,10 @@ std::string KeyText(const GdkEventKey* e) {
     case GDK_KEY_End: case GDK_KEY_KP_End: return std::string(1, char(4));
     case GDK_KEY_Page_Up: case GDK_KEY_KP_Page_Up: return std::string(1, char(11));
     case GDK_KEY_Page_Down: case GDK_KEY_KP_Page_Down: return std::string(1, char(12));
+    // The keypad's middle and bottom keys without Num Lock have no character of their own:
+    // they come as their digits, as with Num Lock, so that a key of the keypad always comes.
+    case GDK_KEY_KP_Begin: return "5";
+    case GDK_KEY_KP_Insert: return "0";
     default: break;
   }
   // F1 to F12 come as the characters 200 to 211, the codes the framework gives them.

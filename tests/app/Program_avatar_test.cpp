@@ -1,7 +1,8 @@
 // The real program asked by its server to approve a prop: the prompt maps by itself, and
 // Allow (its default button, pressed by Return) brings the answer to the server. And the
 // macros of the bag's macro file put on with Alt+1, F5, Shift+F5 and Shift+F11: the outfit of
-// each slot reaches the server, while Alt+F5, no macro key, types nothing into the chat. The
+// each slot reaches the server, while Alt+F5, no macro key, types nothing into the chat; the
+// keypad's 5 and 0 without Num Lock change the face. The
 // avatar macros window from the Window menu: its rows show the saved outfits, and Save
 // writes the worn props into the clicked slot of the bag's macro file. A picture on the
 // clipboard pasted with Ctrl+V opens "Import as Avatar", and Return makes the props; so
@@ -92,7 +93,7 @@ protected:
 // Each key on the main window as a person presses it: a macro key sends the outfit of its
 // slot (told by its face); Alt+F5 sends none, and a line typed after it reaches the server
 // as typed, nothing of the function key before it.
-TEST_F(ProgramAvatarKeys, MacroKeysPutOnTheirSlotsAndAltWithAFunctionKeyTypesNothing) {
+TEST_F(ProgramAvatarKeys, MacroAndFaceKeysPutOnWhatTheyNameAndAltWithAFunctionKeyTypesNothing) {
   constexpr unsigned long kAlt = 0xffe9, kShift = 0xffe1, kF5 = 0xffc2, kF11 = 0xffc8;
   const struct {
     const char* what;
@@ -134,6 +135,18 @@ TEST_F(ProgramAvatarKeys, MacroKeysPutOnTheirSlotsAndAltWithAFunctionKeyTypesNot
     EXPECT_EQ(std::count(said.begin(), said.end(), typed), 1) << "the chat field held more than the line typed";
     if (k.face) EXPECT_TRUE(WaitFor([&] { return faces() == std::vector<int> { k.face }; }, 20000)) << "not that slot's outfit";
     else EXPECT_TRUE(faces().empty()) << "an outfit was sent";
+  }
+  // The keypad's 5 and 0 without Num Lock (the display's default) change the face as its
+  // other keys do.
+  for (const auto& [keysym, face] : { std::pair { 0xff9dul, 5 }, std::pair { 0xff9eul, 0 } }) {
+    SCOPED_TRACE("keypad " + std::to_string(face));
+    const size_t before = server.ReceivedSize();
+    keys.TypeChord({ keysym });
+    EXPECT_TRUE(WaitFor([&] {
+      for (const auto& m : kc_test::SplitMessages(server.Received(), false, before))
+        if (m.type == "usrF" && m.body.size() >= 2 && uint8_t(m.body[1]) == face) return true;
+      return false;
+    }, 20000)) << "the face was not changed";
   }
   CloseAndExpectCleanEnd();
 }
