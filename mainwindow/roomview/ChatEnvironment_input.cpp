@@ -193,7 +193,8 @@ bool ChatEnvironment::RoomKeyDown(const std::string& key) {
     }
     return true;
   }
-  if (macroOrFaceKey(*room, code)) return false;
+  // A function key that is no macro key is no character for the scripts or the chat line.
+  if (macroOrFaceKey(*room, code) || fw::Keyboard::IsFunctionKey(key)) return false;
   room->chatstr = key;
   if (!owner->isAuthoring() && runKeyEvent(*room, "KEYDOWN") && room->chatstr.empty()) return true;
   if (SlideKey(code)) return true;
@@ -204,7 +205,7 @@ void ChatEnvironment::RoomKeyUp(const std::string& key) {
   TheRoom* room = shownRoom();
   if (!owner || !room) return;
   if (macroOrFaceKey(*room, Main::KeyCode(key))) return;
-  if (!owner->isAuthoring()) {
+  if (!owner->isAuthoring() && !fw::Keyboard::IsFunctionKey(key)) {
     room->chatstr = key;
     runKeyEvent(*room, "KEYUP");
   }

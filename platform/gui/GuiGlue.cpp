@@ -27,6 +27,7 @@ uint64_t gSerial = 0;
 int gButtons = 0;
 bool gContextual = false;
 bool gSecondary = false;  // the press being handled is of the right button
+const GdkEventKey* gKeyEvent = nullptr;  // the key press or release being handled
 
 // Linux input codes (X keycode - 8) to the framework's key codes.
 constexpr std::array<int16_t, 128> kEvdevToRaw = [] {
@@ -110,7 +111,10 @@ void eventHook(GdkEvent* e, gpointer) {
     }, GSIZE_TO_POINTER(gSerial));
   }
   if (press || e->type == GDK_KEY_PRESS) window_list::TakeUserInput(e);
+  const GdkEventKey* outerKey = gKeyEvent;
+  if (e->type == GDK_KEY_PRESS || e->type == GDK_KEY_RELEASE) gKeyEvent = &e->key;
   gtk_main_do_event(e);
+  gKeyEvent = outerKey;
   if (press) gContextual = outerContextual, gSecondary = outerSecondary;
 }
 
@@ -261,13 +265,26 @@ std::string KeyText(const GdkEventKey* e) {
     case GDK_KEY_End: case GDK_KEY_KP_End: return std::string(1, char(4));
     case GDK_KEY_Page_Up: case GDK_KEY_KP_Page_Up: return std::string(1, char(11));
     case GDK_KEY_Page_Down: case GDK_KEY_KP_Page_Down: return std::string(1, char(12));
+    // The keypad's middle and bottom keys without Num Lock have no character of their own:
+    // they come as their digits, as with Num Lock, so that a key of the keypad always comes.
+    case GDK_KEY_KP_Begin: return "5";
+    case GDK_KEY_KP_Insert: return "0";
     default: break;
+  }
+  // F1 to F12 come as the characters 200 to 211, the codes the framework gives them.
+  if (e->keyval >= GDK_KEY_F1 && e->keyval <= GDK_KEY_F12) {
+    char buf[8];
+    return std::string(buf, size_t(g_unichar_to_utf8(gunichar(kFirstFunctionKeyCode + (e->keyval - GDK_KEY_F1)), buf)));
   }
   gunichar u = gdk_keyval_to_unicode(e->keyval);
   if (!u) return {};
   char buf[8];
   int n = g_unichar_to_utf8(u, buf);
   return std::string(buf, size_t(n));
+}
+
+bool FunctionKeyEvent(const std::string& key) {
+  return gKeyEvent && gKeyEvent->keyval >= GDK_KEY_F1 && gKeyEvent->keyval <= GDK_KEY_F12 && key == KeyText(gKeyEvent);
 }
 
 void SetColourSheet(void* widget, const char* selector, const Color* back, const Color* text, double points) {

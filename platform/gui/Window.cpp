@@ -103,6 +103,19 @@ bool fullScreenKey(GtkWidget* window) {
   auto* toggle = static_cast<std::function<bool()>*>(g_object_get_data(G_OBJECT(window), kFullScreenKeys));
   return toggle && *toggle && (*toggle)();
 }
+// The toolkit's own function keys keep their work before the program takes them as key
+// codes: the menu-bar key (F10) opens the window's menu bar, Shift+F10 the focused control's
+// own menu. Where there is nothing of the kind to open, the key goes on to the program.
+bool toolkitFunctionKey(GtkWidget* window, GdkEventKey* e) {
+  if (e->keyval != GDK_KEY_F10) return false;
+  if ((e->state & gtk_accelerator_get_default_mod_mask()) == GDK_SHIFT_MASK) {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+    gboolean shown = FALSE;
+    if (focus) g_signal_emit_by_name(focus, "popup-menu", &shown);
+    return shown;
+  }
+  return gtk_window_activate_key(GTK_WINDOW(window), e);
+}
 }  // namespace
 
 namespace detail {
@@ -368,7 +381,12 @@ struct WindowGlue {
     bool handled = false;
     Guarded([&] {
       if (menu_glue::TryShortcut(&g->win, e)) { handled = true; return; }
-      if (e->keyval == GDK_KEY_F11 && fullScreenKey(g->window)) { handled = true; return; }
+      // F11 with Shift or Ctrl goes on to the window, as the other function keys do.
+      if (e->keyval == GDK_KEY_F11 && !(e->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK)) && fullScreenKey(g->window)) {
+        handled = true;
+        return;
+      }
+      if (toolkitFunctionKey(w, e)) { handled = true; return; }
       if (gtk_window_propagate_key_event(GTK_WINDOW(w), e)) { handled = true; return; }
       if (e->keyval == GDK_KEY_Escape && g->win.FullScreen() && fullScreenKey(g->window)) {
         handled = true;

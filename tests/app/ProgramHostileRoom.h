@@ -125,7 +125,10 @@ protected:
   // A ping, answered in time.
   // Counted in the program's processor time, not the clock's, so that a loaded machine,
   // which makes every wait longer, cannot fail it; a held loop burns that time all the same.
+  // The seconds are those of the machine the bounds were set on, scaled by the slowdown of a
+  // twin timed beside the ping.
   bool PingAnswered(double seconds = kHostilePingSeconds) {
+    seconds *= kc_test::Slowdown();
     const size_t before = Pongs(server.Received());
     const double spent = ProcessorSeconds(run.pid);
     server.Send(Message(T("ping"), "", 0, false));

@@ -1,6 +1,8 @@
 // The real program asked by its server to approve a prop: the prompt maps by itself, and
-// Allow (its default button, pressed by Return) brings the answer to the server. And a
-// macro of the bag's macro file put on with Alt+1: the outfit reaches the server. The
+// Allow (its default button, pressed by Return) brings the answer to the server. And the
+// macros of the bag's macro file put on with Alt+1, F5, Shift+F5 and Shift+F11: the outfit of
+// each slot reaches the server, while Alt+F5, no macro key, types nothing into the chat; the
+// keypad's 5 and 0 without Num Lock change the face. The
 // avatar macros window from the Window menu: its rows show the saved outfits, and Save
 // writes the worn props into the clicked slot of the bag's macro file. A picture on the
 // clipboard pasted with Ctrl+V opens "Import as Avatar", and Return makes the props; so
@@ -8,9 +10,11 @@
 // desktop of two screens both import windows open in the middle of the main window's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "core/Pref.h"
@@ -42,15 +46,19 @@ protected:
     LoggedOnProgram::SetUp();
   }
   void WriteEarlierBag() {
-    // The bag as an earlier run left it, no prop filed: the macro file's slot 0 holds props 404 and 505, face 2,
-    // colour 3, no decoration.
+    // The bag as an earlier run left it, no prop filed: each slot of the macro file named holds props 404 and
+    // 505, the face given, colour 3, no decoration (slot 0: face 2).
     const auto bag = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
     std::filesystem::create_directories(bag);
-    std::string record(42, '\0');
-    record[2] = char(404 >> 8), record[3] = char(404 & 255);
-    record[6] = char(505 >> 8), record[7] = char(505 & 255);
-    record[36] = 2, record[37] = 3;
-    std::ofstream(bag / "macro", std::ios::binary) << record;
+    std::string file;
+    for (const auto& [slot, face] : slotFaces) {
+      file.resize(size_t(slot + 1) * 42, '\0');
+      char* record = file.data() + slot * 42;
+      record[2] = char(404 >> 8), record[3] = char(404 & 255);
+      record[6] = char(505 >> 8), record[7] = char(505 & 255);
+      record[36] = char(face), record[37] = 3;
+    }
+    std::ofstream(bag / "macro", std::ios::binary) << file;
     for (const char* file : {"KeldarChat.pids", "KeldarChat.props"})
       if (!std::filesystem::exists(bag / file)) std::ofstream(bag / file, std::ios::binary);
   }
@@ -66,6 +74,7 @@ protected:
     if (kept) setenv("ASAN_OPTIONS", kept->c_str(), 1);
     else unsetenv("ASAN_OPTIONS");
   }
+  std::map<int, int> slotFaces { { 0, 2 } };
   std::vector<std::string> Talk() const {
     std::vector<std::string> out;
     for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140))
@@ -92,19 +101,69 @@ TEST_F(ProgramAvatar, ThePropApprovalPromptAnswersTheServer) {
   CloseAndExpectCleanEnd();
 }
 
-TEST_F(ProgramAvatar, AltOnePutsOnTheFirstMacro) {
+class ProgramAvatarKeys : public ProgramAvatar {
+protected:
+  ProgramAvatarKeys() { slotFaces = { { 0, 2 }, { 4, 4 }, { 16, 6 }, { 22, 8 } }; }
+};
+
+// Each key on the main window as a person presses it: a macro key sends the outfit of its
+// slot (told by its face); Alt+F5 sends none, and a line typed after it reaches the server
+// as typed, nothing of the function key before it.
+TEST_F(ProgramAvatarKeys, MacroAndFaceKeysPutOnWhatTheyNameAndAltWithAFunctionKeyTypesNothing) {
+  constexpr unsigned long kAlt = 0xffe9, kShift = 0xffe1, kF5 = 0xffc2, kF11 = 0xffc8;
+  const struct {
+    const char* what;
+    std::vector<unsigned long> chord;
+    int face;  // of the slot put on; 0: none
+  } keysPressed[] = {
+    { "Alt+1, slot 0", { kAlt, 0x31 }, 2 },
+    { "F5, slot 4", { kF5 }, 4 },
+    { "Shift+F5, slot 16", { kShift, kF5 }, 6 },
+    { "Alt+F5, no macro key", { kAlt, kF5 }, 0 },
+    { "Shift+F11, slot 22 (F11 alone is full screen)", { kShift, kF11 }, 8 },
+  };
   ASSERT_TRUE(FocusMainWindow());
-  const size_t before = server.ReceivedSize();
   kc_test::XPointer keys;
   ASSERT_TRUE(keys.Ok());
-  keys.TypeChord({0xffe9, 0x31});  // Alt_L, 1
-  EXPECT_TRUE(WaitFor([&] {
-    for (const auto& m : kc_test::SplitMessages(server.Received(), false, before))
-      if (m.type == "usrD") return m.body.size() >= 24 && uint8_t(m.body[1]) == 2 && uint8_t(m.body[3]) == 3 &&
-                                   uint8_t(m.body[7]) == 2 && uint8_t(m.body[10]) == (404 >> 8) &&
-                                   uint8_t(m.body[11]) == (404 & 255);
-    return false;
-  }, 20000)) << "no outfit reached the server";
+  int line = 0;
+  for (const auto& k : keysPressed) {
+    SCOPED_TRACE(k.what);
+    const size_t before = server.ReceivedSize();
+    const auto faces = [&] {
+      std::vector<int> sent;
+      for (const auto& m : kc_test::SplitMessages(server.Received(), false, before))
+        if (m.type == "usrD" && m.body.size() >= 24 && uint8_t(m.body[3]) == 3 && uint8_t(m.body[7]) == 2 &&
+            uint8_t(m.body[10]) == (404 >> 8) && uint8_t(m.body[11]) == (404 & 255))
+          sent.push_back(uint8_t(m.body[1]));
+      return sent;
+    };
+    ASSERT_TRUE(x.FocusSteadily(*window));
+    keys.TypeChord(k.chord);
+    // A line after the key: what reaches the server is what the chat field held.
+    const std::string typed = "line" + std::to_string(++line);
+    ASSERT_TRUE(x.TypeText(typed) && x.PressKey("Return"));
+    ASSERT_TRUE(WaitFor([&] {
+      const auto said = Talk();
+      return std::find_if(said.begin(), said.end(), [&](const std::string& s) { return s.find(typed) != std::string::npos; }) !=
+             said.end();
+    }, 20000)) << "the line typed after the key did not reach the server";
+    const auto said = Talk();
+    EXPECT_EQ(std::count(said.begin(), said.end(), typed), 1) << "the chat field held more than the line typed";
+    if (k.face) EXPECT_TRUE(WaitFor([&] { return faces() == std::vector<int> { k.face }; }, 20000)) << "not that slot's outfit";
+    else EXPECT_TRUE(faces().empty()) << "an outfit was sent";
+  }
+  // The keypad's 5 and 0 without Num Lock (the display's default) change the face as its
+  // other keys do.
+  for (const auto& [keysym, face] : { std::pair { 0xff9dul, 5 }, std::pair { 0xff9eul, 0 } }) {
+    SCOPED_TRACE("keypad " + std::to_string(face));
+    const size_t before = server.ReceivedSize();
+    keys.TypeChord({ keysym });
+    EXPECT_TRUE(WaitFor([&] {
+      for (const auto& m : kc_test::SplitMessages(server.Received(), false, before))
+        if (m.type == "usrF" && m.body.size() >= 2 && uint8_t(m.body[1]) == face) return true;
+      return false;
+    }, 20000)) << "the face was not changed";
+  }
   CloseAndExpectCleanEnd();
 }
 

@@ -51,8 +51,19 @@ TEST(ProgramBagFiles, AMissingOrLockedBagFileIsToldAndTheProgramEndsWithTheBagUn
 
     ASSERT_TRUE(run.Start({}));
     std::optional<kc_test::XObserver::WindowId> box;
+    // Where no message comes, what the program was doing instead: ended (and how), or which
+    // of its windows were up, and the last lines of its crash ring.
+    const auto instead = [&] {
+      std::string shown;
+      for (auto w : x.WindowsOf(run.pid))
+        if (x.IsMapped(w)) shown += " \"" + x.Title(w) + "\"";
+      const std::string ring = ReadText(run.SessionLog().parent_path() / "crashring.log");
+      return (run.WaitForExit(0) ? "the program ended with " + std::to_string(run.ExitCode())
+                                 : "the program runs, showing" + (shown.empty() ? std::string(" nothing") : shown)) +
+             "\n" + ReadText(run.SessionLog()) + ring.substr(ring.size() > 4000 ? ring.size() - 4000 : 0);
+    };
     ASSERT_TRUE(WaitFor([&] { return (box = x.MappedWindowTitled(run.pid, "KeldarChat")).has_value(); }, 30000))
-        << "no message came up\n" << ReadText(run.SessionLog());
+        << "no message came up: " << instead();
     EXPECT_FALSE(run.WaitForExit(0)) << "the program ended before the message was read";
     ASSERT_TRUE(x.FocusSteadily(*box));
     ASSERT_TRUE(x.PressKey("Return"));

@@ -80,7 +80,7 @@ TEST_F(ProgramGrepPatterns, AClassicPatternOfManyMarksIsRewrittenInTimeOfItsMatc
     return std::count(said.begin(), said.end(), "found 4") == 4;
   }, 60000)) << ReadText(run.SessionLog());
   EXPECT_TRUE(PingAnswered());
-  EXPECT_LT(kc_app_test::ProcessorSeconds(run.pid, run.pid) - before, 0.5 * kc_test::kProcessorTimeFactor);
+  EXPECT_LT(kc_app_test::ProcessorSeconds(run.pid, run.pid) - before, kc_test::ProcessorSecondsBound(0.5));
   CloseAndExpectCleanEnd();
 }
 

@@ -242,7 +242,7 @@ TEST_F(ProgramHostileFrames, FramesSetInALoopHoldNoLoop) {
     const double before = ProcessorSeconds(run.pid, run.pid);  // the loop's thread: the first
     server.Send(Message(T("talk"), std::string("go") + '\0', kVisitorId, false));
     ASSERT_TRUE(PingAnswered()) << "a ping behind the loop of " << k.kind << " waited too long";
-    EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - before, 0.5 * kc_test::kProcessorTimeFactor);
+    EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - before, kc_test::ProcessorSecondsBound(0.5));
   }
   // A thousand frames set, the last one green: the flush paints it. The picture's second
   // frame may still be decoding at first: until it is, the first stays shown.
@@ -281,7 +281,7 @@ TEST_F(ProgramHostileFrames, LinearGradientsOnFortySpotsOfAVastRoomHoldNoLoop) {
     const double before = ProcessorSeconds(run.pid, run.pid);  // the loop's thread: the first
     server.Send(Message(T("talk"), std::string("paint") + '\0', kVisitorId, false));
     ASSERT_TRUE(PingAnswered()) << "a ping behind the gradients waited too long (talk " << i << ")";
-    EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - before, 0.5 * kc_test::kProcessorTimeFactor) << "talk " << i;
+    EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - before, kc_test::ProcessorSecondsBound(0.5)) << "talk " << i;
   }
   EXPECT_TRUE(Shows(0x00FF00, 60000)) << "no gradient shows";
   StillWorks();
@@ -325,7 +325,7 @@ TEST_F(ProgramHostileFrames, SpotsChangedInALoopHoldNoLoop) {
     const double before = ProcessorSeconds(run.pid, run.pid);  // the loop's thread: the first
     server.Send(Message(T("talk"), std::string("go") + '\0', kVisitorId, false));
     ASSERT_TRUE(PingAnswered()) << "a ping behind the loop of " << k.kind << " waited too long";
-    EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - before, 0.5 * kc_test::kProcessorTimeFactor);
+    EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - before, kc_test::ProcessorSecondsBound(0.5));
   }
   StillWorks();
 }

@@ -80,7 +80,7 @@ protected:
     EXPECT_TRUE(PingAnswered(pingSeconds)) << "a ping waited too long behind the renewals";
     ASSERT_TRUE(SaidLine(tag + "30", 120000));
     const double spent = LoopSeconds() - from;
-    EXPECT_LT(spent / 20, renewalSeconds) << "a renewal cost the loop " << spent / 20 << " s";
+    EXPECT_LT(spent / 20, renewalSeconds * kc_test::Slowdown()) << "a renewal cost the loop " << spent / 20 << " s";
   }
   // With KC_TEST_SHOTS naming a folder, the window as it is, for a person to look at.
   void Shot(const std::string& name) {

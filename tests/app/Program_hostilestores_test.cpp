@@ -115,7 +115,7 @@ TEST_F(ProgramHostileStores, LoadpropsInALoopCostsItsSteps) {
               {"ON ENTER { 500 ARRAY A = " + std::to_string(1000000 * (visit + 1)) +
                " N = { 0 I = { N A I PUT N ++ I ++ } { I 500 < } WHILE A LOADPROPS } { 1 } WHILE }"});
     ASSERT_TRUE(PingAnswered()) << "a ping behind visit " << visit << " waited too long";
-    EXPECT_LT(ProcessorSeconds(run.pid) - before, 1.0 * kc_test::kProcessorTimeFactor) << "visit " << visit;
+    EXPECT_LT(ProcessorSeconds(run.pid) - before, kc_test::ProcessorSecondsBound(1.0)) << "visit " << visit;
   }
   CloseAndExpectCleanEnd();
 }

@@ -128,9 +128,12 @@ TEST_F(ProgramHostileStrokes, StrokesKeepTheCornersASenderMaySendAndTheOldestGiv
 // Another user's text strokes of each shape that drew in more than linear time: one letter
 // and 64 KiB of its combining marks, a megabyte of Hebrew and Latin letters in turn (four of
 // them), a megabyte word ending in one Hebrew letter, the wide ones drawn from far left of the
-// room too. Each send shows, a ping behind it is answered within a fifth of a second of the
-// program's processor time, and taking the send in and drawing it cost at most a tenth of a
-// second a megabyte besides.
+// room too. Each send shows and a ping behind it is answered. Taking the send in, drawing it
+// and answering the ping cost the program at most its shape's bound, in processor seconds of
+// the machine the bounds were set on (where it costs a third of that or less, and cost three
+// to fifty times as much when it grew faster than its length), scaled by the slowdown of a
+// twin timed beside it: a slow or loaded machine makes both dearer, and leaves the verdict.
+// (Plain Latin letters of the same bytes cost too little to be timed, and grew no faster.)
 TEST_F(ProgramHostileStrokes, TextStrokesOfEveryShapeAreDrawnInTimeAndShow) {
   const std::string alef = "\xd7\x90", acute = "\xcc\x81";
   const auto repeated = [](const std::string& unit, size_t bytes, std::string s = "") {
@@ -142,10 +145,11 @@ TEST_F(ProgramHostileStrokes, TextStrokesOfEveryShapeAreDrawnInTimeAndShow) {
     std::string text;
     int strokes;
     bool wide;
+    double bound;  // processor seconds
   } shapes[] = {
-    { "a letter and its marks", repeated(acute, 64 << 10, "a"), 1, false },
-    { "right to left and Latin in turn", repeated(alef + "a", 1 << 20), 4, true },
-    { "a word ending in a Hebrew letter", repeated("w", 1 << 20) + alef, 1, true },
+    { "a letter and its marks", repeated(acute, 64 << 10, "a"), 1, false, 0.1 },
+    { "right to left and Latin in turn", repeated(alef + "a", 1 << 20), 4, true, 1.0 },
+    { "a word ending in a Hebrew letter", repeated("w", 1 << 20) + alef, 1, true, 0.12 },
   };
   Enter(BareRoomMessage(4, "Garden"));
   ASSERT_TRUE(PingAnswered());
@@ -160,10 +164,10 @@ TEST_F(ProgramHostileStrokes, TextStrokesOfEveryShapeAreDrawnInTimeAndShow) {
       const double before = ProcessorSeconds(run.pid);
       server.Send(strokes);
       EXPECT_TRUE(Shows(colour)) << "the stroke does not show";
-      EXPECT_TRUE(PingAnswered(0.2 * kc_test::kProcessorTimeFactor)) << "a ping waited too long";
+      EXPECT_TRUE(PingAnswered()) << "a ping waited too long";
       const double spent = ProcessorSeconds(run.pid) - before;
-      const double mebibytes = double(strokes.size()) / (1 << 20);
-      EXPECT_LT(spent, (0.2 + 0.1 * mebibytes) * kc_test::kProcessorTimeFactor) << "the strokes cost " << spent << " s";
+      const double bound = kc_test::ProcessorSecondsBound(s.bound);
+      EXPECT_LT(spent, bound) << "the strokes cost " << spent << " s";
       server.Send(Message(T("draw"), std::string(4, '\0') + Big16(3) + std::string(4, '\0'), 0, false));  // clear
       EXPECT_TRUE(Gone(colour));
       ++colour;

@@ -31,7 +31,7 @@ TEST_F(ProgramLongRun, ABubbleOfOneLongUnbrokenRunCostsTheLoopLittle) {
     // The bubble's layout alone is bounded at 50 ms in its own test; here the whole handling
     // of the line, in ticks of 10 ms. Each took 70-640 ms when the layout measured the rest
     // of the run at every cut.
-    EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - spent, 0.1 * kc_test::kProcessorTimeFactor) << name;
+    EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - spent, kc_test::ProcessorSecondsBound(0.1)) << name;
     if (shape == 0) {
       // The bubble above the speaker: thousands of pixels change there.
       const int bandLeft = kVisitorX - 120, bandTop = 30, bandWidth = 240, bandHeight = 30 + 62 + kVisitorY;

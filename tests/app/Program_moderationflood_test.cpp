@@ -77,13 +77,14 @@ TEST_F(ProgramModerationFlood, NotesOnAServerOfManyUsersLeaveAPingBehindThemAnsw
     // Ids nowhere, so that each map sweeps again and again; and some listed, which it keeps.
     for (int i = 0; i < 20000; ++i) notes += c.note(i % 4 ? next++ : 1000 + i);
     const size_t before = Pongs(server.Received());
+    const double bound = kHostilePingSeconds * kc_test::Slowdown();
     const double spent = ProcessorSeconds(run.pid);
     server.Send(std::move(notes) + Message(T("ping"), "", 0, false));
     ASSERT_TRUE(WaitFor([&] {
-      return Pongs(server.Received()) > before || ProcessorSeconds(run.pid) - spent > kHostilePingSeconds;
+      return Pongs(server.Received()) > before || ProcessorSeconds(run.pid) - spent > bound;
     }, 300000));
     EXPECT_GT(Pongs(server.Received()), before);
-    EXPECT_LE(ProcessorSeconds(run.pid) - spent, kHostilePingSeconds);
+    EXPECT_LE(ProcessorSeconds(run.pid) - spent, bound);
   }
   ASSERT_TRUE(PingAnswered());
 }

@@ -110,7 +110,7 @@ TEST_F(ProgramScriptLimits, HostCommandsCountTheWorkOfWhatTheyAreHanded) {
     EnterRoom(id, "Room" + std::to_string(id), {"ON ENTER { " + k.script + " }"});
     ++id;
     ASSERT_TRUE(PingAnswered()) << "a ping behind " << k.kind << " waited too long";
-    EXPECT_LT(ProcessorSeconds(run.pid) - before, 1.0 * kc_test::kProcessorTimeFactor) << k.kind;
+    EXPECT_LT(ProcessorSeconds(run.pid) - before, kc_test::ProcessorSecondsBound(1.0)) << k.kind;
   }
   CloseAndExpectCleanEnd();
 }
@@ -128,7 +128,7 @@ TEST_F(ProgramScriptLimits, BacktrackingSearchesCountAgainstTheSteps) {
               {std::string("ON ENTER { { \"aaaaaaaaaaaaaaaX\" \"^(a+)+$\" ") + command + " POP } { 1 } WHILE }"});
     ++id;
     ASSERT_TRUE(PingAnswered()) << "a ping behind the searches waited too long";
-    EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - before, 0.5 * kc_test::kProcessorTimeFactor);
+    EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - before, kc_test::ProcessorSecondsBound(0.5));
   }
   EnterRoom(id, "Exit", {"ON ENTER { \"key=value\" \"(.*)=(.*)\" GREPSTR POP \"found $2\" GREPSUB SAY }"});
   EXPECT_TRUE(SaidLine("found value"));
@@ -165,7 +165,7 @@ TEST_F(ProgramScriptLimits, ShapedOperandsEndWithinHalfASecond) {
     EnterRoom(id, "Shape" + std::to_string(id), {std::string("ON ENTER { ") + script + " }"});
     ++id;
     ASSERT_TRUE(PingAnswered()) << "a ping behind the script waited too long";
-    EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - before, 0.5 * kc_test::kProcessorTimeFactor);
+    EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - before, kc_test::ProcessorSecondsBound(0.5));
   }
   EXPECT_TRUE(SaidLine("searched"));
   EXPECT_TRUE(SaidLine("folded"));
@@ -215,7 +215,7 @@ TEST_F(ProgramScriptLimits, PathGradientsOfHostileOutlinesArePaintedBesideTheLoo
              "ON ALARM { " + paint + "N GLOBAL N ++ N ITOA SAY }"});
   ASSERT_TRUE(SaidLine("30", 60000)) << "the alarms did not all run";
   EXPECT_TRUE(PingAnswered()) << "a ping behind the paintings waited too long";
-  EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - before, 1.0 * kc_test::kProcessorTimeFactor);
+  EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - before, kc_test::ProcessorSecondsBound(1.0));
   std::optional<kc_test::XObserver::Image> image;
   EXPECT_TRUE(WaitFor([&] { return (image = x.Grab(*window)) && FindColour(*image, 0x00FF00); }, 30000))
       << "no gradient shows in the room";

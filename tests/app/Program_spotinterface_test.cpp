@@ -305,7 +305,8 @@ protected:
                  "}";
   }
   // What the program may spend on a shown text, in its own processor time (a loaded machine
-  // makes every wait longer, not that); the sanitizer build runs many times slower.
+  // makes every wait longer, not that; what makes the processor slower scales it by the
+  // slowdown of a twin timed beside it); the sanitizer build runs many times slower.
   static constexpr double kShownSeconds = kc_test::kResidentSizeMeaningful ? 0.5 : 5.0;
   bool pingAnswered() {
     const size_t before = Pongs(server.Received());
@@ -325,7 +326,7 @@ TEST_F(ProgramLongShownTexts, ALongTipIsDrawnAtOnce) {
       const auto image = x.Grab(*window);
       return image && FindColour(*image, 0xFFFFC4).has_value();
     }, 60000)) << "the tip's yellow never showed";
-    EXPECT_LE(ProcessorSeconds(run.pid) - spent, kShownSeconds);
+    EXPECT_LE(ProcessorSeconds(run.pid) - spent, kShownSeconds * kc_test::Slowdown());
     EXPECT_TRUE(pingAnswered()) << "the tip holds up the program";
     ASSERT_TRUE(asks("untip?", "cleared"));
     ASSERT_TRUE(WaitFor([&] {
@@ -350,7 +351,7 @@ TEST_F(ProgramLongShownTexts, ALongBoxIsUpWithinHalfASecond) {
       // Its text drawn: the message area is no longer one colour.
       return image && image->width > 60 && image->height > 80 && !image->Uniform(20, 18, 40, 20);
     }, 60000)) << "no box came up\n" << ReadText(run.SessionLog());
-    EXPECT_LE(ProcessorSeconds(run.pid) - spent, kShownSeconds);
+    EXPECT_LE(ProcessorSeconds(run.pid) - spent, kShownSeconds * kc_test::Slowdown());
     ASSERT_TRUE(x.FocusSteadily(*box));
     ASSERT_TRUE(x.PressKey("Return"));
     EXPECT_TRUE(heard("boxed", from, 60000));

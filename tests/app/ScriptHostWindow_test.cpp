@@ -765,7 +765,7 @@ TEST_F(ScriptHostWindowTest, AHugeCursorPictureEndsTheRunUndecoded) {
   KeldarController& kc = KeldarController::Of(*room);
   const double t0 = fw::ThreadCpuMicroseconds();
   kc.executeScript("0 I = { 1 1 \"huge.png\" SETCURSORPIC I ++ } { I 3 < } WHILE", false);
-  EXPECT_LT((fw::ThreadCpuMicroseconds() - t0) / 1e6, 1.0 * kc_test::kProcessorTimeFactor);
+  EXPECT_LT((fw::ThreadCpuMicroseconds() - t0) / 1e6, kc_test::ProcessorSecondsBound(1.0));
   EXPECT_EQ(kc.customCursor, nullptr);
 }
 
@@ -788,7 +788,7 @@ TEST_F(ScriptHostWindowTest, CursorFilesCountTheirBytesAndHugeOnesAreRefused) {
   EXPECT_EQ(fw::MouseCursor::ShownBy(*w->ChatEnvironment1()->bg), nullptr);
   const double t0 = fw::ThreadCpuMicroseconds();
   kc.executeScript("{ 1 1 \"padded.png\" SETCURSORPIC } { 1 } WHILE", false);
-  EXPECT_LT((fw::ThreadCpuMicroseconds() - t0) / 1e6, 1.0 * kc_test::kProcessorTimeFactor);
+  EXPECT_LT((fw::ThreadCpuMicroseconds() - t0) / 1e6, kc_test::ProcessorSecondsBound(1.0));
 }
 
 }  // namespace

@@ -252,7 +252,7 @@ TEST_F(KeywordCharges, HandMadeScriptsEndWithinHalfASecond) {
     const double took = ThreadSeconds() - start;
     if (*c.error) EXPECT_NE(errorText().find(std::string("\n") + c.error + "\n"), std::string::npos) << errorText();
     else EXPECT_EQ(errorText(), "") << c.kind;
-    EXPECT_LT(took, 0.5 * kc_test::kProcessorTimeFactor) << c.kind;
+    EXPECT_LT(took, kc_test::ProcessorSecondsBound(0.5)) << c.kind;
     EXPECT_EQ(steps > ZirnManager::kMaxSteps, c.atStepLimit) << c.kind << ": " << steps;
     EXPECT_GE(steps, c.charged) << c.kind;
   }

@@ -200,7 +200,7 @@ TEST_F(PictureImages, ImageResizeRepeatedEndsOnTheStepLimit) {
   for (const auto& c : cases) {
     const double t0 = fw::ThreadCpuMicroseconds();
     auto r = run(c.script, {{"D", c.data}});
-    EXPECT_LT((fw::ThreadCpuMicroseconds() - t0) / 1e6, 1.0 * kc_test::kProcessorTimeFactor) << c.script;
+    EXPECT_LT((fw::ThreadCpuMicroseconds() - t0) / 1e6, kc_test::ProcessorSecondsBound(1.0)) << c.script;
     EXPECT_NE(r->toString(), "2") << "the run went on past the step limit";
   }
   // A photo's size down to a thumbnail still fits a run.

@@ -189,7 +189,7 @@ TEST_F(ChatBarTest, ThePillsCutOfAVeryLongListCostsLittle) {
   measure->SetTextSize(11);
   const double t0 = fw::ThreadCpuMicroseconds();
   const std::string cut = Main::FitWhisperPillText(names, 312);
-  EXPECT_LT((fw::ThreadCpuMicroseconds() - t0) / 1e6, 0.1 * kc_test::kProcessorTimeFactor);
+  EXPECT_LT((fw::ThreadCpuMicroseconds() - t0) / 1e6, kc_test::ProcessorSecondsBound(0.1));
   ASSERT_GT(cut.size(), 3u);
   const std::string kept = cut.substr(0, cut.size() - 3);
   EXPECT_EQ(names.substr(0, kept.size()), kept);

@@ -239,6 +239,6 @@ TEST(ZirnLimits, ReadingALongTextOrArrayCountsAsStepsForEveryKindOfOperation) {
     EXPECT_TRUE(r.aborted) << c.kind << ": the step limit ends it\n" << r.error;
     // Charged, each loop ends in about 0.3 s of processor time at most; uncharged, in 15 s
     // to more than a minute, as the reading grows with the square of the passes.
-    EXPECT_LT(took, 1.0 * kc_test::kProcessorTimeFactor) << c.kind;
+    EXPECT_LT(took, kc_test::ProcessorSecondsBound(1.0)) << c.kind;
   }
 }

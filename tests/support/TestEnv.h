@@ -42,6 +42,17 @@ inline constexpr bool kSanitized = !kResidentSizeMeaningful;
 // checks on every memory access and arithmetic step make the same work several times
 // slower.
 inline constexpr double kProcessorTimeFactor = kSanitized ? 10.0 : 1.0;
+// How many times slower than the machine the processor-time bounds were set on this one does
+// the same fixed work now (never below 1): a twin timed beside the measured work, which a
+// slower or loaded machine makes dearer as it does the work measured. Its sorting and
+// searching of a few megabytes shares the cores and caches as the program's own work does.
+double Slowdown();
+// The same for the clock's time of that work, which a loaded machine lengthens further by
+// the turns the work waits for a core.
+double ElapsedSlowdown();
+// A bound on processor time, given in seconds of the machine the bounds were set on: widened
+// for the sanitized build and by the slowdown measured now.
+inline double ProcessorSecondsBound(double seconds) { return seconds * kProcessorTimeFactor * Slowdown(); }
 
 // The resident memory of this process in MiB, from the kernel's view; 0 when unreadable.
 inline double ResidentMiB() {

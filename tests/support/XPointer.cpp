@@ -73,7 +73,7 @@ void XPointer::HoldKey(unsigned long keysym, bool down) {
   XFlush(d);
 }
 
-void XPointer::TypeChord(std::initializer_list<unsigned long> keysyms) {
+void XPointer::TypeChord(const std::vector<unsigned long>& keysyms) {
   if (!display_) return;
   for (unsigned long k : keysyms) HoldKey(k, true);
   pause(40);

@@ -3,7 +3,7 @@
 // mouse would (the XTest extension), at points given in a window's own pixels, so that a
 // test drives another process's window through the desktop's real event path.
 #include <cstdint>
-#include <initializer_list>
+#include <vector>
 #include <vector>
 
 namespace kc_test {
@@ -29,7 +29,7 @@ public:
   void HoldKey(unsigned long keysym, bool down);
   // A chord: the keys pressed in order and let go in reverse (XK_Control_L 0xffe3,
   // XK_Shift_L 0xffe1, then the key), as a person holds modifiers for a shortcut.
-  void TypeChord(std::initializer_list<unsigned long> keysyms);
+  void TypeChord(const std::vector<unsigned long>& keysyms);
   // The serial number of the pointer's cursor as the display shows it now (XFixes); it
   // changes whenever a window gives the pointer another cursor. 0 when unknown.
   unsigned long CursorSerial();

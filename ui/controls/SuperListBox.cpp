@@ -7,6 +7,7 @@
 #include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
+#include "platform/gui/Keyboard.h"
 #include "ui/Theme.h"
 #include "ui/controls/ControlClock.h"
 
@@ -41,6 +42,7 @@ bool SuperListBox::Event_KeyDown(const std::string& key) {
   if (KeyDown && KeyDown(*this, key)) return true;
   if (ControlKeys::KeyDown(Globals::Keys[Globals::kDown]) || ControlKeys::KeyDown(Globals::Keys[Globals::kUp]))
     return false;
+  if (fw::Keyboard::IsFunctionKey(key)) return false;
   const int64_t now = ControlClock::Ticks();
   if (keytime + kTypeAheadTicks < now) searchkeys.clear();
   searchkeys += key;

@@ -3,6 +3,7 @@
 
 #include "platform/base/String.h"
 #include "platform/base/StringSearch.h"
+#include "platform/gui/Keyboard.h"
 #include "ui/themedlist/ThemedList.h"
 
 void ThemedList::SelChanged() {
@@ -123,7 +124,7 @@ bool ThemedList::HandleKey(const std::string& key) {
       }
       return false;
     default:
-      if (c >= 32 && c != 127 && mSearchCol >= 0) {
+      if (c >= 32 && c != 127 && mSearchCol >= 0 && !fw::Keyboard::IsFunctionKey(key)) {
         TypeSearch(key);
         return true;
       }

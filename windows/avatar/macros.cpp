@@ -126,7 +126,7 @@ void macros::ListBox1_Open() {
 
 bool macros::ListBox1_KeyDown(const std::string& key) {
   TheRoom* r = room();
-  const int64_t code = key.empty() ? 0 : uint8_t(key[0]);
+  const int64_t code = Main::KeyCode(key);
   if (r && r->MacroKeys(code, false)) return true;
   if (r && r->keydownface(false)) return true;
   if (code == 13) {

@@ -278,7 +278,7 @@ TEST_F(LayoutLinesTest, ABubbleOfOneLongUnbrokenRunIsLaidOutInLinearTime) {
     const auto size = Emoticons::MeasureChatWithEmoticons(g.get(), text, 120, 0);
     Emoticons::DrawChatWithEmoticons(g.get(), text, 0, 0, size[0], 0);
     const double ms = (fw::ThreadCpuMicroseconds() - t0) / 1000;
-    EXPECT_LT(ms, 50 * kc_test::kProcessorTimeFactor) << kc_test::kUnbrokenShapeNames[shape];
+    EXPECT_LT(ms, 1000 * kc_test::ProcessorSecondsBound(0.05)) << kc_test::kUnbrokenShapeNames[shape];
 
     WrapCase c { text, {}, 0, {} };
     c.at = 120;
