@@ -398,6 +398,15 @@ TEST_F(BagPanelSideTest, ShowToggleLockAndUploadDriveTheRealBagWindow) {
   PropM::updatepropwindow();
   EXPECT_EQ(w->grid()->ItemCount(), 9);
 
+  // Open but off the screen (kept hidden, or taken off it): the toggle shows it again.
+  const std::shared_ptr<fw::Window> kept = w->shared_from_this();
+  w->Hide();
+  ASSERT_TRUE(RunLoopUntil([&] { return !w->OnScreen(); }, 10000));
+  AppMenuServices::Get().TogglePropBag();
+  EXPECT_TRUE(RunLoopUntil([&] { return w->OnScreen(); }, 10000)) << "the toggle closed a bag not on the screen";
+  EXPECT_EQ(bagWindows(), 1);
+  EXPECT_TRUE(Pref::MenuChecked("OptionsPropWindow"));
+
   AppMenuServices::Get().TogglePropBag();
   ASSERT_TRUE(RunLoopUntil([&] { return bagWindows() == 0; }, 10000)) << "the menu item's toggle closes it";
   EXPECT_FALSE(Pref::MenuChecked("OptionsPropWindow"));

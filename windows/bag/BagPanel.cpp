@@ -34,6 +34,15 @@ fw::Window* findOpen(bool classic) {
   return nullptr;
 }
 
+// The mark is on while a bag is open; a bag that is not on the screen (kept hidden, taken off
+// it, or none at all for a mark left on) is shown by the toggle rather than closed, or the
+// user's choice would seem to do nothing.
+bool bagOnScreen() {
+  for (fw::Window* w : {findOpen(false), findOpen(true)})
+    if (w && w->OnScreen()) return true;
+  return false;
+}
+
 void forBoth(const std::function<void(BagView&)>& fn) {
   if (auto* v = ViewOf(NewWindow())) fn(*v);
   if (auto* v = ViewOf(ClassicWindow())) fn(*v);
@@ -72,7 +81,7 @@ void ShowBag() {
 }
 
 void Toggle() {
-  if (Pref::MenuChecked(kBagItem)) {
+  if (Pref::MenuChecked(kBagItem) && bagOnScreen()) {
     CloseBag();
     return;
   }
@@ -82,7 +91,7 @@ void Toggle() {
 
 void ToolbarToggle() {
   if (PropM::PropEditorInUse()) return;
-  if (Pref::MenuChecked(kBagItem)) {
+  if (Pref::MenuChecked(kBagItem) && bagOnScreen()) {
     CloseBag();
     return;
   }
