@@ -721,14 +721,19 @@ bool ZirnIntegerPass::putElement(int32_t array, int64_t key, int64_t value) {
   return true;
 }
 
-int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps) {
+// The passes' own code starts a cache line: where it fell in a line followed whatever code
+// was linked before it, and the same loop took up to half again as long in one build as in
+// another.
+#define KC_PASS_CODE [[gnu::aligned(64)]]
+
+KC_PASS_CODE int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps) {
   Entry stack[kMaxDepth];
   int top = 0;
   evaluateOn(code, steps, stack, top);
   return top > 0 ? (stack[top - 1].slot < 0 ? stack[top - 1].value : values_[size_t(stack[top - 1].slot)]) : 0;
 }
 
-void ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps, Entry* stack, int& top) {
+KC_PASS_CODE void ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps, Entry* stack, int& top) {
   int64_t* values = values_.data();
   auto val = [values](const Entry& e) { return e.slot < 0 ? e.value : values[e.slot]; };
   auto read = [values](const Operand& o) { return values[o.slot]; };
@@ -874,7 +879,7 @@ bool ZirnIntegerPass::fits(ZirnExecutionContext& ctx, int64_t budget) const {
   return !ctx.manager || ctx.manager->callStack.size() + size_t(nesting_) + 2 < 250;
 }
 
-int64_t ZirnIntegerPass::run(ZirnExecutionContext& ctx, int64_t budget, int64_t esc) {
+KC_PASS_CODE int64_t ZirnIntegerPass::run(ZirnExecutionContext& ctx, int64_t budget, int64_t esc) {
   if (!fits(ctx, budget) || !bind(ctx)) return release(), 0;
   int64_t steps = 0, none = 0;
   Entry stack[kStackEntries];  // the body's entries, pass after pass, and its blocks' above them
@@ -939,7 +944,7 @@ bool ZirnIntegerPass::compileEach(const ZirnToken& body, ZirnExecutionContext* c
   return slotsSound();
 }
 
-int64_t ZirnIntegerPass::runEach(ZirnExecutionContext& ctx, const std::vector<ZirnRef<ZirnToken>>& elements,
+KC_PASS_CODE int64_t ZirnIntegerPass::runEach(ZirnExecutionContext& ctx, const std::vector<ZirnRef<ZirnToken>>& elements,
                                  int64_t& index, int64_t budget, int64_t esc) {
   if (!fits(ctx, budget) || !bind(ctx)) return release(), 0;
   int64_t steps = 0;
