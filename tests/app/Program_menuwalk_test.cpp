@@ -461,9 +461,9 @@ TEST_F(ProgramMenuWalk, TheEditAndViewMenus) {
   ClassicChatLogTakesTheLogsPlace();
   if (HasFatalFailure()) return;
   Walk({
-      // Each brings its window up in the style chosen.
-      {"Classic Windows > Live Directory", kView, 8, 2},
-      {"Classic Windows > Users & Rooms", kView, 8, 3},
+      // With their windows closed, each only switches the style the window opens in.
+      {"Classic Windows > Live Directory", kView, 8, 2, Brings::kTwice},
+      {"Classic Windows > Users & Rooms", kView, 8, 3, Brings::kTwice},
       {"Classic Windows > Prop Bag", kView, 8, 4, Brings::kTwice},
       {"Text Size > Bigger", kView, 9, 1, Brings::kChange},
       {"Text Size > Smaller", kView, 9, 2, Brings::kChange},
