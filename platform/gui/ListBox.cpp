@@ -467,14 +467,21 @@ int64_t ListBox::HeadingNeededWidth(const std::string& text) const { return List
 
 int64_t ListBox::HeadingsNeededWidth() const {
   if (!hasHeading_) return Width();
+  const int64_t fit = headingsFitFrom(std::max<int64_t>(Width() - ListChromeWidth(*this), 1), Width() + 1000);
+  return fit > 0 ? std::max(Width(), fit) : Width();
+}
+
+int64_t ListBox::HeadingsLeastWidth() const { return hasHeading_ ? std::max<int64_t>(headingsFitFrom(1, 32000), 0) : 0; }
+
+int64_t ListBox::headingsFitFrom(int64_t area, int64_t end) const {
   // The drawing area is the list less its scroll bar, when that shows.
   const int64_t chrome = ListChromeWidth(*this);
-  for (int64_t area = std::max<int64_t>(Width() - chrome, 1); area < Width() + 1000; ++area) {
+  for (; area < end; ++area) {
     bool fits = false;
     columnLeftsAt(area, &fits);
-    if (fits) return std::max(Width(), area + chrome);
+    if (fits) return area + chrome;
   }
-  return Width();
+  return -1;
 }
 
 std::vector<int64_t> ListBox::columnLeftsAt(int64_t total, bool* fits) const {

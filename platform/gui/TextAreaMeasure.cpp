@@ -2,6 +2,9 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/gui/TextArea.h"
 
 namespace fw {
@@ -38,6 +41,20 @@ double TextAreaLineHeight(const TextArea& area) {
   int w = 0, h = 0;
   layoutSize(area, {}, w, h);
   return double(h) / PANGO_SCALE;
+}
+
+double TextAreaShownHeight(const TextArea& area) {
+  GtkWidget* text = view(area);
+  // What the scrolled window takes round the text within the area's box: its sunken line
+  // and a scroll bar across while one shows.
+  int64_t frame = area.HasBorder() ? 2 : 0;
+  if (GtkWidget* across = gtk_scrolled_window_get_hscrollbar(GTK_SCROLLED_WINDOW(area.Handle()));
+      across && gtk_widget_get_visible(across) && gtk_widget_get_child_visible(across))
+    frame += gtk_widget_get_allocated_height(across);
+  const int64_t inBox = std::min<int64_t>(gtk_widget_get_allocated_height(text), area.Height() - frame);
+  return double(inBox - gtk_text_view_get_top_margin(GTK_TEXT_VIEW(text)) -
+                gtk_text_view_get_bottom_margin(GTK_TEXT_VIEW(text)) -
+                gtk_text_view_get_pixels_above_lines(GTK_TEXT_VIEW(text)));
 }
 
 }  // namespace fw

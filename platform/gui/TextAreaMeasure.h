@@ -11,5 +11,8 @@ class TextArea;
 double TextAreaLineWidth(const TextArea& area, std::string_view line);
 // The height of one line of the area's font.
 double TextAreaLineHeight(const TextArea& area);
+// The height the area gives its text as it is laid out now: its box less its border, its
+// scroll bar across and the text's margins above and below.
+double TextAreaShownHeight(const TextArea& area);
 
 }  // namespace fw
