@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,6 +65,8 @@
 #include "windows/decorations/DecorationEditor.h"
 #include "windows/decorations/DecorationWindow.h"
 #include "windows/propeditor/PropEditor.h"
+#include "windows/propeditor/PropEditorBrightnessContrast.h"
+#include "windows/propeditor/PropEditorImageSize.h"
 #include "windows/small/about.h"
 #include "windows/small/sounds.h"
 #include "windows/users/Users.h"
@@ -84,7 +87,12 @@
 #include "tests/support/ToolkitWarnings.h"
 #include "tests/support/VideoFixture.h"
 #include "tests/support/XObserver.h"
+#include "windows/animedit/EmoticonPickerDialog.h"
 #include "windows/animedit/PropEditorAdvanced.h"
+#include "windows/animedit/PropEditorBgRemove.h"
+#include "windows/animedit/PropEditorColorAdjust.h"
+#include "windows/animedit/PropEditorShapeCrop.h"
+#include "graphics/MyPicture.h"
 #include "windows/bag/BagPanel.h"
 #include "props/PropImport.h"
 #include "props/PropM.h"
@@ -92,6 +100,13 @@
 #include "ui/ProgressDisplay.h"
 #include "ui/chatlog/LogArchiveViewer.h"
 #include "ui/chatlog/LogWindow.h"
+#include "ui/htmllog/ChatLogPrototype.h"
+#include "services/logon/HTTPAuthWindow.h"
+#include "services/logon/authenticate.h"
+#include "net/HTTPAuth.h"
+#include "windows/small/prompt.h"
+#include "windows/avatar/PropAuthWindow.h"
+#include "app/HtmlChatLogSide.h"
 #include "ui/themedlist/ThemedListTest.h"
 #include "ui/toolbar/CustomizeToolbarWin.h"
 #include "windows/bag/BagTest.h"
@@ -122,6 +137,7 @@ protected:
     InstallAvatarMacros();
     InstallPrefsWindowSide();
     InstallClassicChatLogSide();
+    InstallHtmlChatLogSide();
     InstallLayoutHelperSide();
     InstallPaintTools();
     InstallBookmarks();
@@ -138,6 +154,7 @@ protected:
   void TearDown() override {
     // The classic chat log stays made, hidden, once closed; the next test makes its own.
     LogWindow::Discard();
+    ChatLogPrototypeReset();
     Pref::ChatlogXY = savedLogPlace;
     Globals::App.ResourceFiles = savedResources;
     TransferHooks::webServiceBase = savedServiceBase;
@@ -200,6 +217,14 @@ std::function<std::shared_ptr<fw::Window>()> FirstOpen() {
 }
 
 
+// A frame of an animation, as the animated editor shows one.
+std::shared_ptr<MyPicture> AFrame() {
+  auto frame = MyPicture::New(60, 40, GdiPlus::Format32bppARGB);
+  uint32_t* px = frame->mNativePic->PixelsForWriting();
+  std::fill(px, px + 60 * 40, 0xFF3366AAu);
+  return frame;
+}
+
 // A step or page a window shows, brought up as its own control brings it up.
 struct Step {
   std::string what;
@@ -220,25 +245,25 @@ void census(const std::function<std::shared_ptr<fw::Window>()>& window, const La
     EXPECT_TRUE(atOpen.empty()) << "at " << openW << " x " << openH << Lines(atOpen);
     if (!win->Resizeable()) continue;
     const int64_t minW = win->MinimumWidth(), minH = win->MinimumHeight();
+    // Once at its minimum, what is wrong there; what kept it from it when it never came.
+    const auto heldAtMinimum = [&](const std::string& never) {
+      std::vector<std::string> faults {never};
+      RunLoopUntil([&] {
+        if (win->Width() != minW || win->Height() != minH) return false;
+        faults = LayoutFaults(*win, onPurpose, pastTheEdge);
+        return faults.empty();
+      }, 5000);
+      return faults;
+    };
     win->Resize(1, 1);
-    std::vector<std::string> atMinimum {"asked 1 x 1, it never held at its minimum " + std::to_string(minW) + " x " +
-                                        std::to_string(minH)};
-    RunLoopUntil([&] {
-      if (win->Width() != minW || win->Height() != minH) return false;
-      atMinimum = LayoutFaults(*win, onPurpose, pastTheEdge);
-      return atMinimum.empty();
-    }, 5000);
+    const auto atMinimum = heldAtMinimum("asked 1 x 1, it never held at its minimum " + std::to_string(minW) + " x " +
+                                         std::to_string(minH));
     EXPECT_TRUE(atMinimum.empty()) << "at its minimum " << win->Width() << " x " << win->Height() << Lines(atMinimum);
     // Sized from outside as small as the display allows, as a tool or a drag past the
     // window manager's hints sizes it: it comes back to its minimum.
     XObserver x;
     if (const auto id = x.MappedWindowTitled(getpid(), win->Title()); id && x.Resize(*id, 1, 1)) {
-      std::vector<std::string> back {"sized to 1 x 1 from outside, it never came back to its minimum"};
-      RunLoopUntil([&] {
-        if (win->Width() != minW || win->Height() != minH) return false;
-        back = LayoutFaults(*win, onPurpose, pastTheEdge);
-        return back.empty();
-      }, 5000);
+      const auto back = heldAtMinimum("sized to 1 x 1 from outside, it never came back to its minimum");
       EXPECT_TRUE(back.empty()) << "at " << win->Width() << " x " << win->Height() << Lines(back);
     }
     // Back to its size, for the next step.
@@ -396,6 +421,37 @@ std::vector<Opened> WindowsAtTheirSizes::everyWindow() {
        },
        {{"grip", "btnClearLog"}, {"grip", "btnArchive"}, {"grip", "btnDarkMode"}, {"grip", "btnEmoticons"}},
        false, {{"", nullptr}}, {"btnEmoticons"}},
+      // Like the classic log, hidden when closed.
+      {"the HTML chat log", [this] { Pref::useNewChatLog = true; ASSERT_TRUE(choose("OptionsChatLog")); },
+       [] {
+         auto log = ChatLogPrototypeExists() ? ChatLogPrototypeInstance() : nullptr;
+         return log && log->Visible() ? std::shared_ptr<fw::Window>(log) : nullptr;
+       }},
+      // As a room's server asks for a log-on (the room here has no connection, which the ask
+      // waits for), and a web server for credentials.
+      {"the log-on window", [this] { std::make_shared<authenticate>(w->currentroom)->Show(); }, FirstOpen<authenticate>()},
+      {"the web log-in window",
+       [] {
+         HTTPAuth auth;
+         auth.type = "Basic";
+         auth.realm = "staff";
+         AskHTTPCredentials("media.example.test", auth);
+       },
+       FirstOpen<HTTPAuthWindow>(), {}, true},
+      // As a script's or the program's question opens it.
+      {"the question window", [] { prompt::Ask("Question", "Your name for this room?", "", false); }, FirstOpen<prompt>(),
+       {}, true},
+      {"the prop permission window", [this] { PropAuthWindow::Open(w->currentroom, {1, 2}, 10, true); },
+       FirstOpen<PropAuthWindow>()},
+      // The animated editor's dialogs, as its installed openers run them on the frame shown.
+      {"the animated editor's colour adjustment", [] { PropEditorColorAdjust::Run(AFrame()); },
+       FirstOpen<PropEditorColorAdjust>(), {}, true},
+      {"the animated editor's background removal", [] { PropEditorBgRemove::Run(AFrame()); },
+       FirstOpen<PropEditorBgRemove>(), {}, true},
+      {"the animated editor's shape crop", [] { PropEditorShapeCrop::Run(AFrame()); }, FirstOpen<PropEditorShapeCrop>(),
+       {}, true},
+      {"the animated editor's emoticon picker", [] { EmoticonPickerDialog::Pick(); }, FirstOpen<EmoticonPickerDialog>(),
+       {}, true},
       {"the customize toolbar window", item("ViewCustomizeToolbar"), IfOpen<CustomizeToolbarWin>()},
       {"the paint tools", item("OptionsDraw"), IfOpen<paint>()},
       {"the layout helper", item("OperatorLayoutHelper"), [] { return std::shared_ptr<fw::Window>(Globals::LayoutHelperWin); }},
@@ -511,16 +567,32 @@ TEST_F(WindowsAtTheirSizes, SpotInfoLaysItsControlsOutAtTheOpenAndTheMinimumSize
 
 // The prop editor, on a prop of the bag on disk as the bag window opens one.
 TEST_F(WindowsAtTheirSizes, ThePropEditorLaysItsControlsOutAtTheOpenAndTheMinimumSize) {
+  ToolkitWarnings warnings;
   fw::MessageBoxTestHook = [](const std::string&) { return true; };
   PropM::ResetBagStore();
   PropM::InstallDiskPropBag();
   PropM::PropBagInitialize();
   EditNewBagProp();
   census(IfOpen<PropEditor>(), {});
+  // Its two dialogs, from its Image menu.
+  struct Dialog {
+    const char* item;
+    std::function<std::shared_ptr<fw::Window>()> window;
+  };
+  for (const Dialog& d : {Dialog {"ImageAdjustmentsBrightnessContrast", IfOpen<PropEditorBrightnessContrast>()},
+                          Dialog {"ImageImageSize", IfOpen<PropEditorImageSize>()}}) {
+    SCOPED_TRACE(d.item);
+    ASSERT_TRUE(PropEditor::IfOpen()->MacMenuInvoke(d.item));
+    census(d.window, {});
+    if (auto dialog = d.window()) dialog->Close();
+    RunLoopUntil([&] { return !d.window(); }, 5000);
+  }
   if (auto editor = PropEditor::IfOpen()) editor->Close();
   RunLoopUntil([] { return !PropM::propEditorOpen; }, 2000);
   PropM::ResetBagStore();
   fw::MessageBoxTestHook = nullptr;
+  const auto written = warnings.Take();
+  EXPECT_TRUE(written.empty()) << "the toolkit wrote" << Lines(written);
 }
 
 // The animated prop editor as the file import's "Manual" choice opens it on a video, in its
