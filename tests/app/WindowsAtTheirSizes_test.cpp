@@ -91,6 +91,9 @@
 #include "windows/animedit/PropEditorAdvanced.h"
 #include "windows/animedit/PropEditorBgRemove.h"
 #include "windows/animedit/PropEditorColorAdjust.h"
+#include "windows/animedit/PropEditorEditPanel.h"
+#include "windows/animedit/PropEditorPaint.h"
+#include "windows/animedit/PropEditorPanesInstall.h"
 #include "windows/animedit/PropEditorShapeCrop.h"
 #include "graphics/MyPicture.h"
 #include "windows/bag/BagPanel.h"
@@ -106,6 +109,10 @@
 #include "net/HTTPAuth.h"
 #include "windows/small/prompt.h"
 #include "windows/avatar/PropAuthWindow.h"
+#include "windows/avatar/animavatarimport.h"
+#include "windows/avatar/avatarimport.h"
+#include "windows/layouthelper/DoorShapeWindow.h"
+#include "windows/small/PreCacheProgressDialog.h"
 #include "app/HtmlChatLogSide.h"
 #include "ui/themedlist/ThemedListTest.h"
 #include "ui/toolbar/CustomizeToolbarWin.h"
@@ -269,6 +276,33 @@ void census(const std::function<std::shared_ptr<fw::Window>()>& window, const La
     // Back to its size, for the next step.
     faultsAt(*win, openW, openH, onPurpose, pastTheEdge);
   }
+}
+
+// The window opened, looked at and closed. A modal one is looked at from inside its own loop,
+// and closed there in any case. False when it never came.
+bool LookedAt(const std::function<void()>& open, const std::function<std::shared_ptr<fw::Window>()>& window, bool modal,
+              const std::function<void()>& look) {
+  bool looked = false;
+  const auto lookAndClose = [&] {
+    look();
+    looked = true;
+    if (auto win = window()) win->Close();
+  };
+  if (!modal) {
+    open();
+    lookAndClose();
+    return looked;
+  }
+  // Asked again each loop turn until the window has come, from inside its loop.
+  fw::CallLaterHandle later;
+  std::function<void()> poll = [&] {
+    if (auto win = window(); win && win->Visible()) lookAndClose();
+    else later = fw::CallLater(0, poll);
+  };
+  later = fw::CallLater(0, poll);
+  open();
+  later.Cancel();
+  return looked;
 }
 
 // Options' panes, each chosen in the pane list as a click on its row chooses it.
@@ -452,6 +486,18 @@ std::vector<Opened> WindowsAtTheirSizes::everyWindow() {
        {}, true},
       {"the animated editor's emoticon picker", [] { EmoticonPickerDialog::Pick(); }, FirstOpen<EmoticonPickerDialog>(),
        {}, true},
+      // The import windows, as the program's import services open them on a picture file
+      // and on an animation's frames.
+      {"the picture import window", [] { ProgramImportServices().LoadImage(AFrame()); }, IfOpen<avatarimport>()},
+      {"the picture import window for a new prop", [] { ProgramImportServices().LoadNewPropImage(AFrame()); },
+       IfOpen<avatarimport>()},
+      {"the animation import window",
+       [] { ProgramImportServices().LoadAnimatedFrames({AFrame(), AFrame()}, {100, 100}, true); },
+       IfOpen<animavatarimport>()},
+      {"the door shape window, as the room's authoring asks for a shape",
+       [] { std::make_shared<DoorShapeWindow>()->ShowModal(); }, FirstOpen<DoorShapeWindow>(), {}, true},
+      {"the thumbnail pre-cache progress", [] { PreCacheProgressDialog::ShowForRun(); },
+       IfOpen<PreCacheProgressDialog>(), {}, true},
       {"the customize toolbar window", item("ViewCustomizeToolbar"), IfOpen<CustomizeToolbarWin>()},
       {"the paint tools", item("OptionsDraw"), IfOpen<paint>()},
       {"the layout helper", item("OperatorLayoutHelper"), [] { return std::shared_ptr<fw::Window>(Globals::LayoutHelperWin); }},
@@ -476,28 +522,7 @@ void WindowsAtTheirSizes::checkEach(bool awaiting) {
       SCOPED_TRACE(o.what);
       // The toolkit writes no warning while the window opens, is laid out, sized and closed.
       ToolkitWarnings warnings;
-      // A modal window is looked at from inside its own loop, and closed there in any case.
-      bool looked = false;
-      const auto look = [&] {
-        census(o.window, o.onPurpose, o.steps, o.pastTheEdge);
-        looked = true;
-        if (auto win = o.window()) win->Close();
-      };
-      if (!o.modal) {
-        o.open();
-        look();
-      } else {
-        // Asked again each loop turn until the window has come, from inside its loop.
-        fw::CallLaterHandle later;
-        std::function<void()> poll = [&] {
-          if (auto win = o.window(); win && win->Visible()) look();
-          else later = fw::CallLater(0, poll);
-        };
-        later = fw::CallLater(0, poll);
-        o.open();
-        later.Cancel();
-      }
-      EXPECT_TRUE(looked);
+      EXPECT_TRUE(LookedAt(o.open, o.window, o.modal, [&] { census(o.window, o.onPurpose, o.steps, o.pastTheEdge); }));
       RunLoopUntil([&] { return !o.window(); }, 10000);
       if (auto p = prefsIfOpen()) p->Close();
       if (auto picker = DecorationWindow::IfOpen()) picker->Close();
@@ -625,6 +650,15 @@ TEST_F(WindowsAtTheirSizes, TheAnimatedEditorLaysOutItsSegmentAndItsEditStep) {
   census(IfOpen<PropEditorAdvanced>(), onPurpose, {{"the edit step", [](fw::Window& w) {
                                                ASSERT_FALSE(dynamic_cast<PropEditorAdvanced&>(w).videoMode);
                                              }}});
+  // Its edit panel and paint tools, as its installed openers show them beside it.
+  InstallAnimEditorPanes();
+  EXPECT_TRUE(LookedAt([] { PropEditorEditPanel::OpenForEditor(); }, FirstOpen<PropEditorEditPanel>(), false,
+                       [] { census(FirstOpen<PropEditorEditPanel>(), {}); }))
+      << "the edit panel";
+  EXPECT_TRUE(LookedAt([] { PropEditorPaint::ShowModalForEditor(); }, FirstOpen<PropEditorPaint>(), true,
+                       [] { census(FirstOpen<PropEditorPaint>(), {}); }))
+      << "the paint tools";
+  PropEditorAdvanced::PaneOpeners() = {};
   if (auto editor = PropEditorAdvanced::IfOpen()) editor->Close();
   RunLoopUntil([] { return !PropM::propEditorOpen; }, 5000);
   fw::MessageDialog::TestHook = nullptr;
