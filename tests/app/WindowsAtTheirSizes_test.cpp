@@ -390,10 +390,14 @@ std::vector<Opened> WindowsAtTheirSizes::everyWindow() {
        [] { return std::shared_ptr<fw::Window>(fw::FirstOpenWindow<AnimCacheManagerDialog>()); }, {}, true},
       {"the web page window", [] { browserwindow::Instance()->Show(); }, IfOpen<browserwindow>()},
       // Its default button lies below the window's bottom by design, never seen. The boxes of
-      // some panes' labels, grown for their text, run under the controls beside them: left
-      // for a later change.
+      // the panes' section headings run on under the controls beside and below them, their
+      // short texts well clear; each swatch's name box ends a pixel under its swatch.
       {"Options, on each of its panes", item("OptionsPreferences"), [] { return std::shared_ptr<fw::Window>(prefsIfOpen()); },
-       {}, false, OptionsPanes(), {"PushButton1"}, true},
+       {{"StaticText8", "Separator1"}, {"StaticText26", "RadioButton2"}, {"StaticText26", "customcolor"},
+        {"StaticText28", "bevel"}, {"StaticText28", "nametagbg"}, {"StaticText29", "nametagcustomcolor"},
+        {"StaticText29", "nametagdefaultcolor"}, {"StaticText33", "RadioButton12"}, {"StaticText33", "lockpropcreation"},
+        {"StaticText34", "lblEditPropSaveMode"}, {"themeSwatchLabel", "themeSwatch"}},
+       false, OptionsPanes(), {"PushButton1"}},
       {"the classic users window on its rooms page", classic("OptionsGotoRoom"), IfOpen<::Users>(), {}, false,
        {{"the rooms page", [](fw::Window& w) { dynamic_cast<::Users&>(w).ShowTab(1); }}}},
       {"the users and rooms window",
@@ -542,9 +546,9 @@ TEST_F(WindowsAtTheirSizes, NoControlLiesOnAnotherOrOutsideOrCutUnderAWindowMana
   checkEach(false);
 }
 
-// The windows whose faults are not mended yet: Sounds, whose mend another change makes, and
-// those found here and left for a later change. Run with --gtest_also_run_disabled_tests
-// once they are mended, then folded into the table above.
+// The windows whose faults are not mended yet: About, Sounds and the classic prop bag, whose
+// mends another change makes, and the two demo windows of the "~xt" commands. Run with
+// --gtest_also_run_disabled_tests once they are mended, then folded into the table above.
 TEST_F(WindowsAtTheirSizes, DISABLED_TheWindowsWhoseMendsAreUnderWayElsewhere) { checkEach(true); }
 
 // The main window at its design size and held at its minimum (no narrower than its menu bar
