@@ -102,7 +102,8 @@ inline std::string tooLow(fw::Control& c) {
 using LaidOnPurpose = std::vector<std::pair<std::string, std::string>>;
 
 // The faults of the window's controls on the screen now, one line each; empty when none. A
-// control named in scrolled is a picture larger than its view, shown in part through scroll bars.
+// control named in scrolled stands past its space's edges as designed: a picture larger than
+// its view, shown in part through scroll bars, or a control the design sets beyond the edge.
 inline std::vector<std::string> LayoutFaults(const fw::Window& win, const LaidOnPurpose& onPurpose = {},
                                              const std::set<std::string>& scrolled = {}) {
   std::vector<fw::Control*> all;
