@@ -75,7 +75,7 @@ int64_t ListOneRowHeight(const ListBox& list) {
   for (GList* k = kids; k; k = k->next)
     if (GTK_IS_SCROLLBAR(k->data)) gtk_widget_get_preferred_height(GTK_WIDGET(k->data), &bar, nullptr);
   g_list_free(kids);
-  return std::max<int64_t>((list.HasHeading() ? list.HeadingHeight() : 0) + list.RowHeight(), bar);
+  return std::max<int64_t>(list.HeightForRows(1), bar);
 }
 
 int64_t ListTextNeededWidth(const ListBox& list, const std::string& text, bool heading) {
@@ -476,6 +476,13 @@ int64_t ListBox::HeadingNeededWidth(const std::string& text) const { return List
 
 int64_t ListBox::HeadingsNeededWidth() const {
   if (!hasHeading_) return Width();
+  const int64_t least = headingsLeastWidth(std::max<int64_t>(Width() - ListChromeWidth(*this), 1) + 1000);
+  return least > 0 ? least : Width();
+}
+
+int64_t ListBox::HeadingsLeastWidth() const { return hasHeading_ ? std::max<int64_t>(headingsLeastWidth(32000), 0) : 0; }
+
+int64_t ListBox::headingsLeastWidth(int64_t areaLimit) const {
   // The drawing area is the list less its scroll bar, when that shows. The least area at
   // which they fit, whatever the width now: a list wider than that may still be narrowed.
   const int64_t chrome = ListChromeWidth(*this);
@@ -484,8 +491,8 @@ int64_t ListBox::HeadingsNeededWidth() const {
     columnLeftsAt(area, &fits);
     return fits;
   };
-  int64_t low = 1, high = std::max<int64_t>(Width() - chrome, 1) + 1000;
-  if (!fitsAt(high)) return Width();
+  if (!fitsAt(areaLimit)) return -1;
+  int64_t low = 1, high = areaLimit;
   while (low < high) {
     const int64_t mid = low + (high - low) / 2;
     if (fitsAt(mid)) high = mid;

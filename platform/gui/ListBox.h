@@ -39,6 +39,8 @@ public:
   // The least width of the list at which every heading fits its column in the list's font
   // (its width now when it has no header, or when no width up to 1000 more fits them).
   int64_t HeadingsNeededWidth() const;
+  // The narrowest list at which every heading fits its column (0 without a header).
+  int64_t HeadingsLeastWidth() const;
   // The width a heading's text takes in its column as the list draws it, margins included.
   virtual int64_t HeadingNeededWidth(const std::string& text) const;
   void SetHasHeading(bool v);
@@ -76,6 +78,8 @@ public:
   // The header row's height; 0 (the default) makes it as high as a row.
   void SetHeaderHeight(int64_t h) { headerHeight_ = h; Refresh(); }
   int64_t HeadingHeight() const { return headerHeight_ > 0 ? headerHeight_ : rowHeight_; }
+  // The list's height that shows that many whole rows under its header.
+  int64_t HeightForRows(int64_t rows) const { return headerHeight() + rows * rowHeight_; }
 
   // ---- selection ----
   Selection SelectionType() const { return selection_; }
@@ -216,6 +220,9 @@ private:
   // The same for a drawing area of that width; fits tells whether every heading got the
   // width it needs.
   std::vector<int64_t> columnLeftsAt(int64_t total, bool* fits = nullptr) const;
+  // The list's width, scroll bar included, at the narrowest drawing area up to areaLimit at
+  // which every heading fits; -1 when none does.
+  int64_t headingsLeastWidth(int64_t areaLimit) const;
   int64_t headerHeight() const { return hasHeading_ ? HeadingHeight() : 0; }
   void updateScrollbar();
   void moveRows(int64_t to);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/gui/TextArea.h"
 
@@ -54,6 +55,20 @@ int64_t TextAreaLinesHeight(const TextArea& area, int lines) {
     gtk_widget_get_preferred_height(v, &bar, nullptr);
   const auto shown = int64_t(std::ceil(lines * TextAreaLineHeight(area))) + margins + frame;
   return std::max<int64_t>(shown, bar + frame);
+}
+
+double TextAreaShownHeight(const TextArea& area) {
+  GtkWidget* text = view(area);
+  // What the scrolled window takes round the text within the area's box: its sunken line
+  // and a scroll bar across while one shows.
+  int64_t frame = area.HasBorder() ? 2 : 0;
+  if (GtkWidget* across = gtk_scrolled_window_get_hscrollbar(GTK_SCROLLED_WINDOW(area.Handle()));
+      across && gtk_widget_get_visible(across) && gtk_widget_get_child_visible(across))
+    frame += gtk_widget_get_allocated_height(across);
+  const int64_t inBox = std::min<int64_t>(gtk_widget_get_allocated_height(text), area.Height() - frame);
+  return double(inBox - gtk_text_view_get_top_margin(GTK_TEXT_VIEW(text)) -
+                gtk_text_view_get_bottom_margin(GTK_TEXT_VIEW(text)) -
+                gtk_text_view_get_pixels_above_lines(GTK_TEXT_VIEW(text)));
 }
 
 }  // namespace fw

@@ -15,5 +15,8 @@ double TextAreaLineHeight(const TextArea& area);
 // The least height that shows that many whole lines inside the area's frame and margins,
 // and that its scroll bar can be laid out in.
 int64_t TextAreaLinesHeight(const TextArea& area, int lines);
+// The height the area gives its text as it is laid out now: its box less its border, its
+// scroll bar across and the text's margins above and below.
+double TextAreaShownHeight(const TextArea& area);
 
 }  // namespace fw

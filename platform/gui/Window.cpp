@@ -816,6 +816,7 @@ std::pair<int64_t, int64_t> Window::withinLimits(int64_t width, int64_t height) 
   return {w, h};
 }
 void Window::SetResizeable(bool v) { gtk_window_set_resizable(GTK_WINDOW(glue_->window), v); }
+bool Window::Resizeable() const { return gtk_window_get_resizable(GTK_WINDOW(glue_->window)); }
 void Window::SetOwner(Window* owner) {
   gtk_window_set_transient_for(GTK_WINDOW(glue_->window), owner ? GTK_WINDOW(owner->Handle()) : nullptr);
 }

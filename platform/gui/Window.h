@@ -86,6 +86,7 @@ public:
   int64_t MaximumWidth() const { return maxWidth_; }    // of the content; 0 = no limit
   int64_t MaximumHeight() const { return maxHeight_; }  // of the content; 0 = no limit
   void SetResizeable(bool v);
+  bool Resizeable() const;  // whether the user can size it
   // The window manager's frame with its title bar; without it the window draws no frame.
   bool HasTitleBar() const;
   void SetHasTitleBar(bool v);

@@ -59,7 +59,6 @@ std::shared_ptr<editbookmark> editbookmark::IfOpen() {
 
 editbookmark::editbookmark() : fw::Window(Kind::Floating, Placement::ParentScreen, 376, 296) {
   SetTitle(Strings::editbookmarks());
-  SetMinimumSize(376, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
   SetTitleBarBoxes(true, true, true);
@@ -105,6 +104,8 @@ editbookmark::editbookmark() : fw::Window(Kind::Floating, Placement::ParentScree
   button(BevelButton4, "BevelButton4", Strings::gotoo(), 281, true, &editbookmark::BevelButton4_Action);
   button(BevelButton2, "BevelButton2", Strings::delete_(), 107, false, &editbookmark::BevelButton2_Action);
   button(BevelButton1, "BevelButton1", Strings::add(), 20, false, &editbookmark::BevelButton1_Action);
+  // The list grows with the window: at its lowest it still shows its headings over a row.
+  SetMinimumSize(376, Height() - book->Height() + book->HeightForRows(1));
 }
 
 // ---------------------------------------------------------------- file

@@ -1,5 +1,6 @@
 #include "services/directory/LiveDirectory.h"
 
+#include <algorithm>
 #include <any>
 
 #include "core/Globals.h"
@@ -80,7 +81,6 @@ std::shared_ptr<LiveDirectory> LiveDirectory::IfOpen() {
 
 LiveDirectory::LiveDirectory() : fw::Window(Kind::Floating, Placement::ParentScreen, 414, 519) {
   SetTitle(Strings::livedirectory());
-  SetMinimumSize(350, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
   SetTitleBarBoxes(true, false, false);
@@ -137,6 +137,7 @@ LiveDirectory::LiveDirectory() : fw::Window(Kind::Floating, Placement::ParentScr
   SearchFilter->SetHasBorder(false);
   SearchFilter->OnTextChange = [this](fw::TextField&) { ProccessInfo(""); };
   AddControl(SearchFilter, "SearchFilter");
+  keepARowShown();
 
   dirWeb = std::make_shared<fw::HTMLViewer>();
   dirWeb->SetBounds(0, 0, 414, 519);
@@ -224,6 +225,7 @@ void LiveDirectory::Event_Open() {
   const int64_t size = Pref::LiveDirectorySize == 25 ? 25 : (Pref::LiveDirectorySize == 100 ? 100 : 50);
   DirItem(size == 25 ? "ViewSmall" : size == 100 ? "ViewLarge" : "ViewMedium")->SetChecked(true);
   if (Listbox1->RowHeight() != size) Listbox1->SetRowHeight(size);
+  keepARowShown();
   const int64_t cats = Pref::LiveDirectortCats;
   DirItem(kCategoryBits[0])->SetChecked((cats & 1) != 0);
   for (int bit = 1; bit < 8; ++bit) DirItem(kCategoryBits[bit])->SetChecked((cats & (1 << bit)) == 0);
@@ -393,6 +395,21 @@ void LiveDirectory::SetDirSize(int64_t size) {
   DirItem("ViewMedium")->SetChecked(size == 50);
   DirItem("ViewLarge")->SetChecked(size == 100);
   if (Listbox1->RowHeight() != size) Listbox1->SetRowHeight(size);
+  keepARowShown();
+}
+
+void LiveDirectory::keepARowShown() {
+  // The page fills the window whatever its size.
+  if (mWebMode) {
+    SetMinimumSize(350, 64);
+    return;
+  }
+  // Refresh follows the right edge and Options the left: the window is never narrower than
+  // keeps them apart, nor lower than the list's heading over a row of its size.
+  const int64_t apart = OptionsButton->Left() + OptionsButton->Width() + (Width() - refreshButton->Left());
+  const int64_t listBelow = Height() - (Listbox1->Top() + Listbox1->Height());
+  SetMinimumSize(std::max<int64_t>(apart, Listbox1->HeadingsLeastWidth()),
+                 Listbox1->Top() + Listbox1->HeightForRows(1) + listBelow);
 }
 
 bool LiveDirectory::_PortalHelpTheKeldarPortal_Action() {

@@ -195,6 +195,9 @@ public:
 
 private:
   int64_t askedWidth_ { 0 }, askedHeight_ { 0 };
+  // The least size that keeps the bottom row's buttons apart and a row of the list shown,
+  // while the list shows; the page's own while the page does.
+  void keepARowShown();
   void iconFor(int64_t row);
   std::shared_ptr<fw::Picture> nativeIcon(const fw::FolderItem& file);
   void savePlace();

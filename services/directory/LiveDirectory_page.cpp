@@ -64,6 +64,7 @@ void LiveDirectory::StartWebDirectory() {
   for (fw::Control* c : std::initializer_list<fw::Control*> {Listbox1.get(), gotoButton.get(), refreshButton.get(),
                                                               OptionsButton.get(), SearchFilter.get()})
     c->SetVisible(false);
+  keepARowShown();
   if (!Pref::liveDirectoryPageSized) {
     const int64_t w = AskedWidth(), h = AskedHeight();
     SizeTo(w <= 420 ? 780 : w, h < 540 ? 560 : h);
@@ -108,6 +109,7 @@ void LiveDirectory::FallBackToClassic() {
   for (fw::Control* c : std::initializer_list<fw::Control*> {OptionsButton.get(), Listbox1.get(), gotoButton.get(),
                                                               refreshButton.get(), SearchFilter.get()})
     c->SetVisible(true);
+  keepARowShown();
   AttachClassicMenu();
   if (Bookmarks::liveDirectoryDic) ProccessInfo("");
 }

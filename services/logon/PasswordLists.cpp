@@ -42,7 +42,6 @@ PasswordList::PasswordList(const std::string& title, const std::string& listName
     : fw::Window(Kind::Document, Placement::OpenerScreen, 319, 204), listName_(listName), names_(names), passwords_(passwords) {
   KeldarCrypt::InitializeEncryption();
   SetTitle(title);
-  SetMinimumSize(64, 64);
   SetTitleBarBoxes(true, true, false);
   InstallThemedControlKinds();
   fw::ControlSpec list {listName, "SuperListBox", 0, 0, 319, 154, L | T | R | B};
@@ -59,6 +58,12 @@ PasswordList::PasswordList(const std::string& title, const std::string& listName
   PushButton1()->SetCaption(Strings::delete_());
   PushButton1()->SetEnabled(false);
   PushButton1()->OnAction = [this](ThemedButton&) { PushButton1_Action(); };
+  // Delete keeps its margin from the right edge on its left too, and the list shows its
+  // headings whole over at least one row.
+  const auto button = PushButton1();
+  const int64_t margin = Width() - (button->Left() + button->Width());
+  SetMinimumSize(std::max(margin + button->Width() + margin, l->HeadingsLeastWidth()),
+                 Height() - l->Height() + l->HeightForRows(1));
   // The list's own change hook: a click on a row raises it, the plain list's is not called.
   l->Change = [this](SuperListBox& box) { PushButton1()->SetEnabled(box.SelectedRowIndex() != -1); };
   l->OnCellClick = [this](fw::ListBox&, int64_t row, int64_t col, int64_t, int64_t) { return cellClick(row, col); };

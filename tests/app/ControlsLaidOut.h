@@ -1,7 +1,7 @@
 #pragma once
 // What a person would see wrong with a shown window's controls as they lie now: one control
 // on another, one standing outside its window, container or page, a caption, hint or
-// heading cut short. A group box or a rectangle drawn round other controls is their frame,
+// heading cut short, a list too low for one row or a text box for one line. A group box or a rectangle drawn round other controls is their frame,
 // not a control on them; a list that hangs a pixel or two over an edge hides its border
 // there, as it is made to, and a page panel is only the place of its pages' controls.
 #include <algorithm>
@@ -20,8 +20,11 @@
 #include "platform/gui/LabelMeasure.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/PagePanel.h"
+#include "platform/gui/TextArea.h"
+#include "platform/gui/TextAreaMeasure.h"
 #include "platform/gui/TextField.h"
 #include "platform/gui/Window.h"
+#include "ui/themedlist/ThemedList.h"
 
 namespace kc_test {
 
@@ -78,13 +81,29 @@ inline std::string cutText(fw::Control& c) {
   return {};
 }
 
+// What a list or text box that cannot show one whole row or line of its own needs; empty
+// when it shows one.
+inline std::string tooLow(fw::Control& c) {
+  if (auto* list = dynamic_cast<fw::ListBox*>(&c); list && c.Height() < list->HeightForRows(1))
+    return "is too low for one row (" + std::to_string(list->HeightForRows(1)) + " high)";
+  if (auto* list = dynamic_cast<ThemedList*>(&c); list && c.Height() < list->HeaderH() + list->RowHeight())
+    return "is too low for one row (" + std::to_string(list->HeaderH() + list->RowHeight()) + " high)";
+  if (auto* area = dynamic_cast<fw::TextArea*>(&c)) {
+    const double line = fw::TextAreaLineHeight(*area), shown = fw::TextAreaShownHeight(*area);
+    if (shown < line)
+      return "shows " + std::to_string(int64_t(shown)) + " of a line " + std::to_string(int64_t(line + 0.999)) + " high";
+  }
+  return {};
+}
+
 }  // namespace laid_out
 
 // Two controls, by name, that the window's design lays on each other on purpose.
 using LaidOnPurpose = std::vector<std::pair<std::string, std::string>>;
 
 // The faults of the window's controls on the screen now, one line each; empty when none. A
-// control named in scrolled is a picture larger than its view, shown in part through scroll bars.
+// control named in scrolled stands past its space's edges as designed: a picture larger than
+// its view, shown in part through scroll bars, or a control the design sets beyond the edge.
 inline std::vector<std::string> LayoutFaults(const fw::Window& win, const LaidOnPurpose& onPurpose = {},
                                              const std::set<std::string>& scrolled = {}) {
   std::vector<fw::Control*> all;
@@ -119,6 +138,7 @@ inline std::vector<std::string> LayoutFaults(const fw::Window& win, const LaidOn
          top + c->Height() > win.Height() + kBorder))
       faults.push_back(laid_out::rect(*c) + " stands outside the window");
     if (const std::string cut = laid_out::cutText(*c); !cut.empty()) faults.push_back(laid_out::rect(*c) + " cuts " + cut);
+    if (const std::string low = laid_out::tooLow(*c); !low.empty()) faults.push_back(laid_out::rect(*c) + " " + low);
   }
   for (auto& [space, controls] : spaces)
     for (size_t i = 0; i < controls.size(); ++i)

@@ -1,5 +1,7 @@
 #include "ui/chatlog/LogArchiveViewer.h"
 
+#include <algorithm>
+
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
@@ -46,7 +48,6 @@ std::shared_ptr<LogArchiveViewer> LogArchiveViewer::IfOpen() {
 
 LogArchiveViewer::LogArchiveViewer() : fw::Window(Kind::Floating, Placement::ParentScreen, 663, 419) {
   SetTitle(Strings::chatlogarchive());
-  SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
   SetTitleBarBoxes(true, true, true);
@@ -121,6 +122,12 @@ LogArchiveViewer::LogArchiveViewer() : fw::Window(Kind::Floating, Placement::Par
   btnViewBrowser->OnAction = [this](ThemedBevelButton&) { btnViewBrowser_Action(); };
   btnExport->OnAction = [this](ThemedBevelButton&) { btnExport_Action(); };
   btnDelete->OnAction = [this](ThemedBevelButton&) { btnDelete_Action(); };
+  // The buttons and the date list keep their places from the top: the window is never
+  // narrower than the button strip with its margin, nor lower than leaves the preview a row
+  // of the lists' height and the server list a row.
+  SetMinimumSize(std::max(btnDelete->Left() + btnDelete->Width() + btnViewBrowser->Left(),
+                          Listbox2->Width() + Listbox1->HeadingsLeastWidth()),
+                 std::max(HTMLViewer1->Top() + Listbox1->RowHeight(), Listbox2->Top() + Listbox2->HeightForRows(1)));
 }
 
 void LogArchiveViewer::LoadFiles() {

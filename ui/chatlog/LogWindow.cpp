@@ -59,7 +59,6 @@ void LogWindow::Discard() {
 }
 
 LogWindow::LogWindow() : fw::Window(Kind::Floating, Placement::OverParent, 280, 269) {
-  SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
   SetTitleBarBoxes(true, false, true);
@@ -134,6 +133,9 @@ LogWindow::LogWindow() : fw::Window(Kind::Floating, Placement::OverParent, 280, 
   };
   btnDarkMode->OnAction = [this](ThemedBevelButton&) { btnDarkMode_Action(); };
   btnEmoticons->OnAction = [this](ThemedBevelButton&) { btnEmoticons_Action(); };
+  // The button bar keeps its place from the left: the window is never narrower than its
+  // buttons up to Dark Mode with their margin; the last runs on past the edge by design.
+  SetMinimumSize(btnDarkMode->Left() + btnDarkMode->Width() + btnClearLog->Left(), 64);
   findField->OnTextChange = [this](fw::TextField&) {
     RebuildMatches();
     JumpToMatch(0);

@@ -156,12 +156,15 @@ const StepPlace kVideoPlaces[] = {
     {"lblStep", 10, 382, 175},         {"btnPlayPause", 240, 12, K},  {"lblCurrentFrame", 285, 14, K},
     {"sldVideoWindow", K, K, 320},     {"lblVideoSegVal", 415, K, K}, {"sldVideoDur", K, K, 320},
     {"lblVideoDurVal", 415, K, K},     {"chkFitToDuration", 240, 160, 210}, {"btnExtract", 188, 380, K},
-    {"btnPreview", 240, 125, 210},     {"lblInfo", 10, 235, 440},     {"canvasTimeline", K, K, 440},
+    {"btnPreview", 240, 125, 210},     {"lblInfo", 10, 231, 440},     {"canvasTimeline", K, 250, 440},
     {"btnCancel", 372, 380, K},
+    // Under the Duration row, clear of the step label and Extract: the rows take its place.
+    {"chkFreeMoveBase", 10, 408, K},
 };
 
 const StepPlace kEditPlaces[] = {
-    {"lblInfo", 10, 490, 560},          {"canvasTimeline", K, K, 220},     {"btnPreview", 185, 512, 80},
+    {"lblInfo", 10, 490, 560},          {"canvasTimeline", K, 260, 220},   {"btnPreview", 185, 512, 80},
+    {"chkFreeMoveBase", 10, 332, K},
     {"btnCancel", 372, 547, K},         {"btnOK", 477, 547, K},            {"btnExport", 10, 545, 93},
     {"txtPropName", 10, 512, 170},      {"chkShowNametag", 275, 514, 110}, {"chkHead", 395, 514, 60},
     {"chkReverse", 465, 514, 75},       {"chkBounce", 465, 532, 85},       {"lblOpacityBase", 10, 386, K},

@@ -1,5 +1,7 @@
 #include "windows/avatar/macros.h"
 
+#include <algorithm>
+
 #include "core/Globals.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
@@ -63,7 +65,6 @@ std::shared_ptr<macros> macros::IfOpen() {
 
 macros::macros() : fw::Window(Kind::Floating, Placement::OverParent, 295, 442) {
   SetTitle(Strings::avatarmacros());
-  SetMinimumSize(295, 245);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
   SetTitleBarBoxes(true, true, true);
@@ -94,6 +95,9 @@ macros::macros() : fw::Window(Kind::Floating, Placement::OverParent, 295, 442) {
   BevelButton2()->OnAction = [this](ThemedBevelButton&) { BevelButton2_Action(); };
   savebutton()->OnAction = [this](ThemedBevelButton&) { savebutton_Action(); };
   wearbutton()->OnAction = [this](ThemedBevelButton&) { wear(); };
+  // The list grows with the window: at its lowest it still shows its heading over a whole
+  // outfit's row.
+  SetMinimumSize(295, std::max<int64_t>(245, Height() - list->Height() + list->HeightForRows(1)));
   ListBox1_Open();
 }
 

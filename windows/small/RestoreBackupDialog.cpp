@@ -102,7 +102,8 @@ RestoreBackupDialog::RestoreBackupDialog() : fw::Window(Kind::MovableModal, Plac
   int64_t minW = std::max<int64_t>(400, btnOpenFolder->Left() + btnOpenFolder->Width() + 8 + (Width() - btnCancel->Left()));
   const int64_t besideHint = Width() - hintLabel->Width();
   while (minW < Width() && fw::LabelNeededHeight(*hintLabel, minW - besideHint) > hintLabel->Height()) ++minW;
-  SetMinimumSize(minW, 200);
+  // The list grows with the box: at its lowest it still shows its headings over a row.
+  SetMinimumSize(minW, std::max<int64_t>(200, Height() - backupsList->Height() + backupsList->HeightForRows(1)));
 }
 
 std::string RestoreBackupDialog::HumanBytes(int64_t bytes) { return AnimCacheManagerDialog::HumanBytes(bytes); }

@@ -81,7 +81,7 @@ TEST(AnimVideo, SegmentTextsAndTheTwoLayouts) {
   EXPECT_FALSE(e.rec.Visible("btnOK"));
   EXPECT_FALSE(e.rec.Visible("sldPanX")) << "zoom 0: no pan";
   EXPECT_FALSE(e.rec.Visible("lstOverlays"));
-  EXPECT_EQ(e.rec.places["lblInfo"], (std::vector<int64_t>{10, 235, 440}));
+  EXPECT_EQ(e.rec.places["lblInfo"], (std::vector<int64_t>{10, 231, 440}));
   e.ctl.sldZoom = 10;
   e.setVideoMode(true);
   EXPECT_TRUE(e.rec.Visible("sldPanX"));
