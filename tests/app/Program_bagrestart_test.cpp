@@ -29,15 +29,17 @@ protected:
     }
   }
 
-  // Started, its main window found and through the start-up with the keyboard focus.
-  std::optional<WindowId> Start() {
+  // Started, its main window found and through the start-up, with the keyboard focus when
+  // asked: the test's focus raises the main window from outside, over what the program put in
+  // front of it, so the start whose stacking is looked at is not given it.
+  std::optional<WindowId> Start(bool focus = true) {
     run.exitStatus.reset();
     if (!run.Start({"keldar://testbed.invalid:9/1"})) return std::nullopt;
     std::optional<WindowId> main;
     WaitFor([&] { return (main = x.MappedWindowTitleStarting(run.pid, "KeldarChat v5")).has_value(); }, 20000);
     if (!main) return std::nullopt;
     run.WaitForStartUpEnd(20000);
-    if (!x.FocusSteadily(*main, 15000, 150)) return std::nullopt;
+    if (focus && !x.FocusSteadily(*main, 15000, 150)) return std::nullopt;
     return main;
   }
 
@@ -71,12 +73,13 @@ TEST_P(ProgramBagRestart, TheBagLeftOpenAtTheQuitComesBackInFrontAndCtrlPToggles
     ASSERT_TRUE(Pref::MenuChecked("OptionsPropWindow")) << "the quit did not keep the bag's mark";
   });
 
-  main = Start();
+  main = Start(false);
   ASSERT_TRUE(main) << "no main window at the second start";
   std::optional<WindowId> bag;
   EXPECT_TRUE(WaitFor([&] { return (bag = Bag()) && ShowsInFront(*bag); }, 20000))
       << (bag ? "the bag restored at the start lies under another window" : "no bag restored at the start");
   ASSERT_TRUE(bag);
+  ASSERT_TRUE(x.FocusSteadily(*main, 15000, 150));
   ASSERT_TRUE(x.PressKey("p", true));
   EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*bag); }, 20000)) << "Ctrl+P left the bag shown";
   ASSERT_TRUE(x.FocusSteadily(*main, 15000, 150));
