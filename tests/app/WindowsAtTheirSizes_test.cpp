@@ -185,7 +185,7 @@ protected:
     return true;
   }
   std::vector<Opened> everyWindow();
-  void checkEach(bool awaiting);
+  void checkEach();
   std::unique_ptr<AppClass> app;
   std::optional<kc_app_test::SmallWindowsInstalled> small;
   fw::FolderItem savedResources;
@@ -327,9 +327,6 @@ struct Opened {
   std::vector<Step> steps {{"", nullptr}};
   // Controls that run past the window's edge by design.
   std::set<std::string> pastTheEdge {};
-  // Faults found and not mended yet (in another change, or left for a later one): checked by
-  // the disabled test below until they are.
-  bool awaiting = false;
 };
 
 // Every window the program opens, as it opens it.
@@ -499,24 +496,18 @@ std::vector<Opened> WindowsAtTheirSizes::everyWindow() {
       {"the customize toolbar window", item("ViewCustomizeToolbar"), IfOpen<CustomizeToolbarWin>()},
       {"the paint tools", item("OptionsDraw"), IfOpen<paint>()},
       {"the layout helper", item("OperatorLayoutHelper"), [] { return std::shared_ptr<fw::Window>(Globals::LayoutHelperWin); }},
-      // Its status line is cut at its minimum width: left for a later change.
-      {"the themed list demo, as ~xt listtest opens it", [] { ThemedListTest::OpenNew(); }, FirstOpen<ThemedListTest>(),
-       {}, false, {{"", nullptr}}, {}, true},
-      // Its search field is too narrow for its hint at its minimum width, and sized from outside
-      // it stays narrower than its minimum: left for a later change.
-      {"the bag demo, as ~xt bagtest opens it", [] { BagTest::OpenNew(); }, FirstOpen<BagTest>(), {}, false,
-       {{"", nullptr}}, {}, true},
+      {"the themed list demo, as ~xt listtest opens it", [] { ThemedListTest::OpenNew(); }, FirstOpen<ThemedListTest>()},
+      {"the bag demo, as ~xt bagtest opens it", [] { BagTest::OpenNew(); }, FirstOpen<BagTest>()},
   };
 }
 
-// Each window of the table, awaiting its mend elsewhere or not, in each of its steps.
-void WindowsAtTheirSizes::checkEach(bool awaiting) {
+// Each window of the table, in each of its steps.
+void WindowsAtTheirSizes::checkEach() {
   const std::vector<Opened> rows = everyWindow();
   // A window's own message (the bookmark editor's about its file) is taken as read.
   fw::MessageBoxTestHook = [](const std::string&) { return true; };
   {
     for (const Opened& o : rows) {
-      if (o.awaiting != awaiting) continue;
       SCOPED_TRACE(o.what);
       // The toolkit writes no warning while the window opens, is laid out, sized and closed.
       ToolkitWarnings warnings;
@@ -531,19 +522,14 @@ void WindowsAtTheirSizes::checkEach(bool awaiting) {
   fw::MessageBoxTestHook = nullptr;
 }
 
-TEST_F(WindowsAtTheirSizes, NoControlLiesOnAnotherOrOutsideOrCutAtTheOpenAndTheMinimumSize) { checkEach(false); }
+TEST_F(WindowsAtTheirSizes, NoControlLiesOnAnotherOrOutsideOrCutAtTheOpenAndTheMinimumSize) { checkEach(); }
 
 // The same as a window manager sizes and places them.
 TEST_F(WindowsAtTheirSizes, NoControlLiesOnAnotherOrOutsideOrCutUnderAWindowManager) {
   WindowManagerRun wm;
   ASSERT_EQ(wm.Failure(), "");
-  checkEach(false);
+  checkEach();
 }
-
-// The windows whose faults are not mended yet: About, Sounds and the classic prop bag, whose
-// mends another change makes, and the two demo windows of the "~xt" commands. Run with
-// --gtest_also_run_disabled_tests once they are mended, then folded into the table above.
-TEST_F(WindowsAtTheirSizes, DISABLED_TheWindowsWhoseMendsAreUnderWayElsewhere) { checkEach(true); }
 
 // The main window at its design size and held at its minimum (no narrower than its menu bar
 // lets it be), with the chat bar in each style its View menu offers, as the program's own

@@ -8,6 +8,7 @@
 #include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/LabelMeasure.h"
 #include "platform/gui/LayoutTable.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/TextField.h"
@@ -85,6 +86,10 @@ void ThemedListTest::Event_Open() {
   mList->SetEmptyText("Nobody matches the filter.");
   Fill(600);
   SetStatus("600 rows. Drag to reorder (unsorted, no filter). Right click for the menu.");
+  // Never narrower than shows that first status line whole in the label's font (the label is
+  // the window's width less its margins).
+  const int64_t beside = Width() - mStatus->Width();
+  SetMinimumSize(std::max<int64_t>(260, beside + fw::LabelNeededWidth(*mStatus)), 200);
   fw::Window::Event_Open();
 }
 

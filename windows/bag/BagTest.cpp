@@ -1,6 +1,9 @@
 #include "windows/bag/BagTest.h"
 
+#include <algorithm>
+
 #include "platform/base/String.h"
+#include "platform/gui/FieldMeasure.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/LayoutTable.h"
 #include "platform/gui/TextField.h"
@@ -147,6 +150,10 @@ void BagTest::cats_SelectionChanged() {
 
 void BagTest::Event_Open() {
   Theme::Apply(this);
+  // Never narrower than shows the search field's hint whole in its font (the field is the
+  // window's width less the size buttons and the check box beside it).
+  const int64_t beside = Width() - search()->Width();
+  SetMinimumSize(std::max<int64_t>(260, beside + fw::HintNeededWidth(*search())), 300);
   auto list = cats();
   list->SetColumns({"Category", "Props"}, {0, 64});
   list->SetColumnAlignment(1, 1);
