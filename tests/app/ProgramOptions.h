@@ -31,10 +31,13 @@ inline int toolbarTopOf(const kc_test::XObserver::Image& img) {
 // Clicks the toolbar's Options button until the preferences window shows.
 inline std::optional<kc_test::XObserver::WindowId> clickOptions(kc_test::XObserver& x, ProgramRun& run,
                                                          std::optional<kc_test::XObserver::WindowId> main) {
-  // The toolbar drawn: its right end shows the Options icon, not the bare gradient.
+  // The toolbar drawn: its right end shows the Options icon, not the bare gradient. The
+  // windows the main window owns (a chat log restored at the start) are kept in front of it
+  // and may lie over that end, so the main window is brought over them for each look.
   std::optional<kc_test::XObserver::Image> img;
   int toolbarTop = -1;
   if (!WaitFor([&] {
+        x.Raise(*main);
         img = x.Grab(*main);
         if (!img || (toolbarTop = toolbarTopOf(*img)) < 0) return false;
         return !img->Uniform(img->width - 42, toolbarTop, 42, kToolbarHeight);
