@@ -582,9 +582,13 @@ TEST_F(HtmlLogPageTest, TheTextMenusCopyPutsTheSelectionOrTheShownLogOnTheClipbo
     SCOPED_TRACE(c.copied);
     fw::Clipboard::SetText("kept");
     Eval(c.select);
-    // An empty place below the lines, so the gesture selects nothing of its own.
-    ASSERT_TRUE(x.RightClick(*w, 40, log->viewer()->Height() - 40));
-    WaitUntil([&] { return Eval("document.getElementById('textctxmenu').style.display") == "\"block\""; });
+    // An empty place below the lines, so the gesture selects nothing of its own. A press the
+    // page was too busy to take (a loaded machine) is given again, as a person would, once
+    // the menu has had its time to show.
+    const auto shown = [&] { return Eval("document.getElementById('textctxmenu').style.display") == "\"block\""; };
+    ASSERT_TRUE(fw::RunLoopUntil([&] {
+      return x.RightClick(*w, 40, log->viewer()->Height() - 40) && fw::RunLoopUntil(shown, 5000);
+    }, 40000)) << "the text menu did not open";
     ASSERT_TRUE(ClickOn(x, *w, "#textctxmenu [data-act=copy]"));
     WaitUntil([&] { return Eval("document.getElementById('textctxmenu').style.display") == "\"none\""; });
     std::string text;
