@@ -179,20 +179,6 @@ void RoomScriptDownloader::EndLeftRequests() {
 }
 
 namespace {
-// A waiting job taken off a socket's queue, as the socket would take it to run.
-void EraseWaiting(HTTPfileSoc& s, size_t i) {
-  s.urlQue.erase(s.urlQue.begin() + long(i));
-  s.rHeaders.erase(s.rHeaders.begin() + long(i));
-  s.fileQue.erase(s.fileQue.begin() + long(i));
-  if (i < s.ownerQue.size()) s.ownerQue.erase(s.ownerQue.begin() + long(i));
-}
-void EraseWaiting(HTTPpostSoc& s, size_t i) {
-  s.urlQue.erase(s.urlQue.begin() + long(i));
-  s.rHeaders.erase(s.rHeaders.begin() + long(i));
-  s.partsQue.erase(s.partsQue.begin() + long(i));
-  s.originQue.erase(s.originQue.begin() + long(i));
-}
-
 // The nth job (0: the oldest) of the address in the pool, running or waiting, ended without
 // any event; the socket goes on with its next. A copy of the pool is walked: a socket that
 // stops may leave it. oldestLast: the queue takes its jobs from its end.
@@ -207,7 +193,7 @@ bool EndNth(std::vector<std::shared_ptr<S>> pool, const std::string& url, size_t
     for (size_t k = 0; k < n; ++k) {
       const size_t i = oldestLast ? n - 1 - k : k;
       if (s->urlQue[i] != url || nth-- != 0) continue;
-      EraseWaiting(*s, i);
+      s->EraseQueued(i);
       return true;
     }
   }

@@ -168,10 +168,7 @@ void HTTPFileManager::CancelQueued(uint64_t owner) {
     for (size_t i = s->ownerQue.size(); i-- > 0;) {
       if (s->ownerQue[i] != owner) continue;
       const fw::FolderItem file = s->fileQue[i];
-      s->fileQue.erase(s->fileQue.begin() + long(i));
-      s->urlQue.erase(s->urlQue.begin() + long(i));
-      s->rHeaders.erase(s->rHeaders.begin() + long(i));
-      s->ownerQue.erase(s->ownerQue.begin() + long(i));
+      s->EraseQueued(i);
       Forget(file, owner, *s);
     }
   }

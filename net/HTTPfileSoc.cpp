@@ -49,12 +49,16 @@ bool HTTPfileSoc::popNext(HTTPfileSoc& source) {
   currentUrl = source.urlQue[at];
   requestHeaders = source.rHeaders[at];
   currentOwner = at < source.ownerQue.size() ? source.ownerQue[at] : 0;
-  source.fileQue.erase(source.fileQue.begin() + long(at));
-  source.urlQue.erase(source.urlQue.begin() + long(at));
-  source.rHeaders.erase(source.rHeaders.begin() + long(at));
-  if (at < source.ownerQue.size()) source.ownerQue.erase(source.ownerQue.begin() + long(at));
+  source.EraseQueued(at);
   if (HTTPem) HTTPem->Dequeued(currentFile, currentOwner, source);
   return true;
+}
+
+void HTTPfileSoc::EraseQueued(size_t at) {
+  fileQue.erase(fileQue.begin() + long(at));
+  urlQue.erase(urlQue.begin() + long(at));
+  rHeaders.erase(rHeaders.begin() + long(at));
+  if (at < ownerQue.size()) ownerQue.erase(ownerQue.begin() + long(at));
 }
 
 void HTTPfileSoc::NextMine() {

@@ -38,6 +38,8 @@ public:
 
   // Drops the current job without any event and goes on with the next.
   virtual void InternalError();
+  // Takes the waiting job at that place off the queues, without any event.
+  void EraseQueued(size_t at);
   // Starts work when idle: an own job, else another socket's, else leaves the pool.
   virtual void NextFile();
 

@@ -37,6 +37,13 @@ void HTTPpostSoc::InternalError() {
   NextFile();
 }
 
+void HTTPpostSoc::EraseQueued(size_t at) {
+  urlQue.erase(urlQue.begin() + long(at));
+  rHeaders.erase(rHeaders.begin() + long(at));
+  partsQue.erase(partsQue.begin() + long(at));
+  originQue.erase(originQue.begin() + long(at));
+}
+
 void HTTPpostSoc::popNext(HTTPpostSoc& source) {
   currentParts = source.partsQue.back();
   currentUrl = source.urlQue.back();

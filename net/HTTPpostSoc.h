@@ -30,6 +30,8 @@ public:
   virtual void NextFile();
   // Drops the current job without any event and goes on with the next.
   void InternalError();
+  // Takes the waiting job at that place off the queues, without any event.
+  void EraseQueued(size_t at);
 
   // Whether the content names a local file, itself or as a field's value.
   static bool HoldsFile(const fw::Variant& content);

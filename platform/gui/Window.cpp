@@ -471,9 +471,10 @@ Window::Window(Kind kind, Placement placement, int64_t width, int64_t height)
     // below the minimum the window system was given (one set from outside with no window
     // manager to hold it, until the toolkit asks for the minimum again) lays the controls out
     // at that minimum: none is given less room than the window allows.
-    host_->Resized(std::max(w, glue_->appliedMinWidth), std::max(h, glue_->appliedMinHeight));
-    width_ = std::max(w, glue_->appliedMinWidth);
-    height_ = std::max(h, glue_->appliedMinHeight);
+    const int laidW = std::max(w, glue_->appliedMinWidth), laidH = std::max(h, glue_->appliedMinHeight);
+    host_->Resized(laidW, laidH);
+    width_ = laidW;
+    height_ = laidH;
     if (w == glue_->askedWidth && h == glue_->askedHeight) glue_->sizeAskPending = false;
     // Laid out at another size than the one it stood at when asked: the ask was answered.
     if (glue_->minimumWaiting && (w != glue_->beforeAskWidth || h != glue_->beforeAskHeight)) glue_->applyMinimum();
