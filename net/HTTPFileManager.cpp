@@ -35,7 +35,7 @@ void HTTPFileManager::DownloadPage(const std::string& url, bool allowRepeat) {
 }
 
 void HTTPFileManager::Download(const fw::FolderItem& file, const std::string& url, uint64_t owner) {
-  auto s = TransferPool::Place(soc, nextSoc, maxSockets);
+  auto s = TransferPool::Place(soc, nextSoc, maxSockets, [](const HTTPfileSoc& d) { return !d.extraPlace; });
   HTTPHeaders headers = HeadersForURL(url);
   s->ownerQue.resize(s->urlQue.size());
   if (Reverse) {
@@ -49,7 +49,8 @@ void HTTPFileManager::Download(const fw::FolderItem& file, const std::string& ur
     s->rHeaders.insert(s->rHeaders.begin(), std::move(headers));
     s->ownerQue.insert(s->ownerQue.begin(), owner);
   }
-  if (!file.IsNil()) mQueuedNames[fw::String::CaseFold(file.Name())].push_back(s.get());
+  if (!file.IsNil())
+    mQueuedNames[fw::String::CaseFold(file.Name())].push_back({s.get(), owner, fw::String::CaseFold(file.NativePath())});
   if (owner) ++mQueuedOwners[owner];
   s->HTTPem = this;
   s->ConnectAllowed = ConnectAllowed;
@@ -64,6 +65,77 @@ void HTTPFileManager::Deal() {
   const auto pool = soc;  // a socket that finds no work leaves the pool
   for (const auto& s : pool)
     if (!s->Busy()) s->NextFile();
+  OpenExtraPlaces();
+}
+
+void HTTPFileManager::OpenExtraPlaces() {
+  if (!TabsOpen) return;
+  const size_t tabs = TabsOpen();
+  if (tabs < 2) return;
+  // Each place opened takes a tab in need's download, so that tab is in need no more.
+  for (size_t n = TabsInNeed().size(); n > 0; --n) {
+    const auto regular = std::count_if(soc.begin(), soc.end(), [](const auto& s) { return !s->extraPlace; });
+    const auto extra = soc.size() - size_t(regular);
+    if (regular > maxSockets && extra >= tabs) return;
+    auto s = std::make_shared<HTTPfileSoc>();
+    s->extraPlace = regular > maxSockets;
+    s->HTTPem = this;
+    s->ConnectAllowed = ConnectAllowed;
+    s->connectTimeoutMs = connectTimeoutMs;
+    soc.push_back(s);
+    s->NextFile();
+    if (!s->Busy()) return;  // it found nothing and left
+  }
+}
+
+std::vector<uint64_t> HTTPFileManager::TabsInNeed() const {
+  std::vector<uint64_t> tabs;
+  if (!TabsOpen || TabsOpen() < 2) return tabs;
+  for (const auto& [owner, waiting] : mQueuedOwners) {
+    const auto share = mShares.find(owner);
+    if (!waiting || share == mShares.end() || share->second.tabOwn) continue;
+    if (std::find(tabs.begin(), tabs.end(), share->second.tab) == tabs.end()) tabs.push_back(share->second.tab);
+  }
+  if (tabs.empty()) return tabs;
+  const int64_t cap = std::max<int64_t>(1, maxSockets);
+  std::vector<std::pair<uint64_t, int64_t>> runs;  // a tab's running downloads, -1 once one is a visit's
+  for (const auto& s : soc) {
+    if (!s->Busy() || !s->currentOwner) continue;
+    const auto share = mShares.find(s->currentOwner);
+    if (share == mShares.end()) continue;
+    auto at = std::find_if(runs.begin(), runs.end(), [&](const auto& r) { return r.first == share->second.tab; });
+    if (at == runs.end()) at = runs.insert(runs.end(), {share->second.tab, 0});
+    if (at->second >= 0) at->second = share->second.tabOwn ? at->second + 1 : -1;
+  }
+  std::erase_if(tabs, [&](uint64_t tab) {
+    const auto at = std::find_if(runs.begin(), runs.end(), [&](const auto& r) { return r.first == tab; });
+    return at != runs.end() && (at->second < 0 || at->second >= cap);
+  });
+  return tabs;
+}
+
+bool HTTPFileManager::InNeed(uint64_t owner) const {
+  const auto share = owner ? mShares.find(owner) : mShares.end();
+  if (share == mShares.end() || share->second.tabOwn) return false;
+  const auto tabs = TabsInNeed();
+  return std::find(tabs.begin(), tabs.end(), share->second.tab) != tabs.end();
+}
+
+bool HTTPFileManager::Writing(const fw::FolderItem& file) const {
+  if (file.IsNil()) return false;
+  return std::any_of(soc.begin(), soc.end(), [&](const auto& s) {
+    return (!s->currentFile.IsNil() && fw::String::Equals(s->currentFile.NativePath(), file.NativePath())) ||
+           (!s->handingOver.IsNil() && fw::String::Equals(s->handingOver.NativePath(), file.NativePath()));
+  });
+}
+
+bool HTTPFileManager::Waiting(const fw::FolderItem& file, uint64_t owner) const {
+  if (file.IsNil()) return false;
+  const auto it = mQueuedNames.find(fw::String::CaseFold(file.Name()));
+  if (it == mQueuedNames.end()) return false;
+  const std::string path = fw::String::CaseFold(file.NativePath());
+  return std::any_of(it->second.begin(), it->second.end(),
+                     [&](const Waiter& w) { return w.owner == owner && w.path == path; });
 }
 
 void HTTPFileManager::ShareOwner(uint64_t owner, uint64_t tab, bool tabOwn) {
@@ -83,7 +155,13 @@ bool HTTPFileManager::MayStart(uint64_t owner) const {
     ownRuns += runs->second.tabOwn;
   }
   if (asker->second.tabOwn && ownRuns >= std::clamp<int64_t>(places - 1, 1, kTabOwnPlaces)) return false;
-  return !(TabsOpen && TabsOpen() > 1 && tabRuns >= std::max<int64_t>(1, places - 1));
+  if (!TabsOpen || TabsOpen() < 2) return true;
+  if (tabRuns >= std::max<int64_t>(1, places - 1)) return false;
+  // A tab in need takes the place before the tab's own downloads and before any tab that
+  // runs a visit's download already.
+  const auto inNeed = TabsInNeed();
+  return inNeed.empty() ||
+         (!asker->second.tabOwn && std::find(inNeed.begin(), inNeed.end(), asker->second.tab) != inNeed.end());
 }
 
 void HTTPFileManager::Post(const std::string& url, const fw::Variant& content, PostOrigin origin) {
@@ -114,7 +192,21 @@ std::shared_ptr<HTTPfileSoc> HTTPFileManager::LookupFile(const std::string& name
   auto it = mQueuedNames.find(fw::String::CaseFold(name));
   if (it == mQueuedNames.end()) return nullptr;
   for (auto& s : soc)
-    if (s.get() == it->second.front()) return s;
+    if (s.get() == it->second.front().holder) return s;
+  return nullptr;
+}
+
+std::shared_ptr<HTTPfileSoc> HTTPFileManager::LookupFile(const fw::FolderItem& file) {
+  if (file.IsNil()) return nullptr;
+  for (auto& s : soc)
+    if (!s->currentFile.IsNil() && fw::String::Equals(s->currentFile.NativePath(), file.NativePath())) return s;
+  auto it = mQueuedNames.find(fw::String::CaseFold(file.Name()));
+  if (it == mQueuedNames.end()) return nullptr;
+  const std::string path = fw::String::CaseFold(file.NativePath());
+  for (const Waiter& w : it->second)
+    if (w.path == path)
+      for (auto& s : soc)
+        if (s.get() == w.holder) return s;
   return nullptr;
 }
 
@@ -137,7 +229,11 @@ void HTTPFileManager::Forget(const fw::FolderItem& file, uint64_t owner, const H
     auto it = mQueuedNames.find(fw::String::CaseFold(file.Name()));
     if (it != mQueuedNames.end()) {
       auto& holders = it->second;
-      if (auto at = std::find(holders.begin(), holders.end(), &from); at != holders.end()) holders.erase(at);
+      const std::string path = fw::String::CaseFold(file.NativePath());
+      if (auto at = std::find_if(holders.begin(), holders.end(),
+                                 [&](const Waiter& w) { return w.holder == &from && w.path == path; });
+          at != holders.end())
+        holders.erase(at);
       if (holders.empty()) mQueuedNames.erase(it);
     }
   }
@@ -184,6 +280,13 @@ void HTTPFileManager::EndOwner(uint64_t owner, const std::function<uint64_t(cons
       const uint64_t next = heir ? heir(s->fileQue[i]) : 0;
       if (!next || next == owner) continue;
       s->ownerQue[i] = next;
+      if (!s->fileQue[i].IsNil())
+        if (auto named = mQueuedNames.find(fw::String::CaseFold(s->fileQue[i].Name())); named != mQueuedNames.end())
+          for (Waiter& w : named->second)
+            if (w.holder == s.get() && w.owner == owner && w.path == fw::String::CaseFold(s->fileQue[i].NativePath())) {
+              w.owner = next;
+              break;
+            }
       ++mQueuedOwners[next];
       if (auto it = mQueuedOwners.find(owner); it != mQueuedOwners.end() && --it->second == 0) mQueuedOwners.erase(it);
     }

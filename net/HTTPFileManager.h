@@ -81,10 +81,24 @@ public:
   void ShareOwner(uint64_t owner, uint64_t tab, bool tabOwn);
   std::function<size_t()> TabsOpen;
   static constexpr int64_t kTabOwnPlaces = 3;
+  //
+  // A tab in need (a visit's picture or sound waiting, none of its visit's downloads running,
+  // and a place its bounds allow) is never left without a place: while one is in need, only
+  // the downloads of tabs in need (and those of no owner) may start, and while no place is
+  // free an extra one opens for it beyond maxSockets + 1, one at most for each open tab. An
+  // extra place closes when its download ends, unless another tab in need takes it over.
   // Whether a download of that owner may start now, with the places running as they are.
   bool MayStart(uint64_t owner) const;
-  // Starts what may start now in the places free (after places were freed, or tabs closed).
+  // Whether the owner's downloads are a visit's whose tab is in need of a place.
+  bool InNeed(uint64_t owner) const;
+  // Starts what may start now in the places free (after places were freed, or tabs closed),
+  // and opens the extra places that tabs in need want.
   void Deal();
+  // Whether a running download writes into that file (case ignored): a second download into
+  // it waits until that one ends.
+  bool Writing(const fw::FolderItem& file) const;
+  // Whether a download into that file of that owner waits, not yet started.
+  bool Waiting(const fw::FolderItem& file, uint64_t owner) const;
   // The owner of the file download whose arrival or failure is being reported; 0 outside
   // those events.
   uint64_t OwnerOfAnswer() const { return mAnswerOwner; }
@@ -98,6 +112,8 @@ public:
   // The socket running or holding a download into a file of that name (case ignored),
   // found without walking the queue.
   virtual std::shared_ptr<HTTPfileSoc> LookupFile(const std::string& name);
+  // The same for that very file: of that name in that folder.
+  std::shared_ptr<HTTPfileSoc> LookupFile(const fw::FolderItem& file);
   virtual bool LookupUrl(const std::string& url);
   virtual void Shutdown();
   static HTTPHeaders cloneDic(const HTTPHeaders& headers) { return headers; }
@@ -161,8 +177,14 @@ protected:
 private:
   std::string mAnswerAskedAs;
   uint64_t mAnswerOwner { 0 };
-  // The waiting file downloads by folded file name (the sockets holding them), and by owner.
-  std::unordered_map<std::string, std::vector<const HTTPfileSoc*>> mQueuedNames;
+  // The waiting file downloads by folded file name (the sockets holding them, their owners
+  // and folded paths), and by owner.
+  struct Waiter {
+    const HTTPfileSoc* holder;
+    uint64_t owner;
+    std::string path;
+  };
+  std::unordered_map<std::string, std::vector<Waiter>> mQueuedNames;
   std::unordered_map<uint64_t, size_t> mQueuedOwners;
   // The owners of the started file downloads that have one, by the path they write to,
   // until the download is reported or ended.
@@ -173,6 +195,9 @@ private:
   };
   std::unordered_map<uint64_t, Share> mShares;
   void Forget(const fw::FolderItem& file, uint64_t owner, const HTTPfileSoc& from);
+  // The tabs in need of a place (see MayStart), each once.
+  std::vector<uint64_t> TabsInNeed() const;
+  void OpenExtraPlaces();
   uint64_t TakeStartedOwner(const fw::FolderItem& file);
   void Download(const fw::FolderItem& file, const std::string& url, uint64_t owner);
   void stopAll();

@@ -1,6 +1,7 @@
 // The download socket's job cycle and its answers to the HTTP client's events.
 #include "net/HTTPfileSoc.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "net/HTTPFileManager.h"
@@ -21,6 +22,15 @@ void HTTPfileSoc::DropPartFile() {
 
 void HTTPfileSoc::NextFile() {
   if (Busy()) return;
+  // An extra place becomes an ordinary one once the pool has room for it again.
+  if (extraPlace && HTTPem &&
+      std::count_if(HTTPem->soc.begin(), HTTPem->soc.end(), [](const auto& s) { return !s->extraPlace; }) <=
+          HTTPem->maxSockets)
+    extraPlace = false;
+  if (extraPlace) {
+    if (!NextOther(true)) RemoveSelf();
+    return;
+  }
   if (popNext(*this)) NextMine();
   // Jobs that may not start yet keep the socket in the pool until they may.
   else if (!NextOther() && urlQue.empty()) RemoveSelf();
@@ -32,17 +42,22 @@ void HTTPfileSoc::InternalError() {
   NextFile();
 }
 
-bool HTTPfileSoc::popNext(HTTPfileSoc& source) {
-  // The oldest job that may start now: one held back for another tab's place is passed.
+bool HTTPfileSoc::popNext(HTTPfileSoc& source, bool inNeedOnly) {
+  // The oldest job that may start now: one held back for another tab's place is passed, and
+  // so is one into a file that a running download writes.
   const size_t n = source.urlQue.size();
   size_t at = n;
   uint64_t asked = 0;  // the owner last asked about (jobs of one owner stand together)
-  bool may = !HTTPem || HTTPem->MayStart(0);
+  const auto mayStart = [&](uint64_t owner) {
+    if (!HTTPem) return !inNeedOnly;
+    return inNeedOnly ? HTTPem->InNeed(owner) : HTTPem->MayStart(owner);
+  };
+  bool may = mayStart(0);
   for (size_t k = 0; k < n && at == n; ++k) {
     const size_t i = (HTTPem && HTTPem->Reverse) ? k : n - 1 - k;
     const uint64_t owner = i < source.ownerQue.size() ? source.ownerQue[i] : 0;
-    if (owner != asked) may = !HTTPem || HTTPem->MayStart(asked = owner);
-    if (may) at = i;
+    if (owner != asked) may = mayStart(asked = owner);
+    if (may && !(HTTPem && HTTPem->Writing(source.fileQue[i]))) at = i;
   }
   if (at == n) return false;
   currentFile = source.fileQue[at];
@@ -74,11 +89,11 @@ void HTTPfileSoc::NextMine() {
   Get(currentUrl, PartFile(currentFile));
 }
 
-bool HTTPfileSoc::NextOther() {
+bool HTTPfileSoc::NextOther(bool inNeedOnly) {
   if (!HTTPem) return false;
   const auto pool = HTTPem->soc;
   for (const auto& other : pool)
-    if (other.get() != this && popNext(*other)) {
+    if (other.get() != this && popNext(*other, inNeedOnly)) {
       NextMine();
       return true;
     }
@@ -190,8 +205,12 @@ void HTTPfileSoc::Event_DownloadComplete(const std::string& url, int64_t status,
   std::string type = filetype, mime = filemime;
   HTTPFileManager* em = HTTPem;
   Reset();
+  handingOver = target;
   NextFile();
   em->HandleReceivedFile(target, url, type, mime);
+  handingOver = {};
+  // A download into the same file waited for the report.
+  if (HTTPem) HTTPem->Deal();
 }
 
 void HTTPfileSoc::Event_PageReceived(const std::string& url, int64_t status, const HTTPHeaders& headers,

@@ -32,6 +32,9 @@ public:
   std::vector<HTTPHeaders> rHeaders;
   std::vector<uint64_t> ownerQue;  // who asked for each job (HTTPFileManager::DownloadFile)
   uint64_t currentOwner { 0 };
+  // An extra place opened for a tab in need (HTTPFileManager::MayStart): it is dealt no jobs,
+  // runs only a tab in need's, and leaves the pool when none is left.
+  bool extraPlace { false };
   HTTPFileManager* HTTPem { nullptr };  // cleared by the manager's Shutdown
   uint8_t percentComplete { 0 };
   uint8_t mLastReportedPct { 255 };
@@ -44,6 +47,8 @@ public:
   virtual void NextFile();
 
   bool Busy() const { return !currentFile.IsNil() || !currentUrl.empty(); }
+  // The file whose arrival is being reported: the next job into it must not delete it first.
+  fw::FolderItem handingOver;
   // Where a download into file is written until it is complete.
   static fw::FolderItem PartFile(const fw::FolderItem& file);
   // The ".part" file of the running job, which the manager deletes when it stops the job.
@@ -73,8 +78,8 @@ private:
                std::optional<HTTPHeaders> headers);
   bool overCap(int64_t length, int64_t status);
   void NextMine();
-  bool NextOther();
-  bool popNext(HTTPfileSoc& source);
+  bool NextOther(bool inNeedOnly = false);
+  bool popNext(HTTPfileSoc& source, bool inNeedOnly = false);
   void RemoveSelf();
   void Reset();
 

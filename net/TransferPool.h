@@ -2,6 +2,7 @@
 // The job cycle that the download and the post socket share: where a new job goes in a pool,
 // which socket an idle one takes work from, leaving the pool, and the answer whose
 // credentials prompt was cancelled.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,18 +12,26 @@
 namespace TransferPool {
 
 // The socket that takes the next job: a new one while the pool is below its highest index,
-// else the one at `next`. `next` then advances over 0 to maxSockets.
+// else the one at `next`. `next` then advances over 0 to maxSockets. Only the sockets that
+// `dealt` accepts count and are dealt jobs (an extra place that the pool opened is not).
+template <class S, class Dealt>
+std::shared_ptr<S> Place(std::vector<std::shared_ptr<S>>& pool, uint8_t& next, int64_t maxSockets, Dealt dealt) {
+  const auto count = size_t(std::count_if(pool.begin(), pool.end(), [&](const auto& p) { return dealt(*p); }));
+  if (int64_t(count) - 1 < maxSockets) {
+    auto s = std::make_shared<S>();
+    pool.push_back(s);
+    next = uint8_t(count);
+    return s;
+  }
+  size_t want = next % count;
+  for (const auto& p : pool)
+    if (dealt(*p) && want-- == 0) return p;
+  return pool.back();
+}
+
 template <class S>
 std::shared_ptr<S> Place(std::vector<std::shared_ptr<S>>& pool, uint8_t& next, int64_t maxSockets) {
-  std::shared_ptr<S> s;
-  if (int64_t(pool.size()) - 1 < maxSockets) {
-    s = std::make_shared<S>();
-    pool.push_back(s);
-    next = uint8_t(pool.size() - 1);
-  } else {
-    s = pool[next % pool.size()];
-  }
-  return s;
+  return Place(pool, next, maxSockets, [](const S&) { return true; });
 }
 
 inline void Advance(uint8_t& next, int64_t maxSockets) {

@@ -106,7 +106,7 @@ void TheRoom::EndMediaVisit() {
 
 bool TheRoom::MayFetchPicture(const std::string& name) {
   const std::string key = fw::String::Lowercase(name);
-  if (key.rfind("favicon.", 0) == 0) return true;  // the server's icon is asked for whenever wanted
+  if (IsServerIcon(name)) return true;  // the server's icon is asked for whenever wanted
   auto named = mPictureFetches.find(key);
   if (named == mPictureFetches.end()) {
     if (mPictureFetches.size() >= kPictureNamesPerVisit || mPictureFetchBytes + key.size() > kPictureNameBytesPerVisit) {
@@ -164,10 +164,17 @@ bool TheRoom::DownloadKeldarFile(fw::FolderItem target, bool background, const s
                " waiting to download");
     return false;
   }
-  const bool queued = queue && (queue->LookupFile(name + ".tmp") || queue->LookupFile(name));
+  // Under way is a transfer into this very file: another server's file of the same name,
+  // in its own folder, does not count.
+  const fw::FolderItem tmpTarget = folder ? folder.Child(name + ".tmp") : fw::FolderItem();
+  const bool queued = queue && ((tmpTarget && queue->LookupFile(tmpTarget)) || queue->LookupFile(target));
   // Another visit's transfer of it is under way: this visit waits for that one.
   if (owned && queued && mJoinedDownloads.size() < kMaxQueuedMedia) mJoinedDownloads.insert(MediumKey(name));
-  const bool goOn = !name.empty() && ((!DownloadInProgress(name) && !queued) || SameText(name, "favicon.ico"));
+  // The icon is asked again whatever runs, but a tab has one of it waiting at most: a room
+  // naming it over and over queues nothing more.
+  const bool icon = SameText(name, "favicon.ico");
+  if (icon && queue && tmpTarget && queue->Waiting(tmpTarget, TabDownloads())) return false;
+  const bool goOn = !name.empty() && ((!DownloadInProgress(name) && !queued) || icon);
   if (!goOn) return false;
   if (picture && !MayFetchPicture(name)) return false;
   std::string url = address;

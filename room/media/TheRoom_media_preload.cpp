@@ -61,8 +61,10 @@ void TheRoom::PreloadMedia(const std::string& raw) {
       return;
     }
     HTTPFileManager* queue = hooks.FileDownloader ? hooks.FileDownloader() : nullptr;
+    // Only a transfer into this very file counts, not another server's of the same name.
+    const fw::FolderItem tmp = target.Parent() ? target.Parent().Child(name + ".tmp") : fw::FolderItem();
     const bool running =
-        DownloadInProgress(name) || (queue && (queue->LookupFile(name + ".tmp") || queue->LookupFile(name)));
+        DownloadInProgress(name) || (queue && ((tmp && queue->LookupFile(tmp)) || queue->LookupFile(target)));
     auto self = std::dynamic_pointer_cast<TheRoom>(weak_from_this().lock());
     // One download per file: a request for a tracked file joins its entry, and counts as
     // waiting once in each tab that asks.
