@@ -3,7 +3,9 @@
 // an occupant's record and a room of one passage spot that carries a script.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Pref.h"
 #include "platform/base/MemoryBlock.h"
@@ -59,11 +61,11 @@ inline std::string ReadyGarden(kc_test::ScriptedServer& server, const std::files
 
 // What the server answers a log-on with: the user's id, the server "Testbed", then the
 // room's messages (its description, its people and whatever else), then the room's end.
-inline std::string Welcome(int32_t ownId, const std::string& roomMessages) {
+inline std::string Welcome(int32_t ownId, const std::string& roomMessages, const std::string& serverName = "Testbed") {
   using kc_test::Message;
   using kc_test::T;
   return Message(T("uSta"), std::string(2, '\0'), ownId, false) +
-         Message(T("sinf"), Big32(0) + static_cast<char>(7) + "Testbed", 0, false) + roomMessages +
+         Message(T("sinf"), Big32(0) + static_cast<char>(serverName.size()) + serverName, 0, false) + roomMessages +
          Message(T("endr"), "", 0, false);
 }
 
@@ -76,33 +78,49 @@ inline bool StartInGarden(kc_test::ScriptedServer& server, ProgramRun& run, int3
   return run.Start({"keldar://garden.invalid:" + port + "/4"});
 }
 
-// The program with two saved tabs on two servers of one name, so of one media folder, each
-// of which the program logs on to when it starts; the tests send each its welcome.
+// The program's saved tabs on these servers, tab<n>.invalid in turn, each of which the
+// program logs on to when it starts; each server made ready for the log-on.
+inline void SaveTabsOn(ProgramRun& run, const std::vector<kc_test::ScriptedServer*>& servers) {
+  const auto host = [](size_t n) { return "tab" + std::to_string(n) + ".invalid"; };
+  WithProfilePrefs(run, [&] {
+    Pref::rememberTabs = true;
+    Pref::autoConnectTabs = true;
+    Pref::savedTabs.clear();
+    for (size_t n = 0; n < servers.size(); ++n)
+      Pref::savedTabs.push_back("Testbed\tkeldar://" + host(n) + ":" + std::to_string(servers[n]->Port()) +
+                                "/4\tMe\t\t0\t0");
+    Pref::LoadSavePrefs(false);
+  });
+  std::string entries;
+  for (size_t n = 0; n < servers.size(); ++n) {
+    const std::string p = std::to_string(servers[n]->Port());
+    entries += (n ? "," : "") + ("\"" + host(n) + ":" + p + "\":\"127.0.0.1:" + p + "\"");
+  }
+  WriteText(run.ConfigFolder() / "kdns", "{\"mtime\":1,\"entries\":{" + entries + "}}");
+  for (kc_test::ScriptedServer* server : servers) {
+    server->Send(kc_test::Opening(false));
+    server->WaitForReceived(140);
+  }
+}
+
+// The program with two saved tabs on two servers of one name, so of one media folder; the
+// tests send each its welcome.
 struct TwoTabs {
   kc_test::ScriptedServer first, second;
   ProgramRun run;
-  explicit TwoTabs(const std::string& name) : run(name) {
-    const auto address = [](const std::string& host, int port) {
-      return "keldar://" + host + ":" + std::to_string(port) + "/4";
-    };
-    WithProfilePrefs(run, [&] {
-      Pref::rememberTabs = true;
-      Pref::autoConnectTabs = true;
-      Pref::savedTabs = { "Testbed\t" + address("first.invalid", first.Port()) + "\tMe\t\t0\t0",
-                          "Testbed\t" + address("second.invalid", second.Port()) + "\tMe\t\t0\t0" };
-      Pref::LoadSavePrefs(false);
-    });
-    const auto entry = [](const std::string& host, int port) {
-      const std::string p = std::to_string(port);
-      return "\"" + host + ":" + p + "\":\"127.0.0.1:" + p + "\"";
-    };
-    WriteText(run.ConfigFolder() / "kdns", "{\"mtime\":1,\"entries\":{" + entry("first.invalid", first.Port()) + "," +
-                                               entry("second.invalid", second.Port()) + "}}");
-    for (kc_test::ScriptedServer* server : { &first, &second }) {
-      server->Send(kc_test::Opening(false));
-      server->WaitForReceived(140);
-    }
+  explicit TwoTabs(const std::string& name) : run(name) { SaveTabsOn(run, { &first, &second }); }
+};
+
+// The same with n tabs.
+struct ManyTabs {
+  std::vector<std::unique_ptr<kc_test::ScriptedServer>> servers;
+  ProgramRun run;
+  ManyTabs(const std::string& name, size_t n) : run(name) {
+    std::vector<kc_test::ScriptedServer*> all;
+    for (size_t i = 0; i < n; ++i) all.push_back(servers.emplace_back(std::make_unique<kc_test::ScriptedServer>()).get());
+    SaveTabsOn(run, all);
   }
+  kc_test::ScriptedServer& operator[](size_t i) { return *servers[i]; }
 };
 
 }  // namespace kc_app_test

@@ -11,7 +11,9 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/app/ProgramDecorationKit.h"
 #include "tests/app/ProgramHostileRoom.h"
+#include "tests/app/ProgramPixels.h"
 #include "tests/app/ProgramRoomKit.h"
 #include "tests/support/HttpTestServer.h"
 
@@ -107,6 +109,30 @@ size_t LogsHolding(const fs::path& profile, const std::string& text) {
   for (const auto& f : fs::directory_iterator(profile / "home" / "KeldarChat" / "Chat Logs", ec))
     n += ReadText(f.path()).find(text) != std::string::npos;
   return n;
+}
+
+// An answer held back until the test lets go, then sent whole.
+HttpReply HeldAnswer(const std::atomic<bool>& release, const std::string& body) {
+  HttpReply held;
+  held.chunks = { kc_test::HttpTestServer::StatusLine(200) + "Content-Type: image/png\r\nContent-Length: " +
+                      std::to_string(body.size()) + "\r\n\r\n",
+                  body };
+  held.beforeChunk = [&release](size_t) {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  };
+  return held;
+}
+
+// The media address message of that host and path.
+std::string MediaAt(const kc_test::HttpTestServer& host, const std::string& path) {
+  return Message(T("HTTP"), host.BaseURL() + path + '\0', 0, false);
+}
+
+// A room of the program's tab: its description, then the own user in it.
+std::string TabRoom(int16_t id, const std::string& name, const std::string& background,
+                    const std::vector<std::string>& pictures, const std::string& script = "") {
+  return RoomWithSpotPictures(id, name, background, pictures, script) +
+         Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false);
 }
 
 class ProgramVisitDownloads : public HostileRoomProgram {
@@ -354,5 +380,198 @@ TEST(ProgramVisitDownloadsTabs, AnotherTabsPicturesAreAskedWhileTheFirstTabsTric
   tabs.run.Kill();
 }
 
+
+// Tabs whose rooms' pictures trickle from their media hosts, and a last tab whose room's
+// pictures come at once, on one server and media host or each on its own: the first tab runs
+// in the four places a tab may hold, every other tab's room has a picture asked at once
+// (the fifth place, then a place opened beyond it for each tab that has none), and the last
+// tab's five are asked one after another in its place.
+TEST(ProgramVisitDownloadsTabs, EveryTabsRoomHasAPlaceWhileTheOthersTrickle) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  struct Case {
+    size_t tabs;
+    bool ownServers;  // each tab its own server name and media host
+  };
+  for (const Case c : { Case { 3, false }, Case { 3, true }, Case { 5, false }, Case { 5, true } }) {
+    SCOPED_TRACE(std::to_string(c.tabs) + (c.ownServers ? " tabs, each its own server" : " tabs on one server"));
+    std::atomic<bool> release { false };
+    std::vector<std::unique_ptr<kc_test::HttpTestServer>> hosts;
+    for (size_t k = 0; k < (c.ownServers ? c.tabs : 1); ++k)
+      hosts.push_back(std::make_unique<kc_test::HttpTestServer>(
+          [&](const HttpRequest& r) { return TricklingHostAnswer(r, release); }));
+    const LetGo letGo { release };
+    const auto host = [&](size_t k) -> kc_test::HttpTestServer& { return *hosts[c.ownServers ? k : 0]; };
+    const auto prefix = [](size_t k) { return "/t" + std::to_string(k) + "/"; };
+    // On one server the tabs share one folder, so their pictures are named apart.
+    const auto stem = [&](size_t k) {
+      return k + 1 == c.tabs ? std::string("next") : "slow" + (c.ownServers ? "" : std::to_string(k) + "_");
+    };
+    ManyTabs tabs { "visitdownloadsplaces" + std::to_string(c.tabs) + (c.ownServers ? "own" : "one"), c.tabs };
+    ASSERT_TRUE(tabs.run.Start({}));
+    for (size_t k = 0; k < c.tabs; ++k) {
+      const std::string server = c.ownServers ? "Testbed" + std::to_string(k) : "Testbed";
+      tabs[k].Send(Welcome(kOwnId, MediaAt(host(k), prefix(k)) + TabRoom(4, "Room", "", Names(stem(k), 5)), server));
+      const size_t wanted = k == 0 ? 4 : k + 1 == c.tabs ? 5 : 1;
+      EXPECT_TRUE(WaitFor([&] { return HostAsked(host(k), prefix(k) + stem(k)) >= wanted; }, 30000))
+          << HostAsked(host(k), prefix(k) + stem(k)) << " of tab " << k << "'s pictures asked\n"
+          << ReadText(tabs.run.SessionLog());
+    }
+    // What each tab holds: its trickling pictures never end.
+    std::string held;
+    for (size_t k = 0; k + 1 < c.tabs; ++k) held += " " + std::to_string(HostAsked(host(k), prefix(k) + "slow"));
+    ::testing::Test::RecordProperty("places" + std::to_string(c.tabs) + (c.ownServers ? "own" : "one"), held);
+    EXPECT_EQ(HostAsked(host(0), prefix(0) + "slow"), 4u) << "the first tab took more than its four places";
+    tabs.run.Kill();
+  }
+}
+
+// Two tabs on one server: the first tab's own icon trickles in one place, the second tab's
+// preloads and picture trickle in the four it may hold. The first tab's room of six
+// pictures then has them asked at once, in a place opened for it.
+TEST(ProgramVisitDownloadsTabs, ATabWhoseOwnDownloadHoldsItsOnlyPlaceHasItsRoomsPicturesAsked) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  std::atomic<bool> release { false };
+  kc_test::HttpTestServer host([&](const HttpRequest& r) {
+    if (r.path.find("/favicon.ico") != std::string::npos) return Trickle(release);
+    return TricklingHostAnswer(r, release);
+  });
+  const LetGo letGo { release };
+  TwoTabs tabs { "visitdownloadsownplace" };
+  ASSERT_TRUE(tabs.run.Start({}));
+  tabs.first.Send(Welcome(kOwnId, MediaAt(host, "/a/") + TabRoom(4, "Hall", "", {})));
+  ASSERT_TRUE(WaitFor([&] { return HostAsked(host, "/a/favicon.ico") == 1; }, 30000))
+      << "the first tab's icon was not asked\n" << ReadText(tabs.run.SessionLog());
+  tabs.second.Send(Welcome(kOwnId, MediaAt(host, "/b/") +
+                                       TabRoom(4, "Arcade", "", Names("slow", 3),
+                                               "ON ENTER { \"pre0.png\" MEDIAPRELOAD \"pre1.png\" MEDIAPRELOAD "
+                                               "\"pre2.png\" MEDIAPRELOAD }")));
+  ASSERT_TRUE(WaitFor([&] { return HostAsked(host, "/a/") + HostAsked(host, "/b/") >= 5; }, 30000))
+      << "the second tab did not take its places";
+
+  tabs.first.Send(TabRoom(5, "Gate", "", Names("next", 6)) + Message(T("endr"), "", 0, false));
+  EXPECT_TRUE(WaitFor([&] { return HostAsked(host, "/a/next") == 6; }, 30000))
+      << HostAsked(host, "/a/next") << " of the first tab's six pictures asked";
+  EXPECT_EQ(HostAsked(host, "/b/slow") + HostAsked(host, "/b/pre"), 4u) << "the second tab ran in more than four";
+  tabs.run.Kill();
+}
+
+// A room that names the server's icon 30,000 times at a media host that holds the icon back
+// queues it once more and refuses the rest, at no more cost than a twin room naming a
+// plain picture as often, whose one download is held too.
+TEST_F(ProgramVisitDownloads, ARoomNamingTheIconOverAndOverCostsNoMoreThanAPlainName) {
+  kc_test::HttpTestServer host([&](const HttpRequest& r) {
+    if (r.path == "/media/favicon.ico" || r.path == "/media/plain.png") return HeldAnswer(release, ZeroPng(8, 8));
+    return HttpReply::Full(404, "");
+  });
+  TellMediaHost(host);
+  ASSERT_TRUE(WaitFor([&] { return HostAsked(host, "/media/favicon.ico") == 1; }, 30000)) << "the icon was not asked";
+  const auto cost = [&](int16_t id, const std::string& name, const std::string& done) {
+    const double before = ProcessorSeconds(run.pid);
+    EnterRoom(id, "Loop",
+              { "ON ENTER { 0 I = { \"" + name + "\" 2 ADDPIC 0 2 REMOVEPIC I ++ } { I 30000 < } WHILE \"" + done +
+                "\" SAY }" });
+    EXPECT_TRUE(SaidLine(done, 120000)) << done;
+    return ProcessorSeconds(run.pid) - before;
+  };
+  const double plain = cost(5, "plain.png", "plain done");
+  const double icon = cost(6, "favicon.ico", "icon done");
+  EXPECT_LE(icon, 3 * plain) << "the icon's room took " << icon << " s of processor, the plain one " << plain << " s";
+  EXPECT_TRUE(PingAnswered());
+  EXPECT_EQ(HostAsked(host, "/media/favicon.ico"), 1u) << "a second download ran into the icon's file";
+  EXPECT_EQ(HostAsked(host, "/media/plain.png"), 1u);
+  release = true;
+  CloseAndExpectCleanEnd();
+}
+
+// Two tabs on one server share its folder: the second tab's icon waits while the first's is
+// written, and both tabs show the icon that arrives.
+TEST(ProgramVisitDownloadsTabs, TheTabsOfOneServerRunOneIconDownloadAtATimeAndBothShowIt) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  constexpr uint32_t kIcon = 0xE01020;
+  std::atomic<bool> release { false };
+  std::atomic<int> running { 0 }, most { 0 };
+  const std::string icon = SolidPng(16, 16, kIcon);
+  kc_test::HttpTestServer host([&](const HttpRequest& r) {
+    if (r.path.find("favicon.ico") == std::string::npos) return HttpReply::Full(404, "");
+    HttpReply answer = HeldAnswer(release, icon);
+    most = std::max(most.load(), ++running);
+    answer.beforeChunk = [&](size_t chunk) {
+      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (chunk == 1) --running;
+    };
+    return answer;
+  });
+  const LetGo letGo { release };
+  TwoTabs tabs { "visitdownloadsicon" };
+  ASSERT_TRUE(tabs.run.Start({}));
+  for (kc_test::ScriptedServer* server : { &tabs.first, &tabs.second })
+    server->Send(Welcome(kOwnId, MediaAt(host, "/media/") + TabRoom(4, "Hall", "", { "deco.png" },
+                                                                     "ON ENTER { \"entered\" SAY }")));
+  for (kc_test::ScriptedServer* server : { &tabs.first, &tabs.second })
+    ASSERT_TRUE(WaitFor([&] { return server->Received().find(std::string("entered") + '\0') != std::string::npos; }, 30000))
+        << "a tab's room did not run its entry script\n" << ReadText(tabs.run.SessionLog());
+  ASSERT_TRUE(WaitFor([&] { return HostAsked(host, "/media/favicon.ico") >= 1; }, 30000));
+  // Both tabs have asked by now: a ping behind each tab's icon is answered.
+  for (kc_test::ScriptedServer* server : { &tabs.first, &tabs.second }) {
+    const size_t before = Pongs(server->Received());
+    server->Send(Message(T("ping"), "", 0, false));
+    ASSERT_TRUE(WaitFor([&] { return Pongs(server->Received()) > before; }, 30000));
+  }
+  EXPECT_EQ(HostAsked(host, "/media/favicon.ico"), 1u) << "two downloads into the one icon file at once";
+  release = true;
+  kc_test::XObserver x;
+  std::optional<kc_test::XObserver::WindowId> window;
+  ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(tabs.run.pid, "Testbed - ")).has_value(); }, 20000));
+  // The icon shows on both tabs: its colour spans more than one icon's width.
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        auto image = x.Grab(*window);
+        auto box = image ? FindColour(*image, kIcon) : std::nullopt;
+        return box && box->right - box->left > 24;
+      },
+      30000))
+      << "the icon does not show on both tabs";
+  EXPECT_LE(most.load(), 1) << "two downloads of the icon ran at once";
+  tabs.run.Kill();
+}
+
+// Two tabs on two servers, each room showing its own "foyer.png": the first tab's from a
+// media host that trickles, the second tab's, asked after it, from a host that answers at
+// once. The second tab's is asked at once and shown.
+TEST(ProgramVisitDownloadsTabs, AnotherServersPictureOfTheSameNameDoesNotHoldATabsPictureBack) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  constexpr uint32_t kFoyer = 0x20C040;
+  std::atomic<bool> release { false };
+  kc_test::HttpTestServer slow([&](const HttpRequest& r) {
+    return r.path == "/media/foyer.png" ? Trickle(release) : HttpReply::Full(404, "");
+  });
+  const std::string foyer = SolidPng(512, 384, kFoyer);
+  kc_test::HttpTestServer healthy([&](const HttpRequest& r) {
+    return r.path == "/media/foyer.png" ? HttpReply::Full(200, foyer, { "Content-Type: image/png" })
+                                        : HttpReply::Full(404, "");
+  });
+  const LetGo letGo { release };
+  ManyTabs tabs { "visitdownloadssamename", 2 };
+  ASSERT_TRUE(tabs.run.Start({}));
+  tabs[0].Send(Welcome(kOwnId, MediaAt(slow, "/media/") + TabRoom(4, "Slow Hall", "foyer.png", {}), "Slowbed"));
+  ASSERT_TRUE(WaitFor([&] { return HostAsked(slow, "/media/foyer.png") == 1; }, 30000))
+      << "the first tab's picture was not asked\n" << ReadText(tabs.run.SessionLog());
+  tabs[1].Send(Welcome(kOwnId, MediaAt(healthy, "/media/") + TabRoom(4, "Hall", "foyer.png", {}), "Healthy"));
+  EXPECT_TRUE(WaitFor([&] { return HostAsked(healthy, "/media/foyer.png") == 1; }, 30000))
+      << "the second tab's picture was not asked while another server's of its name trickles";
+  kc_test::XObserver x;
+  std::optional<kc_test::XObserver::WindowId> window;
+  ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(tabs.run.pid, "Healthy - ")).has_value(); }, 20000))
+      << "the second tab is not the one shown";
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        auto image = x.Grab(*window);
+        auto box = image ? FindColour(*image, kFoyer) : std::nullopt;
+        return box && box->right - box->left >= 400;
+      },
+      30000))
+      << "the second tab's room does not show its picture";
+  tabs.run.Kill();
+}
 
 }  // namespace
