@@ -484,55 +484,65 @@ TEST_F(ProgramVisitDownloads, ARoomNamingTheIconOverAndOverCostsNoMoreThanAPlain
 }
 
 // Two tabs on one server share its folder: the second tab's icon waits while the first's is
-// written, and both tabs show the icon that arrives.
+// written, and both tabs show the icon that arrives. Two tabs on two servers each have
+// their own icon asked at once.
 TEST(ProgramVisitDownloadsTabs, TheTabsOfOneServerRunOneIconDownloadAtATimeAndBothShowIt) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
   constexpr uint32_t kIcon = 0xE01020;
-  std::atomic<bool> release { false };
-  std::atomic<int> running { 0 }, most { 0 };
-  const std::string icon = SolidPng(16, 16, kIcon);
-  kc_test::HttpTestServer host([&](const HttpRequest& r) {
-    if (r.path.find("favicon.ico") == std::string::npos) return HttpReply::Full(404, "");
-    HttpReply answer = HeldAnswer(release, icon);
-    most = std::max(most.load(), ++running);
-    answer.beforeChunk = [&](size_t chunk) {
-      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      if (chunk == 1) --running;
-    };
-    return answer;
-  });
-  const LetGo letGo { release };
-  TwoTabs tabs { "visitdownloadsicon" };
-  ASSERT_TRUE(tabs.run.Start({}));
-  for (kc_test::ScriptedServer* server : { &tabs.first, &tabs.second })
-    server->Send(Welcome(kOwnId, MediaAt(host, "/media/") + TabRoom(4, "Hall", "", { "deco.png" },
-                                                                     "ON ENTER { \"entered\" SAY }")));
-  for (kc_test::ScriptedServer* server : { &tabs.first, &tabs.second })
-    ASSERT_TRUE(WaitFor([&] { return server->Received().find(std::string("entered") + '\0') != std::string::npos; }, 30000))
-        << "a tab's room did not run its entry script\n" << ReadText(tabs.run.SessionLog());
-  ASSERT_TRUE(WaitFor([&] { return HostAsked(host, "/media/favicon.ico") >= 1; }, 30000));
-  // Both tabs have asked by now: a ping behind each tab's icon is answered.
-  for (kc_test::ScriptedServer* server : { &tabs.first, &tabs.second }) {
-    const size_t before = Pongs(server->Received());
-    server->Send(Message(T("ping"), "", 0, false));
-    ASSERT_TRUE(WaitFor([&] { return Pongs(server->Received()) > before; }, 30000));
+  for (const bool oneServer : { true, false }) {
+    SCOPED_TRACE(oneServer ? "one server" : "two servers");
+    std::atomic<bool> release { false };
+    std::atomic<int> running { 0 }, most { 0 };
+    const std::string icon = SolidPng(16, 16, kIcon);
+    kc_test::HttpTestServer host([&](const HttpRequest& r) {
+      if (r.path.find("favicon.ico") == std::string::npos) return HttpReply::Full(404, "");
+      HttpReply answer = HeldAnswer(release, icon);
+      most = std::max(most.load(), ++running);
+      answer.beforeChunk = [&](size_t chunk) {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (chunk == 1) --running;
+      };
+      return answer;
+    });
+    const LetGo letGo { release };
+    ManyTabs tabs { oneServer ? "visitdownloadsicon" : "visitdownloadsicons", 2 };
+    ASSERT_TRUE(tabs.run.Start({}));
+    for (size_t k = 0; k < 2; ++k)
+      tabs[k].Send(Welcome(kOwnId,
+                           MediaAt(host, "/media/") + TabRoom(4, "Hall", "", { "deco.png" }, "ON ENTER { \"entered\" SAY }"),
+                           oneServer || k == 0 ? "Testbed" : "Otherbed"));
+    for (size_t k = 0; k < 2; ++k) {
+      ASSERT_TRUE(WaitFor([&] { return tabs[k].Received().find(std::string("entered") + '\0') != std::string::npos; }, 30000))
+          << "a tab's room did not run its entry script\n" << ReadText(tabs.run.SessionLog());
+      // A ping behind the tab's icon is answered: the tab has asked for it by now.
+      const size_t before = Pongs(tabs[k].Received());
+      tabs[k].Send(Message(T("ping"), "", 0, false));
+      ASSERT_TRUE(WaitFor([&] { return Pongs(tabs[k].Received()) > before; }, 30000));
+    }
+    if (oneServer) {
+      EXPECT_EQ(HostAsked(host, "/media/favicon.ico"), 1u) << "two downloads into the one icon file at once";
+    } else {
+      EXPECT_TRUE(WaitFor([&] { return HostAsked(host, "/media/favicon.ico") == 2; }, 30000))
+          << "a tab's icon waited for another server's";
+    }
+    release = true;
+    kc_test::XObserver x;
+    std::optional<kc_test::XObserver::WindowId> window;
+    ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(tabs.run.pid, "Testbed - ")).has_value() ||
+                                     (window = x.MappedWindowTitleStarting(tabs.run.pid, "Otherbed - ")).has_value(); },
+                        20000));
+    // The icon shows on both tabs: its colour spans more than one icon's width.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          auto image = x.Grab(*window);
+          auto box = image ? FindColour(*image, kIcon) : std::nullopt;
+          return box && box->right - box->left > 24;
+        },
+        30000))
+        << "the icon does not show on both tabs";
+    if (oneServer) EXPECT_LE(most.load(), 1) << "two downloads of the icon ran at once";
+    tabs.run.Kill();
   }
-  EXPECT_EQ(HostAsked(host, "/media/favicon.ico"), 1u) << "two downloads into the one icon file at once";
-  release = true;
-  kc_test::XObserver x;
-  std::optional<kc_test::XObserver::WindowId> window;
-  ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(tabs.run.pid, "Testbed - ")).has_value(); }, 20000));
-  // The icon shows on both tabs: its colour spans more than one icon's width.
-  EXPECT_TRUE(WaitFor(
-      [&] {
-        auto image = x.Grab(*window);
-        auto box = image ? FindColour(*image, kIcon) : std::nullopt;
-        return box && box->right - box->left > 24;
-      },
-      30000))
-      << "the icon does not show on both tabs";
-  EXPECT_LE(most.load(), 1) << "two downloads of the icon ran at once";
-  tabs.run.Kill();
 }
 
 // Two tabs on two servers, each room showing its own "foyer.png": the first tab's from a
@@ -572,6 +582,43 @@ TEST(ProgramVisitDownloadsTabs, AnotherServersPictureOfTheSameNameDoesNotHoldATa
       30000))
       << "the second tab's room does not show its picture";
   tabs.run.Kill();
+}
+
+// One tab holds all five places with its room's trickling pictures; a tab opened then from
+// the keyboard (a new tab, a connection typed into it) has its room's pictures asked at
+// once, while the first tab's go on.
+class ProgramVisitDownloadsNewTab : public LoggedOnBesideASecondServer {
+protected:
+  ProgramVisitDownloadsNewTab() : LoggedOnBesideASecondServer("visitdownloadsnewtab") {}
+};
+
+TEST_F(ProgramVisitDownloadsNewTab, ATabOpenedAfterOneTookAllFivePlacesGetsAPlace) {
+  std::atomic<bool> release { false };
+  kc_test::HttpTestServer host([&](const HttpRequest& r) { return TricklingHostAnswer(r, release); });
+  const LetGo letGo { release };
+  server.Send(MediaAt(host, "/a/") + TabRoom(5, "Arcade", "", Names("slow", 6)) + Message(T("endr"), "", 0, false));
+  ASSERT_TRUE(WaitFor([&] { return HostAsked(host, "/a/slow") == 5; }, 30000))
+      << HostAsked(host, "/a/slow") << " of the one tab's pictures asked";
+
+  ASSERT_TRUE(FocusMainWindow());
+  ASSERT_TRUE(x.PressKey("t", true));
+  ASSERT_TRUE(FocusMainWindow());
+  ASSERT_TRUE(x.PressKey("o", true));
+  std::optional<kc_test::XObserver::WindowId> dialog;
+  ASSERT_TRUE(WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "New Connection")).has_value(); }, 20000))
+      << "Ctrl+O opened no connect window";
+  ASSERT_TRUE(x.FocusSteadily(*dialog));
+  ASSERT_TRUE(x.TypeText("second.invalid:" + std::to_string(second.Port())));
+  ASSERT_TRUE(x.PressKey("Return"));
+  second.Send(kc_test::Opening(false));
+  ASSERT_TRUE(second.WaitForBytes(140, 30000)) << "the second server was not dialled";
+  second.Send(Welcome(kOwnId, MediaAt(host, "/b/") + TabRoom(4, "Gate", "", Names("next", 3)), "Second"));
+  EXPECT_TRUE(WaitFor([&] { return HostAsked(host, "/b/next") == 3; }, 30000))
+      << HostAsked(host, "/b/next") << " of the new tab's pictures asked";
+  EXPECT_EQ(HostAsked(host, "/a/slow"), 5u);
+  const fs::path pictures = run.profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures";
+  EXPECT_EQ(FilesIn(pictures, "slow"), 5u) << "the first tab's transfers did not go on";
+  run.Kill();
 }
 
 }  // namespace
