@@ -394,6 +394,16 @@ void HTTPFileManager::HandleReceivedFile(const fw::FolderItem& file, const std::
   Event_ReceivedFile(file, url, fileType, mimeType);
   if (OnReceivedFile) OnReceivedFile(file, url, fileType, mimeType);
   mAnswerOwner = outerOwner;
+  // A download into the same file waited for this report.
+  if (auto named = mQueuedNames.find(fw::String::CaseFold(file.Name())); named != mQueuedNames.end()) {
+    const std::string path = fw::String::CaseFold(file.NativePath());
+    if (std::any_of(named->second.begin(), named->second.end(), [&](const Waiter& w) { return w.path == path; })) {
+      for (auto& s : soc)
+        if (!s->handingOver.IsNil() && fw::String::Equals(s->handingOver.NativePath(), file.NativePath()))
+          s->handingOver = {};
+      Deal();
+    }
+  }
 }
 
 void HTTPFileManager::HandleReceivedHeaders(const HTTPHeaders& headers, const std::string& fileType,

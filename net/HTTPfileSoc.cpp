@@ -209,8 +209,6 @@ void HTTPfileSoc::Event_DownloadComplete(const std::string& url, int64_t status,
   NextFile();
   em->HandleReceivedFile(target, url, type, mime);
   handingOver = {};
-  // A download into the same file waited for the report.
-  if (HTTPem) HTTPem->Deal();
 }
 
 void HTTPfileSoc::Event_PageReceived(const std::string& url, int64_t status, const HTTPHeaders& headers,

@@ -47,7 +47,8 @@ public:
   virtual void NextFile();
 
   bool Busy() const { return !currentFile.IsNil() || !currentUrl.empty(); }
-  // The file whose arrival is being reported: the next job into it must not delete it first.
+  // The file whose arrival is being reported: a job into it waits until the report is over,
+  // rather than delete it first.
   fw::FolderItem handingOver;
   // Where a download into file is written until it is complete.
   static fw::FolderItem PartFile(const fw::FolderItem& file);

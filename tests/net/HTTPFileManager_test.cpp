@@ -323,6 +323,135 @@ TEST(HTTPFileManager, TabsShareThePlacesAndATabsOwnDownloadsLeaveTwoFree) {
   EXPECT_EQ(std::count_if(ev.log.begin(), ev.log.end(), [](const std::string& e) { return e.rfind("file", 0) == 0; }), 13);
 }
 
+// Answers held until the test lets the path's first letter go.
+struct HeldByLetter {
+  std::mutex m;
+  std::string released;
+  HttpTestServer server { [this](const HttpRequest& r) {
+    HttpReply held;
+    held.chunks = { HttpTestServer::StatusLine(200) + "Content-Length: " + std::to_string(r.path.size()) + "\r\n\r\n",
+                    r.path };
+    held.beforeChunk = [this, letter = r.path[1]](size_t) {
+      for (int i = 0; i < 3000; ++i) {
+        {
+          std::lock_guard<std::mutex> lock(m);
+          if (released.find(letter) != std::string::npos) return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    };
+    return held;
+  } };
+  void Release(const std::string& letters) {
+    std::lock_guard<std::mutex> lock(m);
+    released += letters;
+  }
+  size_t Asked(char letter) const {
+    const auto asked = server.Requests();
+    return size_t(std::count_if(asked.begin(), asked.end(), [&](const HttpRequest& r) { return r.path[1] == letter; }));
+  }
+  ~HeldByLetter() { Release("abcdefghijklmnopqrstuvwxyz"); }
+};
+
+// Three tabs: the first holds four places, the second the fifth. The third tab's visit gets
+// a place opened beyond the five, which closes when its download ends; the next place that
+// frees goes to a tab in that plight before the first tab's and before any tab's own.
+TEST(HTTPFileManager, ATabWithAVisitWaitingAndNoneRunningIsNeverLeftWithoutAPlace) {
+  HeldByLetter held;
+  auto folder = kc_test::FreshFolder("tabinneed");
+  HTTPFileManager q;
+  Events ev;
+  ev.Attach(q);
+  size_t tabs = 3;
+  q.TabsOpen = [&] { return tabs; };
+  constexpr uint64_t kFirst = 1, kSecond = 2, kThird = 3, kThirdOwn = 4, kFourth = 5, kFifth = 6;
+  q.ShareOwner(kFirst, 10, false);
+  q.ShareOwner(kSecond, 20, false);
+  q.ShareOwner(kThird, 30, false);
+  q.ShareOwner(kThirdOwn, 30, true);
+  q.ShareOwner(kFourth, 40, false);
+  const auto queue = [&](char letter, size_t n, uint64_t owner) {
+    for (size_t i = 0; i < n; ++i) {
+      const std::string name = letter + std::to_string(i);
+      q.DownloadFile(fw::FolderItem((folder / name).string()), held.server.BaseURL() + "/" + name, owner);
+    }
+  };
+  const auto running = [&](uint64_t owner) { return q.QueuedFor(owner, true) - q.QueuedFor(owner); };
+  queue('a', 5, kFirst);
+  queue('b', 2, kSecond);
+  ASSERT_TRUE(held.server.WaitForRequests(5));
+  EXPECT_EQ(running(kFirst), 4u);
+  EXPECT_EQ(running(kSecond), 1u);
+  queue('c', 2, kThird);
+  EXPECT_EQ(q.soc.size(), 6u) << "a place opened beyond the five";
+  EXPECT_EQ(running(kThird), 1u);
+  queue('d', 1, kThirdOwn);
+  EXPECT_EQ(q.soc.size(), 6u) << "a tab that runs a visit's download gets no more";
+  EXPECT_EQ(running(kThirdOwn), 0u);
+
+  held.Release("c");  // the third tab's visit ends in the extra place, which goes to its next
+  ASSERT_TRUE(ev.WaitFinals(2));
+  EXPECT_EQ(q.soc.size(), 5u) << "the extra place closed when none was left in that plight";
+  EXPECT_EQ(held.Asked('c'), 2u);
+  EXPECT_EQ(running(kThirdOwn), 0u) << "a tab's own download took a place beyond the five";
+
+  // Places beyond the five for two more tabs in that plight; then, with no more to open, the
+  // place that frees next goes to a tab in that plight before the first tab's older download
+  // and before a tab's own.
+  tabs = 4;
+  queue('e', 1, kFourth);
+  queue('f', 1, kThird);
+  EXPECT_EQ(q.soc.size(), 7u);
+  EXPECT_EQ(running(kFourth) + running(kThird), 2u);
+  tabs = 2;  // as many extra places open as tabs: none more opens
+  q.ShareOwner(kFifth, 50, false);
+  queue('i', 1, kFifth);
+  EXPECT_EQ(running(kFifth), 0u);
+  held.Release("a");
+  std::string order;
+  const bool all = held.server.WaitForRequests(13);
+  for (const auto& r : held.server.Requests()) order += r.path.substr(1);
+  ASSERT_TRUE(all) << order << " finals " << ev.finals << " soc " << q.soc.size();
+  EXPECT_LT(order.find("i0"), order.find("a4")) << order;
+  EXPECT_LT(order.find("i0"), order.find("d0")) << order;
+}
+
+// Two downloads into one file: the second starts only when the first has ended and its
+// arrival has been reported with the first body; the lookups by file tell one folder's file
+// from another's of the same name.
+TEST(HTTPFileManager, TwoDownloadsIntoOneFileRunOneAfterTheOther) {
+  HeldByLetter held;
+  auto folder = kc_test::FreshFolder("onefile");
+  fs::create_directories(folder / "one");
+  fs::create_directories(folder / "two");
+  HTTPFileManager q;
+  Events ev;
+  ev.Attach(q);
+  std::vector<std::string> arrived;
+  q.OnReceivedFile = [&](const fw::FolderItem& f, const std::string&, const std::string&, const std::string&) {
+    arrived.push_back(ReadFile(f.NativePath()));
+    ++ev.finals;
+  };
+  const fw::FolderItem icon((folder / "one" / "icon").string()), other((folder / "two" / "icon").string());
+  q.DownloadFile(icon, held.server.BaseURL() + "/a", 7);
+  q.DownloadFile(icon, held.server.BaseURL() + "/b", 7);
+  EXPECT_TRUE(q.Waiting(icon, 7));
+  EXPECT_FALSE(q.Waiting(icon, 8));
+  EXPECT_FALSE(q.Waiting(other, 7));
+  EXPECT_TRUE(q.LookupFile(icon));
+  EXPECT_FALSE(q.LookupFile(other)) << "another folder's file of the same name";
+  q.DownloadFile(other, held.server.BaseURL() + "/c", 7);
+  ASSERT_TRUE(held.server.WaitForRequests(2));
+  EXPECT_EQ(held.Asked('b'), 0u) << "a second download ran into the file";
+  EXPECT_EQ(held.Asked('c'), 1u) << "another folder's file waited";
+  held.Release("bc");
+  held.Release("a");
+  ASSERT_TRUE(ev.WaitFinals(3));
+  EXPECT_EQ(held.Asked('b'), 1u);
+  EXPECT_EQ(std::count(arrived.begin(), arrived.end(), "/a"), 1) << "the first arrival was deleted by the next start";
+  EXPECT_EQ(ReadFile(folder / "one" / "icon"), "/b");
+}
+
 TEST(HTTPFileManager, ShutdownStopsEverythingAndRaisesNothingLater) {
   HttpTestServer server([](const HttpRequest& r) {
     if (r.path == "/quick") return HttpReply::Full(200, "quick");
