@@ -125,7 +125,7 @@ bool HTTPFileManager::Writing(const fw::FolderItem& file) const {
   if (file.IsNil()) return false;
   return std::any_of(soc.begin(), soc.end(), [&](const auto& s) {
     return (!s->currentFile.IsNil() && fw::String::Equals(s->currentFile.NativePath(), file.NativePath())) ||
-           (!s->handingOver.IsNil() && fw::String::Equals(s->handingOver.NativePath(), file.NativePath()));
+           (!s->handingOver.empty() && fw::String::Equals(s->handingOver, file.NativePath()));
   });
 }
 
@@ -390,20 +390,21 @@ void HTTPFileManager::HandleProgress(const fw::FolderItem& file, const std::stri
 
 void HTTPFileManager::HandleReceivedFile(const fw::FolderItem& file, const std::string& url,
                                          const std::string& fileType, const std::string& mimeType) {
+  // Taken before the handlers, which may rename the file.
+  const std::string name = fw::String::CaseFold(file.Name()), path = file.NativePath();
   const uint64_t outerOwner = std::exchange(mAnswerOwner, TakeStartedOwner(file));
   Event_ReceivedFile(file, url, fileType, mimeType);
   if (OnReceivedFile) OnReceivedFile(file, url, fileType, mimeType);
   mAnswerOwner = outerOwner;
   // A download into the same file waited for this report.
-  if (auto named = mQueuedNames.find(fw::String::CaseFold(file.Name())); named != mQueuedNames.end()) {
-    const std::string path = fw::String::CaseFold(file.NativePath());
-    if (std::any_of(named->second.begin(), named->second.end(), [&](const Waiter& w) { return w.path == path; })) {
-      for (auto& s : soc)
-        if (!s->handingOver.IsNil() && fw::String::Equals(s->handingOver.NativePath(), file.NativePath()))
-          s->handingOver = {};
-      Deal();
-    }
-  }
+  const auto named = mQueuedNames.find(name);
+  if (named == mQueuedNames.end()) return;
+  const std::string folded = fw::String::CaseFold(path);
+  if (std::none_of(named->second.begin(), named->second.end(), [&](const Waiter& w) { return w.path == folded; }))
+    return;
+  for (auto& s : soc)
+    if (fw::String::Equals(s->handingOver, path)) s->handingOver.clear();
+  Deal();
 }
 
 void HTTPFileManager::HandleReceivedHeaders(const HTTPHeaders& headers, const std::string& fileType,

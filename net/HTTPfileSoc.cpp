@@ -205,10 +205,10 @@ void HTTPfileSoc::Event_DownloadComplete(const std::string& url, int64_t status,
   std::string type = filetype, mime = filemime;
   HTTPFileManager* em = HTTPem;
   Reset();
-  handingOver = target;
+  handingOver = target.NativePath();
   NextFile();
   em->HandleReceivedFile(target, url, type, mime);
-  handingOver = {};
+  handingOver.clear();
 }
 
 void HTTPfileSoc::Event_PageReceived(const std::string& url, int64_t status, const HTTPHeaders& headers,

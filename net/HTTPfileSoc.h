@@ -47,9 +47,9 @@ public:
   virtual void NextFile();
 
   bool Busy() const { return !currentFile.IsNil() || !currentUrl.empty(); }
-  // The file whose arrival is being reported: a job into it waits until the report is over,
-  // rather than delete it first.
-  fw::FolderItem handingOver;
+  // The path of the file whose arrival is being reported: a job into it waits until the
+  // report is over, rather than delete it first.
+  std::string handingOver;
   // Where a download into file is written until it is complete.
   static fw::FolderItem PartFile(const fw::FolderItem& file);
   // The ".part" file of the running job, which the manager deletes when it stops the job.

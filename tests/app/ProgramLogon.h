@@ -172,6 +172,14 @@ protected:
     kdnsExtra = ",\"second.invalid:" + std::to_string(second.Port()) + "\":\"127.0.0.1:" +
                 std::to_string(second.Port()) + "\"";
   }
+  // The New Connection window opened with Ctrl+O on the main window, and focused.
+  std::optional<kc_test::XObserver::WindowId> OpenNewConnection() {
+    std::optional<kc_test::XObserver::WindowId> dialog;
+    if (!x.FocusSteadily(*window) || !x.PressKey("o", true)) return dialog;
+    WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "New Connection")).has_value(); }, 20000);
+    if (dialog && !x.FocusSteadily(*dialog)) dialog.reset();
+    return dialog;
+  }
   kc_test::ScriptedServer second;
 };
 

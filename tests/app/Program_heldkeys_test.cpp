@@ -14,13 +14,6 @@ namespace {
 class ProgramHeldKeys : public LoggedOnBesideASecondServer {
 protected:
   ProgramHeldKeys() : LoggedOnBesideASecondServer("heldkeys") {}
-  std::optional<kc_test::XObserver::WindowId> OpenNewConnection() {
-    std::optional<kc_test::XObserver::WindowId> dialog;
-    if (!x.FocusSteadily(*window) || !x.PressKey("o", true)) return dialog;
-    WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "New Connection")).has_value(); }, 20000);
-    if (dialog && !x.FocusSteadily(*dialog)) dialog.reset();
-    return dialog;
-  }
 };
 
 TEST_F(ProgramHeldKeys, AnEscapeLetGoOutsideTheProgramDoesNotCancelTheNextConnect) {

@@ -540,7 +540,9 @@ TEST(ProgramVisitDownloadsTabs, TheTabsOfOneServerRunOneIconDownloadAtATimeAndBo
         },
         30000))
         << "the icon does not show on both tabs";
-    if (oneServer) EXPECT_LE(most.load(), 1) << "two downloads of the icon ran at once";
+    if (oneServer) {
+      EXPECT_LE(most.load(), 1) << "two downloads of the icon ran at once";
+    }
     tabs.run.Kill();
   }
 }
@@ -602,12 +604,7 @@ TEST_F(ProgramVisitDownloadsNewTab, ATabOpenedAfterOneTookAllFivePlacesGetsAPlac
 
   ASSERT_TRUE(FocusMainWindow());
   ASSERT_TRUE(x.PressKey("t", true));
-  ASSERT_TRUE(FocusMainWindow());
-  ASSERT_TRUE(x.PressKey("o", true));
-  std::optional<kc_test::XObserver::WindowId> dialog;
-  ASSERT_TRUE(WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "New Connection")).has_value(); }, 20000))
-      << "Ctrl+O opened no connect window";
-  ASSERT_TRUE(x.FocusSteadily(*dialog));
+  ASSERT_TRUE(OpenNewConnection()) << "Ctrl+O opened no connect window";
   ASSERT_TRUE(x.TypeText("second.invalid:" + std::to_string(second.Port())));
   ASSERT_TRUE(x.PressKey("Return"));
   second.Send(kc_test::Opening(false));

@@ -80,15 +80,20 @@ TEST_F(FaviconAsks, ARepeatedMediaAddressAsksForTheFaviconOnce) {
 }
 
 // A server naming ever new addresses has the favicon asked of the first few only: each new
-// address refreshes the stored one, and past them nothing is asked.
+// address asks for it or refreshes the stored one (one download of it running and one
+// waiting at most), and past them nothing is asked.
 TEST_F(FaviconAsks, AConnectionAsksOfAFewAddressesOnly) {
   std::vector<std::string> many;
   for (int i = 0; i < 40; ++i) many.push_back(address(i));
   announce(many);
-  ASSERT_TRUE(RunLoopUntil([&] { return FaviconAsked() >= int64_t(TheRoom::kFaviconAddresses); }, 20000));
+  ASSERT_TRUE(RunLoopUntil([&] { return room->servericon && w->FileDownloader()->FileJobs().empty(); }, 20000))
+      << "the icon did not arrive, or a download of it was left waiting";
+  const int64_t asked = FaviconAsked();
+  EXPECT_GE(asked, 1);
+  EXPECT_LE(asked, int64_t(TheRoom::kFaviconAddresses));
   announce({address(1), address(99)});
   RunPendingCalls();
-  EXPECT_EQ(FaviconAsked(), int64_t(TheRoom::kFaviconAddresses));
+  EXPECT_EQ(FaviconAsked(), asked);
   EXPECT_EQ(room->serverhttp, address(99)) << "the address itself is taken";
 }
 

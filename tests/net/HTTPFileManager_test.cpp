@@ -75,6 +75,25 @@ struct Events {
   }
 };
 
+// A queue whose open tabs the test sets, with its events recorded.
+struct TabsQueue {
+  HTTPFileManager q;
+  Events ev;
+  size_t tabs;
+  explicit TabsQueue(size_t open) : tabs(open) {
+    ev.Attach(q);
+    q.TabsOpen = [this] { return tabs; };
+  }
+  // n downloads of the owner, stem0, stem1, ... in the folder, each from the path of its name.
+  void Queue(const fs::path& folder, const std::string& base, const std::string& stem, size_t n, uint64_t owner) {
+    for (size_t i = 0; i < n; ++i) {
+      const std::string name = stem + std::to_string(i);
+      q.DownloadFile(fw::FolderItem((folder / name).string()), base + "/" + name, owner);
+    }
+  }
+  size_t Running(uint64_t owner) const { return q.QueuedFor(owner, true) - q.QueuedFor(owner); }
+};
+
 }  // namespace
 
 TEST(HTTPFileManager, SixDownloadsShareFiveSocketsAndAllFinish) {
@@ -274,22 +293,18 @@ TEST(HTTPFileManager, TabsShareThePlacesAndATabsOwnDownloadsLeaveTwoFree) {
     ~LetAllGo() { go("0abcuv"); }
   } atEnd { letGo };
   auto folder = kc_test::FreshFolder("sharedplaces");
-  HTTPFileManager q;
-  Events ev;
-  ev.Attach(q);
-  size_t tabs = 1;
-  q.TabsOpen = [&] { return tabs; };
+  TabsQueue t(1);
+  HTTPFileManager& q = t.q;
+  Events& ev = t.ev;
+  size_t& tabs = t.tabs;
   constexpr uint64_t kFirstVisit = 1, kSecondOwn = 3, kSecondVisit = 2;
   q.ShareOwner(kFirstVisit, 10, false);
   q.ShareOwner(kSecondOwn, 20, true);
   q.ShareOwner(kSecondVisit, 20, false);
   const auto queue = [&](const std::string& stem, size_t n, uint64_t owner) {
-    for (size_t i = 0; i < n; ++i) {
-      const std::string name = stem + std::to_string(i);
-      q.DownloadFile(fw::FolderItem((folder / name).string()), server.BaseURL() + "/" + name, owner);
-    }
+    t.Queue(folder, server.BaseURL(), stem, n, owner);
   };
-  const auto running = [&](uint64_t owner) { return q.QueuedFor(owner, true) - q.QueuedFor(owner); };
+  const auto running = [&](uint64_t owner) { return t.Running(owner); };
   queue("a", 6, kFirstVisit);
   ASSERT_TRUE(server.WaitForRequests(5));
   EXPECT_EQ(running(kFirstVisit), 5u) << "one tab open: all five places";
@@ -359,11 +374,10 @@ struct HeldByLetter {
 TEST(HTTPFileManager, ATabWithAVisitWaitingAndNoneRunningIsNeverLeftWithoutAPlace) {
   HeldByLetter held;
   auto folder = kc_test::FreshFolder("tabinneed");
-  HTTPFileManager q;
-  Events ev;
-  ev.Attach(q);
-  size_t tabs = 3;
-  q.TabsOpen = [&] { return tabs; };
+  TabsQueue t(3);
+  HTTPFileManager& q = t.q;
+  Events& ev = t.ev;
+  size_t& tabs = t.tabs;
   constexpr uint64_t kFirst = 1, kSecond = 2, kThird = 3, kThirdOwn = 4, kFourth = 5, kFifth = 6;
   q.ShareOwner(kFirst, 10, false);
   q.ShareOwner(kSecond, 20, false);
@@ -371,12 +385,9 @@ TEST(HTTPFileManager, ATabWithAVisitWaitingAndNoneRunningIsNeverLeftWithoutAPlac
   q.ShareOwner(kThirdOwn, 30, true);
   q.ShareOwner(kFourth, 40, false);
   const auto queue = [&](char letter, size_t n, uint64_t owner) {
-    for (size_t i = 0; i < n; ++i) {
-      const std::string name = letter + std::to_string(i);
-      q.DownloadFile(fw::FolderItem((folder / name).string()), held.server.BaseURL() + "/" + name, owner);
-    }
+    t.Queue(folder, held.server.BaseURL(), std::string(1, letter), n, owner);
   };
-  const auto running = [&](uint64_t owner) { return q.QueuedFor(owner, true) - q.QueuedFor(owner); };
+  const auto running = [&](uint64_t owner) { return t.Running(owner); };
   queue('a', 5, kFirst);
   queue('b', 2, kSecond);
   ASSERT_TRUE(held.server.WaitForRequests(5));
@@ -430,11 +441,15 @@ TEST(HTTPFileManager, TwoDownloadsIntoOneFileRunOneAfterTheOther) {
   std::vector<std::string> arrived;
   q.OnReceivedFile = [&](const fw::FolderItem& f, const std::string&, const std::string&, const std::string&) {
     arrived.push_back(ReadFile(f.NativePath()));
+    // Moved away at once, as the program moves an arrival to its real name.
+    if (arrived.back() == "/a") fw::FolderItem(f).Rename("icon.a");
     ++ev.finals;
   };
-  const fw::FolderItem icon((folder / "one" / "icon").string()), other((folder / "two" / "icon").string());
-  q.DownloadFile(icon, held.server.BaseURL() + "/a", 7);
-  q.DownloadFile(icon, held.server.BaseURL() + "/b", 7);
+  // Each job its own reference to the file, as each request of the program makes its own.
+  const auto file = [&](const char* in) { return fw::FolderItem((folder / in / "icon").string()); };
+  const fw::FolderItem icon = file("one"), other = file("two");
+  q.DownloadFile(file("one"), held.server.BaseURL() + "/a", 7);
+  q.DownloadFile(file("one"), held.server.BaseURL() + "/b", 7);
   EXPECT_TRUE(q.Waiting(icon, 7));
   EXPECT_FALSE(q.Waiting(icon, 8));
   EXPECT_FALSE(q.Waiting(other, 7));
@@ -449,6 +464,7 @@ TEST(HTTPFileManager, TwoDownloadsIntoOneFileRunOneAfterTheOther) {
   ASSERT_TRUE(ev.WaitFinals(3));
   EXPECT_EQ(held.Asked('b'), 1u);
   EXPECT_EQ(std::count(arrived.begin(), arrived.end(), "/a"), 1) << "the first arrival was deleted by the next start";
+  EXPECT_EQ(ReadFile(folder / "one" / "icon.a"), "/a");
   EXPECT_EQ(ReadFile(folder / "one" / "icon"), "/b");
 }
 

@@ -202,9 +202,11 @@ TEST_F(MediaFilerTest, RoutingPicksTheRoadAndHaltingDeletesThePartialFiles) {
   // A folder as target is refused.
   std::filesystem::create_directories(media.Path("Srv/Pictures/dir.png"));
   EXPECT_FALSE(session.DownloadKeldarFile(fw::FolderItem(media.Path("Srv/Pictures/dir.png").string()), false, "dir.png"));
-  // A full https address goes over HTTP whatever serverhttp holds; favicon.ico is asked again.
+  // A full https address goes over HTTP whatever serverhttp holds; favicon.ico is asked again
+  // while one runs, but one waits at most.
   EXPECT_TRUE(session.DownloadKeldarFile(Target(session, "favicon.ico"), false, http.BaseURL() + "/favicon.ico"));
   EXPECT_TRUE(session.DownloadKeldarFile(Target(session, "favicon.ico"), false, http.BaseURL() + "/favicon.ico"));
+  EXPECT_FALSE(session.DownloadKeldarFile(Target(session, "favicon.ico"), false, http.BaseURL() + "/favicon.ico"));
   EXPECT_TRUE(queue.LookupFile("favicon.ico.tmp"));
   EXPECT_TRUE(session.keldarfile.empty());
   EXPECT_FALSE(session.DownloadKeldarFile(Target(session, "favicon.ico.tmp"), false, "x")) << "queued name refused";
