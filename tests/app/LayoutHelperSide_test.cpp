@@ -384,8 +384,6 @@ TEST_F(LayoutHelperSideTest, TheBoxFieldsFollowAMoveFromTheRoomUnlessTheUserType
   Enter();
   auto h = Open();
   ASSERT_TRUE(h);
-  auto helperId = x.MappedWindowTitled(getpid(), "Layout Helper");
-  ASSERT_TRUE(helperId);
   ASSERT_TRUE(Calibrate()) << "the room reads no pointer position";
   // The helper takes the keyboard in its first field when it opens.
   ASSERT_TRUE(RunLoopUntil([&] { return h->Focus() == h->txtLeft().get(); }, 5000)) << "the helper's focus is elsewhere";
@@ -415,7 +413,8 @@ TEST_F(LayoutHelperSideTest, TheBoxFieldsFollowAMoveFromTheRoomUnlessTheUserType
   // Typing in Left of the active helper: another operator's move of the spot, over two
   // polls, leaves the typed number; the fields show the spot anew once the main window is
   // active again.
-  ASSERT_TRUE(x.FocusSteadily(*helperId));
+  const auto helperId = x.MappedWindowTitled(getpid(), "Layout Helper");
+  ASSERT_TRUE(helperId && x.FocusSteadily(*helperId));
   ClickOn(*h->txtLeft());
   ASSERT_TRUE(RunLoopUntil([&] { return h->txtLeft()->HasFocus(); }, 5000));
   pointer.TypeKey(XK_End);
