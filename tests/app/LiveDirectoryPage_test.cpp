@@ -394,8 +394,9 @@ TEST_F(LiveDirectoryPageTest, APageThatNeverSaysReadyGivesWayToTheClassicList) {
 }
 
 // With no directory reachable, the page's message and its status line read whole at the
-// opening size, at 400 x 300 and down to 350 x 250 (lower, the search bar's three rows and
-// the category buttons' two leave the message no room), the window sized from outside as a
+// opening size, at 400 x 300 and at the least width (they do down to about 250 high, where
+// the search bar's three rows and the category buttons' two leave the message no more room;
+// 270 keeps a margin for other fonts' line heights), the window sized from outside as a
 // window manager sizes it: at narrow widths the detail pane gives the list its room, and the
 // status line keeps one line, its texts cut with an ellipsis.
 TEST_F(LiveDirectoryPageTest, TheMessageAndTheStatusLineReadWholeDownToTheLeastSize) {
@@ -435,7 +436,7 @@ TEST_F(LiveDirectoryPageTest, TheMessageAndTheStatusLineReadWholeDownToTheLeastS
   struct Case {
     int width, height;
     bool detail;
-  } cases[] = {{780, 560, true}, {400, 300, false}, {350, 250, false}};
+  } cases[] = {{780, 560, true}, {400, 300, false}, {350, 270, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     ASSERT_TRUE(x.Resize(*id, c.width, c.height));
