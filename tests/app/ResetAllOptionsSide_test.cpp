@@ -442,23 +442,27 @@ protected:
     fw::DoEvents(1);
     EXPECT_FALSE(prefsIfOpen());
   }
-  // A check box clicked with the pointer where the window shows it, until it is ticked: a
-  // click that comes while the window just opened is still being sized and centred anew
-  // can be lost; one that arrives is seen within the wait, so none counts twice.
-  bool tick(const std::string& title, ThemedCheckBox& box) {
+  // A control clicked with the pointer where the window shows it (a box or a radio button on
+  // its mark), until done() holds: a click that comes while the window just opened is still
+  // being sized and centred anew can be lost; one that arrives is seen within the wait, so
+  // none counts twice.
+  bool clickUntil(const std::string& title, fw::Control& control, const std::function<bool()>& done) {
     XObserver x;
     XPointer pointer;
     std::optional<XObserver::WindowId> id;
     if (!RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), title)).has_value(); }, 20000)) return false;
     x.Raise(*id);
     x.Focus(*id);
-    if (!RunLoopUntil([&] { return x.HasFocus(*id) && box.OnScreen(); }, 20000)) return false;
-    const auto [left, top] = PlaceInWindow(box);
+    if (!RunLoopUntil([&] { return x.HasFocus(*id) && control.OnScreen(); }, 20000)) return false;
+    const auto [left, top] = PlaceInWindow(control);
     for (int attempt = 0; attempt < 4; ++attempt) {
-      if (!pointer.Click(*id, int(left + 8), int(top + box.Height() / 2))) return false;
-      if (RunLoopUntil([&] { return box.Value(); }, 5000)) return true;
+      if (!pointer.Click(*id, int(left + 8), int(top + control.Height() / 2))) return false;
+      if (RunLoopUntil(done, 5000)) return true;
     }
     return false;
+  }
+  bool tick(const std::string& title, ThemedCheckBox& box) {
+    return clickUntil(title, box, [&] { return box.Value(); });
   }
   // Options > Advanced > Reset All Options through its handler, answered OK, while other
   // windows are open over the main window; the window it opens anew is closed unsaved.
@@ -863,9 +867,10 @@ TEST_F(OpenWindowsFollow, AnOpenWindowShowsASettingChangedElsewhereAndItsCloseKe
 TEST_F(OpenWindowsFollow, APaneRefilledAfterAChangeElsewhereKeepsItsRulesOnWhatItShows) {
   Pref::defaultsettings();
   Pref::smilefile = "defaultsmileys.png";
-  auto click = [](auto& c) {
-    c.Event_MouseDown(3, 3);
-    c.Event_MouseUp(3, 3);
+  // A box or radio button clicked on the shown window until it shows the other value.
+  auto click = [&](auto& c) {
+    const bool was = c.Value();
+    ASSERT_TRUE(clickUntil("KeldarChat Options", c, [&] { return c.Value() != was; })) << c.Name();
   };
   auto enabledLook = [](const std::shared_ptr<fw::Label>& l) {
     return l && l->Enabled() && l->TextColor() == Theme::GetColor("text_primary");
