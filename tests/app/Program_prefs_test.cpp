@@ -32,16 +32,27 @@ std::optional<kc_test::XObserver::WindowId> openPrefs(kc_test::XObserver& x, Pro
   return clickOptions(x, run, main);
 }
 
-// Edit's last item, "Preferences...", by the keys in the main window, until the window shows.
-std::optional<kc_test::XObserver::WindowId> prefsFromEditMenu(kc_test::XObserver& x, ProgramRun& run,
-                                                           kc_test::XObserver::WindowId main) {
-  std::optional<kc_test::XObserver::WindowId> prefs;
+// The program started on the profile's settings, and Options opened by Edit's last item,
+// "Preferences...", by the keys in the main window: both windows, and where the Options
+// window's layout stands in its grab (below a frame of `top` rows, the pages moved over by
+// `wider`, as wide as the pane list's names need).
+struct OptionsOpen {
+  kc_test::XObserver::WindowId main, prefs;
+  int top, wider;
+};
+std::optional<OptionsOpen> startWithOptionsFromEditMenu(kc_test::XObserver& x, ProgramRun& run) {
+  if (!run.Start({}) || !run.WaitForStartUpEnd(30000)) return std::nullopt;
+  std::optional<kc_test::XObserver::WindowId> main, prefs;
+  if (!WaitFor([&] { return (main = x.MappedWindowTitled(run.pid, "KeldarChat v5")).has_value(); }, 20000))
+    return std::nullopt;
   WaitFor([&] {
-    if (!x.FocusSteadily(main)) return false;
+    if (!x.FocusSteadily(*main)) return false;
     for (const char* key : {"F10", "Right", "Up", "Return"}) x.PressKey(key);
     return WaitFor([&] { return (prefs = x.MappedWindowTitled(run.pid, "KeldarChat Options")).has_value(); }, 8000);
   }, 60000);
-  return prefs;
+  std::optional<kc_test::XObserver::Image> shot;
+  if (!prefs || !WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width >= 720; }, 10000)) return std::nullopt;
+  return OptionsOpen {*main, *prefs, shot->height - 638, shot->width - 720};
 }
 
 // Whether the settings file in the profile holds that user name.
@@ -196,14 +207,10 @@ TEST(ProgramPrefs, TheLogPanesSizeFollowsTheTextSizeKeyWhileOpen) {
     Pref::logfontsizemenu = 20;
     Pref::LoadSavePrefs(false);
   });
-  ASSERT_TRUE(run.Start({}));
-  ASSERT_TRUE(run.WaitForStartUpEnd(30000));
-  std::optional<kc_test::XObserver::WindowId> main, prefs;
-  ASSERT_TRUE(WaitFor([&] { return (main = x.MappedWindowTitled(run.pid, "KeldarChat v5")).has_value(); }, 20000));
-  ASSERT_TRUE(prefs = prefsFromEditMenu(x, run, *main)) << "no preferences window came up";
-  std::optional<kc_test::XObserver::Image> shot;
-  ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width >= 720; }, 10000));
-  const int top = shot->height - 638, wider = shot->width - 720;
+  const auto open = startWithOptionsFromEditMenu(x, run);
+  ASSERT_TRUE(open) << "no preferences window came up";
+  const std::optional<kc_test::XObserver::WindowId> main = open->main, prefs = open->prefs;
+  const int top = open->top, wider = open->wider;
   ASSERT_TRUE(x.Click(*prefs, 50, top + 3 * 28 + 14));  // the "Log" row, the fourth
   // The size popup, 88 x 20 at 502, 49 of the pages, drawn with its number.
   const int px = 502 + wider, py = top + 49;
@@ -268,14 +275,10 @@ TEST(ProgramPrefs, ThePropsPaneKeepsItsRulesOnTheUsersChoicesAfterATextSizeChang
     Pref::logfontsizemenu = 20;
     Pref::LoadSavePrefs(false);
   });
-  ASSERT_TRUE(run.Start({}));
-  ASSERT_TRUE(run.WaitForStartUpEnd(30000));
-  std::optional<kc_test::XObserver::WindowId> main, prefs;
-  ASSERT_TRUE(WaitFor([&] { return (main = x.MappedWindowTitled(run.pid, "KeldarChat v5")).has_value(); }, 20000));
-  ASSERT_TRUE(prefs = prefsFromEditMenu(x, run, *main)) << "no preferences window came up";
-  std::optional<kc_test::XObserver::Image> shot;
-  ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width >= 720; }, 10000));
-  const int top = shot->height - 638, wider = shot->width - 720;
+  const auto open = startWithOptionsFromEditMenu(x, run);
+  ASSERT_TRUE(open) << "no preferences window came up";
+  const std::optional<kc_test::XObserver::WindowId> main = open->main, prefs = open->prefs;
+  const int top = open->top, wider = open->wider;
   struct Area {
     int x, y, w, h;
   };
