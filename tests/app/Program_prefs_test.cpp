@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "core/Pref.h"
@@ -32,7 +33,7 @@ std::optional<kc_test::XObserver::WindowId> openPrefs(kc_test::XObserver& x, Pro
   return clickOptions(x, run, main);
 }
 
-// The program started on the profile's settings, and Options opened by Edit's last item,
+// The program started on the settings `stored` writes into its profile, and Options opened by Edit's last item,
 // "Preferences...", by the keys in the main window: both windows, and where the Options
 // window's layout stands in its grab (below a frame of `top` rows, the pages moved over by
 // `wider`, as wide as the pane list's names need).
@@ -40,7 +41,12 @@ struct OptionsOpen {
   kc_test::XObserver::WindowId main, prefs;
   int top, wider;
 };
-std::optional<OptionsOpen> startWithOptionsFromEditMenu(kc_test::XObserver& x, ProgramRun& run) {
+std::optional<OptionsOpen> startWithOptionsFromEditMenu(kc_test::XObserver& x, ProgramRun& run,
+                                                        const std::function<void()>& stored) {
+  kc_app_test::WithProfilePrefs(run, [&] {
+    stored();
+    Pref::LoadSavePrefs(false);
+  });
   if (!run.Start({}) || !run.WaitForStartUpEnd(30000)) return std::nullopt;
   std::optional<kc_test::XObserver::WindowId> main, prefs;
   if (!WaitFor([&] { return (main = x.MappedWindowTitled(run.pid, "KeldarChat v5")).has_value(); }, 20000))
@@ -203,11 +209,7 @@ TEST(ProgramPrefs, TheLogPanesSizeFollowsTheTextSizeKeyWhileOpen) {
   ASSERT_TRUE(x.Ok()) << "no X display";
   x.ParkPointer();
   ProgramRun run {"prefslogsize"};
-  kc_app_test::WithProfilePrefs(run, [] {
-    Pref::logfontsizemenu = 20;
-    Pref::LoadSavePrefs(false);
-  });
-  const auto open = startWithOptionsFromEditMenu(x, run);
+  const auto open = startWithOptionsFromEditMenu(x, run, [] { Pref::logfontsizemenu = 20; });
   ASSERT_TRUE(open) << "no preferences window came up";
   const std::optional<kc_test::XObserver::WindowId> main = open->main, prefs = open->prefs;
   const int top = open->top, wider = open->wider;
@@ -268,14 +270,12 @@ TEST(ProgramPrefs, ThePropsPaneKeepsItsRulesOnTheUsersChoicesAfterATextSizeChang
   ASSERT_TRUE(x.Ok()) << "no X display";
   x.ParkPointer();
   ProgramRun run {"prefspropsrules"};
-  kc_app_test::WithProfilePrefs(run, [] {
+  const auto open = startWithOptionsFromEditMenu(x, run, [] {
     Pref::lockpropcreation = false;
     Pref::propformat = 0;
     Pref::importavatarsize = 20;
     Pref::logfontsizemenu = 20;
-    Pref::LoadSavePrefs(false);
   });
-  const auto open = startWithOptionsFromEditMenu(x, run);
   ASSERT_TRUE(open) << "no preferences window came up";
   const std::optional<kc_test::XObserver::WindowId> main = open->main, prefs = open->prefs;
   const int top = open->top, wider = open->wider;
