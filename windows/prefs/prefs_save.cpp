@@ -145,8 +145,9 @@ void prefs::OwnChange(const std::function<void()>& handler) {
 }
 
 // A setting changed elsewhere while the pane was open (a menu, a command, a reset, another
-// window, a rename of the shown connection) is not undone by the close: the pane is filled again from the store, and each
-// control the user changed since it was filled gets back what the user gave it.
+// window, a rename of the shown connection) is not undone by the close: the pane is filled again from the store, each
+// control the user changed since it was filled gets back what the user gave it, and the
+// pane stands as its rules say for what it then shows.
 void prefs::followStore(int64_t index) {
   if (index < 0 || index >= int64_t(mFilled.size())) return;
   auto& filled = mFilled[size_t(index)];
