@@ -127,6 +127,20 @@ TEST_F(ProgramAvatarKeys, MacroAndFaceKeysPutOnWhatTheyNameAndAltWithAFunctionKe
   kc_test::XPointer keys;
   ASSERT_TRUE(keys.Ok());
   int line = 0;
+  // A line typed after a key: what reaches the server is what the chat field held before it
+  // (held), then the line.
+  const auto lineAfterKey = [&](const std::string& held) {
+    const std::string typed = "line" + std::to_string(++line);
+    ASSERT_TRUE(x.TypeText(typed) && x.PressKey("Return"));
+    ASSERT_TRUE(WaitFor([&] {
+      const auto said = Talk();
+      return std::find_if(said.begin(), said.end(), [&](const std::string& s) { return s.find(typed) != std::string::npos; }) !=
+             said.end();
+    }, 20000)) << "the line typed after the key did not reach the server";
+    const auto said = Talk();
+    EXPECT_EQ(std::count(said.begin(), said.end(), held + typed), 1)
+        << "the chat field did not hold \"" << held << "\" and the line typed alone";
+  };
   for (const auto& k : keysPressed) {
     SCOPED_TRACE(k.what);
     const size_t before = server.ReceivedSize();
@@ -140,16 +154,8 @@ TEST_F(ProgramAvatarKeys, MacroAndFaceKeysPutOnWhatTheyNameAndAltWithAFunctionKe
     };
     ASSERT_TRUE(x.FocusSteadily(*window));
     keys.TypeChord(k.chord);
-    // A line after the key: what reaches the server is what the chat field held.
-    const std::string typed = "line" + std::to_string(++line);
-    ASSERT_TRUE(x.TypeText(typed) && x.PressKey("Return"));
-    ASSERT_TRUE(WaitFor([&] {
-      const auto said = Talk();
-      return std::find_if(said.begin(), said.end(), [&](const std::string& s) { return s.find(typed) != std::string::npos; }) !=
-             said.end();
-    }, 20000)) << "the line typed after the key did not reach the server";
-    const auto said = Talk();
-    EXPECT_EQ(std::count(said.begin(), said.end(), typed), 1) << "the chat field held more than the line typed";
+    lineAfterKey("");
+    if (HasFatalFailure()) return;
     if (k.face) EXPECT_TRUE(WaitFor([&] { return faces() == std::vector<int> { k.face }; }, 20000)) << "not that slot's outfit";
     else EXPECT_TRUE(faces().empty()) << "an outfit was sent";
   }
@@ -189,16 +195,8 @@ TEST_F(ProgramAvatarKeys, MacroAndFaceKeysPutOnWhatTheyNameAndAltWithAFunctionKe
       return false;
     }, 20000)) << "the face was not changed";
     numLock.Set(false);
-    const std::string typed = "line" + std::to_string(++line);
-    ASSERT_TRUE(x.TypeText(typed) && x.PressKey("Return"));
-    ASSERT_TRUE(WaitFor([&] {
-      const auto said = Talk();
-      return std::find_if(said.begin(), said.end(), [&](const std::string& s) { return s.find(typed) != std::string::npos; }) !=
-             said.end();
-    }, 20000)) << "the line typed after the key did not reach the server";
-    const auto said = Talk();
-    EXPECT_EQ(std::count(said.begin(), said.end(), k.typed + typed), 1) << "the chat field held more or less than "
-                                                                         << k.typed;
+    lineAfterKey(k.typed);
+    if (HasFatalFailure()) return;
   }
   CloseAndExpectCleanEnd();
 }

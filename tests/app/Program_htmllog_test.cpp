@@ -120,6 +120,13 @@ protected:
   ProgramHtmlLogWindow() : LoggedOnProgram("program-htmllog-window") {}
   // Ctrl+F, Ctrl+Shift+F and Ctrl+F again in the log's page, and Ctrl+L after them.
   void PressFindKeysInThePage();
+  // Once the page shows the room's lines left of its menu button.
+  bool ShowsLines(kc_test::XObserver::WindowId log) {
+    return WaitFor([&] {
+      auto img = x.Grab(log);
+      return img && !img->Uniform(0, 40, img->width - 200, 100);
+    }, 20000);
+  }
 };
 
 // Ctrl+F and Ctrl+Shift+F in the log's page open its find bar, with the keyboard in its
@@ -130,10 +137,7 @@ void ProgramHtmlLogWindow::PressFindKeysInThePage() {
   std::optional<kc_test::XObserver::WindowId> log;
   ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 20000));
   server.Send(Message(T("talk"), std::string("hello there") + '\0', kVisitorId, false));
-  ASSERT_TRUE(WaitFor([&] {
-    auto img = x.Grab(*log);
-    return img && !img->Uniform(0, 40, img->width - 200, 100);
-  }, 20000)) << "the page shows no lines";
+  ASSERT_TRUE(ShowsLines(*log)) << "the page shows no lines";
   // Pixels of one colour: the focused find input's border (the bar lies under the tab bar)
   // and the current match's mark.
   const auto count = [&](uint32_t colour, int top, int bottom) {
@@ -293,10 +297,7 @@ TEST_F(ProgramHtmlLogWindow, TheTabKeysInTheLogPageAreNotedAndChangeNothingWithO
   std::optional<kc_test::XObserver::WindowId> log;
   ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 20000));
   server.Send(Message(T("talk"), std::string("hello") + '\0', kVisitorId, false));
-  ASSERT_TRUE(WaitFor([&] {
-    auto img = x.Grab(*log);
-    return img && !img->Uniform(0, 40, img->width - 200, 100);
-  }, 20000)) << "the page shows no lines";
+  ASSERT_TRUE(ShowsLines(*log)) << "the page shows no lines";
   const auto ring = [&] { return ReadText(run.SessionLog().parent_path() / "crashring.log"); };
   const struct {
     bool shift;
