@@ -388,8 +388,9 @@ struct WindowGlue {
         return;
       }
       if (menu_glue::TryShortcut(&g->win, e)) { handled = true; return; }
-      // F11 with Shift or Ctrl goes on to the window, as the other function keys do.
-      if (e->keyval == GDK_KEY_F11 && !(e->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK)) && fullScreenKey(g->window)) {
+      // F11 with Shift, Ctrl or Alt goes on to the window, as the other function keys do.
+      if (e->keyval == GDK_KEY_F11 && !(e->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK)) &&
+          fullScreenKey(g->window)) {
         handled = true;
         return;
       }

@@ -295,8 +295,8 @@ protected:
 };
 
 // Alt with a function key is no macro key: the room's scripts hear it as its character, as
-// they hear a letter, pressed and let go (F5 let go before Alt, as the release asks again
-// whether it is a macro key), and nothing of it is typed into the chat field.
+// they hear a letter, pressed and let go (the function key let go before Alt, as the release
+// asks again whether it is a macro key), and nothing of it is typed into the chat field.
 TEST_F(ProgramRoomKeyCodes, AltWithAFunctionKeyReachesTheScriptsAndTypesNothing) {
   ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
   ASSERT_TRUE(FocusMainWindow());
@@ -306,10 +306,16 @@ TEST_F(ProgramRoomKeyCodes, AltWithAFunctionKeyReachesTheScriptsAndTypesNothing)
   ASSERT_TRUE(clickAndType(RoomBox(*image), "b", "98")) << "the room's KEYDOWN never heard a letter";
   EXPECT_TRUE(heard("up 98", start)) << "KEYUP did not hear the letter";
   const size_t from = server.Received().size();
-  constexpr unsigned long kAlt = 0xffe9, kF5 = 0xffc2;
-  pointer.TypeChord({kAlt, kF5});
-  EXPECT_TRUE(heard("down 204", from)) << "KEYDOWN did not hear Alt+F5";
-  EXPECT_TRUE(heard("up 204", from)) << "KEYUP did not hear Alt+F5";
+  // F1 to F12 are the characters 200 to 211; F10 and F11 alone are the menu bar's and full
+  // screen's, and with Alt they too are the scripts'.
+  constexpr unsigned long kAlt = 0xffe9, kF1 = 0xffbe;
+  for (int n = 0; n < 12; ++n) {
+    SCOPED_TRACE("Alt+F" + std::to_string(n + 1));
+    const size_t at = server.Received().size();
+    pointer.TypeChord({kAlt, kF1 + n});
+    EXPECT_TRUE(heard("down " + std::to_string(200 + n), at)) << "KEYDOWN did not hear it";
+    EXPECT_TRUE(heard("up " + std::to_string(200 + n), at)) << "KEYUP did not hear it";
+  }
   // Tab takes the keyboard to the chat field, unheard: a line typed there reaches the
   // server as typed.
   ASSERT_TRUE(x.PressKey("Tab"));
