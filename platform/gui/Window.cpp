@@ -380,9 +380,17 @@ struct WindowGlue {
     auto* g = static_cast<WindowGlue*>(p);
     bool handled = false;
     Guarded([&] {
+      // Keys the focused control handles itself reach it before the menus' shortcuts; a page
+      // that leaves one hands it back, and it then goes on to them.
+      if (menu_glue::TakesKeyFirst(gtk_window_get_focus(GTK_WINDOW(w)), e) &&
+          gtk_window_propagate_key_event(GTK_WINDOW(w), e)) {
+        handled = true;
+        return;
+      }
       if (menu_glue::TryShortcut(&g->win, e)) { handled = true; return; }
-      // F11 with Shift or Ctrl goes on to the window, as the other function keys do.
-      if (e->keyval == GDK_KEY_F11 && !(e->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK)) && fullScreenKey(g->window)) {
+      // F11 with Shift, Ctrl or Alt goes on to the window, as the other function keys do.
+      if (e->keyval == GDK_KEY_F11 && !(e->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK)) &&
+          fullScreenKey(g->window)) {
         handled = true;
         return;
       }
