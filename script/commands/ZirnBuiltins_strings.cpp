@@ -164,7 +164,10 @@ void GREPSUBCommand::execute(ZirnExecutionContext& ctx) {
       const std::string group = i < match->SubExpressionCount() ? match->SubExpressionString(i) : std::string();
       size_t count = 0;
       for (size_t at = text.find(markerView); at != std::string::npos; at = text.find(markerView, at + 2)) ++count;
+      // The walk costs its bytes and each marker found; writing costs each group put in, even
+      // an empty one: a template made only of markers is found and written marker by marker.
       ZirnMemory::addReading(text.size());
+      ZirnMemory::addOccurrences(count, true);
       // Markers in inserted groups multiply pass by pass: stop before memory runs out. (The
       // count is at most half the text's bytes, so the size cannot overflow.)
       const size_t size = text.size() - 2 * count + count * group.size();
@@ -176,6 +179,7 @@ void GREPSUBCommand::execute(ZirnExecutionContext& ctx) {
         out.append(text, from, at - from).append(group);
       out.append(text, from, std::string::npos);
       ZirnMemory::addWork(int64_t(out.size()));
+      ZirnMemory::addOccurrences(count, true);
       text = std::move(out);
       markers = markersIn(text);
     }
