@@ -19,6 +19,11 @@ struct MainStateLayout {
   int64_t mLastFitTicks { 0 };
   bool mFitArmed { false };
   double mScreenFitZoom { 0 };
+  // A screen fit made while a size asked of the window was unanswered: made again once the
+  // answer is laid out, for the room it was made for, giving back the zoom it replaced.
+  bool mScreenFitAfterAnswer { false };
+  const void* mScreenFitRoom { nullptr };
+  float mScreenFitSet { 0 };  // the zoom that fit put in force; 0 when it changed none
   int64_t mSnapWantW { 0 }, mSnapWantH { 0 };
   double mSnapAtUs { 0 };
   bool mSnapFillLogged { false };
