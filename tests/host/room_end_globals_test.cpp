@@ -4,8 +4,7 @@
 #include "tests/host/ScriptSessionTest.h"
 
 #include "host/KeldarController.h"
-#include "room/dispatch/RoomDescription.h"
-#include "room/model/DoorInfo.h"
+#include "tests/host/SpotScriptsRoom.h"
 
 using namespace kc_test;
 
@@ -16,24 +15,9 @@ constexpr int32_t kOwn = 5, kRoom = 86;
 // A room whose spot counts its ROOMLOAD events in the global D and, selected, leaves an
 // alarm in its handler's context, holding the global H, that writes H once the room has
 // ended again (the server repeats the end of the room it is in).
-std::string RoomMessage() {
-  RoomDescription d;
-  d.id = kRoom;
-  d.name = "Lobby";
-  RoomDescription::Spot spot;
-  spot.id = 1;
-  spot.name = "Counter";
-  spot.Points = {0, 0, 0, 40, 0, 40, 40, 0, 40};
-  spot.type = DoorInfo::kNormal;
-  spot.script =
-      "ON ROOMLOAD { D GLOBAL D 1 + D = }\n"
-      "ON SELECT { H GLOBAL 0 H = { { 5 H = } { W 1 TIMEREXEC } D GLOBAL D 2 == IFELSE } W = W 1 TIMEREXEC }";
-  d.spots = {spot};
-  auto m = fw::MemoryBlock::FromString(d.Write(false));
-  m.SetLittleEndian(false);
-  m.SetUInt32Value(0, T("room"));
-  return m.ToString();
-}
+const char kSpotScript[] =
+    "ON ROOMLOAD { D GLOBAL D 1 + D = }\n"
+    "ON SELECT { H GLOBAL 0 H = { { 5 H = } { W 1 TIMEREXEC } D GLOBAL D 2 == IFELSE } W = W 1 TIMEREXEC }";
 
 class RoomEndGlobals : public ScriptSessionTest {};
 
@@ -42,7 +26,7 @@ TEST_F(RoomEndGlobals, TheEndOfARoomDropsTheGlobalsHoldingZeroThatNoScriptHolds)
   TheRoom session;
   tabs->rooms = {&session};
   connect(session, server, false);
-  server.Send(Message(T("uSta"), std::string(2, '\0'), kOwn, false) + RoomMessage() +
+  server.Send(Message(T("uSta"), std::string(2, '\0'), kOwn, false) + SpotScriptsRoom(false, kRoom, {kSpotScript}) +
               Message(T("nprs"), UserRecord(false, kOwn, "Me", 200, 150), kOwn, false) + Message(T("endr"), "", 0, false));
   KeldarController& kc = KeldarController::Of(session);
   ASSERT_TRUE(kc.scriptManager);
