@@ -140,12 +140,17 @@ void GREPSTRCommand::execute(ZirnExecutionContext& ctx) {
   ctx.stack->Push(ZirnUtil::integerResult(found ? 1 : 0));
 }
 
-// The markers $0 to $9 that `text` holds, as bits, found in one walk that the run pays for.
+// The markers $0 to $9 that `text` holds, as bits, found in one walk that the run pays for:
+// its bytes, and each "$" met, which costs a search of its own.
 unsigned markersIn(const std::string& text) {
   ZirnMemory::addReading(text.size());
   unsigned found = 0;
-  for (size_t at = text.find('$'); at != std::string::npos && at + 1 < text.size(); at = text.find('$', at + 1))
+  size_t dollars = 0;
+  for (size_t at = text.find('$'); at != std::string::npos && at + 1 < text.size(); at = text.find('$', at + 1)) {
+    ++dollars;
     if (text[at + 1] >= '0' && text[at + 1] <= '9') found |= 1u << (text[at + 1] - '0');
+  }
+  ZirnMemory::addOccurrences(dollars, true);
   return found;
 }
 
