@@ -160,8 +160,8 @@ bool Main::ApplyScreenFitZoom() {
   }
   if (availW < 100 || availH < 100) return false;
   // Made while the window's size is still asked, the view may be the one from before.
-  mScreenFitAfterAnswer = SizeAskUnanswered();
-  mScreenFitRoom = &room;
+  mScreenFitAfterAnswer = mode == "view" && SizeAskUnanswered();
+  mScreenFitRoom = currentroom;
   mScreenFitSet = 0;
   const bool over = dispW > availW + 1 || dispH > availH + 1;
   const int64_t picW = room.CurrentBG->Width(), picH = room.CurrentBG->Height();
@@ -181,7 +181,7 @@ bool Main::ApplyScreenFitZoom() {
 void Main::ScreenFitAfterAnswer() {
   if (!mScreenFitAfterAnswer || SizeAskUnanswered() || fuckerSnatch) return;
   mScreenFitAfterAnswer = false;
-  if (!currentroom || currentroom.get() != mScreenFitRoom || currentroom->manualZoom) return;
+  if (!currentroom || currentroom != mScreenFitRoom.lock() || currentroom->manualZoom) return;
   TheRoom& room = *currentroom;
   // The fit never raises a zoom: the one it replaced comes back first, unless the zoom
   // was changed since.
