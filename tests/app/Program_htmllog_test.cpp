@@ -129,7 +129,7 @@ protected:
   }
 };
 
-// Ctrl+F and Ctrl+Shift+F in the log's page open its find bar, with the keyboard in its
+// Ctrl+F, Ctrl+Shift+F and Meta+F (the Super key) in the log's page open its find bar, with the keyboard in its
 // input, and not the User List and Smiley Faces of the main menu bar's same keys; Ctrl+F in
 // the open bar selects the query, so the text typed next replaces it and is found. Ctrl+L, a
 // key of the bar the page leaves, still closes the log.
@@ -157,14 +157,17 @@ void ProgramHtmlLogWindow::PressFindKeysInThePage() {
   };
   ASSERT_TRUE(x.FocusSteadily(*log));
   ASSERT_TRUE(x.Click(*log, 200, 200));  // the keys go to the page
+  kc_test::XPointer keys;
+  ASSERT_TRUE(keys.Ok());
   const struct {
     const char* what;
-    bool shift;
-  } opens[] = {{"Ctrl+F", false}, {"Ctrl+Shift+F", true}};
+    bool control, shift, meta;
+  } opens[] = {{"Ctrl+F", true, false, false}, {"Ctrl+Shift+F", true, true, false}, {"Meta+F", false, false, true}};
   for (const auto& o : opens) {
     SCOPED_TRACE(o.what);
     ASSERT_TRUE(x.FocusSteadily(*log));
-    ASSERT_TRUE(x.PressKey("f", true, o.shift));
+    if (o.meta) keys.TypeChord({0xffeb, 0x66});  // Super_L, the program's Meta, with F
+    else ASSERT_TRUE(x.PressKey("f", o.control, o.shift));
     EXPECT_TRUE(WaitFor(inputFocused, 20000)) << "the find bar did not open with the keyboard in its input";
     EXPECT_EQ(menuWindows(), "");
     ASSERT_TRUE(x.PressKey("Escape"));  // closes the bar from its input
