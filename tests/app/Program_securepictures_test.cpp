@@ -1,0 +1,106 @@
+// The real program taken through rooms whose pictures come from https hosts that send them at
+// a trickle, two rooms at each of four hosts, the server naming a new media address every two
+// rooms. Every left room's transfers end at the move; the library's connections of those
+// transfers must close with them, or they would fill its connections to each host and in all,
+// and the next room's pictures would not be asked, at those hosts or at any other.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include "tests/app/ProgramHostileRoom.h"
+#include "tests/app/ProgramRoomMessages.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/TcpTimers.h"
+#include "tests/support/TestCertificates.h"
+
+namespace {
+
+using namespace kc_app_test;
+
+// "/media/slow..." trickles 1 KiB every half second for five minutes, above the floor of
+// progress; anything else is a small picture at once, on a connection then closed.
+kc_test::HttpReply Answer(const kc_test::HttpRequest& r) {
+  if (r.path.rfind("/media/slow", 0) == 0) {
+    constexpr size_t kPieces = 600;
+    kc_test::HttpReply reply;
+    reply.chunks.push_back(kc_test::HttpTestServer::StatusLine(200) + "Content-Type: image/png\r\nContent-Length: " +
+                           std::to_string(kPieces * 1024) + "\r\n\r\n");
+    reply.chunks.resize(kPieces + 1, std::string(1024, 'x'));
+    reply.delayMs = 500;
+    return reply;
+  }
+  kc_test::HttpReply reply = kc_test::HttpReply::Full(200, ZeroPng(8, 8), {"Content-Type: image/png"});
+  reply.close = true;
+  return reply;
+}
+
+class ProgramSecurePictures : public HostileRoomProgram {
+protected:
+  ProgramSecurePictures() : HostileRoomProgram("securepictures") {
+    for (auto& host : slow) host = std::make_unique<kc_test::HttpTestServer>(Answer, true);
+  }
+  // The program goes before the hosts, whose threads write their trickles till it is gone.
+  ~ProgramSecurePictures() override { run.Kill(); }
+
+  void SetUp() override {
+    const char* old = std::getenv("SSL_CERT_FILE");
+    keptCA = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv("SSL_CERT_FILE", kc_test::TestCerts().caFile.c_str(), 1);
+    HostileRoomProgram::SetUp();
+  }
+  void TearDown() override {
+    if (keptCA) setenv("SSL_CERT_FILE", keptCA->c_str(), 1);
+    else unsetenv("SSL_CERT_FILE");
+    HostileRoomProgram::TearDown();
+  }
+
+  // Into a room of five pictures named prefix0.png to prefix4.png, at that host.
+  void EnterPictures(const kc_test::HttpTestServer& host, int16_t id, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 5; ++i) names.push_back(prefix + std::to_string(i) + ".png");
+    server.Send(Message(T("HTTP"), host.BaseURL() + "/media/" + '\0', 0, false) +
+                RoomWithSpotPictures(id, "Room" + std::to_string(id), "", names) +
+                Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+  }
+  static size_t Asked(const kc_test::HttpTestServer& host, const std::string& prefix) {
+    size_t n = 0;
+    for (const auto& r : host.Requests()) n += r.path.rfind("/media/" + prefix, 0) == 0;
+    return n;
+  }
+
+  std::optional<std::string> keptCA;
+  std::unique_ptr<kc_test::HttpTestServer> slow[4];
+  kc_test::HttpTestServer healthy {Answer, true};
+};
+
+TEST_F(ProgramSecurePictures, AfterRoomsOfSlowPicturesTheNextRoomsPicturesAreAskedAtOnce) {
+  int16_t room = 10;
+  for (const auto& held : slow) {
+    const kc_test::HttpTestServer& host = *held;
+    for (int visit = 0; visit < 2; ++visit, ++room) {
+      const std::string prefix = "slow" + std::to_string(room) + "-";
+      EnterPictures(host, room, prefix);
+      // A place is held by the program's own downloads now and then; three is what the
+      // library's eight connections to a host left to the second room before.
+      ASSERT_TRUE(WaitFor([&] { return Asked(host, prefix) >= 3; }, 30000))
+          << "room " << room << "'s pictures were not asked\n" << ReadText(run.SessionLog());
+    }
+    // What runs at the host is the room's own: at most the media queue's five places.
+    EXPECT_TRUE(WaitFor([&] { return kc_test::ClientConnections(host.Port()) <= 5; }, 20000))
+        << kc_test::ClientConnections(host.Port()) << " connections open to the host of room " << room - 1;
+  }
+  EnterPictures(healthy, room, "fast");
+  EXPECT_TRUE(WaitFor([&] { return Asked(healthy, "fast") == 5; }, 30000))
+      << Asked(healthy, "fast") << " of the next room's five pictures asked at a healthy host";
+  for (const auto& host : slow)
+    EXPECT_TRUE(WaitFor([&] { return kc_test::ClientConnections(host->Port()) == 0; }, 20000))
+        << kc_test::ClientConnections(host->Port()) << " connections still open to a slow host, where nothing runs";
+  ++room;
+  EnterPictures(*slow[0], room, "again");
+  EXPECT_TRUE(WaitFor([&] { return Asked(*slow[0], "again") == 5; }, 30000))
+      << Asked(*slow[0], "again") << " of the next room's five pictures asked at a host of the slow rooms";
+}
+
+}  // namespace
