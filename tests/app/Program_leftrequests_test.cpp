@@ -20,15 +20,7 @@ protected:
 
   // "/held..." trickles 1 KiB every half second for five minutes: a host slow enough to hold
   // the socket, never so slow that the transfer stalls.
-  static kc_test::HttpReply Held() {
-    constexpr size_t kPieces = 600;
-    kc_test::HttpReply reply;
-    reply.chunks.push_back(kc_test::HttpTestServer::StatusLine(200) + "Content-Type: text/plain\r\nContent-Length: " +
-                           std::to_string(kPieces * 1024) + "\r\n\r\n");
-    reply.chunks.resize(kPieces + 1, std::string(1024, 'x'));
-    reply.delayMs = 500;
-    return reply;
-  }
+  static kc_test::HttpReply Held() { return kc_test::HttpReply::Trickle("text/plain", 600, 500); }
   kc_test::HttpTestServer web { [](const kc_test::HttpRequest& r) {
     if (r.path.rfind("/media/held", 0) == 0) return Held();
     // "/shared..." trickles a GET as "/held..." does and answers a POST at once.

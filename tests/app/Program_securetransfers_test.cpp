@@ -1,8 +1,10 @@
-// The real program taken through rooms whose pictures come from https hosts that send them at
-// a trickle, two rooms at each of four hosts, the server naming a new media address every two
-// rooms. Every left room's transfers end at the move; the library's connections of those
-// transfers must close with them, or they would fill its connections to each host and in all,
-// and the next room's pictures would not be asked, at those hosts or at any other.
+// The real program's https transfers on the library's road. Rooms whose pictures come from
+// https hosts that send them at a trickle, two rooms at each of four hosts, the server naming
+// a new media address every two rooms: every left room's transfers end at the move, and the
+// library's connections of those transfers must close with them, or they would fill its
+// connections to each host and in all, and the next room's pictures would not be asked, at
+// those hosts or at any other. And a room script's https post whose body the host takes
+// slowly for longer than the time-out: it moves, so it completes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,27 +24,19 @@ using namespace kc_app_test;
 // "/media/slow..." trickles 1 KiB every half second for five minutes, above the floor of
 // progress; anything else is a small picture at once, on a connection then closed.
 kc_test::HttpReply Answer(const kc_test::HttpRequest& r) {
-  if (r.path.rfind("/media/slow", 0) == 0) {
-    constexpr size_t kPieces = 600;
-    kc_test::HttpReply reply;
-    reply.chunks.push_back(kc_test::HttpTestServer::StatusLine(200) + "Content-Type: image/png\r\nContent-Length: " +
-                           std::to_string(kPieces * 1024) + "\r\n\r\n");
-    reply.chunks.resize(kPieces + 1, std::string(1024, 'x'));
-    reply.delayMs = 500;
-    return reply;
-  }
+  if (r.path.rfind("/media/slow", 0) == 0) return kc_test::HttpReply::Trickle("image/png", 600, 500);
   kc_test::HttpReply reply = kc_test::HttpReply::Full(200, ZeroPng(8, 8), {"Content-Type: image/png"});
   reply.close = true;
   return reply;
 }
 
-class ProgramSecurePictures : public HostileRoomProgram {
+class ProgramSecureTransfers : public HostileRoomProgram {
 protected:
-  ProgramSecurePictures() : HostileRoomProgram("securepictures") {
+  ProgramSecureTransfers() : HostileRoomProgram("securetransfers") {
     for (auto& host : slow) host = std::make_unique<kc_test::HttpTestServer>(Answer, true);
   }
   // The program goes before the hosts, whose threads write their trickles till it is gone.
-  ~ProgramSecurePictures() override { run.Kill(); }
+  ~ProgramSecureTransfers() override { run.Kill(); }
 
   void SetUp() override {
     const char* old = std::getenv("SSL_CERT_FILE");
@@ -75,7 +69,7 @@ protected:
   kc_test::HttpTestServer healthy {Answer, true};
 };
 
-TEST_F(ProgramSecurePictures, AfterRoomsOfSlowPicturesTheNextRoomsPicturesAreAskedAtOnce) {
+TEST_F(ProgramSecureTransfers, AfterRoomsOfSlowPicturesTheNextRoomsPicturesAreAskedAtOnce) {
   int16_t room = 10;
   for (const auto& held : slow) {
     const kc_test::HttpTestServer& host = *held;
@@ -101,6 +95,31 @@ TEST_F(ProgramSecurePictures, AfterRoomsOfSlowPicturesTheNextRoomsPicturesAreAsk
   EnterPictures(*slow[0], room, "again");
   EXPECT_TRUE(WaitFor([&] { return Asked(*slow[0], "again") == 5; }, 30000))
       << Asked(*slow[0], "again") << " of the next room's five pictures asked at a host of the slow rooms";
+}
+
+TEST_F(ProgramSecureTransfers, AnUploadTheHostTakesSlowlyPastTheTimeOutCompletes) {
+  // 16 KiB a second for 75 s, well above the floor and past the 60 s time-out, then the rest.
+  kc_test::HttpTestServer upload {[](const kc_test::HttpRequest& r) {
+                                    return kc_test::HttpReply::Full(200, "got " + std::to_string(r.body.size()),
+                                                                    {"Content-Type: text/plain"});
+                                  },
+                                  true};
+  upload.PaceBodies(4096, 250, 75000);
+  server.Send(Message(T("HTTP"), upload.BaseURL() + "/media/" + '\0', 0, false));
+  const std::string twoMiB = "\"0123456789abcdef\" S = 0 I = { S S & S = I ++ } { I 17 < } WHILE ";
+  EnterRoom(5, "Upload5",
+            {"ON ENTER { " + twoMiB + "S \"" + upload.BaseURL() + "/media/upload\" HTTPPOST }" +
+             " ON HTTPRECEIVED { \"heard \" CONTENTS & SAY } ON HTTPERROR { \"failed \" ERRORMSG & SAY }"});
+  ASSERT_TRUE(WaitFor([&] { return upload.Connections() > 0; }, 30000))
+      << "the post was not sent\n" << ReadText(run.SessionLog());
+  const auto ended = [&](const std::string& s) { return s.rfind("heard", 0) == 0 || s.rfind("failed", 0) == 0; };
+  std::string outcome;
+  EXPECT_TRUE(WaitFor([&] {
+    for (const auto& s : Said(server.Received()))
+      if (ended(s)) outcome = s;
+    return !outcome.empty();
+  }, 300000)) << "the post had no outcome";
+  EXPECT_EQ(outcome, "heard got " + std::to_string(2u << 20));
 }
 
 }  // namespace
