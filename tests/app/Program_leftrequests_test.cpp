@@ -13,7 +13,7 @@ using namespace kc_app_test;
 
 class ProgramLeftRequests : public HostileRoomProgram {
 protected:
-  ProgramLeftRequests() : HostileRoomProgram("leftrequests") {}
+  ProgramLeftRequests() : HostileRoomProgram("leftrequests") { serverFlags = 2; }  // "~goto" open to the user
   // The program goes before the web server, whose threads wait for their trickles to end.
   ~ProgramLeftRequests() override { run.Kill(); }
   std::string CrashRing() const { return ReadText(run.SessionLog().parent_path() / "crashring.log"); }
@@ -71,6 +71,8 @@ TEST_F(ProgramLeftRequests, AnAnswerGoesToTheRequestOfItsOwnKindAtItsAddress) {
   const std::string heard = " ON HTTPRECEIVED { \"heard \" CONTENTS & SAY } ON HTTPERROR { \"failed \" ERRORMSG & SAY }";
   EnterRoom(5, "Left5", {"ON ENTER { \"" + shared + "\" HTTPGET }" + heard});
   ASSERT_TRUE(WaitFor([&] { return web.RequestCount() > 0; }, 30000)) << "the left room's GET was not asked";
+  // The user moves on, as a person would.
+  ASSERT_TRUE(TypedGoTo(6)) << "the typed room change reached no server";
   EnterRoom(6, "Next6", {"ON ENTER { \"a=1\" \"" + shared + "\" HTTPPOST }" + heard});
   EXPECT_TRUE(SaidLine("heard posted shared", 30000)) << "the next room's post was not heard of";
   const std::string stale = "[STALE] the answer for spot 2 (HTTPERROR) came after its room was left";

@@ -34,6 +34,7 @@ class ProgramSecureTransfers : public HostileRoomProgram {
 protected:
   ProgramSecureTransfers() : HostileRoomProgram("securetransfers") {
     for (auto& host : slow) host = std::make_unique<kc_test::HttpTestServer>(Answer, true);
+    serverFlags = 2;  // "~goto" is open to the user
   }
   // The program goes before the hosts, whose threads write their trickles till it is gone.
   ~ProgramSecureTransfers() override { run.Kill(); }
@@ -85,6 +86,8 @@ TEST_F(ProgramSecureTransfers, AfterRoomsOfSlowPicturesTheNextRoomsPicturesAreAs
     EXPECT_TRUE(WaitFor([&] { return kc_test::ClientConnections(host.Port()) <= 5; }, 20000))
         << kc_test::ClientConnections(host.Port()) << " connections open to the host of room " << room - 1;
   }
+  // The user asks for the next room, as a person would, in the main window's chat field.
+  ASSERT_TRUE(TypedGoTo(room)) << "the typed room change reached no server";
   EnterPictures(healthy, room, "fast");
   EXPECT_TRUE(WaitFor([&] { return Asked(healthy, "fast") == 5; }, 30000))
       << Asked(healthy, "fast") << " of the next room's five pictures asked at a healthy host";
@@ -106,6 +109,7 @@ TEST_F(ProgramSecureTransfers, AnUploadTheHostTakesSlowlyPastTheTimeOutCompletes
                                   true};
   upload.PaceBodies(4096, 250, 75000);
   server.Send(Message(T("HTTP"), upload.BaseURL() + "/media/" + '\0', 0, false));
+  ASSERT_TRUE(TypedGoTo(5)) << "the typed room change reached no server";
   const std::string twoMiB = "\"0123456789abcdef\" S = 0 I = { S S & S = I ++ } { I 17 < } WHILE ";
   EnterRoom(5, "Upload5",
             {"ON ENTER { " + twoMiB + "S \"" + upload.BaseURL() + "/media/upload\" HTTPPOST }" +
