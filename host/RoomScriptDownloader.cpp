@@ -111,12 +111,20 @@ void RoomScriptDownloader::dropTag(std::deque<Tag>& tags, size_t at) {
   tags.erase(tags.begin() + long(at));
 }
 
-RoomScriptDownloader::Tag RoomScriptDownloader::take(const std::string& url) {
+RoomScriptDownloader::Kind RoomScriptDownloader::answering(const std::string& url) const {
+  if (HTTPpostSoc::Reporting(*this, url)) return Kind::Post;
+  return mRaisingRefusal ? Kind::Refused : Kind::Get;
+}
+
+RoomScriptDownloader::Tag RoomScriptDownloader::take(const std::string& url, Kind kind) {
   auto it = mTags.find(url);
-  if (it == mTags.end() || it->second.empty()) return {};
-  Tag t = it->second.front();
-  dropTag(it->second, 0);
-  if (it->second.empty()) mTags.erase(it);
+  if (it == mTags.end()) return {};
+  auto& tags = it->second;
+  const auto found = std::find_if(tags.begin(), tags.end(), [kind](const Tag& t) { return t.kind == kind; });
+  if (found == tags.end()) return {};
+  Tag t = *found;
+  dropTag(tags, size_t(found - tags.begin()));
+  if (tags.empty()) mTags.erase(it);
   return t;
 }
 
@@ -206,9 +214,11 @@ bool RoomScriptDownloader::endJob(const std::string& url, Kind kind, size_t nth)
   return EndNth(soc, url, nth, !Reverse);
 }
 
-RoomScriptDownloader::Tag RoomScriptDownloader::peek(const std::string& url) const {
+RoomScriptDownloader::Tag RoomScriptDownloader::peek(const std::string& url, Kind kind) const {
   auto it = mTags.find(url);
-  return it == mTags.end() || it->second.empty() ? Tag {} : it->second.front();
+  if (it == mTags.end()) return {};
+  const auto found = std::find_if(it->second.begin(), it->second.end(), [kind](const Tag& t) { return t.kind == kind; });
+  return found == it->second.end() ? Tag {} : *found;
 }
 
 bool RoomScriptDownloader::IsStale(int64_t visit) const {
@@ -234,7 +244,8 @@ void RoomScriptDownloader::executeHTTPRECEIVED(int64_t spot, bool stale) {
 }
 
 void RoomScriptDownloader::ErrorEvent(const std::string& url) {
-  const Tag t = take(AskedAddressOf(url));
+  const std::string& asked = AskedAddressOf(url);
+  const Tag t = take(asked, answering(asked));
   if (IsStale(t.visit)) {
     NoteStale(t.spot, "HTTPERROR");
     return;
@@ -245,14 +256,14 @@ void RoomScriptDownloader::ErrorEvent(const std::string& url) {
 void RoomScriptDownloader::PostProgressEvent(const std::string& url, int64_t sent, uint64_t left) {
   bytesDone = sent;
   bytesLeft = int64_t(left);
-  const Tag t = peek(url);
+  const Tag t = peek(url, Kind::Post);
   if (!IsStale(t.visit) && controller) controller->triggerHotspotEvent(t.spot, "HTTPSENDPROGRESS");
 }
 
 void RoomScriptDownloader::ProgressEvent(const std::string& url, uint64_t received, uint64_t total) {
   bytesDone = int64_t(received);
   bytesLeft = int64_t(total);
-  const Tag t = peek(url);
+  const Tag t = peek(url, answering(url));
   if (!IsStale(t.visit) && controller) controller->triggerHotspotEvent(t.spot, "HTTPRECEIVEPROGRESS");
 }
 
@@ -285,7 +296,8 @@ void RoomScriptDownloader::ReceivedPageEvent(const std::string& content, const s
                                              const std::string& fileName, const std::string& type,
                                              const std::string& subtype) {
   // A redirected answer comes under its final address; its spot is found by the one asked.
-  const Tag t = take(AskedAddressOf(url));
+  const std::string& asked = AskedAddressOf(url);
+  const Tag t = take(asked, answering(asked));
   const bool stale = IsStale(t.visit);
   if (stale) NoteStale(t.spot, fileName);
   if (!controller || !controller->parentroom) return;

@@ -70,8 +70,13 @@ private:
   bool endJob(const std::string& url, Kind kind, size_t nth);
   // Whether a request of this size may wait; refuses it (and tags it for its HTTPERROR) if not.
   bool admit(const std::string& url, int64_t bytes);
-  Tag take(const std::string& url);
-  Tag peek(const std::string& url) const;
+  // The kind of request whose outcome is being handed on now: the post sockets', a refusal's
+  // or else the download sockets'.
+  Kind answering(const std::string& url) const;
+  // The oldest tag of that address and kind: an outcome goes only to a request of its own
+  // kind, as one kind's answer can come before another's asked earlier.
+  Tag take(const std::string& url, Kind kind);
+  Tag peek(const std::string& url, Kind kind) const;
   void runReceived(int64_t spot, bool stale);
 
   Tag mNext;

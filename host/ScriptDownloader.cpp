@@ -123,8 +123,10 @@ void ScriptDownloader::RaiseRefusals() {
     const std::string url = std::move(mRefused.front());
     mRefused.pop_front();
     const int64_t code = TCPDNSSocket::kAddressRefused;
+    const bool outer = std::exchange(mRaisingRefusal, true);
     HandleError({}, url, TransferText::ErrorMessage(url, 0, code, pageSizeLimit, false), 0, code, nullptr);
     if (!life.lock()) return;
+    mRaisingRefusal = outer;
   }
   TheRoom* room = controller ? controller->parentroom : nullptr;
   if (mRefused.empty() || !room) {

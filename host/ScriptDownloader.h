@@ -68,6 +68,8 @@ protected:
   // Refused addresses whose HTTPERROR is still to come, oldest first.
   std::deque<std::string> mRefused;
   bool mRefusalsCalled { false };
+  // A refusal's HTTPERROR is being raised (not a socket's outcome).
+  bool mRaisingRefusal { false };
   std::unique_ptr<fw::Timer> mRefusalTimer;
   void RaiseRefusals();
 

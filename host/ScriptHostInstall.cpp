@@ -96,6 +96,10 @@ void InstallScriptHost() {
     TheRoom* r = AsRoom(m);
     if (r && r->KeldarControl) r->KeldarControl->RoomCleared();
   };
+  h.collectScriptGarbage = [](TheRoomModel& m) {
+    TheRoom* r = AsRoom(m);
+    if (r && r->KeldarControl && r->KeldarControl->scriptManager) r->KeldarControl->scriptManager->collectGarbage();
+  };
   auto current = SessionHooks::Slot<SessionHooks::Room>();
   if (!std::dynamic_pointer_cast<ScriptRoomHooks>(current)) {
     Wrapped() = current;
@@ -111,6 +115,7 @@ void UninstallScriptHost() {
   h.triggerCyborgEvent = nullptr;
   h.staleRun = nullptr;
   h.scriptRoomCleared = nullptr;
+  h.collectScriptGarbage = nullptr;
   if (std::dynamic_pointer_cast<ScriptRoomHooks>(SessionHooks::Slot<SessionHooks::Room>())) {
     SessionHooks::Install(Wrapped());
     Wrapped().reset();

@@ -228,6 +228,7 @@ public:
   void UpdateFitMinimums();
   bool ApplyScreenFitZoom();
   void ForgetScreenFitZoom() { mScreenFitZoom = 0; }
+  void ScreenFitAfterAnswer();
   // One zoom step of the menu or toolbar from the shown room's zoom; a beep at the end.
   void manualZoomStep(std::optional<float> (*next)(float));
   void ApplyRoomFit();

@@ -51,6 +51,7 @@ void Main::Event_Resized() {
   if (!lean)
     if (auto bar = MainToolbar1()) bar->reDraw();
   if (Pref::roomFitWindow >= 1) ApplyFitZoom(false);
+  ScreenFitAfterAnswer();
   UpdateFitMinimums();
   if (!fuckerSnatch) {
     if (unmaximized) Resizer(false, true, true);

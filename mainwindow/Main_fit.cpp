@@ -159,6 +159,10 @@ bool Main::ApplyScreenFitZoom() {
     availH = FitViewHeight();
   }
   if (availW < 100 || availH < 100) return false;
+  // Made while the window's size is still asked, the view may be the one from before.
+  mScreenFitAfterAnswer = mode == "view" && SizeAskUnanswered();
+  mScreenFitRoom = currentroom;
+  mScreenFitSet = 0;
   const bool over = dispW > availW + 1 || dispH > availH + 1;
   const int64_t picW = room.CurrentBG->Width(), picH = room.CurrentBG->Height();
   const double fit = RoomFit::FitFactor(double(availW), double(availH), double(picW), double(picH));
@@ -170,7 +174,28 @@ bool Main::ApplyScreenFitZoom() {
   if (!over || double(room.zoom) <= fit) return false;
   mScreenFitZoom = double(room.zoom);
   ZoomToFit(float(fit), false);
+  mScreenFitSet = room.zoom;
   return true;
+}
+
+void Main::ScreenFitAfterAnswer() {
+  if (!mScreenFitAfterAnswer || SizeAskUnanswered() || fuckerSnatch) return;
+  mScreenFitAfterAnswer = false;
+  if (!currentroom || currentroom != mScreenFitRoom.lock() || currentroom->manualZoom) return;
+  TheRoom& room = *currentroom;
+  // The fit never raises a zoom: the one it replaced comes back first, unless the zoom
+  // was changed since.
+  const float fitted = room.zoom;
+  const double replaced = mScreenFitSet > 0 && fitted == mScreenFitSet ? mScreenFitZoom : 0;
+  if (replaced > 0) {
+    room.zoom = float(replaced);
+    mScreenFitZoom = 0;
+  }
+  if (ApplyScreenFitZoom()) return;
+  if (replaced > 0) {
+    room.zoom = fitted;
+    ZoomToFit(float(replaced), false);
+  }
 }
 
 void Main::ApplyRoomFit() {

@@ -98,7 +98,7 @@ bool Main::KeyDown(const std::string& key, bool routeToChat) {
 }
 
 bool Main::KeyDownChat(const std::string& key) {
-  if (ControlHeld() || fw::Keyboard::IsFunctionKey(key)) return false;
+  if (ControlHeld() || fw::Keyboard::IsUntypedKey(key)) return false;
   const int64_t c = KeyCode(key);
   if (c <= 0 || c == 3 || c == 8 || c == 9 || c == 13 || c == 27 || (c >= 28 && c <= 31) || c == 127) return false;
   auto view = ChatEnvironment1();

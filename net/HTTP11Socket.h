@@ -296,6 +296,7 @@ private:
   // secure path
   void _SecureRequest();
   void _SecureDrop();
+  static void _SecureLetGo(fw::URLConnection& conn, bool whole);
   static void _SecureFlush();
   static void _SecureReap();
   void _SecureOnHeaders(fw::URLConnection* conn, const std::string& url, int64_t status);
@@ -345,6 +346,9 @@ private:
   ProgressFloor mFloor;
   std::unique_ptr<fw::Timer> mFloorTimer;
   uint64_t mFloorSeen { 0 };     // the transport's count at the last reading
-  uint64_t mSecureMoved { 0 };   // on the URL connection: the request and the answer so far
-  uint64_t mSecureAsked { 0 };   // the request's bytes, counted once its answer begins
+  uint64_t mSecureMoved { 0 };   // on the URL connection: the request's head and the answer so far
+  uint64_t mSecureAsked { 0 };   // the request's head, counted once its answer begins
+  // The library holds the whole announced body: its end is a read away, so the request is
+  // left to finish when the socket lets it go.
+  bool mSecureWhole { false };
 };

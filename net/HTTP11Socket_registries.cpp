@@ -1,8 +1,10 @@
 // The class-wide registries: sockets held while their request is in flight and released on
 // the next turn of the loop, the same for URL-connection requests (released only when no
-// URL-connection handler runs), dropped URL connections kept for five minutes, and the
+// URL-connection handler runs), dropped URL connections kept for five minutes (their
+// unfinished requests cancelled at once), and the
 // nesting depth of socket events over all sockets.
 #include <algorithm>
+#include <utility>
 
 #include "net/HTTP11Socket.h"
 #include "platform/net/URLConnection.h"
@@ -92,14 +94,22 @@ void HTTP11Socket::_SecureFlush() {
   sSecureReleasing.clear();
 }
 
+void HTTP11Socket::_SecureLetGo(fw::URLConnection& conn, bool whole) {
+  conn.OnHeadersReceived = nullptr;
+  conn.OnReceivingProgressed = nullptr;
+  conn.OnContentReceived = nullptr;
+  conn.OnError = nullptr;
+  // An answer not taken whole is cancelled now, so its connection closes: left to run it
+  // would hold one of the library's few connections to the host until the host gave up.
+  // One taken whole ends by itself, and its connection goes back to the pool.
+  if (!whole && conn.Busy()) conn.Cancel();
+}
+
 void HTTP11Socket::_SecureDrop() {
   if (!mSecureConn) return;
   auto conn = std::move(mSecureConn);
   mSecureConn = nullptr;
-  conn->OnHeadersReceived = nullptr;
-  conn->OnReceivingProgressed = nullptr;
-  conn->OnContentReceived = nullptr;
-  conn->OnError = nullptr;
+  _SecureLetGo(*conn, std::exchange(mSecureWhole, false));
   sSecureDropped.push_back(std::move(conn));
   sSecureDroppedAt.push_back(fw::Microseconds());
   if (!sSecureReapArmed) {

@@ -48,10 +48,7 @@ void HTTP11Socket::InstallSocketCounts() {
 HTTP11Socket::~HTTP11Socket() {
   --LiveCount;
   if (mSecureConn) {
-    mSecureConn->OnHeadersReceived = nullptr;
-    mSecureConn->OnReceivingProgressed = nullptr;
-    mSecureConn->OnContentReceived = nullptr;
-    mSecureConn->OnError = nullptr;
+    _SecureLetGo(*mSecureConn, mSecureWhole);
     LingerURLConnection(std::move(mSecureConn));
   }
   mFailLater.Cancel();

@@ -1,7 +1,7 @@
 // https without form parts goes through the platform URL connection; its four events are
 // turned back into this socket's own response handling, so a subclass sees the same events.
 // Connections are never destroyed from inside their own events: a dropped one waits in
-// sSecureDropped for five minutes.
+// sSecureDropped for five minutes, its request cancelled unless its answer came whole.
 #include <execinfo.h>
 
 #include <utility>
@@ -58,9 +58,11 @@ void HTTP11Socket::_SecureNoteEscape(const char* handlerName, const std::excepti
 void HTTP11Socket::_SecureRequest() {
   ++mRequestGen;
   mSecureFed = 0;
+  mSecureWhole = false;
   mSecureEncoding.clear();
   mSecureMoved = 0;
-  mSecureAsked = method.size() + processingURL.size() + postContent.size();
+  // The body counts as the library writes it (the connection's BytesSent).
+  mSecureAsked = method.size() + processingURL.size();
   for (const auto& [name, value] : requestHeaders) mSecureAsked += name.size() + value.size() + 4;
   if (!sExtraCAFile.empty()) fw::URLConnection::TrustExtraCAFile(sExtraCAFile);
   auto conn = std::make_shared<fw::URLConnection>();
@@ -156,8 +158,9 @@ void HTTP11Socket::_SecureOnHeaders(fw::URLConnection* conn, const std::string& 
 
 void HTTP11Socket::_SecureOnProgress(fw::URLConnection* conn, int64_t received, int64_t total,
                                      const std::string& data) {
-  (void)received;
-  if (conn != mSecureConn.get() || mResponseTerminated || !pageHeaders) return;
+  if (conn != mSecureConn.get()) return;
+  if (total > 0 && received >= total && mSecureEncoding.empty()) mSecureWhole = true;
+  if (mResponseTerminated || !pageHeaders) return;
   if (totalLength == 0 && total > 0 && mSecureEncoding.empty()) totalLength = uint64_t(total);
   if (!data.empty()) {
     mSecureMoved += data.size();

@@ -7,6 +7,7 @@
 
 #include "net/HTTP11Socket.h"
 #include "net/HTTPText.h"
+#include "platform/net/URLConnection.h"
 
 #include "core/Pref.h"
 #include "net/DNS.h"
@@ -177,7 +178,7 @@ void HTTP11Socket::_FloorStop() {
 }
 
 uint64_t HTTP11Socket::_FloorReading() {
-  if (mSecureConn) return mSecureMoved;
+  if (mSecureConn) return mSecureMoved + uint64_t(mSecureConn->BytesSent());
   return mUsePosix ? mPosixSock->Moved() : BytesMoved();
 }
 

@@ -2,6 +2,7 @@
 #include "net/HTTPpostSoc.h"
 
 #include <cmath>
+#include <utility>
 
 #include "net/TransferPool.h"
 #include "net/TransferText.h"
@@ -12,7 +13,26 @@ namespace {
 std::shared_ptr<fw::FolderItem> fileOf(const fw::Variant& v) { return v.ObjectValue<fw::FolderItem>(); }
 std::shared_ptr<fw::Dictionary> fieldsOf(const fw::Variant& v) { return v.ObjectValue<fw::Dictionary>(); }
 
+// The outcome being handed on now; a nested one puts the outer back when it returns.
+struct Reported {
+  const HTTPFileManager* to { nullptr };
+  std::string asked;
+};
+Reported sReported;
+
+struct ReportingScope {
+  ReportingScope(const HTTPFileManager* to, const std::string& asked) : outer(std::exchange(sReported, {to, asked})) {}
+  ~ReportingScope() { sReported = std::move(outer); }
+  ReportingScope(const ReportingScope&) = delete;
+  ReportingScope& operator=(const ReportingScope&) = delete;
+  Reported outer;
+};
+
 }  // namespace
+
+bool HTTPpostSoc::Reporting(const HTTPFileManager& to, const std::string& asked) {
+  return sReported.to == &to && sReported.asked == asked;
+}
 
 bool HTTPpostSoc::HoldsFile(const fw::Variant& content) {
   if (fileOf(content)) return true;
@@ -105,6 +125,7 @@ void HTTPpostSoc::DoError(std::string url, int64_t status, int64_t code, std::op
   std::string message = TransferText::ErrorMessage(url, status, code, em->pageSizeLimit, false);
   const std::string asked = currentUrl;
   Reset();
+  const ReportingScope reporting(em, asked);
   em->HandleError({}, url, message, status, code, headers ? &*headers : nullptr, asked);
   NextFile();
 }
@@ -118,7 +139,9 @@ void HTTPpostSoc::Event_DataReceived(std::string_view data) {
 }
 
 void HTTPpostSoc::Event_PostProgress(int64_t sent, uint64_t left) {
-  if (HTTPem) HTTPem->HandlePostProgress(currentUrl, sent, left);
+  if (!HTTPem) return;
+  const ReportingScope reporting(HTTPem, currentUrl);
+  HTTPem->HandlePostProgress(currentUrl, sent, left);
 }
 
 void HTTPpostSoc::Event_ReceiveProgress(uint64_t received, uint64_t total, std::string_view) {
@@ -130,6 +153,7 @@ void HTTPpostSoc::Event_ReceiveProgress(uint64_t received, uint64_t total, std::
     return;
   }
   percentComplete = total == 0 ? 0 : std::llround(double(int64_t(received) * 100) / double(total));
+  const ReportingScope reporting(HTTPem, currentUrl);
   HTTPem->HandleProgress({}, currentUrl, uint8_t(percentComplete & 0xFF), received, total);
 }
 
@@ -165,6 +189,7 @@ void HTTPpostSoc::Event_PageReceived(const std::string& url, int64_t status, con
   HTTPFileManager* em = HTTPem;
   Reset();
   NextFile();
+  const ReportingScope reporting(em, asked);
   em->HandleReceivedPage(content, url, type, mime, name, headers, asked);
 }
 

@@ -35,6 +35,10 @@ public:
 
   // Whether the content names a local file, itself or as a field's value.
   static bool HoldsFile(const fw::Variant& content);
+  // Whether a post socket of that manager is handing it an outcome (an answer, a failure or
+  // progress) of a post asked under that address now: the manager tells its posts' outcomes
+  // from its downloads' by it.
+  static bool Reporting(const HTTPFileManager& to, const std::string& asked);
 
 protected:
   void Event_Authorization(const std::string& url, const fw::FolderItem& file, bool cancelled) override;

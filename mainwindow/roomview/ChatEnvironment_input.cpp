@@ -193,8 +193,9 @@ bool ChatEnvironment::RoomKeyDown(const std::string& key) {
     }
     return true;
   }
-  // A function key that is no macro key is no character for the scripts or the chat line.
-  if (macroOrFaceKey(*room, code) || fw::Keyboard::IsFunctionKey(key)) return false;
+  // A function key that is no macro key (Alt+F5) goes to the scripts as its character; the
+  // chat line types none.
+  if (macroOrFaceKey(*room, code)) return false;
   room->chatstr = key;
   if (!owner->isAuthoring() && runKeyEvent(*room, "KEYDOWN") && room->chatstr.empty()) return true;
   if (SlideKey(code)) return true;
@@ -205,7 +206,7 @@ void ChatEnvironment::RoomKeyUp(const std::string& key) {
   TheRoom* room = shownRoom();
   if (!owner || !room) return;
   if (macroOrFaceKey(*room, Main::KeyCode(key))) return;
-  if (!owner->isAuthoring() && !fw::Keyboard::IsFunctionKey(key)) {
+  if (!owner->isAuthoring()) {
     room->chatstr = key;
     runKeyEvent(*room, "KEYUP");
   }

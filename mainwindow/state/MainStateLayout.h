@@ -2,8 +2,11 @@
 // Laying the room view out: resizing, live resizing, zoom fitting, the snap of the window
 // to the room, the tab switch's timings and the scroll-bar skins.
 #include <cstdint>
+#include <memory>
 
 #include "platform/loop/Loop.h"
+
+class TheRoom;
 
 struct MainStateLayout {
   bool interfaceBusy { false };
@@ -19,6 +22,11 @@ struct MainStateLayout {
   int64_t mLastFitTicks { 0 };
   bool mFitArmed { false };
   double mScreenFitZoom { 0 };
+  // A screen fit made while a size asked of the window was unanswered: made again once the
+  // answer is laid out, for the room it was made for, giving back the zoom it replaced.
+  bool mScreenFitAfterAnswer { false };
+  std::weak_ptr<TheRoom> mScreenFitRoom;
+  float mScreenFitSet { 0 };  // the zoom that fit put in force; 0 when it changed none
   int64_t mSnapWantW { 0 }, mSnapWantH { 0 };
   double mSnapAtUs { 0 };
   bool mSnapFillLogged { false };

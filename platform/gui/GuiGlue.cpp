@@ -283,8 +283,11 @@ std::string KeyText(const GdkEventKey* e) {
   return std::string(buf, size_t(n));
 }
 
-bool FunctionKeyEvent(const std::string& key) {
-  return gKeyEvent && gKeyEvent->keyval >= GDK_KEY_F1 && gKeyEvent->keyval <= GDK_KEY_F12 && key == KeyText(gKeyEvent);
+bool UntypedKeyEvent(const std::string& key) {
+  if (!gKeyEvent) return false;
+  const guint k = gKeyEvent->keyval;
+  const bool untyped = (k >= GDK_KEY_F1 && k <= GDK_KEY_F12) || k == GDK_KEY_KP_Begin || k == GDK_KEY_KP_Insert;
+  return untyped && key == KeyText(gKeyEvent);
 }
 
 void SetColourSheet(void* widget, const char* selector, const Color* back, const Color* text, double points) {

@@ -58,8 +58,8 @@ std::string Fold(const std::string& name);
 // The framework's one-character key text for a key event ("" when it has none).
 std::string KeyText(const GdkEventKey* e);
 inline constexpr int kFirstFunctionKeyCode = 200;  // F1's character; F12 is 211
-// True while a press or release of F1 to F12 is handled and key is its text: a function
-// key, not a typed character of the same code.
-bool FunctionKeyEvent(const std::string& key);
+// True while a press or release of F1 to F12, or of the keypad's 5 or 0 without Num Lock, is
+// handled and key is its text: that key, not a typed character of the same code.
+bool UntypedKeyEvent(const std::string& key);
 
 }  // namespace fw::glue

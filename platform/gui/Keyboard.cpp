@@ -42,7 +42,7 @@ const std::array<const char*, 128>& names() {
 // Tested before narrowing: a code past 32 bits must not alias a key.
 bool AsyncKeyDown(int64_t code) { return code >= 0 && code < 256 && glue::KeyHeld(int(code)); }
 void ForgetHeldKeys() { glue::ForgetHeldKeys(); }
-bool IsFunctionKey(const std::string& key) { return glue::FunctionKeyEvent(key); }
+bool IsUntypedKey(const std::string& key) { return glue::UntypedKeyEvent(key); }
 bool AsyncShiftKey() { return glue::KeyHeld(kShift) || glue::KeyHeld(kRightShift) || liveModifier(GDK_SHIFT_MASK); }
 bool AsyncControlKey() {
   return glue::KeyHeld(kControl) || glue::KeyHeld(kRightControl) || liveModifier(GDK_CONTROL_MASK);

@@ -15,10 +15,11 @@ bool AsyncOptionKey();   // the same key as Alt here
 bool AsyncCommandKey();  // the Super key
 // Forgets every key held, as when the focus leaves the program (a test starts afresh).
 void ForgetHeldKeys();
-// True while a press or release of a function key is handled and key is the text it came
-// with (F1 to F12 come as the characters 200 to 211): the key, not a typed character of
-// that code. Such a key is typed nowhere.
-bool IsFunctionKey(const std::string& key);
+// True while a press or release of a key that stands for no character is handled and key is
+// the text it came with: F1 to F12 (the characters 200 to 211) and the keypad's 5 and 0
+// without Num Lock (their digits, so that the face keys hear them). The key, not a typed
+// character of that code: such a key is typed nowhere.
+bool IsUntypedKey(const std::string& key);
 // "A", "5", "Left", "Return", "Enter", "KP-", "F1", ...; empty for a code with no key.
 std::string KeyName(int64_t code);
 

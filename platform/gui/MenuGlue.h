@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace fw {
 class MenuItem;
@@ -13,6 +15,10 @@ namespace menu_glue {
 GtkWidget* BuildBar(const std::shared_ptr<MenuItem>& bar);
 // A key press matched against the shortcuts of the window's bar, then the application's.
 bool TryShortcut(Window* window, const GdkEventKey* e);
+// Keys, written as shortcuts are, that the widget takes before the menus' shortcuts while it
+// or a widget inside it has the focus; TakesKeyFirst asks that for the focus widget.
+void SetKeysFirst(GtkWidget* widget, std::vector<std::string> shortcuts);
+bool TakesKeyFirst(GtkWidget* focus, const GdkEventKey* e);
 // The window menus act for: the front window of the application.
 Window* FrontWindow();
 // The window a pop-up menu opening now acts for: the one whose press or key raised it

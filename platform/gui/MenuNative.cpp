@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/gui/GuiGlue.h"
 #include "platform/loop/Loop.h"
@@ -17,6 +19,7 @@ namespace fw {
 
 namespace {
 bool gSyncing = false;
+constexpr const char* kKeysFirst = "kc-keys-first";
 
 using WeakItem = std::weak_ptr<MenuItem>;
 void freeWeak(gpointer p, GClosure*) { delete static_cast<WeakItem*>(p); }
@@ -214,17 +217,22 @@ bool visibleChain(const MenuItem* m) {
   return true;
 }
 
+// Whether the key press is the shortcut written as text; Shift+Tab comes as its own key.
+bool shortcutIs(const std::string& text, const GdkEventKey* e) {
+  const GdkModifierType relevant = GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK);
+  const guint key = e->keyval == GDK_KEY_ISO_Left_Tab ? GDK_KEY_Tab : gdk_keyval_to_lower(e->keyval);
+  guint k;
+  GdkModifierType mods;
+  return parseShortcut(text, &k, &mods) && k == key && (e->state & relevant) == mods;
+}
+
 bool matchShortcut(const std::shared_ptr<MenuItem>& bar, const GdkEventKey* e) {
   if (!bar) return false;
-  const GdkModifierType relevant = GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK);
-  const guint key = gdk_keyval_to_lower(e->keyval);
   std::shared_ptr<MenuItem> hit;
   std::function<void(const std::shared_ptr<MenuItem>&)> walk = [&](const std::shared_ptr<MenuItem>& m) {
     for (int64_t i = 0; !hit && i < m->Count(); ++i) {
       auto c = m->ItemAt(i);
-      guint k;
-      GdkModifierType mods;
-      if (parseShortcut(c->Shortcut(), &k, &mods) && k == key && (e->state & relevant) == mods) hit = c;
+      if (shortcutIs(c->Shortcut(), e)) hit = c;
       else walk(c);
     }
   };
@@ -367,6 +375,19 @@ GtkWidget* BuildBar(const std::shared_ptr<MenuItem>& bar) {
 bool TryShortcut(Window* window, const GdkEventKey* e) {
   if (window && matchShortcut(window->MenuBar(), e)) return true;
   return matchShortcut(App().MenuBar(), e);
+}
+
+void SetKeysFirst(GtkWidget* widget, std::vector<std::string> shortcuts) {
+  g_object_set_data_full(G_OBJECT(widget), kKeysFirst, new std::vector<std::string>(std::move(shortcuts)),
+                         [](gpointer p) { delete static_cast<std::vector<std::string>*>(p); });
+}
+
+bool TakesKeyFirst(GtkWidget* focus, const GdkEventKey* e) {
+  for (GtkWidget* w = focus; w && !gtk_widget_is_toplevel(w); w = gtk_widget_get_parent(w))
+    if (auto* keys = static_cast<const std::vector<std::string>*>(g_object_get_data(G_OBJECT(w), kKeysFirst)))
+      for (const auto& k : *keys)
+        if (shortcutIs(k, e)) return true;
+  return false;
 }
 
 }  // namespace menu_glue

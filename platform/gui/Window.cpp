@@ -380,9 +380,24 @@ struct WindowGlue {
     auto* g = static_cast<WindowGlue*>(p);
     bool handled = false;
     Guarded([&] {
+      // Keys the focused control handles itself reach it before the menus' shortcuts; a page
+      // that leaves one hands it back, and it then goes on to them.
+      if (menu_glue::TakesKeyFirst(gtk_window_get_focus(GTK_WINDOW(w)), e)) {
+        // The program's Meta is the Super key, which a page would not hear as its meta key
+        // where the keymap ties Meta to another modifier: the page gets it as both.
+        GdkEvent* key = gdk_event_copy(reinterpret_cast<GdkEvent*>(e));
+        if (key->key.state & GDK_SUPER_MASK) key->key.state = GdkModifierType(key->key.state | GDK_META_MASK);
+        const bool taken = gtk_window_propagate_key_event(GTK_WINDOW(w), &key->key);
+        gdk_event_free(key);
+        if (taken) {
+          handled = true;
+          return;
+        }
+      }
       if (menu_glue::TryShortcut(&g->win, e)) { handled = true; return; }
-      // F11 with Shift or Ctrl goes on to the window, as the other function keys do.
-      if (e->keyval == GDK_KEY_F11 && !(e->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK)) && fullScreenKey(g->window)) {
+      // F11 with Shift, Ctrl or Alt goes on to the window, as the other function keys do.
+      if (e->keyval == GDK_KEY_F11 && !(e->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK)) &&
+          fullScreenKey(g->window)) {
         handled = true;
         return;
       }
@@ -780,6 +795,7 @@ void Window::Resize(int64_t width, int64_t height) {
     placeOnScreen(*this, glue_->window, width, height + glue_->menuHeight());
   }
 }
+bool Window::SizeAskUnanswered() const { return glue_ && glue_->sizeAskPending; }
 void Window::SetMinimumSize(int64_t w, int64_t h) {
   minWidth_ = w;
   minHeight_ = h;

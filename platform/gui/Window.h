@@ -79,6 +79,9 @@ public:
   void SetHeight(int64_t v) { Resize(width_, v); }
   void Move(int64_t left, int64_t top);
   void Resize(int64_t width, int64_t height);
+  // The last size asked of the shown window has not been laid out yet: a layout reported
+  // meanwhile (at the size it stood at) may have put that size back for a while.
+  bool SizeAskUnanswered() const;
   void SetMinimumSize(int64_t w, int64_t h);
   int64_t MinimumWidth() const { return minWidth_; }  // of the content, as last set
   int64_t MinimumHeight() const { return minHeight_; }

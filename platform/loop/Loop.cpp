@@ -194,6 +194,7 @@ void Timer::arm() {
   disarm();
   const guint ms = static_cast<guint>(period_ < 1 ? 1 : period_);
   source_ = g_timeout_add_full(G_PRIORITY_DEFAULT, ms, reinterpret_cast<GSourceFunc>(&Timer::onFire), this, nullptr);
+  due_ = Microseconds() + double(ms) * 1000;
 }
 
 void Timer::disarm() {
@@ -221,7 +222,10 @@ int Timer::onFire(void* self) {
     }
   });
   if (!*alive) return G_SOURCE_REMOVE;
-  return (t->source_ == firing && firing != 0) ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+  if (t->source_ != firing || firing == 0) return G_SOURCE_REMOVE;
+  // The source waits its interval again from this firing.
+  t->due_ = Microseconds() + double(t->period_ < 1 ? 1 : t->period_) * 1000;
+  return G_SOURCE_CONTINUE;
 }
 
 }  // namespace fw

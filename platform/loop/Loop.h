@@ -70,6 +70,8 @@ public:
   void SetRunMode(Mode mode);  // Off stops it, Single (re)starts the wait, Multiple keeps a running rhythm
   bool Enabled() const { return mode_ != Mode::Off; }
   void Reset();  // restart the current period from now
+  // When the running wait ends, on the clock of Microseconds(); 0 while off.
+  double Due() const { return Enabled() ? due_ : 0; }
 
   // Raised on the loop; a Single timer is already Off when this runs.
   std::function<void(Timer&)> Action;
@@ -84,6 +86,7 @@ private:
   int64_t period_ { 1000 };
   Mode mode_ { Mode::Off };
   unsigned source_ { 0 };
+  double due_ { 0 };
 };
 
 }  // namespace fw

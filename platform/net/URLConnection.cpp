@@ -58,6 +58,7 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
   int64_t status { 0 };
   int64_t total { -1 };
   int64_t received { 0 };
+  int64_t bodySent { 0 };  // of the request body
   std::string body;
   bool timedOut { false };
   bool tooLarge { false };  // the body passed its limit
@@ -212,6 +213,14 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
     if (o->current_.get() == this) o->current_.reset();  // may destroy this
   }
 
+  // A slow upload moves too: every piece the library writes keeps the time-out off.
+  static void wroteBody(SoupMessage*, guint size, gpointer data) {
+    auto r = static_cast<std::weak_ptr<Request>*>(data)->lock();
+    if (!r || !r->owner) return;
+    r->bodySent += int64_t(size);
+    r->progressed();
+  }
+
   // A connection is about to be made: the rule sees the address it will go to (GIO tells
   // it while connecting). One it refuses, or that cannot be told, cancels the request.
   static void networkEvent(SoupMessage*, GSocketClientEvent event, GIOStream* connection, gpointer data) {
@@ -312,6 +321,10 @@ void URLConnection::Send(const std::string& method, const std::string& url, int6
     soup_message_set_request_body_from_bytes(msg, contentType_.empty() ? nullptr : contentType_.c_str(), bytes);
     g_bytes_unref(bytes);
   }
+  if (hasContent_)
+    g_signal_connect_data(msg, "wrote-body-data", G_CALLBACK(&Request::wroteBody), new std::weak_ptr<Request>(request),
+                          [](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<Request>*>(data); },
+                          GConnectFlags(0));
   if (!allowRedirects_) soup_message_add_flags(msg, SOUP_MESSAGE_NO_REDIRECT);
   if (AddressAllowed) {
     request->addressAllowed = AddressAllowed;
@@ -337,6 +350,8 @@ void URLConnection::Cancel() {
 }
 
 bool URLConnection::Busy() const { return current_ && !current_->done; }
+
+int64_t URLConnection::BytesSent() const { return current_ ? current_->bodySent : 0; }
 
 std::string URLConnection::ResponseHeader(const std::string& name) const {
   for (const auto& [key, value] : responseHeaders_)

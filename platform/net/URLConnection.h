@@ -10,7 +10,7 @@
 //   (transport, TLS, time-out). Nothing follows ContentReceived or Error.
 // - After Cancel(), a new Send() or destruction, no event of the earlier request comes.
 //   A handler may cancel, resend or destroy the connection.
-// - The time-out counts seconds without progress (connecting, waiting, receiving); a
+// - The time-out counts seconds without progress (connecting, sending, waiting, receiving); a
 //   server sending a byte now and then keeps it from running out, which the optional
 //   limit on the whole request's time does not allow.
 // - With a body limit, a body passing it ends the request in Error (kAnswerTooLarge)
@@ -52,6 +52,9 @@ public:
   void Send(const std::string& method, const std::string& url, int64_t timeoutSeconds);
   void Cancel();
   bool Busy() const;
+  // The request body's bytes written to the network so far by the request under way (a
+  // resent request counts again); 0 when none is.
+  int64_t BytesSent() const;
 
   // Of the latest response, in the order received; set when HeadersReceived is raised.
   const std::vector<std::pair<std::string, std::string>>& ResponseHeaders() const { return responseHeaders_; }

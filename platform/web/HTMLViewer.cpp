@@ -6,6 +6,7 @@
 
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
+#include "platform/gui/MenuGlue.h"
 #include "platform/loop/Loop.h"
 
 namespace fw {
@@ -275,6 +276,10 @@ void HTMLViewer::SnapshotVisible(std::function<void(std::shared_ptr<Picture>)> d
                                   gtk_widget_get_allocated_height(GTK_WIDGET(widget())) };
   webkit_web_view_get_snapshot(V(widget()), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
                                G_CANCELLABLE(pending_), snapshotFinished, call);
+}
+
+void HTMLViewer::SetKeysBeforeMenus(std::vector<std::string> shortcuts) {
+  menu_glue::SetKeysFirst(GTK_WIDGET(widget()), std::move(shortcuts));
 }
 
 void HTMLViewer::SetPageClipboardWrite(bool on) {

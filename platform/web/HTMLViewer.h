@@ -67,6 +67,10 @@ public:
   std::function<void(HTMLViewer&)> OnScriptHeld;
   // A picture of the page's visible area as it shows, or nullptr when there is none.
   void SnapshotVisible(std::function<void(std::shared_ptr<Picture>)> done);
+  // Keys the page handles itself, written as menu shortcuts are ("Ctrl+F"): while the viewer
+  // has the focus they reach the page before the menus' shortcuts; one the page leaves goes
+  // on to them.
+  void SetKeysBeforeMenus(std::vector<std::string> shortcuts);
   // Whether the page may write the clipboard.
   void SetPageClipboardWrite(bool on);
   // Draws the page in software, with no GPU compositing: a page of text then keeps no

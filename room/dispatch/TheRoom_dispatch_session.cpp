@@ -121,6 +121,7 @@ public:
     r.roomPropDropRank = 0;
     r.roomPropFreezeRank = 0;
     if (r.serverHasPropRanks) r.sendTalk(r.currentUserId, "'propranks");
+    if (auto& collect = RoomModelHooks::Current().collectScriptGarbage) collect(r);
     r.autouserlayer = false;
     // A spot index of the last room would name another spot here.
     RoomInputHooks::Current().SetAuthoringSpot(-1);

@@ -33,6 +33,7 @@ struct RoomModelHooks {
   std::function<bool(TheRoomModel&, const std::string& event)> triggerCyborgEvent;
   std::function<bool(TheRoomModel&)> staleRun;  // a stale web answer's handler runs
   std::function<void(TheRoomModel&)> scriptRoomCleared;  // entry to another room: alarms go
+  std::function<void(TheRoomModel&)> collectScriptGarbage;  // end of a room: globals holding 0 go
 
   // ---- room chat (the chat lines and whisper targets are TheRoom's own)
   // The main window's status line and band, for the shown room only: an ordinary text (a

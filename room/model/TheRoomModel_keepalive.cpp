@@ -46,6 +46,9 @@ void TheRoomModel::StartPropKeepAlive() {
   }
   mPropKeepAlive->SetPeriod(1800000);
   mPropKeepAlive->SetRunMode(fw::Timer::Mode::Multiple);
+  // The timer keeps a running rhythm set again; each connection counts its half hour from
+  // its own start.
+  mPropKeepAlive->Reset();
 }
 
 void TheRoomModel::PropKeepAliveTick() {

@@ -140,12 +140,17 @@ void GREPSTRCommand::execute(ZirnExecutionContext& ctx) {
   ctx.stack->Push(ZirnUtil::integerResult(found ? 1 : 0));
 }
 
-// The markers $0 to $9 that `text` holds, as bits, found in one walk that the run pays for.
+// The markers $0 to $9 that `text` holds, as bits, found in one walk that the run pays for:
+// its bytes, and each "$" met, which costs a search of its own.
 unsigned markersIn(const std::string& text) {
   ZirnMemory::addReading(text.size());
   unsigned found = 0;
-  for (size_t at = text.find('$'); at != std::string::npos && at + 1 < text.size(); at = text.find('$', at + 1))
+  size_t dollars = 0;
+  for (size_t at = text.find('$'); at != std::string::npos && at + 1 < text.size(); at = text.find('$', at + 1)) {
+    ++dollars;
     if (text[at + 1] >= '0' && text[at + 1] <= '9') found |= 1u << (text[at + 1] - '0');
+  }
+  ZirnMemory::addOccurrences(dollars, true);
   return found;
 }
 
@@ -164,7 +169,10 @@ void GREPSUBCommand::execute(ZirnExecutionContext& ctx) {
       const std::string group = i < match->SubExpressionCount() ? match->SubExpressionString(i) : std::string();
       size_t count = 0;
       for (size_t at = text.find(markerView); at != std::string::npos; at = text.find(markerView, at + 2)) ++count;
+      // The walk costs its bytes and each marker found; writing costs each group put in, even
+      // an empty one: a template made only of markers is found and written marker by marker.
       ZirnMemory::addReading(text.size());
+      ZirnMemory::addOccurrences(count, true);
       // Markers in inserted groups multiply pass by pass: stop before memory runs out. (The
       // count is at most half the text's bytes, so the size cannot overflow.)
       const size_t size = text.size() - 2 * count + count * group.size();
@@ -176,6 +184,7 @@ void GREPSUBCommand::execute(ZirnExecutionContext& ctx) {
         out.append(text, from, at - from).append(group);
       out.append(text, from, std::string::npos);
       ZirnMemory::addWork(int64_t(out.size()));
+      ZirnMemory::addOccurrences(count, true);
       text = std::move(out);
       markers = markersIn(text);
     }

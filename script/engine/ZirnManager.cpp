@@ -737,6 +737,10 @@ void ZirnManager::collectGarbage() {
   if (!globalVariableStore) return;
   std::vector<std::string> zeros;
   for (const auto& [name, v] : globalVariableStore->variables) {
+    // One that a script still holds (bound by GLOBAL, or on its stack) stays: a script
+    // waiting at a box across a room change would write to a variable no later GLOBAL of
+    // the name finds.
+    if (v->refCount() > 1) continue;
     ZirnRef<ZirnToken> value = v->value();
     if (value->tokenType() == ZirnConstants::IntegerType && static_cast<IntegerToken*>(value.get())->data == 0)
       zeros.push_back(name);

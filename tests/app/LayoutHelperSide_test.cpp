@@ -377,6 +377,68 @@ TEST_F(LayoutHelperSideTest, TheBoxIsAppliedCopiedSteppedFittedAndUndone) {
   EXPECT_TRUE(Sent(from, "opSn").empty());
 }
 
+// The box fields follow a spot moved from the room while the helper is in the background,
+// though its own focus stays in Left; typed into while the helper is active, Left keeps the
+// typed number over a move the server brings meanwhile.
+TEST_F(LayoutHelperSideTest, TheBoxFieldsFollowAMoveFromTheRoomUnlessTheUserTypesInThem) {
+  Enter();
+  auto h = Open();
+  ASSERT_TRUE(h);
+  ASSERT_TRUE(Calibrate()) << "the room reads no pointer position";
+  // The helper takes the keyboard in its first field when it opens.
+  ASSERT_TRUE(RunLoopUntil([&] { return h->Focus() == h->txtLeft().get(); }, 5000)) << "the helper's focus is elsewhere";
+
+  // Spot 12 clicked in the room, with the main window active.
+  ASSERT_TRUE(x.FocusSteadily(*mainId));
+  const Point spot = InWindow(100, 100);
+  pointer.Click(*mainId, spot.x, spot.y);
+  ASSERT_TRUE(RunLoopUntil([&] { return h->txtLeft()->Text() == "80" && h->lblSel()->Text() == "door 12 (Front)"; }, 5000))
+      << "the click chose no spot: " << h->lblSel()->Text();
+  ASSERT_EQ(h->Focus(), h->txtLeft().get());
+
+  // Shift+Right twice in the room: each release sends the place, and Left shows where the
+  // spot's box now starts.
+  for (int press = 1; press <= 2; ++press) {
+    SCOPED_TRACE(press);
+    const int64_t was = room->door[0]->x;
+    const size_t from = server.ReceivedSize();
+    pointer.TypeChord({XK_Shift_L, XK_Right});
+    ASSERT_TRUE(RunLoopUntil([&] { return !Sent(from, "coLs").empty(); }, 10000)) << "the key sent no place";
+    ASSERT_GT(room->door[0]->x, was);
+    const std::string left = std::to_string(room->door[0]->x - 20);
+    EXPECT_TRUE(RunLoopUntil([&] { return h->txtLeft()->Text() == left; }, 5000))
+        << "Left shows " << h->txtLeft()->Text() << " for " << left;
+  }
+
+  // Typing in Left of the active helper: another operator's move of the spot, over two
+  // polls, leaves the typed number; the fields show the spot anew once the main window is
+  // active again.
+  const auto helperId = x.MappedWindowTitled(getpid(), "Layout Helper");
+  ASSERT_TRUE(helperId && x.FocusSteadily(*helperId));
+  ClickOn(*h->txtLeft());
+  ASSERT_TRUE(RunLoopUntil([&] { return h->txtLeft()->HasFocus(); }, 5000));
+  pointer.TypeKey(XK_End);
+  for (int i = 0; i < 4; ++i) pointer.TypeKey(XK_BackSpace);
+  pointer.TypeKey(XK_7);
+  pointer.TypeKey(XK_7);
+  ASSERT_TRUE(RunLoopUntil([&] { return h->txtLeft()->Text() == "77"; }, 5000)) << h->txtLeft()->Text();
+  int ticks = 0;
+  auto poll = h->tmrPoll.Action;
+  h->tmrPoll.Action = [&](fw::Timer& t) {
+    ++ticks;
+    poll(t);
+  };
+  server.Send(Message(T("coLs"), Big16(5) + Big16(12) + Big16(150) + Big16(300), 0, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return room->door[0]->x == 300; }, 10000)) << "the server's move did not land";
+  const int after = ticks;
+  ASSERT_TRUE(RunLoopUntil([&] { return ticks >= after + 2; }, 5000));
+  EXPECT_EQ(h->txtLeft()->Text(), "77") << "the typed number was overwritten";
+  EXPECT_TRUE(h->txtLeft()->HasFocus());
+  ASSERT_TRUE(x.FocusSteadily(*mainId));
+  EXPECT_TRUE(RunLoopUntil([&] { return h->txtLeft()->Text() == "280" && h->txtTop()->Text() == "130"; }, 5000))
+      << h->txtLeft()->Text() << ", " << h->txtTop()->Text();
+}
+
 // The spot list and the pin list show their scroll bars only while their rows do not all
 // fit: beside a list's right edge, in its third row, the rows' own colour or the bar's.
 TEST_F(LayoutHelperSideTest, TheListsShowTheirScrollBarsOnlyWhileTheirRowsDoNotFit) {

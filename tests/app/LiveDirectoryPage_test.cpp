@@ -14,6 +14,8 @@
 #include "tests/app/LiveDirectoryFixture.h"
 #include "tests/support/CrashRing.h"
 #include "tests/support/PageAnswer.h"
+#include "tests/support/WindowManagerRun.h"
+#include "tests/support/XObserver.h"
 #include "ui/Theme.h"
 #include "ui/UiClock.h"
 
@@ -389,6 +391,81 @@ TEST_F(LiveDirectoryPageTest, APageThatNeverSaysReadyGivesWayToTheClassicList) {
   // The page's late "ready" reaches nothing.
   kc_test::RunLoopUntil([&] { return d->mWebReady; }, 3000);
   EXPECT_FALSE(d->mWebMode);
+}
+
+// With no directory reachable, the page's message and its status line read whole at the
+// opening size, at 400 x 300 and at the least width (they do down to about 250 high, where
+// the search bar's three rows and the category buttons' two leave the message no more room;
+// 270 keeps a margin for other fonts' line heights), the window sized from outside as a
+// window manager sizes it: at narrow widths the detail pane gives the list its room, and the
+// status line keeps one line, its texts cut with an ellipsis.
+TEST_F(LiveDirectoryPageTest, TheMessageAndTheStatusLineReadWholeDownToTheLeastSize) {
+  kc_test::WindowManagerRun wm;
+  ASSERT_EQ(wm.Failure(), "");
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  TransferHooks::webServiceBase = "http://127.0.0.1:1/";  // where no directory answers
+  auto d = open();
+  const std::string failed = "\"The directory could not be loaded. Press Refresh to try again.\"";
+  std::string said;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    if (!d->mWebReady) return false;
+    said = eval(*d, "document.getElementById('empty').textContent");
+    return said == failed;
+  }, 30000)) << said;
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), d->Title())).has_value(); }, 10000));
+  // The page's own layout: the message's lines within the list's visible part; each status
+  // text's lines, and whether it is cut.
+  const std::string measure = R"((function () {
+    const $ = (n) => document.getElementById(n);
+    const lines = (el) => { const r = document.createRange(); r.selectNodeContents(el); return Array.from(r.getClientRects()); };
+    const list = $('list'), box = list.getBoundingClientRect();
+    const inList = (r) => r.left >= box.left && r.right <= box.left + list.clientWidth + 0.5 &&
+                          r.top >= box.top && r.bottom <= box.top + list.clientHeight + 0.5;
+    const foot = document.querySelector('footer').getBoundingClientRect();
+    const parts = ['count', 'hint', 'help'].map((n) => {
+      const el = $(n), ls = lines(el), cut = el.scrollWidth > el.clientWidth;
+      return { n, rows: ls.length ? new Set(ls.map((r) => Math.round(r.top))).size : 0, cut,
+               ellipsis: getComputedStyle(el).textOverflow === 'ellipsis',
+               inside: el.getBoundingClientRect().right <= foot.right + 0.5 };
+    });
+    return { width: innerWidth, height: innerHeight, message: lines($('empty')).every(inList) && list.scrollTop === 0,
+             detail: Math.round($('detail').getBoundingClientRect().width), footBottom: foot.bottom, parts };
+  })())";
+  struct Case {
+    int width, height;
+    bool detail;
+  } cases[] = {{780, 560, true}, {400, 300, false}, {350, 270, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    ASSERT_TRUE(x.Resize(*id, c.width, c.height));
+    fw::JSONItem m;
+    std::string shown;
+    const bool laid = kc_test::RunLoopUntil([&] {
+      shown = eval(*d, measure);
+      try {
+        m = fw::JSONItem::Parse(shown);
+      } catch (...) {
+        return false;
+      }
+      return m.HasName("width") && m.Value("width").IntegerValue() == c.width && m.Value("height").IntegerValue() == c.height;
+    }, 10000);
+    ASSERT_TRUE(laid) << "the page is not at the window's size: " << shown;
+    EXPECT_TRUE(m.Value("message").BooleanValue()) << "the message is cut: " << shown;
+    EXPECT_EQ(m.Value("detail").IntegerValue() > 0, c.detail) << shown;
+    EXPECT_LE(m.Value("footBottom").DoubleValue(), c.height + 0.5) << shown;
+    const fw::JSONItem parts = m.Child("parts");
+    for (int64_t i = 0; i < parts.Count(); ++i) {
+      const fw::JSONItem p = parts.ChildAt(i);
+      const std::string n = p.Value("n").StringValue();
+      EXPECT_LE(p.Value("rows").IntegerValue(), 1) << n << " wraps: " << shown;
+      EXPECT_TRUE(p.Value("inside").BooleanValue()) << n << " runs past the status line: " << shown;
+      if (p.Value("cut").BooleanValue()) {
+        EXPECT_TRUE(p.Value("ellipsis").BooleanValue()) << n << " is cut without an ellipsis";
+      }
+    }
+  }
 }
 
 TEST_F(LiveDirectoryPageTest, TheFirstPageOpeningEnlargesASmallWindowOnce) {

@@ -137,6 +137,16 @@ protected:
     }, 120000);
     return answered && Pongs(server.Received()) > before && ProcessorSeconds(run.pid) - spent <= seconds;
   }
+  // The user asks for that room as a person would, typing "~goto" in the main window's chat
+  // field (open to the user while serverFlags has 2); true once the server has the request.
+  bool TypedGoTo(int16_t id) {
+    if (!FocusMainWindow() || !x.TypeText("~goto " + std::to_string(id)) || !x.PressKey("Return")) return false;
+    return WaitFor([&] {
+      for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140))
+        if (m.type == "navR" && m.body.substr(0, 2) == Big16(uint16_t(id))) return true;
+      return false;
+    }, 20000);
+  }
   bool SaidLine(const std::string& text, int ms = 20000) {
     return WaitFor([&] {
       const auto said = Said(server.Received());

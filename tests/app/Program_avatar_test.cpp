@@ -2,7 +2,8 @@
 // Allow (its default button, pressed by Return) brings the answer to the server. And the
 // macros of the bag's macro file put on with Alt+1, F5, Shift+F5 and Shift+F11: the outfit of
 // each slot reaches the server, while Alt+F5, no macro key, types nothing into the chat; the
-// keypad's 5 and 0 without Num Lock change the face. The
+// keypad's 5 and 0 change the face, typing their digits into the chat field with Num Lock
+// only. The
 // avatar macros window from the Window menu: its rows show the saved outfits, and Save
 // writes the worn props into the clicked slot of the bag's macro file. A picture on the
 // clipboard pasted with Ctrl+V opens "Import as Avatar", and Return makes the props; so
@@ -126,6 +127,20 @@ TEST_F(ProgramAvatarKeys, MacroAndFaceKeysPutOnWhatTheyNameAndAltWithAFunctionKe
   kc_test::XPointer keys;
   ASSERT_TRUE(keys.Ok());
   int line = 0;
+  // A line typed after a key: what reaches the server is what the chat field held before it
+  // (held), then the line.
+  const auto lineAfterKey = [&](const std::string& held) {
+    const std::string typed = "line" + std::to_string(++line);
+    ASSERT_TRUE(x.TypeText(typed) && x.PressKey("Return"));
+    ASSERT_TRUE(WaitFor([&] {
+      const auto said = Talk();
+      return std::find_if(said.begin(), said.end(), [&](const std::string& s) { return s.find(typed) != std::string::npos; }) !=
+             said.end();
+    }, 20000)) << "the line typed after the key did not reach the server";
+    const auto said = Talk();
+    EXPECT_EQ(std::count(said.begin(), said.end(), held + typed), 1)
+        << "the chat field did not hold \"" << held << "\" and the line typed alone";
+  };
   for (const auto& k : keysPressed) {
     SCOPED_TRACE(k.what);
     const size_t before = server.ReceivedSize();
@@ -139,30 +154,49 @@ TEST_F(ProgramAvatarKeys, MacroAndFaceKeysPutOnWhatTheyNameAndAltWithAFunctionKe
     };
     ASSERT_TRUE(x.FocusSteadily(*window));
     keys.TypeChord(k.chord);
-    // A line after the key: what reaches the server is what the chat field held.
-    const std::string typed = "line" + std::to_string(++line);
-    ASSERT_TRUE(x.TypeText(typed) && x.PressKey("Return"));
-    ASSERT_TRUE(WaitFor([&] {
-      const auto said = Talk();
-      return std::find_if(said.begin(), said.end(), [&](const std::string& s) { return s.find(typed) != std::string::npos; }) !=
-             said.end();
-    }, 20000)) << "the line typed after the key did not reach the server";
-    const auto said = Talk();
-    EXPECT_EQ(std::count(said.begin(), said.end(), typed), 1) << "the chat field held more than the line typed";
+    lineAfterKey("");
+    if (HasFatalFailure()) return;
     if (k.face) EXPECT_TRUE(WaitFor([&] { return faces() == std::vector<int> { k.face }; }, 20000)) << "not that slot's outfit";
     else EXPECT_TRUE(faces().empty()) << "an outfit was sent";
   }
-  // The keypad's 5 and 0 without Num Lock (the display's default) change the face as its
-  // other keys do.
-  for (const auto& [keysym, face] : { std::pair { 0xff9dul, 5 }, std::pair { 0xff9eul, 0 } }) {
-    SCOPED_TRACE("keypad " + std::to_string(face));
+  // The keypad's 5 and 0 in the chat field change the face: without Num Lock (the display's
+  // default) they type nothing, as its other keys then, and with Num Lock the digit goes on
+  // to the field. Num Lock is let go of whatever happens, for the tests after this one.
+  constexpr unsigned long kNumLock = 0xff7f;
+  struct NumLock {
+    kc_test::XPointer& keys;
+    bool on = false;
+    void Set(bool to) {
+      if (on != to) keys.TypeChord({ kNumLock });
+      on = to;
+    }
+    ~NumLock() { Set(false); }
+  } numLock { keys };
+  const struct {
+    const char* what;
+    unsigned long keysym;
+    bool numLockOn;
+    int face;
+    const char* typed;  // what the field holds before the line typed after the key
+  } keypad[] = {
+    { "keypad 5 without Num Lock", 0xff9d, false, 5, "" },
+    { "keypad 0 without Num Lock", 0xff9e, false, 0, "" },
+    { "keypad 5 with Num Lock", 0xffb5, true, 5, "5" },
+  };
+  for (const auto& k : keypad) {
+    SCOPED_TRACE(k.what);
+    numLock.Set(k.numLockOn);
     const size_t before = server.ReceivedSize();
-    keys.TypeChord({ keysym });
+    ASSERT_TRUE(x.FocusSteadily(*window));
+    keys.TypeChord({ k.keysym });
     EXPECT_TRUE(WaitFor([&] {
       for (const auto& m : kc_test::SplitMessages(server.Received(), false, before))
-        if (m.type == "usrF" && m.body.size() >= 2 && uint8_t(m.body[1]) == face) return true;
+        if (m.type == "usrF" && m.body.size() >= 2 && uint8_t(m.body[1]) == k.face) return true;
       return false;
     }, 20000)) << "the face was not changed";
+    numLock.Set(false);
+    lineAfterKey(k.typed);
+    if (HasFatalFailure()) return;
   }
   CloseAndExpectCleanEnd();
 }

@@ -1,9 +1,11 @@
 // The running program with a bag of known props in its profile: "~xt bagtest" typed into
 // the chat line opens the grid test window with those props drawn; File > Import with a
 // classic prop file's path typed into the real file chooser puts its props into the bag. A
-// cell dropped on the own avatar is worn; the worn props export as one picture.
+// cell dropped on the own avatar is worn; the worn props export as one picture. A key that
+// types nothing leaves the grid's keys working.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -214,6 +216,39 @@ TEST_F(ProgramBag, ToolbarOpensTheBagWindowAndADoubleClickWearsTheProp) {
   ASSERT_TRUE(x.Click(*bag, cx, cy));
   ASSERT_TRUE(WaitFor([&] { return LastDress().has_value(); }, 15000)) << "no usrP reached the server";
   EXPECT_EQ(*LastDress(), (std::vector<int32_t> {kProps[2].id}));
+  CloseAndExpectCleanEnd();
+}
+
+// A key that types no character, F5 (a macro key) or the keypad's 5 without Num Lock (a face
+// key), leaves the grid answering the keys after it: the arrow moves the cursor from the
+// clicked cell and Return wears the prop it came to.
+TEST_F(ProgramBag, AKeyThatTypesNothingLeavesTheGridAnsweringKeys) {
+  WaitForStartUpToSettle();
+  auto bag = OpenBagFromToolbar();
+  ASSERT_TRUE(bag) << "the toolbar's Prop Bag button did not open the bag window with its props";
+  // The newest prop first: Blue boots, Green scarf, Red hat.
+  const struct {
+    const char* key;
+    int clicked;
+    const char* arrow;
+    int32_t worn;
+  } rows[] = {{"F5", 0, "Right", kProps[1].id}, {"KP_Begin", 1, "Left", kProps[2].id}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.key);
+    ASSERT_TRUE(x.FocusSteadily(*bag));
+    const auto [cx, cy] = Cell(r.clicked);
+    ASSERT_TRUE(x.Click(*bag, cx, cy));
+    ASSERT_TRUE(x.PressKey(r.key));
+    ASSERT_TRUE(x.PressKey(r.arrow));
+    ASSERT_TRUE(x.PressKey("Return"));
+    // Each prop worn is put on over the ones before.
+    EXPECT_TRUE(WaitFor([&] {
+      const auto worn = LastDress();
+      return worn && std::find(worn->begin(), worn->end(), r.worn) != worn->end();
+    }, 15000))
+        << "the grid did not wear the prop the arrow came to after the key; worn: "
+        << testing::PrintToString(LastDress());
+  }
   CloseAndExpectCleanEnd();
 }
 

@@ -1,10 +1,12 @@
 // The real program writes the HTML chat log's page, at start-up, into a folder of its
-// user alone, and the window's viewer loads it.
+// user alone, and the window's viewer loads it; the page's own keys come before the main
+// menu bar's.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -116,7 +118,79 @@ namespace {
 class ProgramHtmlLogWindow : public LoggedOnProgram {
 protected:
   ProgramHtmlLogWindow() : LoggedOnProgram("program-htmllog-window") {}
+  // Ctrl+F, Ctrl+Shift+F and Ctrl+F again in the log's page, and Ctrl+L after them.
+  void PressFindKeysInThePage();
+  // Once the page shows the room's lines left of its menu button.
+  bool ShowsLines(kc_test::XObserver::WindowId log) {
+    return WaitFor([&] {
+      auto img = x.Grab(log);
+      return img && !img->Uniform(0, 40, img->width - 200, 100);
+    }, 20000);
+  }
 };
+
+// Ctrl+F, Ctrl+Shift+F and Meta+F (the Super key) in the log's page open its find bar, with the keyboard in its
+// input, and not the User List and Smiley Faces of the main menu bar's same keys; Ctrl+F in
+// the open bar selects the query, so the text typed next replaces it and is found. Ctrl+L, a
+// key of the bar the page leaves, still closes the log.
+void ProgramHtmlLogWindow::PressFindKeysInThePage() {
+  std::optional<kc_test::XObserver::WindowId> log;
+  ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 20000));
+  server.Send(Message(T("talk"), std::string("hello there") + '\0', kVisitorId, false));
+  ASSERT_TRUE(ShowsLines(*log)) << "the page shows no lines";
+  // Pixels of one colour: the focused find input's border (the bar lies under the tab bar)
+  // and the current match's mark.
+  const auto count = [&](uint32_t colour, int top, int bottom) {
+    auto img = x.Grab(*log);
+    int n = 0;
+    for (int y = top; img && y < std::min(bottom, img->height); ++y)
+      for (int px = 0; px < img->width; ++px) n += img->At(px, y) == colour;
+    return n;
+  };
+  const auto inputFocused = [&] { return count(0x0066CC, 36, 80) > 40; };
+  const auto matchShown = [&] { return count(0xFFA726, 80, 10000) > 20; };
+  const auto menuWindows = [&] {
+    std::string shown;
+    for (const char* title : {"Users & Rooms", "Smiley Faces"})
+      if (x.MappedWindowTitled(run.pid, title)) shown += std::string(" ") + title;
+    return shown;
+  };
+  ASSERT_TRUE(x.FocusSteadily(*log));
+  ASSERT_TRUE(x.Click(*log, 200, 200));  // the keys go to the page
+  kc_test::XPointer keys;
+  ASSERT_TRUE(keys.Ok());
+  const struct {
+    const char* what;
+    bool control, shift, meta;
+  } opens[] = {{"Ctrl+F", true, false, false}, {"Ctrl+Shift+F", true, true, false}, {"Meta+F", false, false, true}};
+  for (const auto& o : opens) {
+    SCOPED_TRACE(o.what);
+    ASSERT_TRUE(x.FocusSteadily(*log));
+    if (o.meta) keys.TypeChord({0xffeb, 0x66});  // Super_L, the program's Meta, with F
+    else ASSERT_TRUE(x.PressKey("f", o.control, o.shift));
+    EXPECT_TRUE(WaitFor(inputFocused, 20000)) << "the find bar did not open with the keyboard in its input";
+    EXPECT_EQ(menuWindows(), "");
+    ASSERT_TRUE(x.PressKey("Escape"));  // closes the bar from its input
+    EXPECT_TRUE(WaitFor([&] { return !inputFocused(); }, 20000)) << "Escape left the find bar open";
+  }
+  // A query found nowhere, then Ctrl+F from the input and a word of the line: only a
+  // selected query gives way to it.
+  ASSERT_TRUE(x.PressKey("f", true));
+  ASSERT_TRUE(WaitFor(inputFocused, 20000));
+  ASSERT_TRUE(x.TypeText("zz"));
+  ASSERT_TRUE(x.PressKey("f", true));
+  ASSERT_TRUE(x.TypeText("hello"));
+  EXPECT_TRUE(WaitFor(matchShown, 20000)) << "the query typed after Ctrl+F was not what the bar searched";
+  EXPECT_EQ(menuWindows(), "");
+  ASSERT_TRUE(x.PressKey("l", true));
+  EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*log); }, 15000)) << "the menu bar's Ctrl+L did not close the log";
+  EXPECT_EQ(menuWindows(), "");
+}
+
+TEST_F(ProgramHtmlLogWindow, TheFindKeysInTheLogPageOpenItsFindBarAndNoMenuWindow) {
+  PressFindKeysInThePage();
+  CloseAndExpectCleanEnd();
+}
 
 // The start-up opens the chat log window (its menu item starts checked); the View menu's
 // Chat Log key closes it and opens it again, and the room's talk shows in its page.
@@ -226,10 +300,7 @@ TEST_F(ProgramHtmlLogWindow, TheTabKeysInTheLogPageAreNotedAndChangeNothingWithO
   std::optional<kc_test::XObserver::WindowId> log;
   ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 20000));
   server.Send(Message(T("talk"), std::string("hello") + '\0', kVisitorId, false));
-  ASSERT_TRUE(WaitFor([&] {
-    auto img = x.Grab(*log);
-    return img && !img->Uniform(0, 40, img->width - 200, 100);
-  }, 20000)) << "the page shows no lines";
+  ASSERT_TRUE(ShowsLines(*log)) << "the page shows no lines";
   const auto ring = [&] { return ReadText(run.SessionLog().parent_path() / "crashring.log"); };
   const struct {
     bool shift;
@@ -277,6 +348,11 @@ protected:
   }
   kc_test::WindowManagerRun wm;
 };
+
+TEST_F(ProgramHtmlLogManaged, TheFindKeysInTheLogPageOpenItsFindBarAndNoMenuWindow) {
+  PressFindKeysInThePage();
+  CloseAndExpectCleanEnd();
+}
 
 TEST_F(ProgramHtmlLogManaged, ANewTextSizeRedrawsTheWholeLogBesideTheOptionsWindowAndItFollowsOn) {
   std::optional<kc_test::XObserver::WindowId> log;

@@ -13,23 +13,20 @@ using namespace kc_app_test;
 
 class ProgramLeftRequests : public HostileRoomProgram {
 protected:
-  ProgramLeftRequests() : HostileRoomProgram("leftrequests") {}
+  ProgramLeftRequests() : HostileRoomProgram("leftrequests") { serverFlags = 2; }  // "~goto" open to the user
   // The program goes before the web server, whose threads wait for their trickles to end.
   ~ProgramLeftRequests() override { run.Kill(); }
   std::string CrashRing() const { return ReadText(run.SessionLog().parent_path() / "crashring.log"); }
 
   // "/held..." trickles 1 KiB every half second for five minutes: a host slow enough to hold
   // the socket, never so slow that the transfer stalls.
+  static kc_test::HttpReply Held() { return kc_test::HttpReply::Trickle("text/plain", 600, 500); }
   kc_test::HttpTestServer web { [](const kc_test::HttpRequest& r) {
-    if (r.path.rfind("/media/held", 0) == 0) {
-      constexpr size_t kPieces = 600;
-      kc_test::HttpReply reply;
-      reply.chunks.push_back(kc_test::HttpTestServer::StatusLine(200) + "Content-Type: text/plain\r\nContent-Length: " +
-                             std::to_string(kPieces * 1024) + "\r\n\r\n");
-      reply.chunks.resize(kPieces + 1, std::string(1024, 'x'));
-      reply.delayMs = 500;
-      return reply;
-    }
+    if (r.path.rfind("/media/held", 0) == 0) return Held();
+    // "/shared..." trickles a GET as "/held..." does and answers a POST at once.
+    if (r.path.rfind("/media/shared", 0) == 0 && r.method != "POST") return Held();
+    if (r.path.rfind("/media/shared", 0) == 0)
+      return kc_test::HttpReply::Full(200, "posted " + r.path.substr(r.path.rfind('/') + 1), {"Content-Type: text/plain"});
     return kc_test::HttpReply::Full(200, "answered " + r.path.substr(r.path.rfind('/') + 1), {"Content-Type: text/plain"});
   } };
 };
@@ -63,6 +60,27 @@ TEST_F(ProgramLeftRequests, ALeftRoomsUnansweredRequestIsEndedAndTheNextRoomsIsA
     asked = web.RequestCount();
     room += 2;
   }
+}
+
+// The next room posts to the address whose GET the left room still waits for, and the host
+// answers the post at once: the answer is the post's, not the older GET's, and the GET is
+// still ended as a left room's request.
+TEST_F(ProgramLeftRequests, AnAnswerGoesToTheRequestOfItsOwnKindAtItsAddress) {
+  server.Send(Message(T("HTTP"), web.BaseURL() + "/media/" + '\0', 0, false));
+  const std::string shared = web.BaseURL() + "/media/shared";
+  const std::string heard = " ON HTTPRECEIVED { \"heard \" CONTENTS & SAY } ON HTTPERROR { \"failed \" ERRORMSG & SAY }";
+  EnterRoom(5, "Left5", {"ON ENTER { \"" + shared + "\" HTTPGET }" + heard});
+  ASSERT_TRUE(WaitFor([&] { return web.RequestCount() > 0; }, 30000)) << "the left room's GET was not asked";
+  // The user moves on, as a person would.
+  ASSERT_TRUE(TypedGoTo(6)) << "the typed room change reached no server";
+  EnterRoom(6, "Next6", {"ON ENTER { \"a=1\" \"" + shared + "\" HTTPPOST }" + heard});
+  EXPECT_TRUE(SaidLine("heard posted shared", 30000)) << "the next room's post was not heard of";
+  const std::string stale = "[STALE] the answer for spot 2 (HTTPERROR) came after its room was left";
+  EXPECT_TRUE(WaitFor([&] { return CrashRing().find(stale) != std::string::npos; }, 20000))
+      << "the left room's GET was not ended\n" << CrashRing();
+  const auto said = Said(server.Received());
+  EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const std::string& s) { return s.rfind("failed", 0) == 0; }), 0)
+      << "a spot heard of a failure";
 }
 
 }  // namespace

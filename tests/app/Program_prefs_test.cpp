@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "core/Pref.h"
@@ -30,6 +31,34 @@ std::optional<kc_test::XObserver::WindowId> openPrefs(kc_test::XObserver& x, Pro
   if (!WaitFor([&] { return (main = x.MappedWindowTitled(run.pid, "KeldarChat v5")).has_value(); }, 20000))
     return std::nullopt;
   return clickOptions(x, run, main);
+}
+
+// The program started on the settings `stored` writes into its profile, and Options opened by Edit's last item,
+// "Preferences...", by the keys in the main window: both windows, and where the Options
+// window's layout stands in its grab (below a frame of `top` rows, the pages moved over by
+// `wider`, as wide as the pane list's names need).
+struct OptionsOpen {
+  kc_test::XObserver::WindowId main, prefs;
+  int top, wider;
+};
+std::optional<OptionsOpen> startWithOptionsFromEditMenu(kc_test::XObserver& x, ProgramRun& run,
+                                                        const std::function<void()>& stored) {
+  kc_app_test::WithProfilePrefs(run, [&] {
+    stored();
+    Pref::LoadSavePrefs(false);
+  });
+  if (!run.Start({}) || !run.WaitForStartUpEnd(30000)) return std::nullopt;
+  std::optional<kc_test::XObserver::WindowId> main, prefs;
+  if (!WaitFor([&] { return (main = x.MappedWindowTitled(run.pid, "KeldarChat v5")).has_value(); }, 20000))
+    return std::nullopt;
+  WaitFor([&] {
+    if (!x.FocusSteadily(*main)) return false;
+    for (const char* key : {"F10", "Right", "Up", "Return"}) x.PressKey(key);
+    return WaitFor([&] { return (prefs = x.MappedWindowTitled(run.pid, "KeldarChat Options")).has_value(); }, 8000);
+  }, 60000);
+  std::optional<kc_test::XObserver::Image> shot;
+  if (!prefs || !WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width >= 720; }, 10000)) return std::nullopt;
+  return OptionsOpen {*main, *prefs, shot->height - 638, shot->width - 720};
 }
 
 // Whether the settings file in the profile holds that user name.
@@ -180,24 +209,10 @@ TEST(ProgramPrefs, TheLogPanesSizeFollowsTheTextSizeKeyWhileOpen) {
   ASSERT_TRUE(x.Ok()) << "no X display";
   x.ParkPointer();
   ProgramRun run {"prefslogsize"};
-  kc_app_test::WithProfilePrefs(run, [] {
-    Pref::logfontsizemenu = 20;
-    Pref::LoadSavePrefs(false);
-  });
-  ASSERT_TRUE(run.Start({}));
-  ASSERT_TRUE(run.WaitForStartUpEnd(30000));
-  std::optional<kc_test::XObserver::WindowId> main;
-  ASSERT_TRUE(WaitFor([&] { return (main = x.MappedWindowTitled(run.pid, "KeldarChat v5")).has_value(); }, 20000));
-  // Edit's last item, "Preferences...".
-  std::optional<kc_test::XObserver::WindowId> prefs;
-  ASSERT_TRUE(WaitFor([&] {
-    if (!x.FocusSteadily(*main)) return false;
-    for (const char* key : {"F10", "Right", "Up", "Return"}) x.PressKey(key);
-    return WaitFor([&] { return (prefs = x.MappedWindowTitled(run.pid, "KeldarChat Options")).has_value(); }, 8000);
-  }, 60000)) << "no preferences window came up";
-  std::optional<kc_test::XObserver::Image> shot;
-  ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width >= 720; }, 10000));
-  const int top = shot->height - 638, wider = shot->width - 720;
+  const auto open = startWithOptionsFromEditMenu(x, run, [] { Pref::logfontsizemenu = 20; });
+  ASSERT_TRUE(open) << "no preferences window came up";
+  const std::optional<kc_test::XObserver::WindowId> main = open->main, prefs = open->prefs;
+  const int top = open->top, wider = open->wider;
   ASSERT_TRUE(x.Click(*prefs, 50, top + 3 * 28 + 14));  // the "Log" row, the fourth
   // The size popup, 88 x 20 at 502, 49 of the pages, drawn with its number.
   const int px = 502 + wider, py = top + 49;
@@ -241,6 +256,117 @@ TEST(ProgramPrefs, TheLogPanesSizeFollowsTheTextSizeKeyWhileOpen) {
     });
     return stored == 21;
   }, 15000)) << "stored " << stored;
+  run.Kill();
+}
+
+// "Always ask" stored; on the Props pane "Use these settings" and "Legacy (32 bit)" chosen;
+// then Make Text Bigger (Ctrl+.) in the main window, which the open Log pane shows. The Props
+// pane keeps the user's choices and its rules: the format popup still opens, and after
+// "Always ask" and "Use these settings" again the size slider, moved by its End key, stops at
+// the legacy format's largest size, which Return stores.
+TEST(ProgramPrefs, ThePropsPaneKeepsItsRulesOnTheUsersChoicesAfterATextSizeChangedElsewhere) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok()) << "no X display";
+  x.ParkPointer();
+  ProgramRun run {"prefspropsrules"};
+  const auto open = startWithOptionsFromEditMenu(x, run, [] {
+    Pref::lockpropcreation = false;
+    Pref::propformat = 0;
+    Pref::importavatarsize = 20;
+    Pref::logfontsizemenu = 20;
+  });
+  ASSERT_TRUE(open) << "no preferences window came up";
+  const std::optional<kc_test::XObserver::WindowId> main = open->main, prefs = open->prefs;
+  const int top = open->top, wider = open->wider;
+  struct Area {
+    int x, y, w, h;
+  };
+  // The window's places (the layout's, moved over with the pages, with room for the pages'
+  // own margin): the Log pane's size popup; the Props pane's two radio buttons (clicked on
+  // their captions), format popup with its row list below, slider and size label.
+  const Area logSize {502 + wider, top + 49, 88, 20}, format {441 + wider, top + 145, 170, 20},
+      rows {441 + wider, top + 168, 170, 108}, slider {358 + wider, top + 113, 250, 23}, label {350 + wider, top + 145, 90, 22};
+  const int alwaysAskY = top + 49 + 10, useTheseY = top + 81 + 10, radioX = 306 + wider + 50;
+  // The area as it shows once drawn and steady.
+  auto steady = [&](const Area& a) {
+    std::optional<kc_test::XObserver::Image> last, now;
+    WaitFor([&] {
+      now = x.Grab(*prefs);
+      if (!now || now->Uniform(a.x + 2, a.y + 2, a.w - 4, a.h - 4)) return false;
+      const bool same = last && now->Differences(*last, a.x, a.y, a.w, a.h) == 0;
+      last = now;
+      return same;
+    }, 20000);
+    return last;
+  };
+  auto differs = [&](const Area& a, const std::optional<kc_test::XObserver::Image>& from) {
+    return from && WaitFor([&] {
+      auto now = x.Grab(*prefs);
+      return now && now->Differences(*from, a.x, a.y, a.w, a.h) > 10;
+    }, 15000);
+  };
+  auto showPane = [&](int row) { return x.Raise(*prefs) && x.Click(*prefs, 50, top + row * 28 + 14); };
+
+  ASSERT_TRUE(showPane(3));  // Log
+  const auto logBefore = steady(logSize);
+  ASSERT_TRUE(logBefore) << "the Log pane's size popup was not drawn";
+  ASSERT_TRUE(showPane(4));  // Props
+  auto formatShown = steady(format);
+  ASSERT_TRUE(formatShown) << "the Props pane's format popup was not drawn";
+  ASSERT_TRUE(x.Click(*prefs, radioX, useTheseY));
+  ASSERT_TRUE(differs(format, formatShown)) << "\"Use these settings\" left the format popup disabled";
+  formatShown = steady(format);
+  ASSERT_TRUE(x.Click(*prefs, format.x + 60, format.y + 10));
+  ASSERT_TRUE(differs(rows, formatShown)) << "the format popup's rows did not show";
+  ASSERT_TRUE(x.Click(*prefs, rows.x + 40, rows.y + 22 + 11));  // row 1, "Legacy  (32 bit)"
+  ASSERT_TRUE(differs(format, formatShown)) << "the legacy row was not chosen";
+
+  ASSERT_TRUE(x.FocusSteadily(*main));
+  ASSERT_TRUE(x.PressKey("period", true)) << "Ctrl+.";
+  ASSERT_TRUE(x.FocusSteadily(*prefs));
+  ASSERT_TRUE(showPane(3));
+  ASSERT_TRUE(differs(logSize, logBefore)) << "the Log pane did not follow the text size";
+  ASSERT_TRUE(showPane(4));
+  const auto legacyShown = steady(format);
+  ASSERT_TRUE(legacyShown);
+  ASSERT_TRUE(x.Click(*prefs, format.x + 60, format.y + 10));
+  ASSERT_TRUE(differs(rows, legacyShown)) << "the format popup no longer opens";
+  ASSERT_TRUE(x.Click(*prefs, rows.x + 40, rows.y + 22 + 11));  // the same row again
+  ASSERT_TRUE(WaitFor([&] {
+    auto now = x.Grab(*prefs);
+    return now && now->Differences(*legacyShown, rows.x, rows.y, rows.w, rows.h) == 0;
+  }, 15000)) << "the rows stayed up";
+  ASSERT_TRUE(x.Click(*prefs, radioX, alwaysAskY));
+  ASSERT_TRUE(differs(format, legacyShown)) << "\"Always ask\" left the format popup enabled";
+  ASSERT_TRUE(x.Click(*prefs, radioX, useTheseY));
+  ASSERT_TRUE(WaitFor([&] {
+    auto now = x.Grab(*prefs);
+    return now && now->Differences(*legacyShown, format.x, format.y, format.w, format.h) == 0;
+  }, 15000)) << "\"Use these settings\" did not enable the format popup again";
+  const auto sizeShown = steady(label);
+  ASSERT_TRUE(sizeShown) << "the size label was not drawn";
+  // A click in the track left of the thumb (at 20 of 88) moves it a page and gives it the keys.
+  ASSERT_TRUE(x.Click(*prefs, slider.x + 22, slider.y + slider.h / 2));
+  ASSERT_TRUE(x.PressKey("End"));
+  ASSERT_TRUE(differs(label, sizeShown)) << "the slider took no key";
+  ASSERT_TRUE(x.PressKey("Return"));
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "KeldarChat Options").has_value(); }, 15000));
+  int64_t size = -1, chosen = -1, logged = -1;
+  bool locked = false;
+  EXPECT_TRUE(WaitFor([&] {
+    kc_app_test::WithProfilePrefs(run, [&] {
+      Pref::LoadSavePrefs(true);
+      size = Pref::importavatarsize;
+      chosen = Pref::propformat;
+      locked = Pref::lockpropcreation;
+      logged = Pref::logfontsizemenu;
+    });
+    return logged == 21;
+  }, 15000)) << "the settings were not written";
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(size, 88) << "a legacy prop of 132x132 at most";
   run.Kill();
 }
 

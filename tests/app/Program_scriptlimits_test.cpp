@@ -157,6 +157,8 @@ TEST_F(ProgramScriptLimits, ShapedOperandsEndWithinHalfASecond) {
       // A template of 4,096 "$1" filled with a remembered group of 4,096 characters, in loops.
       R"z("x"G={G G&G=}{G STRLEN 4096<}WHILE G"(x*)"GREPSTR POP"$1"T={T T&T=}{T STRLEN 8192<}WHILE{T GREPSUB POP}{1}WHILE)z",
       R"z("x"G={G G&G=}{G STRLEN 4096<}WHILE G"(x*)"REGEXP POP"$1"T={T T&T=}{T STRLEN 8192<}WHILE{T REGEXPREPLACE POP}{1}WHILE)z",
+      // 1 MiB of "$1" for an empty group, in a loop: nothing written, every marker found and filled.
+      R"z("x" "(y*)x" GREPSTR POP "$1"T={T T&T=}{T STRLEN 1048576<}WHILE{T GREPSUB POP}{1}WHILE)z",
   };
   int16_t id = 80;
   for (const char* script : scripts) {

@@ -1,7 +1,8 @@
 // The running program answering a visitor through a spot's script: a confirmation box
 // titled by the server comes up and its answer reaches the server, a script's tip shows
 // in the room view, and a held key counts only while the room view has the keyboard. Tab
-// leaves the room for the chat field without its scripts hearing it. The longest texts a
+// leaves the room for the chat field without its scripts hearing it; Alt with a function key
+// reaches them as its character and is typed nowhere. The longest texts a
 // script may show come up at once in a tip or a box, and a box open inside the handling of
 // the server's message leaves the connection served. A box of many long rows shows them all.
 #include <gtest/gtest.h>
@@ -280,6 +281,53 @@ TEST_F(ProgramRoomKeys, TabLeavesTheRoomUnheardByItsScripts) {
       << "the room's script heard Tab";
   EXPECT_EQ(got.find(Message(T("talk"), std::string("down c") + '\0', kOwnId, false), from), std::string::npos)
       << "the key after Tab still went to the room";
+}
+
+// A spot that says the code of every key the room hears, pressed and let go, and keeps the
+// keys below the function keys from going further.
+class ProgramRoomKeyCodes : public ProgramRoomKeys {
+protected:
+  ProgramRoomKeyCodes() {
+    KeldarCrypt::InitializeEncryption();
+    spotScript = "ON KEYDOWN { \"down \" KEYSTR CHARTONUM ITOA & SAY { \"\" KEYSTR = } KEYSTR CHARTONUM 200 < IF }\n"
+                 "ON KEYUP { \"up \" KEYSTR CHARTONUM ITOA & SAY }";
+  }
+};
+
+// Alt with a function key is no macro key: the room's scripts hear it as its character, as
+// they hear a letter, pressed and let go (the function key let go before Alt, as the release
+// asks again whether it is a macro key), and nothing of it is typed into the chat field.
+TEST_F(ProgramRoomKeyCodes, AltWithAFunctionKeyReachesTheScriptsAndTypesNothing) {
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  ASSERT_TRUE(FocusMainWindow());
+  const auto image = x.Grab(*window);
+  ASSERT_TRUE(image);
+  const size_t start = server.Received().size();
+  ASSERT_TRUE(clickAndType(RoomBox(*image), "b", "98")) << "the room's KEYDOWN never heard a letter";
+  EXPECT_TRUE(heard("up 98", start)) << "KEYUP did not hear the letter";
+  const size_t from = server.Received().size();
+  // F1 to F12 are the characters 200 to 211; F10 and F11 alone are the menu bar's and full
+  // screen's, and with Alt they too are the scripts'.
+  constexpr unsigned long kAlt = 0xffe9, kF1 = 0xffbe;
+  for (int n = 0; n < 12; ++n) {
+    SCOPED_TRACE("Alt+F" + std::to_string(n + 1));
+    const size_t at = server.Received().size();
+    pointer.TypeChord({kAlt, kF1 + n});
+    EXPECT_TRUE(heard("down " + std::to_string(200 + n), at)) << "KEYDOWN did not hear it";
+    EXPECT_TRUE(heard("up " + std::to_string(200 + n), at)) << "KEYUP did not hear it";
+  }
+  // Tab takes the keyboard to the chat field, unheard: a line typed there reaches the
+  // server as typed.
+  ASSERT_TRUE(x.PressKey("Tab"));
+  ASSERT_TRUE(x.TypeText("line") && x.PressKey("Return"));
+  std::vector<std::string> said;
+  ASSERT_TRUE(WaitFor([&] {
+    said.clear();
+    for (const auto& m : kc_test::SplitMessages(server.Received(), false, from))
+      if (m.type == "xtlk") said.push_back(kc_test::ChatText(m, false));
+    return !said.empty();
+  }, 20000)) << "the line typed into the chat field did not reach the server";
+  EXPECT_EQ(said, std::vector<std::string> {"line"});
 }
 
 // The seed doubled the given times, as T, left on the stack.

@@ -52,6 +52,8 @@
 #include "windows/small/sounds.h"
 #include "windows/propeditor/PropEditor.h"
 #include "ui/ThemedPopupMenu.h"
+#include "ui/ThemedRadioButton.h"
+#include "ui/themedlist/ThemedList.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/SpeechStandIn.h"
 #include "tests/app/SmallWindowsInstalled.h"
@@ -440,23 +442,27 @@ protected:
     fw::DoEvents(1);
     EXPECT_FALSE(prefsIfOpen());
   }
-  // A check box clicked with the pointer where the window shows it, until it is ticked: a
-  // click that comes while the window just opened is still being sized and centred anew
-  // can be lost; one that arrives is seen within the wait, so none counts twice.
-  bool tick(const std::string& title, ThemedCheckBox& box) {
+  // A control clicked with the pointer where the window shows it (a box or a radio button on
+  // its mark), until done() holds: a click that comes while the window just opened is still
+  // being sized and centred anew can be lost; one that arrives is seen within the wait, so
+  // none counts twice.
+  bool clickUntil(const std::string& title, fw::Control& control, const std::function<bool()>& done) {
     XObserver x;
     XPointer pointer;
     std::optional<XObserver::WindowId> id;
     if (!RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), title)).has_value(); }, 20000)) return false;
     x.Raise(*id);
     x.Focus(*id);
-    if (!RunLoopUntil([&] { return x.HasFocus(*id) && box.OnScreen(); }, 20000)) return false;
-    const auto [left, top] = PlaceInWindow(box);
+    if (!RunLoopUntil([&] { return x.HasFocus(*id) && control.OnScreen(); }, 20000)) return false;
+    const auto [left, top] = PlaceInWindow(control);
     for (int attempt = 0; attempt < 4; ++attempt) {
-      if (!pointer.Click(*id, int(left + 8), int(top + box.Height() / 2))) return false;
-      if (RunLoopUntil([&] { return box.Value(); }, 5000)) return true;
+      if (!pointer.Click(*id, int(left + 8), int(top + control.Height() / 2))) return false;
+      if (RunLoopUntil(done, 5000)) return true;
     }
     return false;
+  }
+  bool tick(const std::string& title, ThemedCheckBox& box) {
+    return clickUntil(title, box, [&] { return box.Value(); });
   }
   // Options > Advanced > Reset All Options through its handler, answered OK, while other
   // windows are open over the main window; the window it opens anew is closed unsaved.
@@ -851,6 +857,179 @@ TEST_F(OpenWindowsFollow, AnOpenWindowShowsASettingChangedElsewhereAndItsCloseKe
     SCOPED_TRACE(c.what);
     c.run();
     fw::DoEvents(1);
+  }
+}
+
+// A pane refilled after a change made elsewhere keeps the user's own changes and stands as
+// its rules say for what it shows: the boxes, popups and fields ruled by another control are
+// usable and look so exactly when that control allows, and the prop size slider's range is
+// that of the format shown; the close stores what is shown.
+TEST_F(OpenWindowsFollow, APaneRefilledAfterAChangeElsewhereKeepsItsRulesOnWhatItShows) {
+  Pref::defaultsettings();
+  Pref::smilefile = "defaultsmileys.png";
+  // A box or radio button clicked on the shown window until it shows the other value.
+  auto click = [&](auto& c) {
+    const bool was = c.Value();
+    ASSERT_TRUE(clickUntil("KeldarChat Options", c, [&] { return c.Value() != was; })) << c.Name();
+  };
+  auto enabledLook = [](const std::shared_ptr<fw::Label>& l) {
+    return l && l->Enabled() && l->TextColor() == Theme::GetColor("text_primary");
+  };
+  auto disabledLook = [](const std::shared_ptr<fw::Label>& l) {
+    return l && l->TextColor() == Theme::GetColor("text_secondary");
+  };
+  const struct Case {
+    const char* what;
+    int64_t pane;
+    std::function<void()> stored;
+    std::function<void(class prefs&)> user;
+    std::function<void()> elsewhere;
+    std::function<void(class prefs&)> shown;
+    std::function<void()> saved;
+  } cases[] = {
+      {"Props: Always ask stored, Use these settings and a legacy format chosen", 4,
+       [] {
+         Pref::lockpropcreation = false;
+         Pref::propformat = 0;
+         Pref::importavatarsize = 20;
+       },
+       [&](class prefs& p) {
+         click(*p.lockpropcreation());
+         p.propformat()->ChooseIndex(1);
+       },
+       [&] { choose("ViewMakeTextBigger"); },
+       [&](class prefs& p) {
+         EXPECT_TRUE(p.lockpropcreation()->Value());
+         EXPECT_EQ(p.propformat()->ListIndex(), 1);
+         EXPECT_TRUE(p.propformat()->Enabled());
+         EXPECT_TRUE(p.importavatarsize()->Enabled());
+         EXPECT_TRUE(enabledLook(p.StaticText24()));
+         EXPECT_EQ(p.importavatarsize()->Maximum(), 88);
+         // Always ask and Use these settings again: still the legacy range.
+         click(*p.RadioButton12());
+         click(*p.lockpropcreation());
+         p.importavatarsize()->SetValue(176);
+         EXPECT_EQ(p.importavatarsize()->Value(), 88);
+         EXPECT_EQ(p.StaticText24()->Text(), "132x132");
+       },
+       [] {
+         EXPECT_TRUE(Pref::lockpropcreation);
+         EXPECT_EQ(Pref::propformat, 1);
+         EXPECT_EQ(Pref::importavatarsize, 88);
+       }},
+      {"Props: a legacy format stored, Custom and a larger size chosen", 4,
+       [] {
+         Pref::lockpropcreation = true;
+         Pref::propformat = 2;
+         Pref::importavatarsize = 80;
+       },
+       [&](class prefs& p) {
+         p.propformat()->ChooseIndex(0);
+         p.importavatarsize()->SetValue(150);
+       },
+       [&] { choose("ViewMakeTextBigger"); },
+       [&](class prefs& p) {
+         EXPECT_EQ(p.importavatarsize()->Maximum(), 176);
+         EXPECT_EQ(p.importavatarsize()->Value(), 150) << "the user's size";
+         EXPECT_EQ(p.StaticText24()->Text(), "194x194");
+       },
+       [] {
+         EXPECT_EQ(Pref::propformat, 0);
+         EXPECT_EQ(Pref::importavatarsize, 150);
+       }},
+      {"General: the tabs box ticked, then ~discord on", 0,
+       [] {
+         Pref::rememberTabs = false;
+         Pref::discordActivityEnabled = false;
+         Pref::discordShowKeldar = true;
+       },
+       [&](class prefs& p) { click(*p.chkRememberTabs()); },
+       [&] { say("~discord on"); },
+       [&](class prefs& p) {
+         EXPECT_TRUE(p.chkRememberTabs()->Value());
+         EXPECT_TRUE(p.chkDiscordActivity()->Value()) << "the command's choice";
+         EXPECT_TRUE(p.chkAutoConnectTabs()->Enabled());
+         EXPECT_TRUE(p.chkDiscordKeldar()->Enabled());
+         EXPECT_TRUE(p.chkDiscordRoomUsers()->Enabled());
+         EXPECT_TRUE(p.chkDiscordServerUsers()->Enabled());
+       },
+       [] {
+         EXPECT_TRUE(Pref::rememberTabs);
+         EXPECT_TRUE(Pref::discordActivityEnabled);
+       }},
+      {"General: the Discord box ticked", 0,
+       [] {
+         Pref::discordActivityEnabled = false;
+         Pref::discordShowKeldar = false;
+       },
+       [&](class prefs& p) { click(*p.chkDiscordActivity()); },
+       [&] { choose("ViewMakeTextBigger"); },
+       [&](class prefs& p) {
+         EXPECT_TRUE(p.chkDiscordKeldar()->Enabled());
+         EXPECT_FALSE(p.chkDiscordRoomUsers()->Enabled());
+       },
+       [] { EXPECT_TRUE(Pref::discordActivityEnabled); }},
+      {"Names: Custom chosen", 2, [] { Pref::nametagcustomcolor = false; },
+       [&](class prefs& p) { click(*p.nametagcustomcolor()); },
+       [&] { choose("ViewMakeTextBigger"); },
+       [&](class prefs& p) {
+         EXPECT_TRUE(enabledLook(p.StaticText11()));
+         EXPECT_TRUE(enabledLook(p.StaticText12()));
+       },
+       [] { EXPECT_TRUE(Pref::nametagcustomcolor); }},
+      {"Names: Default chosen", 2, [] { Pref::nametagcustomcolor = true; },
+       [&](class prefs& p) { click(*p.nametagdefaultcolor()); },
+       [&] { choose("ViewMakeTextBigger"); },
+       [&](class prefs& p) {
+         EXPECT_TRUE(disabledLook(p.StaticText11()));
+         EXPECT_TRUE(disabledLook(p.StaticText12()));
+       },
+       [] { EXPECT_FALSE(Pref::nametagcustomcolor); }},
+      {"Translator: OpenAI chosen", 6, [] { Pref::translateCustomProvider.clear(); },
+       [&](class prefs& p) { p.translateByoProviderPopup()->ChooseIndex(2); },
+       [&] { choose("ViewMakeTextBigger"); },
+       [&](class prefs& p) {
+         EXPECT_TRUE(p.translateByoOpenAIModelPopup()->Visible());
+         EXPECT_TRUE(p.translateByoOpenAIModelLabel()->Visible());
+         EXPECT_TRUE(p.translateByoCustomModelField()->Visible());
+       },
+       [] { EXPECT_EQ(Pref::translateCustomProvider, "openai"); }},
+      {"Operator: the any-room sign-on box ticked", 7,
+       [] {
+         Pref::signOnSoundAnyRoom = false;
+         Pref::signOnSoundOnlyChosen = true;
+       },
+       [&](class prefs& p) { click(*p.signOnSoundAnyRoomChk()); },
+       [&] { choose("ViewMakeTextBigger"); },
+       [&](class prefs& p) {
+         EXPECT_TRUE(p.signOnOnlyChosenChk()->Enabled());
+         EXPECT_TRUE(p.signOnKeldarList()->Enabled());
+       },
+       [] { EXPECT_TRUE(Pref::signOnSoundAnyRoom); }},
+      {"Advanced: auto-clean unticked", 8, [] { Pref::webCacheAutoClean = true; },
+       [&](class prefs& p) { click(*p.AdvancedControls()->webCacheAutoClean()); },
+       [&] { choose("ViewMakeTextBigger"); },
+       [&](class prefs& p) {
+         auto pane = p.AdvancedControls();
+         EXPECT_FALSE(pane->webCacheAutoClean()->Value());
+         EXPECT_FALSE(pane->webCacheThresholdField()->Enabled());
+         EXPECT_TRUE(disabledLook(pane->webCacheMBLabel()));
+       },
+       [] { EXPECT_FALSE(Pref::webCacheAutoClean); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.stored();
+    auto p = options(c.pane);
+    ASSERT_TRUE(p);
+    c.user(*p);
+    const int64_t logSize = Pref::logfontsizemenu;
+    const bool discord = Pref::discordActivityEnabled;
+    c.elsewhere();
+    ASSERT_TRUE(Pref::logfontsizemenu != logSize || Pref::discordActivityEnabled != discord) << "nothing changed elsewhere";
+    c.shown(*p);
+    closeOptions();
+    c.saved();
   }
 }
 

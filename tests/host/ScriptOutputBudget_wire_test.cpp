@@ -18,6 +18,7 @@
 #include "room/model/DoorInfo.h"
 #include "room/model/RoomModelHooks.h"
 #include "script/engine/ZirnAlarm.h"
+#include "tests/host/SpotScriptsRoom.h"
 #include "tests/support/BagFiles.h"
 
 using namespace kc_test;
@@ -37,26 +38,6 @@ int64_t& AlarmTicks() {
 }
 
 int64_t Short(const std::string& body, size_t at, bool little) { return block(body.substr(at, 2), little).Int16Value(0); }
-
-// A room description whose spots (by id, from 1) carry the scripts given.
-std::string RoomMessage(bool little, int32_t roomId, const std::vector<std::string>& scripts) {
-  RoomDescription d;
-  d.id = roomId;
-  d.name = "Lobby";
-  for (size_t i = 0; i < scripts.size(); ++i) {
-    RoomDescription::Spot s;
-    s.id = int64_t(i) + 1;
-    s.name = "Spot" + std::to_string(i + 1);
-    s.type = DoorInfo::kNormal;
-    s.Points = {0, 0, 0, 40, 0, 40, 40, 0, 40};
-    s.script = scripts[i];
-    d.spots.push_back(s);
-  }
-  auto m = fw::MemoryBlock::FromString(d.Write(little));
-  m.SetLittleEndian(little);
-  m.SetUInt32Value(0, T("room"));
-  return m.ToString();
-}
 
 int Count(const std::vector<Framed>& all, const std::string& type) {
   return int(std::count_if(all.begin(), all.end(), [&](const Framed& m) { return m.type == type; }));
@@ -96,7 +77,7 @@ protected:
   void enter(TheRoom& session, ScriptedServer& server, bool little, const std::vector<std::string>& scripts) {
     tabs->rooms = {&session};
     connect(session, server, little);
-    server.Send(Message(T("uSta"), std::string(2, '\0'), kOwn, little) + RoomMessage(little, kRoom, scripts) +
+    server.Send(Message(T("uSta"), std::string(2, '\0'), kOwn, little) + SpotScriptsRoom(little, kRoom, scripts) +
                 Message(T("rprs"), UserRecord(little, kBob, "Bob", 60, 70), 1, little) +
                 Message(T("nprs"), UserRecord(little, kOwn, "Me", 200, 150), kOwn, little) +
                 Message(T("endr"), "", 0, little));
@@ -273,7 +254,7 @@ TEST_F(ScriptOutputBudgetWire, HeldStatesAreForgottenWhenTheRoomChangesOrTheConn
   start(session);
   received(session, server, false);
   ASSERT_FALSE(session.mHeldStates.empty());
-  server.Send(RoomMessage(false, kRoom + 1, {script, ""}) + Message(T("endr"), "", 0, false));
+  server.Send(SpotScriptsRoom(false, kRoom + 1, {script, ""}) + Message(T("endr"), "", 0, false));
   ASSERT_TRUE(RunLoopUntil([&] { return session.ROOMINFOid == kRoom + 1; }));
   BudgetClock() += 10e6;
   ASSERT_TRUE(RunLoopUntil([&] { return session.mHeldStates.empty(); })) << "the timer looks again";

@@ -30,6 +30,11 @@ std::string LettersX(int doublings) {
 
 // M: 4,096 "$1"; G: 4,096 letters x.
 const std::string kMarkers = R"z("$1" M = { M M & M = } { M STRLEN 8192 < } WHILE "x" G = { G G & G = } { G STRLEN 4096 < } WHILE )z";
+// M: 1 MiB of the two bytes given, and a remembered first group that is empty.
+std::string EmptyGroupTemplate(const char* piece) {
+  return std::string("\"") + piece + R"z(" M = { M M & M = } { M STRLEN 1048576 < } WHILE "x" "(y*)x" GREPSTR POP )z";
+}
+const std::string kEmptyGroupMarkers = EmptyGroupTemplate("$1");
 
 }  // namespace
 
@@ -106,6 +111,11 @@ TEST_F(KeywordCharges, LoopsEndAtTheStepLimitAfterTheirWorksWorth) {
       {"GREPSUB of many markers", kMarkers + R"z(G "(x*)" GREPSTR POP )z", "M GREPSUB POP", 2 * (16 << 20) / kChargeStep},
       {"REGEXPREPLACE of many markers", kMarkers + R"z(G "(x*)" REGEXP POP )z", "M REGEXPREPLACE POP",
        2 * (16 << 20) / kChargeStep},
+      // 1 MiB of "$1" for an empty group: nothing written, but every marker found and filled.
+      {"GREPSUB of markers for an empty group", kEmptyGroupMarkers, "M GREPSUB POP",
+       2 * (1 << 19) * ZirnMemory::kOccurrenceBytes / kChargeStep},
+      // Every other byte a "$" that starts no marker: each looked at.
+      {"GREPSUB of dollars", EmptyGroupTemplate("$x"), "M GREPSUB POP", (1 << 19) * ZirnMemory::kOccurrenceBytes / kChargeStep},
       {"ADDPIC", LettersX(20), "T 5 ADDPIC", (1 << 20) * ZirnMemory::kHostTextReading / kChargeStep},
       {"SETCOLOR", "", "I 2 % 3 + SETCOLOR", ZirnMemory::kAvatarRedrawBytes / kChargeStep},
       {"SETFACE", "", "I 2 % 3 + SETFACE", ZirnMemory::kAvatarRedrawBytes / kChargeStep},
@@ -242,6 +252,8 @@ TEST_F(KeywordCharges, HandMadeScriptsEndWithinHalfASecond) {
        kMarkers + R"z(G "(x*)" GREPSTR POP { M GREPSUB POP } { 1 } WHILE)z", true, ZirnManager::kMaxSteps},
       {"REGEXPREPLACE of 4,096 markers in a loop",
        kMarkers + R"z(G "(x*)" REGEXP POP { M REGEXPREPLACE POP } { 1 } WHILE)z", true, ZirnManager::kMaxSteps},
+      {"GREPSUB of 1 MiB of markers for an empty group in a loop",
+       kEmptyGroupMarkers + "{ M GREPSUB POP } { 1 } WHILE", true, ZirnManager::kMaxSteps},
       {"STRTOATOM of 256 KiB of blocks in a loop",
        R"z("{} "S={S S&S=}{S STRLEN 262144<}WHILE{S STRTOATOM POP}{1}WHILE)z", true, ZirnManager::kMaxSteps},
   };

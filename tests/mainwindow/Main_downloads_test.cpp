@@ -20,6 +20,7 @@
 #include "tests/room/media/MediaTestKit.h"
 #include "tests/support/FailingAllocations.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/WindowLaidOut.h"
 
 namespace kc_test {
 namespace {
@@ -339,9 +340,11 @@ TEST_F(MainDownloadsTest, AnArrivedBackgroundLargerThanTheViewIsFittedToIt) {
   Pref::roomFitScreen = true;
   const int64_t width = 900, height = 600 + w->BarHeight();
   w->Resize(width, height);
-  ASSERT_TRUE(RunLoopUntil([&] { return w->Width() == width && w->Height() == height; }, 20000))
-      << "the window is " << w->Width() << "x" << w->Height() << " for " << width << "x" << height << ", at least "
-      << w->MinimumWidth() << "x" << w->MinimumHeight();
+  // The view laid out at the size asked: the window reads that size as soon as it is asked.
+  ASSERT_TRUE(RunLoopUntil([&] {
+    return !w->SizeAskUnanswered() && LaidOutAtItsSize(*w) && w->FitViewWidth() == 900 && w->FitViewHeight() == 600;
+  }, 20000)) << "the window is " << w->Width() << "x" << w->Height() << " for " << width << "x" << height
+             << ", at least " << w->MinimumWidth() << "x" << w->MinimumHeight();
   auto png = fw::Picture::New(1800, 1200, 32);
   uint32_t* px = png->PixelsForOverwrite();
   for (int i = 0; i < 1800 * 1200; ++i) px[i] = 0xFF406080u;
@@ -370,5 +373,31 @@ TEST_F(MainDownloadsTest, AnArrivedBackgroundLargerThanTheViewIsFittedToIt) {
   fitted(first);
 }
 
+
+// A background that arrives while a size asked of the window is unanswered, with the view
+// laid out meanwhile at another size (the chat bar's height, an earlier ask's answer), is
+// fitted again to the size asked once its answer is laid out.
+TEST_F(MainDownloadsTest, ABackgroundArrivingBeforeTheWindowsAnswerIsFittedToTheSizeAsked) {
+  if (auto snap = w->ViewSnapWindowtoRoomSize()) snap->SetChecked(false);
+  Pref::roomFitScreen = true;
+  const int64_t bars = w->BarHeight(), width = 900, height = 600 + bars;
+  w->Resize(width, 520 + bars);
+  ASSERT_TRUE(RunLoopUntil([&] { return !w->SizeAskUnanswered() && LaidOutAtItsSize(*w) && w->FitViewHeight() == 520; },
+                           20000));
+  w->Resize(width, height);
+  LayOutContentAt(*w, int(width), int(528 + bars));
+  ASSERT_TRUE(w->SizeAskUnanswered());
+  ASSERT_EQ(w->FitViewHeight(), 528);
+  ASSERT_EQ(w->currentroom, second);
+  second->LoadBackgroundPic(MyPicture::New(1800, 1200), true, fw::FolderItem());
+  EXPECT_FLOAT_EQ(second->zoom, 0.44f) << "fitted to the view it was laid out in";
+  ASSERT_TRUE(RunLoopUntil([&] {
+    return !w->SizeAskUnanswered() && LaidOutAtItsSize(*w) && w->FitViewHeight() == 600 && second->zoom == 0.5f;
+  }, 20000)) << "zoom " << second->zoom << " in a view " << w->FitViewWidth() << "x" << w->FitViewHeight();
+  EXPECT_FALSE(second->manualZoom);
+  EXPECT_TRUE(RunLoopUntil([&] { return w->ChatEnvironment1()->bg->Width() == 900; }, 20000));
+  EXPECT_FALSE(w->vBar()->Visible()) << "shrunk instead of scroll bars";
+  EXPECT_FALSE(w->hBar()->Visible());
+}
 }  // namespace
 }  // namespace kc_test

@@ -221,5 +221,41 @@ TEST_F(TabStripWindowTest, APictureTheStripsPaintCannotGetSkipsTheFrameAndIsDraw
   EXPECT_EQ(strip->tabs[0].paintStage(), "close box");
 }
 
+
+// Memory running out while a status icon is read is the paint's failure too: the frame is
+// skipped with one line, and the retry reads the icon. A file that cannot be read is no
+// failure of the paint: its icon stays empty, as it was.
+TEST_F(TabStripWindowTest, AnIconTheStripCannotGetMemoryForSkipsTheFrameAndIsReadAtTheRetry) {
+  auto strip = w->CustomTabPanelTabs1();
+  const auto folder = FreshFolder("tabicons");
+  const fw::MemoryBlock png = fw::Picture::New(37, 29, 32)->ToData(fw::Picture::FormatPNG);
+  std::ofstream(folder / "tab-chat.png", std::ios::binary) << png.ToString();
+  std::ofstream(folder / "tab-page.png", std::ios::binary) << "no picture";
+  Globals::App.ResourceFiles = fw::FolderItem(folder.string());
+  strip->tab_chat.reset();
+  strip->tab_page.reset();
+  auto target = fw::Picture::New(strip->Width(), strip->Height(), 32);
+  bool escaped = false;
+  {
+    FailingAllocations failing(FailingAllocations::Exactly {}, 37 * 29 * 4);  // the icon's pixels
+    try {
+      strip->Event_Paint(*target->Graphics(), {});
+    } catch (...) {
+      escaped = true;
+    }
+    EXPECT_TRUE(FailingAllocations::Failed());
+  }
+  EXPECT_FALSE(escaped) << "the paint returns normally";
+  const auto lines = RingLines("[TABPAINT] GDI+ refused a draw, frame skipped: at ");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("(Out of memory for a picture of 37 x 29)"), std::string::npos) << lines[0];
+  EXPECT_FALSE(strip->tab_chat);
+  EXPECT_EQ(strip->paintRetries(), 1);
+  EXPECT_TRUE(RunLoopUntil([&] { return strip->tab_chat != nullptr; }, 10000)) << "the retry reads the icon";
+  EXPECT_EQ(strip->tab_chat->Width(), 37);
+  EXPECT_TRUE(RunLoopUntil([&] { return strip->paintRetries() == 0; }, 10000)) << "the retry painted the strip";
+  EXPECT_FALSE(strip->tab_page) << "an unreadable file";
+  EXPECT_EQ(RingLines("[TABPAINT]").size(), 1u) << "an unreadable file fails no paint";
+}
 }  // namespace
 }  // namespace kc_test

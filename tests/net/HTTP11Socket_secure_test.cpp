@@ -4,9 +4,11 @@
 #include <sstream>
 
 #include "net/HTTP11Socket.h"
+#include "platform/net/URLConnection.h"
 #include "tests/net/CompressedPage.h"
 #include "tests/net/HTTPRecorder.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/TcpTimers.h"
 
 using kc_net_test::Recorder;
 using kc_test::HttpReply;
@@ -99,6 +101,51 @@ TEST_F(HTTPSecurePathTest, OwnerlessSecureSocketIsReleasedAfterItsPage) {
   EXPECT_FALSE(watch.expired());
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return done; }, 20000));
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return watch.expired(); }, 20000));
+}
+
+// However the socket ends a request whose answer is not whole, the library's connection of
+// it closes at once; one whose answer it took whole goes back to the pool, and the next
+// request to the host goes on it.
+TEST_F(HTTPSecurePathTest, AnUnfinishedAnswerClosesItsConnectionAndAWholeOneKeepsIt) {
+  HttpTestServer server([](const HttpRequest& r) {
+    if (r.path == "/slow") return HttpReply::Trickle("text/plain", 600, 500);
+    return HttpReply::Full(200, "whole " + r.path);
+  }, true);
+  HttpTestServer other([](const HttpRequest&) { return HttpReply::Full(200, "other"); }, true);
+  struct Case {
+    const char* name;
+    std::function<void(std::unique_ptr<Recorder>&)> end;
+  } cases[] = {
+      {"shut down", [](auto& sock) { sock->ShutDown(false); }},
+      {"closed", [](auto& sock) { sock->Close(); }},
+      {"asked again elsewhere", [&](auto& sock) {
+         sock->Get(other.BaseURL() + "/");
+         ASSERT_TRUE(sock->Wait());
+       }},
+      {"destroyed", [](auto& sock) { sock.reset(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t asked = server.RequestCount();
+    auto sock = std::make_unique<Recorder>();  // not shared: its owner ends it
+    sock->Get(server.BaseURL() + "/slow");
+    ASSERT_TRUE(server.WaitForRequests(asked + 1));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !sock->log.empty(); }, 20000)) << "the answer did not begin";
+    c.end(sock);
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return kc_test::ClientConnections(server.Port()) == 0; }, 20000))
+        << kc_test::ClientConnections(server.Port()) << " connections left open";
+  }
+  auto first = std::make_shared<Recorder>();
+  first->Get(server.BaseURL() + "/a");
+  ASSERT_TRUE(first->Wait());
+  // The socket took the announced body before the library read its end: it ends by itself.
+  const auto let = HTTP11Socket::sSecureDropped.back();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !let->Busy(); }, 20000));
+  auto second = std::make_shared<Recorder>();
+  second->Get(server.BaseURL() + "/b");
+  ASSERT_TRUE(second->Wait());
+  EXPECT_EQ(second->content, "whole /b");
+  EXPECT_EQ(server.Requests().back().indexOnConnection, 2) << "the whole answer's connection was not used again";
 }
 
 // The URL connection is told to follow nothing itself; the redirects it would have

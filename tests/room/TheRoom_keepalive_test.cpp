@@ -107,5 +107,22 @@ TEST_F(SessionTest, LogOnDeadlineWaitsWhileTheUserTypesTheCredentials) {
   ASSERT_TRUE(RunLoopUntil([&] { return session.error; }, 20000)) << "the answer restarts the deadline";
 }
 
+
+// The prop keep-alive counts its half hour from each connection's own start: a second
+// connection would otherwise make its first offers whenever the first one's rhythm fell.
+TEST_F(SessionTest, EachConnectionRestartsThePropKeepAlive) {
+  TheRoom session;
+  for (int connection = 1; connection <= 2; ++connection) {
+    SCOPED_TRACE(connection);
+    ScriptedServer server;
+    const double before = fw::Microseconds();
+    connect(session, server, false);
+    letIn(session, server, false, 5);
+    ASSERT_TRUE(session.mPropKeepAlive && session.mPropKeepAlive->Enabled());
+    EXPECT_EQ(session.mPropKeepAlive->RunMode(), fw::Timer::Mode::Multiple);
+    EXPECT_GE(session.mPropKeepAlive->Due(), before + 1800000 * 1e3);
+    session.Close();
+  }
+}
 }  // namespace
 }  // namespace kc_test

@@ -297,10 +297,18 @@ TEST(ZirnManager, CollectGarbageDropsGlobalZeros) {
   m.globalVariableStore->getVariable("ZERO")->setValue(zirnMake<IntegerToken>(int64_t(0), int64_t(-1)));
   m.globalVariableStore->getVariable("TEXTZERO")->setValue(zirnMake<StringToken>("0", -1));
   m.globalVariableStore->getVariable("ONE")->setValue(zirnMake<IntegerToken>(int64_t(1), int64_t(-1)));
+  // A context still alive (a waiting script's) holds the global its GLOBAL bound.
+  auto held = zirnMake<ZirnExecutionContext>(&m);
+  m.executeTokenListWithContext(*m.parser->tokenize("HELD GLOBAL 0 HELD =", 0, false), *held);
+  m.run();
   m.collectGarbage();
   EXPECT_EQ(m.globalVariableStore->variables.count("ZERO"), 0u);
   EXPECT_EQ(m.globalVariableStore->variables.count("TEXTZERO"), 1u);
   EXPECT_EQ(m.globalVariableStore->variables.count("ONE"), 1u);
+  EXPECT_EQ(m.globalVariableStore->variables.count("HELD"), 1u);
+  held->Destructor();
+  m.collectGarbage();
+  EXPECT_EQ(m.globalVariableStore->variables.count("HELD"), 0u);
 }
 
 TEST(ZirnManager, NameTokensFollowTheStoreTheyRunIn) {

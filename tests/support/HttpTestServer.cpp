@@ -5,9 +5,11 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <pthread.h>
@@ -31,9 +33,10 @@ struct HttpTestServer::Connection {
     if (ssl) SSL_free(ssl);
     if (fd >= 0) ::close(fd);
   }
-  bool fill() {
+  bool fill(size_t most = 16384) {
     char buf[16384];
-    const int n = ssl ? SSL_read(ssl, buf, sizeof buf) : static_cast<int>(::recv(fd, buf, sizeof buf, 0));
+    most = std::min(most, sizeof buf);
+    const int n = ssl ? SSL_read(ssl, buf, static_cast<int>(most)) : static_cast<int>(::recv(fd, buf, most, 0));
     if (n <= 0) return false;
     buffer.append(buf, static_cast<size_t>(n));
     return true;
@@ -117,6 +120,15 @@ HttpReply HttpReply::Full(int status, const std::string& body, const std::vector
   return reply;
 }
 
+HttpReply HttpReply::Trickle(const std::string& type, size_t pieces, int delayMs) {
+  HttpReply reply;
+  reply.chunks.push_back(HttpTestServer::StatusLine(200) + "Content-Type: " + type +
+                         "\r\nContent-Length: " + std::to_string(pieces * 1024) + "\r\n\r\n");
+  reply.chunks.resize(pieces + 1, std::string(1024, 'x'));
+  reply.delayMs = delayMs;
+  return reply;
+}
+
 std::string HttpTestServer::StatusLine(int status) {
   return "HTTP/1.1 " + std::to_string(status) + " " + reason(status) + "\r\n";
 }
@@ -159,6 +171,16 @@ HttpTestServer::~HttpTestServer() {
   }
   for (auto& t : threads_) t.join();
   ::close(listenFd_);
+}
+
+void HttpTestServer::PaceBodies(size_t bytes, int everyMs, int forMs) {
+  // Taken by the connections accepted from now on.
+  const int window = 4096, segment = 1024;
+  ::setsockopt(listenFd_, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+  ::setsockopt(listenFd_, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment);
+  paceEveryMs_ = everyMs;
+  paceForMs_ = forMs;
+  paceBytes_ = bytes;
 }
 
 std::string HttpTestServer::BaseURL() const {
@@ -265,8 +287,16 @@ void HttpTestServer::serve(std::shared_ptr<Connection> conn) {
         req.body += data.substr(0, size);
       }
     } else if (req.HasHeader("Content-Length")) {
+      const size_t length = std::stoul(req.Header("Content-Length"));
+      const auto from = std::chrono::steady_clock::now();
+      const size_t pace = paceBytes_;
+      while (pace > 0 && conn->buffer.size() < length &&
+             std::chrono::steady_clock::now() - from < std::chrono::milliseconds(paceForMs_.load())) {
+        if (!conn->fill(std::min(pace, length - conn->buffer.size()))) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(paceEveryMs_));
+      }
       std::string data;
-      if (!conn->take(std::stoul(req.Header("Content-Length")), data)) return;
+      if (!conn->take(length, data)) return;
       req.body = data;
       req.raw += data;
     }

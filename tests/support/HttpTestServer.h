@@ -43,6 +43,8 @@ struct HttpReply {
 
   // A complete answer with Content-Length; extra headers as "Name: value" lines.
   static HttpReply Full(int status, const std::string& body, const std::vector<std::string>& headers = {});
+  // A 200 of that type whose announced body of `pieces` KiB comes a KiB every delayMs.
+  static HttpReply Trickle(const std::string& type, size_t pieces, int delayMs);
 };
 
 class HttpTestServer {
@@ -73,6 +75,11 @@ public:
     return std::string("HTTP/1.1 100 Continue\r\n\r\n");
   };
 
+  // Reads every request body `bytes` at a time, `everyMs` apart, for `forMs` from the end of
+  // its head (then at once), through a small receive window and small segments, so that a
+  // client's sending waits on what the server reads. Call before the first request.
+  void PaceBodies(size_t bytes, int everyMs, int forMs);
+
   // Raw pieces for handlers.
   static std::string StatusLine(int status);
   static std::string Chunked(const std::string& body, size_t chunkSize);
@@ -90,6 +97,8 @@ private:
   int port_ { 0 };
   std::atomic<bool> stop_ { false };
   std::atomic<int> connections_ { 0 };
+  std::atomic<size_t> paceBytes_ { 0 };
+  std::atomic<int> paceEveryMs_ { 0 }, paceForMs_ { 0 };
   std::thread acceptThread_;
 
   mutable std::mutex mutex_;

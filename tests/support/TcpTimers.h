@@ -1,15 +1,17 @@
 #pragma once
-// What the system's TCP table says of the connections to a loopback server: whether the
-// client's end has its keep-alive timer armed (a pending timer of more than a second on an
-// idle connection; without keep-alive an idle one has none).
+// What the system's TCP table says of the connections to a loopback server: how many the
+// clients hold open, and whether the client's end has its keep-alive timer armed (a pending
+// timer of more than a second on an idle connection; without keep-alive an idle one has none).
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 namespace kc_test {
 
-// True when an established connection to serverPort on this machine has a keep-alive timer.
-inline bool ClientKeepAliveArmed(int serverPort) {
+// Calls seen with the timer field ("tr:when") of each established client end to serverPort
+// on this machine, until it returns true; whether one did.
+inline bool AnyClientEnd(int serverPort, const std::function<bool(const std::string& timer)>& seen) {
   for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
     std::ifstream in(table);
     std::string line;
@@ -20,13 +22,27 @@ inline bool ClientKeepAliveArmed(int serverPort) {
       row >> slot >> local >> remote >> state >> queues >> timer;
       if (state != "01" || remote.size() < 5) continue;
       if (std::stoi(remote.substr(remote.rfind(':') + 1), nullptr, 16) != serverPort) continue;
-      // "tr:when": 2 is a timer other than retransmission, when in hundredths of a second.
-      const size_t colon = timer.find(':');
-      if (colon == std::string::npos || timer.substr(0, colon) != "02") continue;
-      if (std::stoul(timer.substr(colon + 1), nullptr, 16) > 100) return true;
+      if (seen(timer)) return true;
     }
   }
   return false;
+}
+
+// The established connections that clients on this machine hold to serverPort.
+inline int ClientConnections(int serverPort) {
+  int n = 0;
+  AnyClientEnd(serverPort, [&](const std::string&) { return ++n, false; });
+  return n;
+}
+
+// True when an established connection to serverPort on this machine has a keep-alive timer.
+inline bool ClientKeepAliveArmed(int serverPort) {
+  return AnyClientEnd(serverPort, [](const std::string& timer) {
+    // "tr:when": 2 is a timer other than retransmission, when in hundredths of a second.
+    const size_t colon = timer.find(':');
+    if (colon == std::string::npos || timer.substr(0, colon) != "02") return false;
+    return std::stoul(timer.substr(colon + 1), nullptr, 16) > 100;
+  });
 }
 
 }  // namespace kc_test

@@ -7,5 +7,9 @@
 namespace kc_test {
 
 bool LaidOutAtItsSize(const fw::Window& w);
+// The window's content laid out at a size of the toolkit's own, as a layout made before
+// the display answered a size asked of the window reports it (the answer to an earlier
+// ask, or a control that changed its height meanwhile).
+void LayOutContentAt(const fw::Window& w, int width, int height);
 
 }  // namespace kc_test

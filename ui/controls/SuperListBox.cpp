@@ -42,7 +42,7 @@ bool SuperListBox::Event_KeyDown(const std::string& key) {
   if (KeyDown && KeyDown(*this, key)) return true;
   if (ControlKeys::KeyDown(Globals::Keys[Globals::kDown]) || ControlKeys::KeyDown(Globals::Keys[Globals::kUp]))
     return false;
-  if (fw::Keyboard::IsFunctionKey(key)) return false;
+  if (fw::Keyboard::IsUntypedKey(key)) return false;
   const int64_t now = ControlClock::Ticks();
   if (keytime + kTypeAheadTicks < now) searchkeys.clear();
   searchkeys += key;

@@ -195,6 +195,9 @@ ChatLogPrototype::ChatLogPrototype() : fw::Window(Kind::Floating, Placement::Ove
   // The program's own page: no permission is granted to it, and it carries the browser
   // identity the other viewers carry.
   WebViewMac::HardenLinuxViewer(*mViewer, "chat log");
+  // The page's own find and tab keys come before the main menu bar's, whose User List and
+  // Smileys items share the find keys.
+  mViewer->SetKeysBeforeMenus({"Ctrl+F", "Ctrl+Shift+F", "Meta+F", "Ctrl+Tab", "Ctrl+Shift+Tab"});
   // Chat text never needs the clipboard written behind the user's back.
   mViewer->SetPageClipboardWrite(false);
   // A page of chat lines needs no GPU compositing, whose buffers would cost its web

@@ -64,8 +64,10 @@ void CustomTabPanelTabs::EnsureIconsLoaded() {
     if (f.IsNil() || !f.Exists()) continue;
     try {
       *s.field = fw::Picture::Open(f.NativePath());
-    } catch (const fw::RuntimeException&) {
-      // Unreadable: stays empty and is tried again at the next paint.
+    } catch (const fw::RuntimeException& e) {
+      // Memory running out is the paint's to handle, as anywhere in it: the frame is
+      // skipped and tried again. Unreadable: stays empty and is tried again at the next paint.
+      if (fw::IsOutOfMemory(e)) throw;
     }
   }
 }

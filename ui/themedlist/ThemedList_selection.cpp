@@ -124,7 +124,7 @@ bool ThemedList::HandleKey(const std::string& key) {
       }
       return false;
     default:
-      if (c >= 32 && c != 127 && mSearchCol >= 0 && !fw::Keyboard::IsFunctionKey(key)) {
+      if (c >= 32 && c != 127 && mSearchCol >= 0 && !fw::Keyboard::IsUntypedKey(key)) {
         TypeSearch(key);
         return true;
       }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/gui/Keyboard.h"
 #include "windows/bag/PropGridState.h"
 
 namespace {
@@ -233,8 +234,10 @@ bool PropGridState::HandleKey(const std::string& key, Mods mods) {
     return false;
   }
   const int code = static_cast<unsigned char>(key[0]);
+  // Only a typed character sends the rest of the keys to the chat line: a function key (a
+  // macro key, say) is declined alone and leaves the grid answering keys.
   if (code >= 32 && code != 127) {
-    mKeysToChat = true;
+    if (!fw::Keyboard::IsUntypedKey(key)) mKeysToChat = true;
     return false;
   }
   EnsureView();

@@ -62,9 +62,11 @@ void LayoutHelper::UpdateInfo() {
   const std::string boxKey =
       box ? n(sel->id) + "," + n(box->left) + "," + n(box->top) + "," + n(box->width) + "," + n(box->height) : "";
   if (boxKey != mLastBox) {
-    const fw::Control* focus = Focus();
-    const bool typing = focus && (focus == txtLeft().get() || focus == txtTop().get() || focus == txtWidth().get() ||
-                                  focus == txtHeight().get());
+    // Typing only while the helper is the active window: its first field keeps the window's
+    // focus from its opening, and a box held there while the spot is moved from the room
+    // would be written back over the move by Return or an arrow.
+    const bool typing =
+        txtLeft()->HasFocus() || txtTop()->HasFocus() || txtWidth()->HasFocus() || txtHeight()->HasFocus();
     if (!(typing && sel && sel->id == mLastSpotId)) {
       mLastBox = boxKey;
       if (!sel) {

@@ -94,6 +94,9 @@ public:
   void LoadTab(int64_t index);
   // The pane's controls from the store (first: also the lists edited in place).
   void fillPane(int64_t index, bool first);
+  // The rules that tie the pane's controls to one another (enabled, range, look, shown),
+  // applied to what the controls show: after a fill and after a follow.
+  void applyPaneRules(int64_t index);
   // Before a pane's save: the controls the user left alone show the store as it is now.
   void followStore(int64_t index);
   // While the window is open: a rename of the shown connection made elsewhere shows at once.
@@ -212,6 +215,7 @@ private:
   void saveTranslator();
   void prepareAdvanced();
   void loadAdvanced();
+  void applyAdvancedRules();
   void saveAdvanced(bool scrollbarsHiddenBefore);
   void preparePerformance();
   void loadPerformance();

@@ -12,7 +12,6 @@
 #include "props/GETprops.h"
 #include "room/TheRoom.h"
 #include "room/model/DoorInfo.h"
-#include "ui/Theme.h"
 #include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
 #include "windows/prefs/AdvancedModule.h"
@@ -51,9 +50,14 @@ void prefs::loadAdvanced() {
   auto pane = AdvancedControls();
   if (!pane) return;
   pane->SuppressBrowserMsg = false;
-  if (auto f = pane->webCacheThresholdField()) f->SetEnabled(Pref::webCacheAutoClean);
-  Theme::SetLabelEnabledLook(pane->webCacheMBLabel().get(), Pref::webCacheAutoClean);
-  // A slider set to the value it already had reports nothing: the readouts are written here.
+}
+
+// The cache field and its "MB" follow the auto-clean box as shown. A slider set to the value
+// it already had reports nothing: the readouts are written here.
+void prefs::applyAdvancedRules() {
+  auto pane = AdvancedControls();
+  if (!pane) return;
+  if (pane->webCacheAutoClean() && pane->webCacheThresholdField()) pane->webCacheAutoClean_Action();
   if (pane->proprequestdelay() && pane->StaticText5()) pane->proprequestdelay_ValueChanged();
   if (pane->maxpropdownloada() && pane->StaticText51()) pane->maxpropdownloada_ValueChanged();
 }

@@ -100,7 +100,6 @@ void prefs::fillPane(int64_t index, bool first) {
   PrefsBindings::Load(*this, index);
   switch (index) {
     case 0: loadGeneral(); break;
-    case 2: nametagcustomcolor_Action(); break;
     case 4: applyPropsRules(); break;
     case 5: loadAccessibility(); break;
     case 6: loadTranslator(); break;
@@ -116,6 +115,24 @@ void prefs::fillPane(int64_t index, bool first) {
       break;
     default: break;
   }
+  applyPaneRules(index);
+}
+
+// What the pane's controls show decides what the others they rule over allow and look like:
+// the same rules the handlers apply when the user acts.
+void prefs::applyPaneRules(int64_t index) {
+  switch (index) {
+    case 0: applyGeneralEnabling(); break;
+    case 2: nametagcustomcolor_Action(); break;
+    case 4:
+      lockpropcreation_Action();
+      propformat_Change();
+      break;
+    case 6: UpdateByoOpenAIVisibility(); break;
+    case 7: UpdateSignOnEnabled(); break;
+    case 8: applyAdvancedRules(); break;
+    default: break;
+  }
 }
 
 void prefs::OwnChange(const std::function<void()>& handler) {
@@ -128,8 +145,9 @@ void prefs::OwnChange(const std::function<void()>& handler) {
 }
 
 // A setting changed elsewhere while the pane was open (a menu, a command, a reset, another
-// window, a rename of the shown connection) is not undone by the close: the pane is filled again from the store, and each
-// control the user changed since it was filled gets back what the user gave it.
+// window, a rename of the shown connection) is not undone by the close: the pane is filled again from the store, each
+// control the user changed since it was filled gets back what the user gave it, and the
+// pane stands as its rules say for what it then shows.
 void prefs::followStore(int64_t index) {
   if (index < 0 || index >= int64_t(mFilled.size())) return;
   auto& filled = mFilled[size_t(index)];
@@ -139,7 +157,13 @@ void prefs::followStore(int64_t index) {
   for (const auto& [control, shown] : before)
     if (auto it = filled.shown.find(control); it == filled.shown.end() || !(it->second == shown)) changed.push_back(control);
   fillPane(index, false);
-  for (const fw::Control* control : changed) putShown(*control, before.at(control));
+  // The user's changes go back without their handlers, so the pane's rules run again on
+  // them; a second pass puts back a slider value that the stored choices' range had held
+  // down, now that the shown choices set the range.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const fw::Control* control : changed) putShown(*control, before.at(control));
+    applyPaneRules(index);
+  }
   ShownMap after = shownNow(*this);
   for (const fw::Control* control : changed)
     if (auto it = filled.shown.find(control); it != filled.shown.end()) after[control] = it->second;
@@ -210,7 +234,6 @@ void prefs::loadGeneral() {
     p->SetListIndex(chosen);
   }
   if (auto c = chkAutoConnectTabs()) c->SetValue(Pref::autoConnectTabs && Pref::rememberTabs);
-  applyGeneralEnabling();
 }
 
 void prefs::saveGeneral() {
@@ -261,8 +284,9 @@ void prefs::saveLog(bool loggedToFile) {
 
 // ---- props
 
+// The range settled by the stored format before the stored size is applied; the enabled
+// state follows with the pane's rules.
 void prefs::applyPropsRules() {
-  lockpropcreation_Action();
   propformat_Change();
   if (auto s = importavatarsize()) s->SetValue(std::min<int64_t>(Pref::importavatarsize, s->Maximum()));
   importavatarsize_ValueChanged();

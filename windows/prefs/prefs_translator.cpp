@@ -59,7 +59,6 @@ void prefs::loadTranslator() {
     p->SetListIndex(chosen < 0 ? 0 : chosen);
     if (auto f = translateByoCustomModelField()) f->SetText(chosen < 0 ? Pref::translateOpenAIModel : std::string());
   }
-  UpdateByoOpenAIVisibility();
 }
 
 void prefs::UpdateByoOpenAIVisibility() {
