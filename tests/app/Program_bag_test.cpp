@@ -12,6 +12,7 @@
 #include "platform/draw/Picture.h"
 #include "platform/draw/RGBSurface.h"
 
+#include "tests/app/ProgramFileChooser.h"
 #include "tests/app/ProgramHostileRoom.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramRoomPlace.h"
@@ -452,27 +453,8 @@ TEST_F(ProgramBag, FileImportOfAClassicPropFileFillsTheBag) {
   ASSERT_TRUE(WaitFor([&] { return (chooser = x.MappedWindowTitled(run.pid, "Select a Keldar.prp file")).has_value(); },
                       60000))
       << "no file chooser came up";
-  ASSERT_TRUE(x.FocusSteadily(*chooser));
-  // The location entry first, then the path into it: keys typed while it opens are lost.
-  std::optional<kc_test::XObserver::Image> before;
-  ASSERT_TRUE(WaitFor([&] { return (before = x.Grab(*chooser)).has_value(); }, 5000));
-  ASSERT_TRUE(x.PressKey("l", true));
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        auto now = x.Grab(*chooser);
-        return now && now->width == before->width && now->Differences(*before, 0, 0, now->width, 60) > 50;
-      },
-      60000))
-      << "the location entry did not open";
-  ASSERT_TRUE(x.TypeText(file.string()));
-  // The entry completes names as they are typed; a Return that meets a completion still
-  // being worked out is taken by it, so Return is pressed until the chooser goes.
-  auto chooserGone = [&] { return !x.MappedWindowTitled(run.pid, "Select a Keldar.prp file").has_value(); };
-  for (int tries = 0; tries < 10 && !chooserGone(); ++tries) {
-    ASSERT_TRUE(x.PressKey("Return"));
-    WaitFor(chooserGone, 2000);
-  }
-  ASSERT_TRUE(chooserGone()) << "the chooser did not take the typed path";
+  std::string why;
+  ASSERT_TRUE(OpenInChooser(x, run.pid, *chooser, "Select a Keldar.prp file", file.string(), why)) << why;
   CloseAndExpectCleanEnd();
 
   EXPECT_EQ(bf::FavIds(bagFolder / "KeldarChat.favs"), (std::vector<int32_t> {1001, 1002, 1003, 2002, 2001}))
