@@ -703,20 +703,6 @@ bool placeOnScreen(Window& win, GtkWidget* window, int64_t width, int64_t height
   return centre;
 }
 
-// The mapped windows that belong to this one raised over it, each with its own over it in
-// turn, as a window manager keeps them: with none running, a window brought to the front
-// would cover a bag or a log shown before it, which then seems closed. A chain of owners
-// coming round to itself is followed only so far.
-void raiseOwned(GtkWidget* owner, int depth = 0) {
-  if (depth > 8) return;
-  for (auto& other : window_list::All()) {
-    auto* w = static_cast<GtkWidget*>(other->Handle());
-    if (!w || w == owner || !gtk_widget_get_mapped(w) || gtk_window_get_transient_for(GTK_WINDOW(w)) != GTK_WINDOW(owner))
-      continue;
-    if (GdkWindow* own = gtk_widget_get_window(w)) gdk_window_raise(own);
-    raiseOwned(w, depth + 1);
-  }
-}
 }  // namespace
 
 void SetFullScreenKeys(Window& window, std::function<bool()> toggle) {
@@ -885,7 +871,9 @@ void Window::show(bool activate) {
 #endif
   if (activate) {
     gtk_window_present(GTK_WINDOW(glue_->window));
-    raiseOwned(glue_->window);
+    // With no window manager, a window brought to the front would cover a bag or a log
+    // shown before it, which then seems closed.
+    window_list::RaiseOwned(glue_->window);
   }
   if (!opened_) {
     opened_ = true;
