@@ -448,6 +448,8 @@ struct WindowGlue {
 
 }  // namespace detail
 
+std::function<void(Window&)> Window::OnAnyHidden;
+
 Window::Window(Kind kind, Placement placement, int64_t width, int64_t height)
     : kind_(kind), placement_(placement), width_(width), height_(height), host_(std::make_unique<detail::Host>()) {
   glue::EnsureGui();
@@ -908,6 +910,7 @@ void Window::ShowModal() {
 }
 
 void Window::Hide() {
+  if (OnAnyHidden) Guarded([&] { OnAnyHidden(*this); });
   if (glue_->mapUnconfirmed && gtk_widget_get_mapped(glue_->window)) glue_->hideWaiting = true;
   else glue_->withdraw();
 }
@@ -934,6 +937,7 @@ void Window::finishClose() {
   glue_->barLater.Cancel();
   Guarded([&] { Event_Close(); });
   for (auto& c : std::vector<std::shared_ptr<Control>>(controls_)) Guarded([&] { c->Event_Close(); });
+  if (OnAnyHidden) Guarded([&] { OnAnyHidden(*this); });
   glue_->withdraw();
   window_list::Remove(*this);
 }
