@@ -173,6 +173,10 @@ struct WindowGlue {
   // answer to the ask follows. That first word is passed over, or the window would be laid
   // out at its old size in between (a list fitted to the old height keeps the fit).
   bool askBeforeMap { false };
+  // Not resizable and given another size from outside, with no window manager to hold it to
+  // its own: that size, asked back from once (a manager that insists on it keeps it).
+  std::pair<int, int> refusedSize { -1, -1 };
+  CallLaterHandle refuseLater;
   bool oldSizeBeforeAnswer(int w, int h) {
     if (!askBeforeMap || !sizeAskPending || w != beforeAskWidth || h != beforeAskHeight) return false;
     askBeforeMap = false;
@@ -252,6 +256,18 @@ struct WindowGlue {
     return x == askedLeft && y == askedTop - movedBar;
   }
   // The window asked for the content size last asked, under a bar of the given height.
+  // The toolkit lays a window that is not resizable out at its own size whatever size the
+  // display gives it, leaves the rest bare, and asks nothing more of the display, which it
+  // counts as holding the size it asked. So the display is told that size itself.
+  void refuseOutsideSize(int w, int h) {
+    const int ownW = int(std::max<int64_t>(askedWidth, 1)), ownH = int(std::max<int64_t>(askedHeight, 1)) + menuHeight();
+    if ((w == ownW && h == ownH) || std::pair(w, h) == refusedSize) return;
+    refusedSize = {w, h};
+    refuseLater = CallLater(0, [this] {
+      if (GdkWindow* own = gtk_widget_get_window(window); own && !sizeAskPending)
+        gdk_window_resize(own, int(std::max<int64_t>(askedWidth, 1)), int(std::max<int64_t>(askedHeight, 1)) + menuHeight());
+    });
+  }
   void askSize(int bar) {
     askedBar = bar;
     gtk_window_resize(GTK_WINDOW(window), int(std::max<int64_t>(askedWidth, 1)),
@@ -355,8 +371,9 @@ struct WindowGlue {
     });
     return FALSE;
   }
-  static gboolean onConfigure(GtkWidget*, GdkEventConfigure* e, gpointer p) {
+  static gboolean onConfigure(GtkWidget* w, GdkEventConfigure* e, gpointer p) {
     auto* g = static_cast<WindowGlue*>(p);
+    if (!gtk_window_get_resizable(GTK_WINDOW(w)) && !g->sizeAskPending) g->refuseOutsideSize(e->width, e->height);
     if (e->x != g->lastX || e->y != g->lastY) {
       bool first = g->lastX == INT32_MIN;
       g->lastX = e->x;
@@ -782,11 +799,19 @@ void Window::SetMinimumSize(int64_t w, int64_t h) {
 void Window::SetMaximumSize(int64_t w, int64_t h) {
   maxWidth_ = std::max<int64_t>(w, 0);
   maxHeight_ = std::max<int64_t>(h, 0);
-  GdkGeometry geo {};
-  geo.max_width = w > 0 ? int(w) : G_MAXSHORT;
-  geo.max_height = h > 0 ? int(h) + glue_->menuHeight() : G_MAXSHORT;
-  gtk_window_set_geometry_hints(GTK_WINDOW(glue_->window), nullptr, &geo, GDK_HINT_MAX_SIZE);
+  applyMaximumHint();
   keepWithinLimits();
+}
+// A window that is not resizable is given no maximum: the toolkit then holds the window
+// system to the size its code gives it. A maximum would still let it be enlarged from
+// outside, and the toolkit keeps a window that is not resizable at least at the size it is
+// given, so an enlarged size would become its size and its floor for good.
+void Window::applyMaximumHint() {
+  GdkGeometry geo {};
+  const bool fixed = !gtk_window_get_resizable(GTK_WINDOW(glue_->window));
+  geo.max_width = maxWidth_ > 0 ? int(maxWidth_) : G_MAXSHORT;
+  geo.max_height = maxHeight_ > 0 ? int(maxHeight_) + glue_->menuHeight() : G_MAXSHORT;
+  gtk_window_set_geometry_hints(GTK_WINDOW(glue_->window), nullptr, &geo, fixed ? GdkWindowHints(0) : GDK_HINT_MAX_SIZE);
 }
 // A shown window whose new limits leave out its size takes the nearest size within them
 // now, as the window system will: what its code reads next is that size. That size is the
@@ -804,7 +829,10 @@ std::pair<int64_t, int64_t> Window::withinLimits(int64_t width, int64_t height) 
   if (maxHeight_ > 0) h = std::min(h, maxHeight_);
   return {w, h};
 }
-void Window::SetResizeable(bool v) { gtk_window_set_resizable(GTK_WINDOW(glue_->window), v); }
+void Window::SetResizeable(bool v) {
+  gtk_window_set_resizable(GTK_WINDOW(glue_->window), v);
+  applyMaximumHint();
+}
 bool Window::Resizeable() const { return gtk_window_get_resizable(GTK_WINDOW(glue_->window)); }
 void Window::SetOwner(Window* owner) {
   gtk_window_set_transient_for(GTK_WINDOW(glue_->window), owner ? GTK_WINDOW(owner->Handle()) : nullptr);
@@ -935,6 +963,7 @@ void Window::finishClose() {
   // that its close has taken down.
   glue_->resizedLater.Cancel();
   glue_->barLater.Cancel();
+  glue_->refuseLater.Cancel();
   Guarded([&] { Event_Close(); });
   for (auto& c : std::vector<std::shared_ptr<Control>>(controls_)) Guarded([&] { c->Event_Close(); });
   if (OnAnyHidden) Guarded([&] { OnAnyHidden(*this); });

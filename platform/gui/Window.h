@@ -233,6 +233,7 @@ public:
 
 private:
   void keepWithinLimits();
+  void applyMaximumHint();
   // The size a shown window takes when asked for this one: at least 1 x 1, within its limits.
   std::pair<int64_t, int64_t> withinLimits(int64_t width, int64_t height) const;
   friend struct detail::WindowGlue;
