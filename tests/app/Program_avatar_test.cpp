@@ -46,6 +46,13 @@ protected:
     KeldarCrypt::InitializeEncryption();
     run.stderrFile = run.profile / "stderr.log";
   }
+  // A still picture of 80 x 50 in one colour, written as a file to import.
+  static bool WriteStill(const std::filesystem::path& file, uint32_t argb) {
+    auto picture = fw::Picture::New(80, 50);
+    uint32_t* px = picture->PixelsForWriting();
+    std::fill(px, px + 80 * 50, argb);
+    return MyPicture::New(picture, GdiPlus::Format32bppARGB)->SaveToFile(fw::FolderItem(file.string()));
+  }
   // An import leaves no toolkit complaint behind it (a key handed on to a window it closed).
   void ExpectNoToolkitCriticals() {
     const std::string said = ReadText(run.stderrFile);
@@ -390,12 +397,7 @@ TEST_F(ProgramAvatarMacros, APictureFileChosenFromTheBagsNewBecomesProps) {
   const auto bag = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
   const size_t entriesBefore = kc_test::bagfiles::Read(bag / "KeldarChat.pids").size();
   const auto file = run.profile / "chosen.png";
-  {
-    auto picture = fw::Picture::New(80, 50);
-    uint32_t* px = picture->PixelsForWriting();
-    std::fill(px, px + 80 * 50, 0xFF4020B0u);
-    ASSERT_TRUE(MyPicture::New(picture, GdiPlus::Format32bppARGB)->SaveToFile(fw::FolderItem(file.string())));
-  }
+  ASSERT_TRUE(WriteStill(file, 0xFF4020B0u));
   ASSERT_TRUE(FocusMainWindow());
   std::optional<kc_test::XObserver::WindowId> propBag;
   ASSERT_TRUE(WaitFor([&] {
@@ -424,12 +426,7 @@ TEST_F(ProgramAvatarMacros, APictureFileDroppedOnTheRoomBecomesProps) {
   const auto bag = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
   const size_t entriesBefore = kc_test::bagfiles::Read(bag / "KeldarChat.pids").size();
   const auto file = run.profile / "dropped.png";
-  {
-    auto picture = fw::Picture::New(80, 50);
-    uint32_t* px = picture->PixelsForWriting();
-    std::fill(px, px + 80 * 50, 0xFFB04020u);
-    ASSERT_TRUE(MyPicture::New(picture, GdiPlus::Format32bppARGB)->SaveToFile(fw::FolderItem(file.string())));
-  }
+  ASSERT_TRUE(WriteStill(file, 0xFFB04020u));
   ASSERT_TRUE(FocusMainWindow());
   for (const bool asText : {false, true}) {
     SCOPED_TRACE(asText ? "files offered as text too" : "files only");
@@ -582,12 +579,7 @@ TEST_F(ProgramAvatarTwoScreens, BothImportWindowsOpenInTheMiddleOfTheMainWindows
   ASSERT_NE(mx + mw / 2, 880) << "the main window stands in the second screen's middle";
 
   const auto still = run.profile / "dropped.png";
-  {
-    auto picture = fw::Picture::New(80, 50);
-    uint32_t* px = picture->PixelsForWriting();
-    std::fill(px, px + 80 * 50, 0xFFB04020u);
-    ASSERT_TRUE(MyPicture::New(picture, GdiPlus::Format32bppARGB)->SaveToFile(fw::FolderItem(still.string())));
-  }
+  ASSERT_TRUE(WriteStill(still, 0xFFB04020u));
   {
     SCOPED_TRACE("the still import");
     auto dialog = DropAndWaitForImport(still, false);

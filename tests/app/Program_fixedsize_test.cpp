@@ -66,18 +66,6 @@ protected:
     }, 40000);
     return shown;
   }
-  // Its size once the program has answered a ping sent after it, and the size holds still.
-  std::optional<ScreenPlace> Settled(WindowId w) {
-    const auto pongs = [&] {
-      size_t n = 0;
-      for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140)) n += m.type == "pong";
-      return n;
-    };
-    const size_t before = pongs();
-    server.Send(Message(T("ping"), "", 0, false));
-    if (!WaitFor([&] { return pongs() > before; }, 20000)) return std::nullopt;
-    return StillPlace(x, w);
-  }
   static std::string Size(const std::optional<ScreenPlace>& r) {
     return r ? std::to_string(r->w) + "x" + std::to_string(r->h) : std::string("gone");
   }
