@@ -53,6 +53,15 @@ protected:
     std::fill(px, px + 80 * 50, argb);
     return MyPicture::New(picture, GdiPlus::Format32bppARGB)->SaveToFile(fw::FolderItem(file.string()));
   }
+  // "Import as Avatar" once it is up, and Return there: OK makes the props and closes it.
+  void OkInTheImportWindow() {
+    std::optional<kc_test::XObserver::WindowId> dialog;
+    ASSERT_TRUE(WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Import as Avatar")).has_value(); }, 20000))
+        << "no import window";
+    ASSERT_TRUE(x.FocusSteadily(*dialog));
+    ASSERT_TRUE(x.PressKey("Return"));
+    ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*dialog); }, 20000)) << "OK did not close the window";
+  }
   // An import leaves no toolkit complaint behind it (a key handed on to a window it closed).
   void ExpectNoToolkitCriticals() {
     const std::string said = ReadText(run.stderrFile);
@@ -410,12 +419,7 @@ TEST_F(ProgramAvatarMacros, APictureFileChosenFromTheBagsNewBecomesProps) {
   ASSERT_TRUE(chooser) << "New > Import file opened no chooser";
   std::string why;
   ASSERT_TRUE(OpenInChooser(x, run.pid, *chooser, "Select Picture File", file.string(), why)) << why;
-  std::optional<kc_test::XObserver::WindowId> dialog;
-  ASSERT_TRUE(WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Import as Avatar")).has_value(); }, 20000))
-      << "no import window";
-  ASSERT_TRUE(x.FocusSteadily(*dialog));
-  ASSERT_TRUE(x.PressKey("Return"));
-  ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*dialog); }, 20000)) << "OK did not close the window";
+  ASSERT_NO_FATAL_FAILURE(OkInTheImportWindow());
   CloseAndExpectCleanEnd();
   ExpectNoToolkitCriticals();
   EXPECT_EQ(kc_test::bagfiles::Read(bag / "KeldarChat.pids").size(), entriesBefore + 16);
@@ -437,12 +441,7 @@ TEST_F(ProgramAvatarMacros, APictureFileDroppedOnTheRoomBecomesProps) {
     auto shot = x.Grab(*window);
     ASSERT_TRUE(shot);
     ASSERT_TRUE(drop.Drop(*window, shot->width / 3, shot->height / 3, {file.string()})) << "the room took no drop";
-    std::optional<kc_test::XObserver::WindowId> dialog;
-    ASSERT_TRUE(WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Import as Avatar")).has_value(); }, 20000))
-        << "no import window";
-    ASSERT_TRUE(x.FocusSteadily(*dialog));
-    ASSERT_TRUE(x.PressKey("Return"));
-    ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*dialog); }, 20000)) << "OK did not close the window";
+    ASSERT_NO_FATAL_FAILURE(OkInTheImportWindow());
   }
   CloseAndExpectCleanEnd();
   ExpectNoToolkitCriticals();
@@ -466,12 +465,7 @@ TEST_F(ProgramAvatarMacros, ADroppedGifBecomesOneAnimatedProp) {
   }, 20000)) << "no choice came up";
   ASSERT_TRUE(x.FocusSteadily(*chooser));
   ASSERT_TRUE(x.PressKey("Return"));
-  std::optional<kc_test::XObserver::WindowId> dialog;
-  ASSERT_TRUE(WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Import as Avatar")).has_value(); }, 20000))
-      << "no animated import window";
-  ASSERT_TRUE(x.FocusSteadily(*dialog));
-  ASSERT_TRUE(x.PressKey("Return"));
-  EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*dialog); }, 20000)) << "OK did not close the window";
+  ASSERT_NO_FATAL_FAILURE(OkInTheImportWindow());
   CloseAndExpectCleanEnd();
   ExpectNoToolkitCriticals();
   const std::string entries = kc_test::bagfiles::Read(bag / "KeldarChat.pids");

@@ -43,10 +43,7 @@ protected:
     });
   }
   void SetUp() override {
-    if (std::get<1>(GetParam())) {
-      wm.emplace();
-      ASSERT_EQ(wm->Failure(), "");
-    }
+    ASSERT_EQ(kc_test::StartWindowManagerIf(std::get<1>(GetParam()), wm), "");
     LoggedOnProgram::SetUp();
   }
   // Its key or button again until the window is up (a key typed or a click given while the

@@ -23,10 +23,7 @@ class ProgramOwnedOrder : public LoggedOnProgram, public ::testing::WithParamInt
 protected:
   ProgramOwnedOrder() : LoggedOnProgram("ownedorder") {}
   void SetUp() override {
-    if (GetParam()) {
-      wm.emplace();
-      ASSERT_EQ(wm->Failure(), "");
-    }
+    ASSERT_EQ(kc_test::StartWindowManagerIf(GetParam(), wm), "");
     LoggedOnProgram::SetUp();
   }
   // The window manager's stacking when one runs, else the display's own.
