@@ -46,7 +46,7 @@ bool shows(const kc_test::XObserver::Image& img, const bf::Prop& p) {
 
 class ProgramBag : public LoggedOnProgram {
 protected:
-  ProgramBag() : LoggedOnProgram("bag") {}
+  ProgramBag() : LoggedOnProgram("bag") { run.stderrFile = run.profile / "stderr.log"; }
   void SetUp() override {
     bagFolder = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
     bf::WriteBag(bagFolder, kProps, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2}}, {"2-Hats.favs", {}}});
@@ -456,6 +456,9 @@ TEST_F(ProgramBag, FileImportOfAClassicPropFileFillsTheBag) {
   std::string why;
   ASSERT_TRUE(OpenInChooser(x, run.pid, *chooser, "Select a Keldar.prp file", file.string(), why)) << why;
   CloseAndExpectCleanEnd();
+  // Ctrl+L moves the chooser's focus to an entry not yet realised: its release is no complaint.
+  const std::string said = ReadText(run.stderrFile);
+  EXPECT_EQ(said.find("CRITICAL"), std::string::npos) << said;
 
   EXPECT_EQ(bf::FavIds(bagFolder / "KeldarChat.favs"), (std::vector<int32_t> {1001, 1002, 1003, 2002, 2001}))
       << "the favourites join the current category, walked from the list's end";
