@@ -255,7 +255,6 @@ struct WindowGlue {
     gtk_window_get_position(GTK_WINDOW(window), &x, &y);
     return x == askedLeft && y == askedTop - movedBar;
   }
-  // The window asked for the content size last asked, under a bar of the given height.
   // The toolkit lays a window that is not resizable out at its own size whatever size the
   // display gives it, leaves the rest bare, and asks nothing more of the display, which it
   // counts as holding the size it asked. So the display is told that size itself.
@@ -268,6 +267,7 @@ struct WindowGlue {
         gdk_window_resize(own, int(std::max<int64_t>(askedWidth, 1)), int(std::max<int64_t>(askedHeight, 1)) + menuHeight());
     });
   }
+  // The window asked for the content size last asked, under a bar of the given height.
   void askSize(int bar) {
     askedBar = bar;
     gtk_window_resize(GTK_WINDOW(window), int(std::max<int64_t>(askedWidth, 1)),
