@@ -445,6 +445,8 @@ public:
   virtual bool Maximized() { return false; }
   virtual bool Minimized() { return false; }
   virtual bool IsHTMLChatLog() { return false; }
+  // Not resizable: it keeps the size its code gives it, whatever size is stored.
+  virtual bool Resizeable() { return true; }
 };
 // A framework window as the placement rules see it: everything is read from the window
 // but whether it is an HTML chat log, which its owner says.
@@ -457,6 +459,7 @@ public:
   int64_t Height() override;
   int64_t MaximumWidth() override;
   int64_t MaximumHeight() override;
+  bool Resizeable() override;
   void Move(int64_t left, int64_t top) override;
   void Resize(int64_t width, int64_t height) override;
   bool Visible() override;

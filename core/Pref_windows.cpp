@@ -67,6 +67,7 @@ int64_t FrameworkWindow::Width() { return window_->Width(); }
 int64_t FrameworkWindow::Height() { return window_->Height(); }
 int64_t FrameworkWindow::MaximumWidth() { return window_->MaximumWidth(); }
 int64_t FrameworkWindow::MaximumHeight() { return window_->MaximumHeight(); }
+bool FrameworkWindow::Resizeable() { return window_->Resizeable(); }
 void FrameworkWindow::Move(int64_t left, int64_t top) { window_->Move(left, top); }
 void FrameworkWindow::Resize(int64_t width, int64_t height) { window_->Resize(width, height); }
 bool FrameworkWindow::Visible() { return !window_->IsClosed() && window_->Visible(); }
@@ -108,7 +109,8 @@ void loadwindowposition(PlacedWindow& window, const Place& place) {
   std::optional<Placement> p = PlacementFor(place, CurrentScreens(), window.MaximumWidth(), window.MaximumHeight());
   if (!p) return;
   window.Move(p->left, p->top);
-  if (p->height || p->width) window.Resize(p->width.value_or(window.Width()), p->height.value_or(window.Height()));
+  // A size stored for a window that is not resizable is one it was given from outside.
+  if ((p->height || p->width) && window.Resizeable()) window.Resize(p->width.value_or(window.Width()), p->height.value_or(window.Height()));
   mPlacedLeft = p->left;
   mPlacedTop = p->top;
 }

@@ -226,9 +226,7 @@ void TakeUserInput(void* event) {
     gdk_window_focus(gtk_widget_get_window(GTK_WIDGET(own)), gdk_event_get_time(e));
     // Focusing with no window manager raises the window too; the windows that belong to it
     // (its floating palettes) go back above it, as a window manager keeps them.
-    for (auto& other : list())
-      if (other.get() != w && other->OnScreen() && gtk_window_get_transient_for(GTK_WINDOW(other->Handle())) == own)
-        gdk_window_raise(gtk_widget_get_window(GTK_WIDGET(other->Handle())));
+    RaiseOwned(own);
   }
 }
 }  // namespace window_list

@@ -74,6 +74,26 @@ void forgetKeysLetGoElsewhere(int pressedCode) {
 #endif
 }
 
+// A key goes to the focus of the window it is typed in. A focus moved as a key went down
+// (Ctrl+L opening a file chooser's location entry, a window opened by the press) can stand
+// on a widget that only the next layout realizes, and the toolkit refuses it the key with a
+// complaint. A press realizes it first, so that what is typed reaches it; a release, whose
+// press that widget never had, is not handed on.
+bool focusTakesKey(GdkEvent* e) {
+  GtkWidget* at = gtk_get_event_widget(e);
+  GtkWidget* top = at ? gtk_widget_get_toplevel(at) : nullptr;
+  GtkWidget* focus = top && GTK_IS_WINDOW(top) ? gtk_window_get_focus(GTK_WINDOW(top)) : nullptr;
+  const auto realized = [&] {
+    for (GtkWidget* w = focus; w && w != top; w = gtk_widget_get_parent(w))
+      if (!gtk_widget_get_realized(w)) return false;
+    return true;
+  };
+  if (!focus || realized()) return true;
+  if (e->type == GDK_KEY_RELEASE) return false;
+  if (gtk_widget_get_realized(top)) gtk_widget_realize(focus);
+  return true;
+}
+
 void eventHook(GdkEvent* e, gpointer) {
   // A press is contextual only while it is handled; one handled inside another (a box
   // opened from a press handler) gives the outer press its own answer back.
@@ -110,6 +130,7 @@ void eventHook(GdkEvent* e, gpointer) {
       return G_SOURCE_REMOVE;
     }, GSIZE_TO_POINTER(gSerial));
   }
+  if ((e->type == GDK_KEY_PRESS || e->type == GDK_KEY_RELEASE) && !focusTakesKey(e)) return;
   if (press || e->type == GDK_KEY_PRESS) window_list::TakeUserInput(e);
   const GdkEventKey* outerKey = gKeyEvent;
   if (e->type == GDK_KEY_PRESS || e->type == GDK_KEY_RELEASE) gKeyEvent = &e->key;

@@ -173,6 +173,10 @@ struct WindowGlue {
   // answer to the ask follows. That first word is passed over, or the window would be laid
   // out at its old size in between (a list fitted to the old height keeps the fit).
   bool askBeforeMap { false };
+  // Not resizable and given another size from outside, with no window manager to hold it to
+  // its own: that size, asked back from once (a manager that insists on it keeps it).
+  std::pair<int, int> refusedSize { -1, -1 };
+  CallLaterHandle refuseLater;
   bool oldSizeBeforeAnswer(int w, int h) {
     if (!askBeforeMap || !sizeAskPending || w != beforeAskWidth || h != beforeAskHeight) return false;
     askBeforeMap = false;
@@ -250,6 +254,18 @@ struct WindowGlue {
     int x = 0, y = 0;
     gtk_window_get_position(GTK_WINDOW(window), &x, &y);
     return x == askedLeft && y == askedTop - movedBar;
+  }
+  // The toolkit lays a window that is not resizable out at its own size whatever size the
+  // display gives it, leaves the rest bare, and asks nothing more of the display, which it
+  // counts as holding the size it asked. So the display is told that size itself.
+  void refuseOutsideSize(int w, int h) {
+    const int ownW = int(std::max<int64_t>(askedWidth, 1)), ownH = int(std::max<int64_t>(askedHeight, 1)) + menuHeight();
+    if ((w == ownW && h == ownH) || std::pair(w, h) == refusedSize) return;
+    refusedSize = {w, h};
+    refuseLater = CallLater(0, [this] {
+      if (GdkWindow* own = gtk_widget_get_window(window); own && !sizeAskPending)
+        gdk_window_resize(own, int(std::max<int64_t>(askedWidth, 1)), int(std::max<int64_t>(askedHeight, 1)) + menuHeight());
+    });
   }
   // The window asked for the content size last asked, under a bar of the given height.
   void askSize(int bar) {
@@ -355,8 +371,9 @@ struct WindowGlue {
     });
     return FALSE;
   }
-  static gboolean onConfigure(GtkWidget*, GdkEventConfigure* e, gpointer p) {
+  static gboolean onConfigure(GtkWidget* w, GdkEventConfigure* e, gpointer p) {
     auto* g = static_cast<WindowGlue*>(p);
+    if (!gtk_window_get_resizable(GTK_WINDOW(w)) && !g->sizeAskPending) g->refuseOutsideSize(e->width, e->height);
     if (e->x != g->lastX || e->y != g->lastY) {
       bool first = g->lastX == INT32_MIN;
       g->lastX = e->x;
@@ -462,6 +479,8 @@ struct WindowGlue {
 };
 
 }  // namespace detail
+
+std::function<void(Window&)> Window::OnAnyHidden;
 
 Window::Window(Kind kind, Placement placement, int64_t width, int64_t height)
     : kind_(kind), placement_(placement), width_(width), height_(height), host_(std::make_unique<detail::Host>()) {
@@ -718,20 +737,6 @@ bool placeOnScreen(Window& win, GtkWidget* window, int64_t width, int64_t height
   return centre;
 }
 
-// The mapped windows that belong to this one raised over it, each with its own over it in
-// turn, as a window manager keeps them: with none running, a window brought to the front
-// would cover a bag or a log shown before it, which then seems closed. A chain of owners
-// coming round to itself is followed only so far.
-void raiseOwned(GtkWidget* owner, int depth = 0) {
-  if (depth > 8) return;
-  for (auto& other : window_list::All()) {
-    auto* w = static_cast<GtkWidget*>(other->Handle());
-    if (!w || w == owner || !gtk_widget_get_mapped(w) || gtk_window_get_transient_for(GTK_WINDOW(w)) != GTK_WINDOW(owner))
-      continue;
-    if (GdkWindow* own = gtk_widget_get_window(w)) gdk_window_raise(own);
-    raiseOwned(w, depth + 1);
-  }
-}
 }  // namespace
 
 void SetFullScreenKeys(Window& window, std::function<bool()> toggle) {
@@ -810,11 +815,19 @@ void Window::SetMinimumSize(int64_t w, int64_t h) {
 void Window::SetMaximumSize(int64_t w, int64_t h) {
   maxWidth_ = std::max<int64_t>(w, 0);
   maxHeight_ = std::max<int64_t>(h, 0);
-  GdkGeometry geo {};
-  geo.max_width = w > 0 ? int(w) : G_MAXSHORT;
-  geo.max_height = h > 0 ? int(h) + glue_->menuHeight() : G_MAXSHORT;
-  gtk_window_set_geometry_hints(GTK_WINDOW(glue_->window), nullptr, &geo, GDK_HINT_MAX_SIZE);
+  applyMaximumHint();
   keepWithinLimits();
+}
+// A window that is not resizable is given no maximum: the toolkit then holds the window
+// system to the size its code gives it. A maximum would still let it be enlarged from
+// outside, and the toolkit keeps a window that is not resizable at least at the size it is
+// given, so an enlarged size would become its size and its floor for good.
+void Window::applyMaximumHint() {
+  GdkGeometry geo {};
+  const bool fixed = !gtk_window_get_resizable(GTK_WINDOW(glue_->window));
+  geo.max_width = maxWidth_ > 0 ? int(maxWidth_) : G_MAXSHORT;
+  geo.max_height = maxHeight_ > 0 ? int(maxHeight_) + glue_->menuHeight() : G_MAXSHORT;
+  gtk_window_set_geometry_hints(GTK_WINDOW(glue_->window), nullptr, &geo, fixed ? GdkWindowHints(0) : GDK_HINT_MAX_SIZE);
 }
 // A shown window whose new limits leave out its size takes the nearest size within them
 // now, as the window system will: what its code reads next is that size. That size is the
@@ -832,7 +845,10 @@ std::pair<int64_t, int64_t> Window::withinLimits(int64_t width, int64_t height) 
   if (maxHeight_ > 0) h = std::min(h, maxHeight_);
   return {w, h};
 }
-void Window::SetResizeable(bool v) { gtk_window_set_resizable(GTK_WINDOW(glue_->window), v); }
+void Window::SetResizeable(bool v) {
+  gtk_window_set_resizable(GTK_WINDOW(glue_->window), v);
+  applyMaximumHint();
+}
 bool Window::Resizeable() const { return gtk_window_get_resizable(GTK_WINDOW(glue_->window)); }
 void Window::SetOwner(Window* owner) {
   gtk_window_set_transient_for(GTK_WINDOW(glue_->window), owner ? GTK_WINDOW(owner->Handle()) : nullptr);
@@ -901,7 +917,9 @@ void Window::show(bool activate) {
 #endif
   if (activate) {
     gtk_window_present(GTK_WINDOW(glue_->window));
-    raiseOwned(glue_->window);
+    // With no window manager, a window brought to the front would cover a bag or a log
+    // shown before it, which then seems closed.
+    window_list::RaiseOwned(glue_->window);
   }
   if (!opened_) {
     opened_ = true;
@@ -936,6 +954,7 @@ void Window::ShowModal() {
 }
 
 void Window::Hide() {
+  if (OnAnyHidden) Guarded([&] { OnAnyHidden(*this); });
   if (glue_->mapUnconfirmed && gtk_widget_get_mapped(glue_->window)) glue_->hideWaiting = true;
   else glue_->withdraw();
 }
@@ -960,8 +979,10 @@ void Window::finishClose() {
   // that its close has taken down.
   glue_->resizedLater.Cancel();
   glue_->barLater.Cancel();
+  glue_->refuseLater.Cancel();
   Guarded([&] { Event_Close(); });
   for (auto& c : std::vector<std::shared_ptr<Control>>(controls_)) Guarded([&] { c->Event_Close(); });
+  if (OnAnyHidden) Guarded([&] { OnAnyHidden(*this); });
   glue_->withdraw();
   window_list::Remove(*this);
 }

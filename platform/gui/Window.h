@@ -220,6 +220,9 @@ public:
   std::function<bool(Window&, const std::string&)> OnKeyDown;
   std::function<bool(Window&, int64_t, int64_t)> OnMouseDown;
   std::function<bool(Window&, int64_t, int64_t, int64_t, int64_t)> OnMouseWheel;
+  // Run for every window as its code hides or closes it (after its Close event): what it
+  // put up outside itself, a shared tip showing its text, can go with it.
+  static std::function<void(Window&)> OnAnyHidden;
 
   void* Handle() const;  // the GtkWindow
   // The window's control that holds the keyboard focus within it (a container control
@@ -233,6 +236,7 @@ public:
 
 private:
   void keepWithinLimits();
+  void applyMaximumHint();
   // The size a shown window takes when asked for this one: at least 1 x 1, within its limits.
   std::pair<int64_t, int64_t> withinLimits(int64_t width, int64_t height) const;
   friend struct detail::WindowGlue;

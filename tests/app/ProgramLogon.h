@@ -15,6 +15,7 @@
 #include "tests/app/ProgramPixels.h"
 #include "tests/app/ProgramRoomMessages.h"
 #include "tests/app/ProgramRun.h"
+#include "tests/app/ProgramWindowPlace.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/XObserver.h"
 #include "tests/wire/WireMessages.h"
@@ -134,6 +135,21 @@ protected:
 
   // Closes the window as a window manager's close button does: the goodbye reaches the
   // server and the process ends cleanly within 5 s.
+  // Where a window stands once its code is done with it: the sizes it asked for (texts
+  // fitted, a size stored) are asked once the program answers a ping sent after them, and
+  // then its place and size hold still.
+  std::optional<ScreenPlace> Settled(kc_test::XObserver::WindowId w) {
+    const auto pongs = [&] {
+      size_t n = 0;
+      for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140)) n += m.type == "pong";
+      return n;
+    };
+    const size_t before = pongs();
+    server.Send(Message(T("ping"), "", 0, false));
+    if (!WaitFor([&] { return pongs() > before; }, 20000)) return std::nullopt;
+    return StillPlace(x, w);
+  }
+
   void CloseAndExpectCleanEnd() {
     const auto closed = std::chrono::steady_clock::now();
     ASSERT_TRUE(x.SendDelete(*window));

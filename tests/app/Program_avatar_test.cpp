@@ -28,6 +28,8 @@
 #include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/XFileDrop.h"
 
+#include "tests/app/ProgramBagNew.h"
+#include "tests/app/ProgramFileChooser.h"
 #include "tests/app/ProgramImportDrop.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/graphics/GifFixture.h"
@@ -41,7 +43,31 @@ using namespace kc_app_test;
 
 class ProgramAvatar : public LoggedOnProgram {
 protected:
-  ProgramAvatar() : LoggedOnProgram("avatar") { KeldarCrypt::InitializeEncryption(); }
+  ProgramAvatar() : LoggedOnProgram("avatar") {
+    KeldarCrypt::InitializeEncryption();
+    run.stderrFile = run.profile / "stderr.log";
+  }
+  // A still picture of 80 x 50 in one colour, written as a file to import.
+  static bool WriteStill(const std::filesystem::path& file, uint32_t argb) {
+    auto picture = fw::Picture::New(80, 50);
+    uint32_t* px = picture->PixelsForWriting();
+    std::fill(px, px + 80 * 50, argb);
+    return MyPicture::New(picture, GdiPlus::Format32bppARGB)->SaveToFile(fw::FolderItem(file.string()));
+  }
+  // "Import as Avatar" once it is up, and Return there: OK makes the props and closes it.
+  void OkInTheImportWindow() {
+    std::optional<kc_test::XObserver::WindowId> dialog;
+    ASSERT_TRUE(WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Import as Avatar")).has_value(); }, 20000))
+        << "no import window";
+    ASSERT_TRUE(x.FocusSteadily(*dialog));
+    ASSERT_TRUE(x.PressKey("Return"));
+    ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*dialog); }, 20000)) << "OK did not close the window";
+  }
+  // An import leaves no toolkit complaint behind it (a key handed on to a window it closed).
+  void ExpectNoToolkitCriticals() {
+    const std::string said = ReadText(run.stderrFile);
+    EXPECT_EQ(said.find("CRITICAL"), std::string::npos) << said;
+  }
   void SetUp() override {
     WriteEarlierBag();
     LoggedOnProgram::SetUp();
@@ -402,9 +428,35 @@ TEST_F(ProgramAvatarMacros, APastedPictureBecomesPropsThroughTheImportWindow) {
   ASSERT_TRUE(x.PressKey("Return"));
   EXPECT_TRUE(fw::RunLoopUntil([&] { return !x.IsMapped(*dialog); }, 20000)) << "OK did not close the window";
   CloseAndExpectCleanEnd();
+  ExpectNoToolkitCriticals();
   // The custom format (the default) makes one prop of the whole picture.
   EXPECT_EQ(kc_test::bagfiles::Read(bag / "KeldarChat.pids").size(), entriesBefore + 16);
   EXPECT_GT(kc_test::bagfiles::Read(bag / "KeldarChat.props").size(), recordsBefore + 4900u);
+}
+
+// The bag's New > Import file: the picture file typed into the chooser, Return there and in
+// "Import as Avatar" makes the props.
+TEST_F(ProgramAvatarMacros, APictureFileChosenFromTheBagsNewBecomesProps) {
+  const auto bag = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
+  const size_t entriesBefore = kc_test::bagfiles::Read(bag / "KeldarChat.pids").size();
+  const auto file = run.profile / "chosen.png";
+  ASSERT_TRUE(WriteStill(file, 0xFF4020B0u));
+  ASSERT_TRUE(FocusMainWindow());
+  std::optional<kc_test::XObserver::WindowId> propBag;
+  ASSERT_TRUE(WaitFor([&] {
+    if (!x.FocusSteadily(*window, 15000, 150) || !x.PressKey("p", true)) return false;
+    return WaitFor([&] { return (propBag = x.MappedWindowTitled(run.pid, "Prop Bag")).has_value(); }, 8000);
+  }, 40000)) << "Ctrl+P opened no Prop Bag";
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok());
+  const auto chooser = ChooseBagNewRow(x, pointer, run.pid, *propBag, kBagNewImportFile, "Select Picture File");
+  ASSERT_TRUE(chooser) << "New > Import file opened no chooser";
+  std::string why;
+  ASSERT_TRUE(OpenInChooser(x, run.pid, *chooser, "Select Picture File", file.string(), why)) << why;
+  ASSERT_NO_FATAL_FAILURE(OkInTheImportWindow());
+  CloseAndExpectCleanEnd();
+  ExpectNoToolkitCriticals();
+  EXPECT_EQ(kc_test::bagfiles::Read(bag / "KeldarChat.pids").size(), entriesBefore + 16);
 }
 
 // Offered as a list of files alone, and as the desktop's file managers offer it, as text too.
@@ -412,12 +464,7 @@ TEST_F(ProgramAvatarMacros, APictureFileDroppedOnTheRoomBecomesProps) {
   const auto bag = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
   const size_t entriesBefore = kc_test::bagfiles::Read(bag / "KeldarChat.pids").size();
   const auto file = run.profile / "dropped.png";
-  {
-    auto picture = fw::Picture::New(80, 50);
-    uint32_t* px = picture->PixelsForWriting();
-    std::fill(px, px + 80 * 50, 0xFFB04020u);
-    ASSERT_TRUE(MyPicture::New(picture, GdiPlus::Format32bppARGB)->SaveToFile(fw::FolderItem(file.string())));
-  }
+  ASSERT_TRUE(WriteStill(file, 0xFFB04020u));
   ASSERT_TRUE(FocusMainWindow());
   for (const bool asText : {false, true}) {
     SCOPED_TRACE(asText ? "files offered as text too" : "files only");
@@ -428,14 +475,10 @@ TEST_F(ProgramAvatarMacros, APictureFileDroppedOnTheRoomBecomesProps) {
     auto shot = x.Grab(*window);
     ASSERT_TRUE(shot);
     ASSERT_TRUE(drop.Drop(*window, shot->width / 3, shot->height / 3, {file.string()})) << "the room took no drop";
-    std::optional<kc_test::XObserver::WindowId> dialog;
-    ASSERT_TRUE(WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Import as Avatar")).has_value(); }, 20000))
-        << "no import window";
-    ASSERT_TRUE(x.FocusSteadily(*dialog));
-    ASSERT_TRUE(x.PressKey("Return"));
-    ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*dialog); }, 20000)) << "OK did not close the window";
+    ASSERT_NO_FATAL_FAILURE(OkInTheImportWindow());
   }
   CloseAndExpectCleanEnd();
+  ExpectNoToolkitCriticals();
   EXPECT_EQ(kc_test::bagfiles::Read(bag / "KeldarChat.pids").size(), entriesBefore + 32);
 }
 
@@ -456,13 +499,9 @@ TEST_F(ProgramAvatarMacros, ADroppedGifBecomesOneAnimatedProp) {
   }, 20000)) << "no choice came up";
   ASSERT_TRUE(x.FocusSteadily(*chooser));
   ASSERT_TRUE(x.PressKey("Return"));
-  std::optional<kc_test::XObserver::WindowId> dialog;
-  ASSERT_TRUE(WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Import as Avatar")).has_value(); }, 20000))
-      << "no animated import window";
-  ASSERT_TRUE(x.FocusSteadily(*dialog));
-  ASSERT_TRUE(x.PressKey("Return"));
-  EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*dialog); }, 20000)) << "OK did not close the window";
+  ASSERT_NO_FATAL_FAILURE(OkInTheImportWindow());
   CloseAndExpectCleanEnd();
+  ExpectNoToolkitCriticals();
   const std::string entries = kc_test::bagfiles::Read(bag / "KeldarChat.pids");
   ASSERT_EQ(entries.size(), entriesBefore.size() + 16);
   const auto be32 = [](const std::string& b, size_t at) {
@@ -568,12 +607,7 @@ TEST_F(ProgramAvatarTwoScreens, BothImportWindowsOpenInTheMiddleOfTheMainWindows
   ASSERT_NE(mx + mw / 2, 880) << "the main window stands in the second screen's middle";
 
   const auto still = run.profile / "dropped.png";
-  {
-    auto picture = fw::Picture::New(80, 50);
-    uint32_t* px = picture->PixelsForWriting();
-    std::fill(px, px + 80 * 50, 0xFFB04020u);
-    ASSERT_TRUE(MyPicture::New(picture, GdiPlus::Format32bppARGB)->SaveToFile(fw::FolderItem(still.string())));
-  }
+  ASSERT_TRUE(WriteStill(still, 0xFFB04020u));
   {
     SCOPED_TRACE("the still import");
     auto dialog = DropAndWaitForImport(still, false);
@@ -590,6 +624,7 @@ TEST_F(ProgramAvatarTwoScreens, BothImportWindowsOpenInTheMiddleOfTheMainWindows
     ExpectInTheSecondScreensMiddleThenCancel(*dialog);
   }
   CloseAndExpectCleanEnd();
+  ExpectNoToolkitCriticals();
 }
 
 }  // namespace

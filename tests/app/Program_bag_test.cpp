@@ -14,6 +14,7 @@
 #include "platform/draw/Picture.h"
 #include "platform/draw/RGBSurface.h"
 
+#include "tests/app/ProgramFileChooser.h"
 #include "tests/app/ProgramHostileRoom.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramRoomPlace.h"
@@ -47,7 +48,7 @@ bool shows(const kc_test::XObserver::Image& img, const bf::Prop& p) {
 
 class ProgramBag : public LoggedOnProgram {
 protected:
-  ProgramBag() : LoggedOnProgram("bag") {}
+  ProgramBag() : LoggedOnProgram("bag") { run.stderrFile = run.profile / "stderr.log"; }
   void SetUp() override {
     bagFolder = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
     bf::WriteBag(bagFolder, kProps, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2}}, {"2-Hats.favs", {}}});
@@ -487,28 +488,12 @@ TEST_F(ProgramBag, FileImportOfAClassicPropFileFillsTheBag) {
   ASSERT_TRUE(WaitFor([&] { return (chooser = x.MappedWindowTitled(run.pid, "Select a Keldar.prp file")).has_value(); },
                       60000))
       << "no file chooser came up";
-  ASSERT_TRUE(x.FocusSteadily(*chooser));
-  // The location entry first, then the path into it: keys typed while it opens are lost.
-  std::optional<kc_test::XObserver::Image> before;
-  ASSERT_TRUE(WaitFor([&] { return (before = x.Grab(*chooser)).has_value(); }, 5000));
-  ASSERT_TRUE(x.PressKey("l", true));
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        auto now = x.Grab(*chooser);
-        return now && now->width == before->width && now->Differences(*before, 0, 0, now->width, 60) > 50;
-      },
-      60000))
-      << "the location entry did not open";
-  ASSERT_TRUE(x.TypeText(file.string()));
-  // The entry completes names as they are typed; a Return that meets a completion still
-  // being worked out is taken by it, so Return is pressed until the chooser goes.
-  auto chooserGone = [&] { return !x.MappedWindowTitled(run.pid, "Select a Keldar.prp file").has_value(); };
-  for (int tries = 0; tries < 10 && !chooserGone(); ++tries) {
-    ASSERT_TRUE(x.PressKey("Return"));
-    WaitFor(chooserGone, 2000);
-  }
-  ASSERT_TRUE(chooserGone()) << "the chooser did not take the typed path";
+  std::string why;
+  ASSERT_TRUE(OpenInChooser(x, run.pid, *chooser, "Select a Keldar.prp file", file.string(), why)) << why;
   CloseAndExpectCleanEnd();
+  // Ctrl+L moves the chooser's focus to an entry not yet realised: its release is no complaint.
+  const std::string said = ReadText(run.stderrFile);
+  EXPECT_EQ(said.find("CRITICAL"), std::string::npos) << said;
 
   EXPECT_EQ(bf::FavIds(bagFolder / "KeldarChat.favs"), (std::vector<int32_t> {1001, 1002, 1003, 2002, 2001}))
       << "the favourites join the current category, walked from the list's end";

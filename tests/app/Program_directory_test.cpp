@@ -186,6 +186,31 @@ TEST_F(ProgramClassicDirectory, TheStyleChosenAgainBringsTheDirectoryUpInTheOthe
   EXPECT_TRUE(pageCard(*directory)) << "the page did not come up in the list's place";
 }
 
+// The pointer rested on a server's name until its description tip shows, then the style
+// chosen again by the keys: the list goes, and its tip with it, before the page comes up in
+// its place; still none once the page has drawn its cards.
+TEST_F(ProgramClassicDirectory, TheListsTipGoesWithTheList) {
+  std::optional<kc_test::XObserver::WindowId> directory;
+  openDirectory(true, directory);
+  if (HasFatalFailure()) return;
+  const auto row = classicRow(*directory);
+  ASSERT_TRUE(row) << "no row drawn";
+  const auto list = *directory;
+  ASSERT_TRUE(WaitFor([&] {
+    x.MoveTo(list, row->first, row->second + 1);
+    x.MoveTo(list, row->first, row->second);
+    return WaitFor([&] { return !x.MappedTips().empty(); }, 3000);
+  }, 30000)) << "no description tip came up over the row";
+  chooseClassicStyle();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(list); }, 20000)) << "the list stayed";
+  waitForDirectory(directory);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(x.MappedTips().empty()) << "the list's tip stayed up as the page came";
+  EXPECT_TRUE(pageCard(*directory)) << "the page did not come up in the list's place";
+  EXPECT_TRUE(x.MappedTips().empty()) << "the list's tip stayed up over the page";
+}
+
 // The style chosen with the directory closed opens no window; the directory opened later
 // comes up in the style chosen. Ctrl+F's list, opened after the choice, shows the choice
 // has been handled.

@@ -100,10 +100,7 @@ protected:
     });
   }
   void SetUp() override {
-    if (std::get<1>(GetParam())) {
-      wm.emplace();
-      ASSERT_EQ(wm->Failure(), "");
-    }
+    ASSERT_EQ(kc_test::StartWindowManagerIf(std::get<1>(GetParam()), wm), "");
     LoggedOnProgram::SetUp();
   }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/app/ProgramBagNew.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramMenus.h"
 #include "tests/app/ProgramOptions.h"
@@ -16,7 +17,6 @@
 #include "tests/support/WindowManagerRun.h"
 #include "tests/support/XPointer.h"
 #include "tests/support/XStacking.h"
-#include "windows/bag/BagWindow.h"
 
 namespace kc_app_test {
 namespace {
@@ -146,30 +146,9 @@ TEST_F(ProgramModalFront, AClickOnASiblingOfTheDialogsOwnerLeavesTheDialogInFron
   StillPlace(x, *bag);
   ASSERT_TRUE(WaitFor([&] { return kc_test::StacksAbove(*bag, *prefs); }, 20000))
       << "the bag is not over Options" << Stacking(*window, *prefs, 0, *bag);
-  // New drops its list below itself, over the bag's own controls; its sixth row is Prop.
-  std::optional<kc_test::XObserver::Image> shot;
-  ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*bag)).has_value(); }, 20000));
-  const auto btnNew = BagWindow::LayoutFor(shot->width, shot->height, 86).btnNew;
-  constexpr int kRow = 22, kProp = 5, kRows = 7;
-  const int nx = int(btnNew.left + btnNew.width / 2), below = int(btnNew.top + btnNew.height);
-  std::optional<WindowId> dialog;
-  ASSERT_TRUE(WaitFor([&] {
-    const auto before = x.Grab(*bag);
-    if (!before || !pointer.Click(*bag, nx, int(btnNew.top + btnNew.height / 2))) return false;
-    // The list's top: the first line below New that it has drawn over; whole once its last
-    // row is drawn too.
-    int top = -1;
-    const bool listed = WaitFor([&] {
-      const auto now = x.Grab(*bag);
-      if (!now || now->width != before->width || now->height != before->height) return false;
-      for (top = below; top < now->height && now->At(nx, top) == before->At(nx, top); ++top) {}
-      const int bottom = top + 1 + kRows * kRow;
-      return bottom < now->height && now->Differences(*before, int(btnNew.left), bottom - kRow, int(btnNew.width), kRow) > 0;
-    }, 8000);
-    if (!listed) return false;
-    pointer.Click(*bag, nx, top + 1 + kProp * kRow + kRow / 2);
-    return WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Create New Prop")).has_value(); }, 8000);
-  }, 60000)) << "New > Prop opened no \"Create New Prop\"";
+  // New > Prop: its sixth row.
+  const auto dialog = ChooseBagNewRow(x, pointer, run.pid, *bag, kBagNewProp, "Create New Prop");
+  ASSERT_TRUE(dialog) << "New > Prop opened no \"Create New Prop\"";
   ASSERT_TRUE(WaitFor([&] { return kc_test::StacksAbove(*dialog, *bag); }, 20000))
       << "the dialog is not over the bag" << Stacking(*window, *prefs, *dialog, *bag);
   ClickOptionsBesideTheDialog(*prefs, *bag, *dialog, "the dialog", *bag);

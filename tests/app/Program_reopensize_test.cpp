@@ -89,19 +89,6 @@ protected:
     return shown;
   }
 
-  // Its size once its opening is done: the program has answered a ping sent after the window
-  // showed, so that the sizes its opening asked for are asked, and then the size holds still.
-  std::optional<ScreenPlace> Settled(WindowId w) {
-    const auto pongs = [&] {
-      size_t n = 0;
-      for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140)) n += m.type == "pong";
-      return n;
-    };
-    const size_t before = pongs();
-    server.Send(Message(T("ping"), "", 0, false));
-    if (!WaitFor([&] { return pongs() > before; }, 20000)) return std::nullopt;
-    return StillPlace(x, w);
-  }
 
   void Close(WindowId w) {
     ASSERT_TRUE(x.SendDelete(w));

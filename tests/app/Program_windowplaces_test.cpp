@@ -63,20 +63,6 @@ protected:
     return shown;
   }
 
-  // Where a window just opened stands once its opening is done: its own code may size it
-  // again as it opens (texts fitted, centred anew), which the program has asked for once it
-  // answers a ping sent after the window showed; then the window manager's frame holds still.
-  std::optional<Rect> Settled(WindowId w) {
-    const auto pongs = [&] {
-      size_t n = 0;
-      for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140)) n += m.type == "pong";
-      return n;
-    };
-    const size_t before = pongs();
-    server.Send(Message(T("ping"), "", 0, false));
-    if (!WaitFor([&] { return pongs() > before; }, 20000)) return std::nullopt;
-    return StillPlace(x, w);
-  }
 
   // The title bar's close button, as the window manager sends it.
   void Close(WindowId w) {

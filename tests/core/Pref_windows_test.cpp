@@ -17,7 +17,7 @@ using Pref::ScreenArea;
 // A window that is only numbers.
 struct FakeWindow : Pref::PlacedWindow {
   int64_t left = 10, top = 10, width = 300, height = 200, maxW = 0, maxH = 0;
-  bool visible = true, maximized = false;
+  bool visible = true, maximized = false, resizeable = true;
   int64_t Left() override { return left; }
   int64_t Top() override { return top; }
   int64_t Width() override { return width; }
@@ -28,6 +28,7 @@ struct FakeWindow : Pref::PlacedWindow {
   void Resize(int64_t w, int64_t h) override { width = w, height = h; }
   bool Visible() override { return visible; }
   bool Maximized() override { return maximized; }
+  bool Resizeable() override { return resizeable; }
 };
 
 const ScreenArea kMain{0, 0, 1920, 1080, 0, 30, 1920, 1050};     // a 30-pixel top panel
@@ -77,6 +78,16 @@ TEST_F(PrefWindows, SizesApplyOnlyWithinTheMaximum) {
   EXPECT_EQ(Pref::mPlacedLeft, 200) << "nothing stored: nothing touched";
   Pref::loadwindowposition(w, {300, 400});
   EXPECT_EQ(w.width, 400) << "no size in a two-element place";
+  // A window that is not resizable takes its stored place, never a size stored for it.
+  for (const Place& stored : {Place {120, 220, 600, 700}, Place {120, 220, 50, 60}}) {
+    FakeWindow fixed;
+    fixed.resizeable = false;
+    Pref::loadwindowposition(fixed, stored);
+    EXPECT_EQ(fixed.width, 300);
+    EXPECT_EQ(fixed.height, 200);
+    EXPECT_EQ(fixed.left, 220);
+    EXPECT_EQ(fixed.top, 120);
+  }
 }
 
 TEST_F(PrefWindows, SavingAndHandingOver) {

@@ -3,6 +3,7 @@
 // person's desktop has one (what it reports of a window: XObserver::AllowedActions).
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 
 namespace kc_test {
@@ -20,5 +21,13 @@ private:
   pid_t pid_ { -1 };
   std::string failure_;
 };
+
+// For a test run both with a window manager and without: one started into wm when wanted.
+// Empty once it manages the display (or none was wanted), else what went wrong.
+inline std::string StartWindowManagerIf(bool wanted, std::optional<WindowManagerRun>& wm) {
+  if (!wanted) return "";
+  wm.emplace();
+  return wm->Failure();
+}
 
 }  // namespace kc_test

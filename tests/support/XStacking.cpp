@@ -27,10 +27,27 @@ std::vector<unsigned long> ClientStacking() {
   return out;
 }
 
-bool StacksAbove(unsigned long upper, unsigned long lower) {
-  const auto order = ClientStacking();
+namespace {
+bool above(const std::vector<unsigned long>& order, unsigned long upper, unsigned long lower) {
   const auto u = std::find(order.begin(), order.end(), upper), l = std::find(order.begin(), order.end(), lower);
   return u != order.end() && l != order.end() && u > l;
 }
+}  // namespace
+
+bool StacksAbove(unsigned long upper, unsigned long lower) { return above(ClientStacking(), upper, lower); }
+
+std::vector<unsigned long> TreeStacking() {
+  std::vector<unsigned long> out;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return out;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned n = 0;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) out.assign(children, children + n);
+  if (children) XFree(children);
+  XCloseDisplay(d);
+  return out;
+}
+
+bool TreeStacksAbove(unsigned long upper, unsigned long lower) { return above(TreeStacking(), upper, lower); }
 
 }  // namespace kc_test

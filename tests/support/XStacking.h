@@ -9,5 +9,9 @@ namespace kc_test {
 std::vector<unsigned long> ClientStacking();
 // Whether upper stands above lower in that order; false when either is not listed.
 bool StacksAbove(unsigned long upper, unsigned long lower);
+// With no window manager: the root's children bottom first, which are then the top-level
+// windows themselves, and whether upper stands above lower among them.
+std::vector<unsigned long> TreeStacking();
+bool TreeStacksAbove(unsigned long upper, unsigned long lower);
 
 }  // namespace kc_test

@@ -24,4 +24,5 @@ void InstallCustomControls() {
     tip.Show();
   };
   Globals::HideToolTip = [](ToolTip2& tip) { tip.Hide(); };
+  fw::Window::OnAnyHidden = [](fw::Window& w) { ToolTip2::HideForWindow(w); };
 }

@@ -35,6 +35,9 @@ public:
   bool PointerIsInside() const;
   void HideNow();
   void HideTimer_Action(ControlTimer& timer);
+  // The text of the tip it was last shown for, as that tip holds it.
+  const std::string& ShownText() const { return shownText_; }
+  void SetShownText(const std::string& text) { shownText_ = text; }
 
   std::unique_ptr<ControlTimer> mHideTimer;
 
@@ -42,4 +45,5 @@ private:
   void passiveSetUp();
   std::shared_ptr<fw::Label> lbl_;
   bool setUp_ { false };
+  std::string shownText_;
 };

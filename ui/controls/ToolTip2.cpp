@@ -1,6 +1,8 @@
 // The tool tip object: construction, text and title, hiding and the pointer test.
 #include "ui/controls/ToolTip2.h"
 
+#include <vector>
+
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
 #include "platform/gui/Control.h"
@@ -11,6 +13,12 @@
 namespace {
 int64_t HandleNumber(void* handle) { return int64_t(reinterpret_cast<intptr_t>(handle)); }
 
+// The tips made for a window or its controls, to look through as a window goes.
+std::vector<std::weak_ptr<ToolTip2>>& windowTips() {
+  static std::vector<std::weak_ptr<ToolTip2>> tips;
+  return tips;
+}
+
 }  // namespace
 
 std::shared_ptr<ToolTip2> ToolTip2::ForControl(fw::Control* control, bool keepAlive) {
@@ -20,6 +28,7 @@ std::shared_ptr<ToolTip2> ToolTip2::ForControl(fw::Control* control, bool keepAl
   tip->mParentHandle = HandleNumber(control->TrueWindow()->Handle());
   tip->InitProperties();
   tip->CreateToolTip(0, 0, control->Width(), control->Height(), HandleNumber(control->Handle()));
+  tip->belongTo(control->TrueWindow());
   return tip;
 }
 
@@ -29,6 +38,7 @@ std::shared_ptr<ToolTip2> ToolTip2::ForWindow(fw::Window* window, bool keepAlive
   tip->InitProperties();
   if (!window) throw fw::NilObjectException("no window for the tip");
   tip->CreateToolTip(0, 0, window->Width(), window->Height(), HandleNumber(window->Handle()));
+  tip->belongTo(window);
   return tip;
 }
 
@@ -38,7 +48,29 @@ std::shared_ptr<ToolTip2> ToolTip2::ForWindowRect(fw::Window* window, int64_t le
   if (keepAlive) tip->mSelf = tip;
   tip->InitProperties();
   if (window) tip->CreateToolTip(left, top, width, height, HandleNumber(window->Handle()));
+  tip->belongTo(window);
   return tip;
+}
+
+void ToolTip2::belongTo(const fw::Window* window) {
+  if (!window) return;
+  mWindowHandle = HandleNumber(window->Handle());
+  auto& tips = windowTips();
+  std::erase_if(tips, [](const std::weak_ptr<ToolTip2>& t) { return t.expired(); });
+  tips.push_back(weak_from_this());
+}
+
+void ToolTip2::HideForWindow(const fw::Window& window) {
+  if (!MacTooltipWin::Exists()) return;
+  MacTooltipWin& shared = MacTooltipWin::Instance();
+  if (!shared.Visible() || &window == &shared) return;
+  const int64_t handle = HandleNumber(window.Handle());
+  for (const auto& t : windowTips())
+    if (auto tip = t.lock(); tip && tip->mWindowHandle == handle && !tip->DrawOnRoomCanvas && !tip->mText.empty() &&
+                             tip->mText == shared.ShownText()) {
+      shared.HideNow();
+      return;
+    }
 }
 
 void ToolTip2::InitProperties() {

@@ -28,6 +28,10 @@ public:
   static std::shared_ptr<ToolTip2> ForWindowRect(fw::Window* window, int64_t left, int64_t top, int64_t width,
                                                  int64_t height, bool keepAlive = false);
   ToolTip2() { InitProperties(); }
+  // The window hides, closes or gives way to another: the shared window goes at once when
+  // it shows the text of one of that window's tips, which no pointer move over the window
+  // can then take away; a tip of another window stays.
+  static void HideForWindow(const fw::Window& window);
 
   const std::string& Text() const { return mText; }
   void SetText(const std::string& value);
@@ -87,7 +91,9 @@ private:
   void InitProperties();
   void CreateToolTip(int64_t left, int64_t top, int64_t width, int64_t height, int64_t handle);
   void showInWindow();
+  void belongTo(const fw::Window* window);
 
+  int64_t mWindowHandle { 0 };  // the top-level window it belongs to
   std::string mText, mTitle;
   bool mCenter { false };
   bool mAlwaysTip { true }, mAnimate { true }, mBalloonStyle { false }, mFade { true }, mHidePrefix { true },

@@ -89,6 +89,7 @@ void ToolTip2::showInWindow() {
   std::string norm = NormaliseTipText(mText);
   fw::Label& lbl = win.lbl();
   // A tip carries names from outside (a server's description, a user's): shown as written.
+  win.SetShownText(mText);
   if (win.Visible() && lbl.Text() == fw::Label::LiteralText(norm)) {
     win.CancelDeferredHide();
     return;

@@ -271,6 +271,35 @@ TEST_F(ToolTipTest, TheInstalledHooksKnowTheTipWindowAndClearTips) {
   Globals::ClearToolTip = nullptr;
 }
 
+// A window that hides or closes takes the shared tip with it when the tip shows the text of
+// one of its own tips; the tip of a window that stays is left showing.
+TEST_F(ToolTipTest, AWindowThatGoesTakesItsTipWithItAndLeavesAnothersTip) {
+  InstallCustomControls();
+  const struct {
+    bool close, tipOfTheOneGoing;
+  } cases[] = {{false, true}, {true, true}, {false, false}, {true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.close ? "closed" : "hidden") + (c.tipOfTheOneGoing ? ", its tip" : ", another's tip"));
+    auto going = NewWindow(), staying = NewWindow();
+    auto goingTip = ToolTip2::ForWindow(going.get()), stayingTip = ToolTip2::ForWindow(staying.get());
+    goingTip->SetText("the going window's");
+    stayingTip->SetText("the staying window's");
+    (c.tipOfTheOneGoing ? goingTip : stayingTip)->Show();
+    ASSERT_TRUE(Tip().Visible());
+    if (c.close) going->Close();
+    else going->Hide();
+    EXPECT_EQ(Tip().Visible(), !c.tipOfTheOneGoing);
+    clock.Advance(5000);
+    EXPECT_EQ(Tip().Visible(), !c.tipOfTheOneGoing) << "nothing asked the other's tip to go";
+    Tip().HideNow();
+    going->Close();
+    staying->Close();
+  }
+  fw::Window::OnAnyHidden = nullptr;
+  Globals::IsTooltipWindow = nullptr;
+  Globals::ClearToolTip = nullptr;
+}
+
 // XTest, loaded at run time so the test needs nothing at link time.
 struct XTest {
   void* x11 = dlopen("libX11.so.6", RTLD_NOW);
