@@ -194,6 +194,8 @@ TEST_F(ProgramRoomChange, AScriptPictureTheSavedRoomNamesInOtherLetterCaseIsTheS
 TEST_F(ProgramRoomChange, MutedScriptBoxesOpenAgainInTheNextRoom) {
   kc_test::XObserver x;
   ASSERT_TRUE(x.Ok()) << "no X display";
+  // Away from where the toolbar's buttons come: a tip the pointer rests for is a window too.
+  x.ParkPointer();
   const auto asker = Square(2, DoorInfo::kNormal, 40, "ON INCHAT { { \"yes\" SAY } { \"no\" SAY } \"Go on?\" CONFIRMBOX IFELSE }");
   ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId, kc_app_test::RoomMessage(Room(4, "Garden", {asker})) + Visitor() + Own()));
   std::optional<kc_test::XObserver::WindowId> main;
