@@ -338,19 +338,22 @@ TEST(HTTPFileManager, TabsShareThePlacesAndATabsOwnDownloadsLeaveTwoFree) {
   EXPECT_EQ(std::count_if(ev.log.begin(), ev.log.end(), [](const std::string& e) { return e.rfind("file", 0) == 0; }), 13);
 }
 
-// Answers held until the test lets the path's first letter go.
+// Answers held until the test lets the path's first letter, or the path itself, go.
 struct HeldByLetter {
   std::mutex m;
   std::string released;
+  std::vector<std::string> releasedPaths;
   HttpTestServer server { [this](const HttpRequest& r) {
     HttpReply held;
     held.chunks = { HttpTestServer::StatusLine(200) + "Content-Length: " + std::to_string(r.path.size()) + "\r\n\r\n",
                     r.path };
-    held.beforeChunk = [this, letter = r.path[1]](size_t) {
+    held.beforeChunk = [this, path = r.path](size_t) {
       for (int i = 0; i < 3000; ++i) {
         {
           std::lock_guard<std::mutex> lock(m);
-          if (released.find(letter) != std::string::npos) return;
+          if (released.find(path[1]) != std::string::npos ||
+              std::find(releasedPaths.begin(), releasedPaths.end(), path) != releasedPaths.end())
+            return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
@@ -360,6 +363,10 @@ struct HeldByLetter {
   void Release(const std::string& letters) {
     std::lock_guard<std::mutex> lock(m);
     released += letters;
+  }
+  void ReleasePath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(m);
+    releasedPaths.push_back(path);
   }
   size_t Asked(char letter) const {
     const auto asked = server.Requests();
@@ -418,11 +425,23 @@ TEST(HTTPFileManager, ATabWithAVisitWaitingAndNoneRunningIsNeverLeftWithoutAPlac
   q.ShareOwner(kFifth, 50, false);
   queue('i', 1, kFifth);
   EXPECT_EQ(running(kFifth), 0u);
-  held.Release("a");
+  // One of the first tab's downloads ends: the one place that frees is asked with at once,
+  // and what it asks shows whom it went to (places freed together would race to the host).
   std::string order;
+  const auto asked = [&] {
+    order.clear();
+    for (const auto& r : held.server.Requests()) order += r.path.substr(1);
+    return order;
+  };
+  ASSERT_TRUE(held.server.WaitForRequests(9)) << asked();
+  ASSERT_EQ(held.server.Requests().size(), 9u) << asked();
+  held.ReleasePath("/a0");
+  ASSERT_TRUE(held.server.WaitForRequests(10)) << asked() << " finals " << ev.finals << " soc " << q.soc.size();
+  EXPECT_EQ(held.server.Requests().back().path, "/i0") << asked();
+  held.Release("a");
   const bool all = held.server.WaitForRequests(13);
-  for (const auto& r : held.server.Requests()) order += r.path.substr(1);
-  ASSERT_TRUE(all) << order << " finals " << ev.finals << " soc " << q.soc.size();
+  ASSERT_TRUE(all) << asked() << " finals " << ev.finals << " soc " << q.soc.size();
+  asked();
   EXPECT_LT(order.find("i0"), order.find("a4")) << order;
   EXPECT_LT(order.find("i0"), order.find("d0")) << order;
 }
