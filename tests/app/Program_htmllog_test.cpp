@@ -155,6 +155,9 @@ void ProgramHtmlLogWindow::PressFindKeysInThePage() {
       if (x.MappedWindowTitled(run.pid, title)) shown += std::string(" ") + title;
     return shown;
   };
+  // Where the program put the log once it is done placing it: a click given while it still
+  // moves lands beside the page.
+  ASSERT_TRUE(Settled(*log)) << "the log did not hold still";
   ASSERT_TRUE(x.FocusSteadily(*log));
   ASSERT_TRUE(x.Click(*log, 200, 200));  // the keys go to the page
   kc_test::XPointer keys;
@@ -306,6 +309,9 @@ TEST_F(ProgramHtmlLogWindow, TheTabKeysInTheLogPageAreNotedAndChangeNothingWithO
     bool shift;
     const char* line;
   } cases[] = {{false, "[HTMLLOG] next-tab from the log page"}, {true, "[HTMLLOG] prev-tab from the log page"}};
+  // Where the program put the log once it is done placing it: a click given while it still
+  // moves lands beside the page.
+  ASSERT_TRUE(Settled(*log)) << "the log did not hold still";
   ASSERT_TRUE(x.FocusSteadily(*log));
   ASSERT_TRUE(x.Click(*log, 200, 200));  // the keys go to the page
   for (const auto& c : cases) {
