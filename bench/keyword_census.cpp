@@ -47,6 +47,7 @@
 #include "script/engine/ZirnManager.h"
 #include "script/engine/ZirnMemory.h"
 #include "platform/base/String.h"
+#include "tests/support/ScriptShapes.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/wire/WireMessages.h"
 
@@ -733,6 +734,10 @@ struct CommandRateRow {
 std::string Doubled(const char* piece, int64_t bytes) {
   return std::string("X GLOBAL \"") + piece + "\" X = { X X & X = } { X STRLEN " + std::to_string(bytes) + " < } WHILE ";
 }
+// The same text, between quotes when `quoted`, in the middle of `depth` blocks.
+std::string InBlocks(const char* piece, int64_t bytes, bool quoted, int depth) {
+  return Doubled(piece, bytes) + kc_test::XInBlocks(quoted, depth) + "X = ";
+}
 // X: 4,096 "$1"; G: 4,096 "x", the text a search remembers as its first group.
 const std::string kMarkers = Doubled("$1", 8192) + R"z("x" G = { G G & G = } { G STRLEN 4096 < } WHILE )z";
 const CommandRateRow kCommandRateRows[] = {
@@ -754,6 +759,15 @@ const CommandRateRow kCommandRateRows[] = {
     {"STRTOATOM/words", Doubled("x ", 1048576), "X GLOBAL X STRTOATOM POP"},
     {"STRTOATOM/blocks", Doubled("{} ", 262144), "X GLOBAL X STRTOATOM POP"},
     {"STRTOATOM/texts", Doubled(R"z(\"\" )z", 1048576), "X GLOBAL X STRTOATOM POP"},
+    // A text deep in blocks, copied once a level: quoted, escaped, plain, and dense with
+    // the bytes the copy looks at.
+    {"STRTOATOM/backslashes_quoted_in_60_blocks", InBlocks(R"z(\\\\)z", 1048576, true, 60), "X GLOBAL X STRTOATOM POP"},
+    {"STRTOATOM/escaped_quotes_quoted_in_60_blocks", InBlocks(R"z(\\\")z", 1048576, true, 60), "X GLOBAL X STRTOATOM POP"},
+    {"STRTOATOM/letters_quoted_in_32_blocks", InBlocks("x", 1048576, true, 32), "X GLOBAL X STRTOATOM POP"},
+    {"STRTOATOM/spaces_in_60_blocks", InBlocks(" ", 1048576, false, 60), "X GLOBAL X STRTOATOM POP"},
+    {"STRTOATOM/empty_texts_in_60_blocks", InBlocks(R"z(\"\")z", 262144, false, 60), "X GLOBAL X STRTOATOM POP"},
+    {"STRTOATOM/empty_blocks_in_60_blocks", InBlocks("{}", 262144, false, 60), "X GLOBAL X STRTOATOM POP"},
+    {"STRTOATOM/mixed_in_60_blocks", InBlocks(kc_test::MixedBlocksAndTexts().c_str(), 262144, false, 60), "X GLOBAL X STRTOATOM POP"},
 };
 void CommandRate(benchmark::State& state, const CommandRateRow& row) {
   const Installed installed;

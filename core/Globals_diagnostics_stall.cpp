@@ -84,7 +84,9 @@ void StallMark(const std::string& place) {
   const double now = fw::Microseconds();
   double from = mStallMarkUs;
   const std::string* fromName = &mStallMark;
-  if (mStallLastTickUs > from) {
+  // The tick came later when no mark was set since it: told by their order, as a mark and the
+  // tick right after it can read the same microsecond.
+  if (mStallLastTickUs > 0 && mStallMarkSeq == mStallSeqAtTick) {
     from = mStallLastTickUs;
     fromName = &kTickName;
   }

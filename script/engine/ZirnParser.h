@@ -45,7 +45,10 @@ private:
     int64_t p = so + i;
     return p >= 0 && p < int64_t(script_.size()) ? uint8_t(script_[size_t(p)]) : 0;
   }
-  ZirnRef<ZirnTokenList> tokenizeBytes(std::string_view bytes, int64_t baseOffset, bool semicolonComments, bool wholeText);
+  // `block`: the copy of a block's text that `bytes` views, handed on to the list as its
+  // source once read (none for a whole text, which the list copies).
+  ZirnRef<ZirnTokenList> tokenizeBytes(std::string_view bytes, int64_t baseOffset, bool semicolonComments,
+                                       std::string* block);
   ZirnRef<ZirnTokenList> parseAtomList(int64_t n);
   ZirnRef<ZirnToken> parseStringLiteral();
   ZirnRef<ZirnToken> parseNumber();

@@ -18,7 +18,7 @@ ZirnMemory* ZirnParser::budget() const {
 ZirnRef<ZirnTokenList> ZirnParser::tokenize(std::string_view text, int64_t baseOffset, bool semicolonComments) {
   ZirnMemory::Scope counted(budget());
   depth_ = 0;
-  return tokenizeBytes(text, baseOffset, semicolonComments, true);
+  return tokenizeBytes(text, baseOffset, semicolonComments, nullptr);
 }
 
 void ZirnParser::skipComment() {
@@ -32,7 +32,7 @@ inline bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 inline bool isWordStart(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 }  // namespace
 
-ZirnRef<ZirnTokenList> ZirnParser::tokenizeBytes(std::string_view bytes, int64_t base, bool semi, bool wholeText) {
+ZirnRef<ZirnTokenList> ZirnParser::tokenizeBytes(std::string_view bytes, int64_t base, bool semi, std::string* block) {
   script_ = bytes;
   so = 0;
   // Each nesting level scans its block's text again.
@@ -131,7 +131,8 @@ ZirnRef<ZirnTokenList> ZirnParser::tokenizeBytes(std::string_view bytes, int64_t
         break;
     }
   }
-  if (wholeText) list->setSourceScript(std::string(bytes));
+  if (!block) list->setSourceScript(std::string(bytes));
+  else if (so > 0 && so == int64_t(block->size())) list->setSourceScript(std::move(*block));  // a level's one copy
   else if (so > 0) list->setSourceScript(std::string(script_.substr(0, size_t(so))));
   script_ = {};
   list->characterOffsetCompensation = base;
@@ -205,92 +206,4 @@ ZirnRef<ZirnToken> ZirnParser::parseSymbol() {
   ZirnMemory::addTokensMade(kKeywordLookupTokens);
   if (ZirnRef<ZirnToken> keyword = ZirnCommands::DefaultCommands(buffer_)) return keyword;
   return zirnMake<VariableToken>(buffer_, -1);
-}
-
-ZirnRef<ZirnTokenList> ZirnParser::parseAtomList(int64_t n) {
-  if (depth_ >= kMaxNesting)
-    throw ZirnError("Parse error: blocks nested deeper than " + std::to_string(kMaxNesting) + " levels", n + 1 + so);
-  ++so;
-  std::string body;
-  bool inString = false;
-  int64_t depth = 0;
-  const int64_t size = int64_t(script_.size());
-  bool closed = false;
-  while (so < size) {
-    uint8_t c = uint8_t(script_[size_t(so)]);
-    if (c == 0) break;
-    if (!inString) {
-      if (c == ';' || c == '#') {
-        skipComment();
-        continue;
-      }
-      if (c == '}') {
-        if (depth == 0) {
-          closed = true;
-          break;
-        }
-        --depth;
-      } else if (c == '{') {
-        ++depth;
-      } else if (c == '"') {
-        inString = true;
-      } else {
-        // A run of bytes without meaning to the scan goes in at once.
-        int64_t start = so;
-        while (so < size) {
-          uint8_t d = uint8_t(script_[size_t(so)]);
-          if (d == 0 || d == ';' || d == '#' || d == '{' || d == '}' || d == '"') break;
-          ++so;
-        }
-        body.append(script_.data() + start, size_t(so - start));
-        continue;
-      }
-      body.push_back(char(c));
-      ++so;
-    } else {
-      if (c == '\\') {
-        body.push_back(char(c));
-        ++so;
-        if (so < size && script_[size_t(so)] != 0) {
-          body.push_back(script_[size_t(so)]);
-          ++so;
-        }
-        continue;
-      }
-      if (c == '"') inString = false;
-      body.push_back(char(c));
-      ++so;
-    }
-  }
-  if (closed) ++so;
-  if (inString) throw ZirnError("End of string not found.", so);
-  // The copy is held while the block is read, and so are those of the blocks around it: each
-  // counts against the scripts' memory until it is done with, so that blocks nested deep in a
-  // long text are refused before their copies pile up.
-  struct Held {
-    ZirnMemory* memory;
-    int64_t bytes;
-    ~Held() {
-      if (memory) memory->credit(bytes);
-    }
-  };
-  ZirnMemory* memory = ZirnMemory::current();
-  if (memory) memory->charge(int64_t(body.size()));
-  const Held held { memory, int64_t(body.size()) };
-
-  std::string_view savedScript = script_;
-  int64_t savedSo = so, savedOffset = offset;
-  ++depth_;
-  ZirnRef<ZirnTokenList> nested;
-  try {
-    nested = tokenizeBytes(body, n + 1, true, false);
-  } catch (...) {
-    --depth_;
-    throw;
-  }
-  --depth_;
-  script_ = savedScript;
-  so = savedSo;
-  offset = savedOffset;
-  return nested;
 }

@@ -20,6 +20,7 @@
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramPixels.h"
 #include "tests/support/ProcessTree.h"
+#include "tests/support/ScriptShapes.h"
 
 namespace {
 
@@ -142,7 +143,11 @@ TEST_F(ProgramScriptLimits, BacktrackingSearchesCountAgainstTheSteps) {
 // or a container. Each ends within half a second of the loop's processor time, and the
 // ping behind it is answered.
 TEST_F(ProgramScriptLimits, ShapedOperandsEndWithinHalfASecond) {
-  const char* scripts[] = {
+  // STRTOATOM in a loop of the text X made, between quotes, in the middle of `depth` blocks.
+  const auto quotedInBlocks = [](const std::string& makeX, int depth) {
+    return makeX + kc_test::XInBlocks(true, depth) + "T={T STRTOATOM POP}{1}WHILE";
+  };
+  const std::string scripts[] = {
       R"z(","S={S S&S=}{S STRLEN 500000<}WHILE S","EXPLODE B=[B B B B B B B B B B B B B B B B]A={A"x"==POP}{1}WHILE)z",
       R"z("a"S={S S&S=}{S STRLEN 1048576<}WHILE"a"P={P P&P=}{P STRLEN 1024<}WHILE P"b"&P= S P SUBSTR "searched" SAY)z",
       R"z("é"E={E E&E=}{E STRLEN 262144<}WHILE"é"P={P P&P=}{P STRLEN 256<}WHILE P"X"&P= E P SUBSTR "folded" SAY)z",
@@ -154,6 +159,9 @@ TEST_F(ProgramScriptLimits, ShapedOperandsEndWithinHalfASecond) {
       R"z("x "S={S S&S=}{S STRLEN 1048576<}WHILE{S STRTOATOM POP}{1}WHILE)z",
       R"z("{} "S={S S&S=}{S STRLEN 1048576<}WHILE{S STRTOATOM POP}{1}WHILE)z",
       R"z("\"\" "S={S S&S=}{S STRLEN 1048576<}WHILE{S STRTOATOM POP}{1}WHILE)z",
+      // ... and on 1 MiB of backslashes quoted in 60 blocks, of letters quoted in 32.
+      quotedInBlocks(R"z("\\\\"X={X X&X=}{X STRLEN 1048576<}WHILE)z", 60),
+      quotedInBlocks(R"z("x"X={X X&X=}{X STRLEN 1048576<}WHILE)z", 32),
       // A template of 4,096 "$1" filled with a remembered group of 4,096 characters, in loops.
       R"z("x"G={G G&G=}{G STRLEN 4096<}WHILE G"(x*)"GREPSTR POP"$1"T={T T&T=}{T STRLEN 8192<}WHILE{T GREPSUB POP}{1}WHILE)z",
       R"z("x"G={G G&G=}{G STRLEN 4096<}WHILE G"(x*)"REGEXP POP"$1"T={T T&T=}{T STRLEN 8192<}WHILE{T REGEXPREPLACE POP}{1}WHILE)z",
@@ -161,10 +169,10 @@ TEST_F(ProgramScriptLimits, ShapedOperandsEndWithinHalfASecond) {
       R"z("x" "(y*)x" GREPSTR POP "$1"T={T T&T=}{T STRLEN 1048576<}WHILE{T GREPSUB POP}{1}WHILE)z",
   };
   int16_t id = 80;
-  for (const char* script : scripts) {
+  for (const std::string& script : scripts) {
     SCOPED_TRACE(script);
     const double before = ProcessorSeconds(run.pid, run.pid);  // the loop's thread: the first
-    EnterRoom(id, "Shape" + std::to_string(id), {std::string("ON ENTER { ") + script + " }"});
+    EnterRoom(id, "Shape" + std::to_string(id), {"ON ENTER { " + script + " }"});
     ++id;
     ASSERT_TRUE(PingAnswered()) << "a ping behind the script waited too long";
     EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - before, kc_test::ProcessorSecondsBound(0.5));

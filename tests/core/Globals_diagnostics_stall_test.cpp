@@ -89,26 +89,39 @@ TEST_F(DiagnosticsTest, ABlockedLoopIsOneStallNamingTheMarksAroundIt) {
   }
 }
 
+// Waits, off the loop so that no tick comes meanwhile, until the watch's clock reads later
+// than `us`.
+void waitForClockPast(double us) {
+  while (fw::Microseconds() <= us) std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
 TEST_F(DiagnosticsTest, MarksKeepTheLongestGapAndTheLastEight) {
-  Globals::mStallLastTickUs = 0;
-  Globals::mStallMarkUs = 0;
-  Globals::mStallGapMaxUs = 0;
   Globals::StallMark("first");
   EXPECT_EQ(Globals::mStallGapMaxUs, 0.0);  // nothing before the first mark
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  waitForClockPast(Globals::mStallMarkUs + 20000);
   Globals::StallMark("second");
   EXPECT_EQ(Globals::mStallGapFrom, "first");
   EXPECT_EQ(Globals::mStallGapTo, "second");
   EXPECT_GE(Globals::mStallGapMaxUs, 20000);
 
-  // A tick later than the last mark counts as the start of the next gap.
-  Globals::mStallLastTickUs = fw::Microseconds();
-  Globals::mStallGapMaxUs = 0;
-  std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  Globals::StallMark("third");
-  EXPECT_EQ(Globals::mStallGapFrom, "(the last on-time tick)");
-  EXPECT_EQ(Globals::mStallGapTo, "third");
+  // The next gap starts at whichever of the last mark and the last tick came later, also when
+  // the two read the same microsecond.
+  Globals::StartStallWatch();
+  const struct {
+    bool markAfterTick;
+    const char* from;
+  } cases[] = {{false, "(the last on-time tick)"}, {true, "after the tick"}};
+  for (const auto& c : cases) {
+    const double before = Globals::mStallLastTickUs;
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return Globals::mStallLastTickUs != before; }, 20000));
+    if (c.markAfterTick) Globals::StallMark("after the tick");
+    Globals::mStallMarkUs = Globals::mStallLastTickUs;  // the last mark read the tick's microsecond
+    waitForClockPast(fw::Microseconds());
+    Globals::StallMark("third");
+    EXPECT_EQ(Globals::mStallGapFrom, c.from) << c.markAfterTick;
+    EXPECT_EQ(Globals::mStallGapTo, "third") << c.markAfterTick;
+  }
 
   const int64_t seq = Globals::mStallMarkSeq;
   for (int i = 0; i < 10; ++i) Globals::StallMark("m" + std::to_string(i));

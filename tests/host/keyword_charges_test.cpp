@@ -5,6 +5,7 @@
 #include "script/engine/ZirnManager.h"
 #include "script/engine/ZirnMemory.h"
 #include "tests/host/HostTestSupport.h"
+#include "tests/support/ScriptShapes.h"
 
 using namespace kc_test;
 
@@ -182,6 +183,12 @@ namespace {
 const std::string kNestedEmpties =
     R"z(","S={S S&S=}{S STRLEN 500000<}WHILE S","EXPLODE B=[B B B B B B B B B B B B B B B B]A=)z";
 const char* const kOutOfMemory = "Out of script memory (the scripts of a room may hold 64 MiB).";
+// STRTOATOM in a loop of T: `piece` (a script's text literal) doubled to `bytes`, between
+// quotes when `quoted`, in the middle of `depth` blocks.
+std::string NestedStrToAtom(const char* piece, int64_t bytes, bool quoted, int depth) {
+  return std::string("\"") + piece + "\"X={X X&X=}{X STRLEN " + std::to_string(bytes) + "<}WHILE" +
+         kc_test::XInBlocks(quoted, depth) + "T={T STRTOATOM POP}{1}WHILE";
+}
 // Processor time of this thread: what the run itself took, whatever else the machine does.
 double ThreadSeconds() { return fw::ThreadCpuMicroseconds() / 1e6; }
 }  // namespace
@@ -256,6 +263,22 @@ TEST_F(KeywordCharges, HandMadeScriptsEndWithinHalfASecond) {
        kEmptyGroupMarkers + "{ M GREPSUB POP } { 1 } WHILE", true, ZirnManager::kMaxSteps},
       {"STRTOATOM of 256 KiB of blocks in a loop",
        R"z("{} "S={S S&S=}{S STRLEN 262144<}WHILE{S STRTOATOM POP}{1}WHILE)z", true, ZirnManager::kMaxSteps},
+      // Each block's text is copied before it is read, so a text deep in blocks is copied
+      // once a level, quoted or not.
+      {"STRTOATOM of 1 MiB of backslashes quoted in 60 blocks", NestedStrToAtom(R"z(\\\\)z", 1048576, true, 60), true,
+       ZirnManager::kMaxSteps},
+      {"STRTOATOM of 1 MiB of escaped quotes quoted in 60 blocks", NestedStrToAtom(R"z(\\\")z", 1048576, true, 60),
+       true, ZirnManager::kMaxSteps},
+      {"STRTOATOM of 1 MiB of letters quoted in 32 blocks", NestedStrToAtom("x", 1048576, true, 32), true,
+       ZirnManager::kMaxSteps},
+      {"STRTOATOM of 1 MiB of spaces in 60 blocks", NestedStrToAtom(" ", 1048576, false, 60), true,
+       ZirnManager::kMaxSteps},
+      {"STRTOATOM of 256 KiB of empty texts in 60 blocks", NestedStrToAtom(R"z(\"\")z", 262144, false, 60), true,
+       ZirnManager::kMaxSteps},
+      {"STRTOATOM of 256 KiB of empty blocks in 60 blocks", NestedStrToAtom("{}", 262144, false, 60), true,
+       ZirnManager::kMaxSteps},
+      {"STRTOATOM of 256 KiB of mixed blocks and texts in 60 blocks",
+       NestedStrToAtom(kc_test::MixedBlocksAndTexts().c_str(), 262144, false, 60), true, ZirnManager::kMaxSteps},
   };
   for (const auto& c : cases) {
     int64_t steps = 0;
