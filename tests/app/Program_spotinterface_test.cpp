@@ -330,6 +330,52 @@ TEST_F(ProgramRoomKeyCodes, AltWithAFunctionKeyReachesTheScriptsAndTypesNothing)
   EXPECT_EQ(said, std::vector<std::string> {"line"});
 }
 
+// A function key with Alt whose press the scripts heard is heard let go in whichever order
+// the keys go up: Alt let go first no longer makes its release a macro key's. A function key
+// pressed alone is a macro key, and stays one at its release with Alt held by then.
+TEST_F(ProgramRoomKeyCodes, AnAltFunctionKeyHeardGoingDownIsHeardLetGoInAnyOrder) {
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  ASSERT_TRUE(FocusMainWindow());
+  const auto image = x.Grab(*window);
+  ASSERT_TRUE(image);
+  ASSERT_TRUE(clickAndType(RoomBox(*image), "b", "98")) << "the room's KEYDOWN never heard a letter";
+  constexpr unsigned long kAlt = 0xffe9, kF6 = 0xffc3;
+  struct Step {
+    unsigned long keysym;
+    bool down;
+  };
+  struct Order {
+    const char* name;
+    std::vector<Step> untilDown, after;  // the second part once the scripts heard the press
+  };
+  const Order orders[] = {
+      {"F6 let go first", {{kAlt, true}, {kF6, true}}, {{kF6, false}, {kAlt, false}}},
+      {"Alt let go first", {{kAlt, true}, {kF6, true}}, {{kAlt, false}, {kF6, false}}},
+      {"a tap", {{kAlt, true}, {kF6, true}, {kAlt, false}, {kF6, false}}, {}},
+  };
+  for (const Order& order : orders) {
+    SCOPED_TRACE(order.name);
+    const size_t at = server.Received().size();
+    for (const Step& s : order.untilDown) pointer.HoldKey(s.keysym, s.down);
+    EXPECT_TRUE(heard("down 205", at)) << "KEYDOWN did not hear Alt+F6";
+    for (const Step& s : order.after) pointer.HoldKey(s.keysym, s.down);
+    EXPECT_TRUE(heard("up 205", at)) << "KEYUP did not hear Alt+F6";
+  }
+  // F6 alone is a macro key: no KEYDOWN, and no KEYUP with Alt held at its release. A letter
+  // after it is heard, so the scripts had their chance.
+  const size_t from = server.Received().size();
+  pointer.HoldKey(kF6, true);
+  pointer.HoldKey(kAlt, true);
+  pointer.HoldKey(kF6, false);
+  pointer.HoldKey(kAlt, false);
+  pointer.TypeKey(0x62);
+  ASSERT_TRUE(heard("up 98", from)) << "the letter after the macro key was not heard";
+  const std::string& got = server.Received();
+  for (const char* line : {"down 205", "up 205"})
+    EXPECT_EQ(got.find(Message(T("talk"), std::string(line) + '\0', kOwnId, false), from), std::string::npos)
+        << "the scripts heard the macro key: " << line;
+}
+
 // The seed doubled the given times, as T, left on the stack.
 std::string Doubled(const std::string& seed, int times) {
   return "\"" + seed + "\" T = 0 K = { T T & T = K ++ } { K " + std::to_string(times) + " < } WHILE T";
