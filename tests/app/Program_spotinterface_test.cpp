@@ -376,6 +376,39 @@ TEST_F(ProgramRoomKeyCodes, AnAltFunctionKeyHeardGoingDownIsHeardLetGoInAnyOrder
         << "the scripts heard the macro key: " << line;
 }
 
+// A dead key then a letter typed on the room compose as in the chat field: the scripts hear
+// the composed letter, and the chat field takes it, as the same keys typed in the field give.
+TEST_F(ProgramRoomKeyCodes, ADeadKeyAndALetterOnTheRoomTypeTheComposedLetter) {
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  constexpr unsigned long kDeadCircumflex = 0xfe52, kE = 0x65;
+  ASSERT_TRUE(pointer.BindKey(kDeadCircumflex)) << "no free key code for the dead key";
+  ASSERT_TRUE(FocusMainWindow());
+  const auto image = x.Grab(*window);
+  ASSERT_TRUE(image);
+  ASSERT_TRUE(clickAndType(RoomBox(*image), "b", "98")) << "the room's KEYDOWN never heard a letter";
+  const size_t from = server.Received().size();
+  pointer.TypeKey(kDeadCircumflex);
+  pointer.TypeKey(kE);
+  EXPECT_TRUE(heard("down 234", from)) << "the room's KEYDOWN did not hear the composed letter";
+  ASSERT_TRUE(x.PressKey("Return"));
+  // The same keys typed in the chat field, which has the keyboard now.
+  pointer.TypeKey(kDeadCircumflex);
+  pointer.TypeKey(kE);
+  ASSERT_TRUE(x.PressKey("Return"));
+  std::vector<std::string> said;
+  ASSERT_TRUE(WaitFor([&] {
+    said.clear();
+    for (const auto& m : kc_test::SplitMessages(server.Received(), false, from))
+      if (m.type == "xtlk") said.push_back(kc_test::ChatText(m, false));
+    return said.size() >= 2;
+  }, 20000)) << "the lines did not reach the server";
+  EXPECT_EQ(said[0], said[1]) << "the room typed otherwise than the chat field";
+  EXPECT_EQ(said[0], "\xEA") << "the line is not \u00EA, as the server's Latin text has it";
+  EXPECT_EQ(server.Received().find(Message(T("talk"), std::string("down 101") + '\0', kOwnId, false), from),
+            std::string::npos)
+      << "the room's KEYDOWN heard the letter without its accent";
+}
+
 // The seed doubled the given times, as T, left on the stack.
 std::string Doubled(const std::string& seed, int times) {
   return "\"" + seed + "\" T = 0 K = { T T & T = K ++ } { K " + std::to_string(times) + " < } WHILE T";
