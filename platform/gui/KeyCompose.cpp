@@ -43,6 +43,10 @@ struct Composer {
     static_cast<Composer*>(p)->end();
     return FALSE;
   }
+  static void onFocusMoved(GtkWindow*, GtkWidget*, gpointer p) {
+    // A window's sequence is of keys no control took: one moved to takes its keys anew.
+    static_cast<Composer*>(p)->end();
+  }
   static void onUnrealize(GtkWidget*, gpointer p) {
     auto* c = static_cast<Composer*>(p);
     c->end();
@@ -59,6 +63,7 @@ Composer& composerOf(GtkWidget* control) {
   g_signal_connect(c->im, "commit", G_CALLBACK(Composer::onCommit), c);
   g_signal_connect(control, "focus-out-event", G_CALLBACK(Composer::onFocusOut), c);
   g_signal_connect(control, "unrealize", G_CALLBACK(Composer::onUnrealize), c);
+  if (GTK_IS_WINDOW(control)) g_signal_connect(control, "set-focus", G_CALLBACK(Composer::onFocusMoved), c);
   g_object_set_data_full(G_OBJECT(control), kComposerKey, c, [](gpointer p) { delete static_cast<Composer*>(p); });
   return *c;
 }
