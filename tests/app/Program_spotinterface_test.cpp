@@ -2,7 +2,8 @@
 // titled by the server comes up and its answer reaches the server, a script's tip shows
 // in the room view, and a held key counts only while the room view has the keyboard. Tab
 // leaves the room for the chat field without its scripts hearing it; Alt with a function key
-// reaches them as its character and is typed nowhere. The longest texts a
+// reaches them as its character, let go in any order, and is typed nowhere; a dead key and a
+// letter typed on the room reach them and the chat field composed. The longest texts a
 // script may show come up at once in a tip or a box, and a box open inside the handling of
 // the server's message leaves the connection served. A box of many long rows shows them all.
 #include <gtest/gtest.h>
