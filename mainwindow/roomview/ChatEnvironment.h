@@ -154,6 +154,14 @@ private:
   int64_t mWebSlotCount { kFirstSlots };
   bool mWebSlotFailed { false };
   int64_t mWheelLogged { 0 };
+  // What each key's press did, so that its release follows it whatever modifiers were let
+  // go between: a key the scripts heard go down is heard let go, a macro key's is not.
+  struct KeyDownFate {
+    int64_t code;
+    bool heard;
+  };
+  std::vector<KeyDownFate> keyDowns_;
+  void noteKeyDown(int64_t code, bool heard);
   std::unique_ptr<fw::Timer> pollTimer_;
   // A finished page's title, read every 30 ms up to ten times before WEBDOCDONE.
   struct TitlePoll {

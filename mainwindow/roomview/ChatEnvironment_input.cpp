@@ -195,9 +195,15 @@ bool ChatEnvironment::RoomKeyDown(const std::string& key) {
   }
   // A function key that is no macro key (Alt+F5) goes to the scripts as its character; the
   // chat line types none.
-  if (macroOrFaceKey(*room, code)) return false;
+  if (macroOrFaceKey(*room, code)) {
+    noteKeyDown(code, false);
+    return false;
+  }
   room->chatstr = key;
-  if (!owner->isAuthoring() && runKeyEvent(*room, "KEYDOWN") && room->chatstr.empty()) return true;
+  if (!owner->isAuthoring()) {
+    noteKeyDown(code, true);
+    if (runKeyEvent(*room, "KEYDOWN") && room->chatstr.empty()) return true;
+  }
   if (SlideKey(code)) return true;
   return owner->KeyDownChat(key);
 }
@@ -205,7 +211,15 @@ bool ChatEnvironment::RoomKeyDown(const std::string& key) {
 void ChatEnvironment::RoomKeyUp(const std::string& key) {
   TheRoom* room = shownRoom();
   if (!owner || !room) return;
-  if (macroOrFaceKey(*room, Main::KeyCode(key))) return;
+  const int64_t code = Main::KeyCode(key);
+  const auto fate = std::find_if(keyDowns_.begin(), keyDowns_.end(), [&](const KeyDownFate& f) { return f.code == code; });
+  if (fate != keyDowns_.end()) {
+    const bool heard = fate->heard;
+    keyDowns_.erase(fate);
+    if (!heard) return;
+  } else if (macroOrFaceKey(*room, code)) {
+    return;
+  }
   if (!owner->isAuthoring()) {
     room->chatstr = key;
     runKeyEvent(*room, "KEYUP");
@@ -216,6 +230,15 @@ void ChatEnvironment::RoomKeyUp(const std::string& key) {
     Globals::lastAuthorKeyMoveTime = now;
     room->sendDoorLoc(room->ROOMINFOid, spot->id, spot->x, spot->y);
   }
+}
+
+void ChatEnvironment::noteKeyDown(int64_t code, bool heard) {
+  std::erase_if(keyDowns_, [&](const KeyDownFate& f) { return f.code == code; });
+  // A release that goes elsewhere (the chat field, once a letter took the focus there)
+  // leaves its press here: only the latest few, as many as are held at once, are kept.
+  constexpr size_t kKept = 16;
+  if (keyDowns_.size() >= kKept) keyDowns_.erase(keyDowns_.begin());
+  keyDowns_.push_back({code, heard});
 }
 
 bool ChatEnvironment::ArrowFromLog(int64_t code, bool press) {

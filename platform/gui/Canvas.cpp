@@ -111,10 +111,15 @@ struct Canvas::Glue {
     return handled;
   }
 
-  static gboolean key(GtkWidget*, GdkEventKey* e, gpointer p) {
+  static gboolean key(GtkWidget* w, GdkEventKey* e, gpointer p) {
     Canvas& c = self(p);
     bool handled = false;
     Guarded([&] {
+      const auto late = [&c](const std::string& text) { c.Event_KeyDown(text); };
+      if (glue::ComposeKey(w, e, late) == glue::Compose::Pending) {
+        handled = true;
+        return;
+      }
       std::string k = glue::KeyText(e);
       if (k.empty()) return;
       auto& down = c.keysDown_;
@@ -149,7 +154,7 @@ Canvas::Canvas() : Control(gtk_drawing_area_new()) {
   g_signal_connect(w, "key-release-event", G_CALLBACK(Glue::key), this);
 }
 
-Canvas::~Canvas() = default;
+Canvas::~Canvas() { glue::EndComposing(static_cast<GtkWidget*>(widget())); }
 
 void Canvas::SetTransparent(bool v) {
   transparent_ = v;

@@ -28,6 +28,8 @@ int gButtons = 0;
 bool gContextual = false;
 bool gSecondary = false;  // the press being handled is of the right button
 const GdkEventKey* gKeyEvent = nullptr;  // the key press or release being handled
+// By the display's key code: the character a composed key's press gave, until its release.
+std::array<std::string, 256> gComposed;
 
 // Linux input codes (X keycode - 8) to the framework's key codes.
 constexpr std::array<int16_t, 128> kEvdevToRaw = [] {
@@ -133,9 +135,14 @@ void eventHook(GdkEvent* e, gpointer) {
   if ((e->type == GDK_KEY_PRESS || e->type == GDK_KEY_RELEASE) && !focusTakesKey(e)) return;
   if (press || e->type == GDK_KEY_PRESS) window_list::TakeUserInput(e);
   const GdkEventKey* outerKey = gKeyEvent;
-  if (e->type == GDK_KEY_PRESS || e->type == GDK_KEY_RELEASE) gKeyEvent = &e->key;
+  if (e->type == GDK_KEY_PRESS || e->type == GDK_KEY_RELEASE) {
+    gKeyEvent = &e->key;
+    // A press starts as its own key; only a control's input method makes it another.
+    if (e->type == GDK_KEY_PRESS && e->key.hardware_keycode < gComposed.size()) gComposed[e->key.hardware_keycode].clear();
+  }
   gtk_main_do_event(e);
   gKeyEvent = outerKey;
+  if (e->type == GDK_KEY_RELEASE && e->key.hardware_keycode < gComposed.size()) gComposed[e->key.hardware_keycode].clear();
   if (press) gContextual = outerContextual, gSecondary = outerSecondary;
 }
 
@@ -271,6 +278,7 @@ std::string Fold(const std::string& name) {
 }
 
 std::string KeyText(const GdkEventKey* e) {
+  if (e->hardware_keycode < gComposed.size() && !gComposed[e->hardware_keycode].empty()) return gComposed[e->hardware_keycode];
   switch (e->keyval) {
     case GDK_KEY_Left: case GDK_KEY_KP_Left: return std::string(1, char(28));
     case GDK_KEY_Right: case GDK_KEY_KP_Right: return std::string(1, char(29));
@@ -302,6 +310,10 @@ std::string KeyText(const GdkEventKey* e) {
   char buf[8];
   int n = g_unichar_to_utf8(u, buf);
   return std::string(buf, size_t(n));
+}
+
+void SetComposedText(unsigned hardwareKeycode, const std::string& text) {
+  if (hardwareKeycode < gComposed.size()) gComposed[hardwareKeycode] = text;
 }
 
 bool UntypedKeyEvent(const std::string& key) {

@@ -58,6 +58,19 @@ std::string Fold(const std::string& name);
 // The framework's one-character key text for a key event ("" when it has none).
 std::string KeyText(const GdkEventKey* e);
 inline constexpr int kFirstFunctionKeyCode = 200;  // F1's character; F12 is 211
+// Keys typed on a control that takes no text of its own (the room canvas, a list), and the
+// keys no control took that a window hands on, compose as a text field's would, through the
+// same kind of input method: a dead key or the compose key starts a sequence the control is
+// not given (Pending), and the key that ends it comes as the composed character (Composed):
+// KeyText gives that character for its press, to the window after the control too, and for
+// its release. Keys outside a sequence are left as they are (Plain). A character the input
+// method gives later, outside any key, goes to late.
+enum class Compose { Plain, Pending, Composed };
+Compose ComposeKey(GtkWidget* control, const GdkEventKey* e, std::function<void(const std::string&)> late);
+// The control's owner goes: its input method, and what it would give late, go with it.
+void EndComposing(GtkWidget* control);
+// What KeyText gives for a key's press being handled, and for its release (KeyCompose.cpp).
+void SetComposedText(unsigned hardwareKeycode, const std::string& text);
 // True while a press or release of F1 to F12, or of the keypad's 5 or 0 without Num Lock, is
 // handled and key is its text: that key, not a typed character of the same code.
 bool UntypedKeyEvent(const std::string& key);

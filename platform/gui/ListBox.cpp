@@ -371,10 +371,15 @@ struct ListBox::Glue {
     return TRUE;
   }
 
-  static gboolean key(GtkWidget*, GdkEventKey* e, gpointer p) {
+  static gboolean key(GtkWidget* w, GdkEventKey* e, gpointer p) {
     ListBox& l = self(p);
     bool handled = false;
     Guarded([&] {
+      const auto late = [&l](const std::string& text) { l.Event_KeyDown(text); };
+      if (glue::ComposeKey(w, e, late) == glue::Compose::Pending) {
+        handled = true;
+        return;
+      }
       std::string k = glue::KeyText(e);
       if (!k.empty() && l.Event_KeyDown(k)) { handled = true; return; }
       if (k.size() == 1 && (k[0] == 30 || k[0] == 31) && l.RowCount()) {
@@ -447,6 +452,7 @@ ListBox::ListBox() : Control(gtk_drawing_area_new(), gtk_grid_new()) {
 }
 
 ListBox::~ListBox() {
+  glue::EndComposing(GTK_WIDGET(area_));
   g_signal_handlers_disconnect_matched(gtk_range_get_adjustment(GTK_RANGE(scrollbar_)), G_SIGNAL_MATCH_DATA, 0, 0,
                                        nullptr, nullptr, this);
   g_signal_handlers_disconnect_matched(editor_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);

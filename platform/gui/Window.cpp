@@ -424,6 +424,13 @@ struct WindowGlue {
         handled = true;
         return;
       }
+      // A key no control took composes here as on the room, so that what the window hands
+      // on (to the chat line) keeps its accent.
+      const auto late = [g](const std::string& text) { g->win.Event_KeyDown(text); };
+      if (glue::ComposeKey(w, e, late) == glue::Compose::Pending) {
+        handled = true;
+        return;
+      }
       std::string key = glue::KeyText(e);
       if (!key.empty() && g->win.Event_KeyDown(key)) { handled = true; return; }
       if (key == "\r" || key == std::string(1, char(3)) || key == std::string(1, char(27))) {
@@ -573,6 +580,7 @@ Window::~Window() {
   }
   controls_.clear();
   byName_.clear();
+  if (glue_) glue::EndComposing(glue_->window);
   glue_.reset();
   host_.reset();
 }

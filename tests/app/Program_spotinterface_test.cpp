@@ -2,7 +2,8 @@
 // titled by the server comes up and its answer reaches the server, a script's tip shows
 // in the room view, and a held key counts only while the room view has the keyboard. Tab
 // leaves the room for the chat field without its scripts hearing it; Alt with a function key
-// reaches them as its character and is typed nowhere. The longest texts a
+// reaches them as its character, let go in any order, and is typed nowhere; a dead key and a
+// letter typed on the room reach them and the chat field composed. The longest texts a
 // script may show come up at once in a tip or a box, and a box open inside the handling of
 // the server's message leaves the connection served. A box of many long rows shows them all.
 #include <gtest/gtest.h>
@@ -328,6 +329,85 @@ TEST_F(ProgramRoomKeyCodes, AltWithAFunctionKeyReachesTheScriptsAndTypesNothing)
     return !said.empty();
   }, 20000)) << "the line typed into the chat field did not reach the server";
   EXPECT_EQ(said, std::vector<std::string> {"line"});
+}
+
+// A function key with Alt whose press the scripts heard is heard let go in whichever order
+// the keys go up: Alt let go first no longer makes its release a macro key's. A function key
+// pressed alone is a macro key, and stays one at its release with Alt held by then.
+TEST_F(ProgramRoomKeyCodes, AnAltFunctionKeyHeardGoingDownIsHeardLetGoInAnyOrder) {
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  ASSERT_TRUE(FocusMainWindow());
+  const auto image = x.Grab(*window);
+  ASSERT_TRUE(image);
+  ASSERT_TRUE(clickAndType(RoomBox(*image), "b", "98")) << "the room's KEYDOWN never heard a letter";
+  constexpr unsigned long kAlt = 0xffe9, kF6 = 0xffc3;
+  struct Step {
+    unsigned long keysym;
+    bool down;
+  };
+  struct Order {
+    const char* name;
+    std::vector<Step> untilDown, after;  // the second part once the scripts heard the press
+  };
+  const Order orders[] = {
+      {"F6 let go first", {{kAlt, true}, {kF6, true}}, {{kF6, false}, {kAlt, false}}},
+      {"Alt let go first", {{kAlt, true}, {kF6, true}}, {{kAlt, false}, {kF6, false}}},
+      {"a tap", {{kAlt, true}, {kF6, true}, {kAlt, false}, {kF6, false}}, {}},
+  };
+  for (const Order& order : orders) {
+    SCOPED_TRACE(order.name);
+    const size_t at = server.Received().size();
+    for (const Step& s : order.untilDown) pointer.HoldKey(s.keysym, s.down);
+    EXPECT_TRUE(heard("down 205", at)) << "KEYDOWN did not hear Alt+F6";
+    for (const Step& s : order.after) pointer.HoldKey(s.keysym, s.down);
+    EXPECT_TRUE(heard("up 205", at)) << "KEYUP did not hear Alt+F6";
+  }
+  // F6 alone is a macro key: no KEYDOWN, and no KEYUP with Alt held at its release. A letter
+  // after it is heard, so the scripts had their chance.
+  const size_t from = server.Received().size();
+  pointer.HoldKey(kF6, true);
+  pointer.HoldKey(kAlt, true);
+  pointer.HoldKey(kF6, false);
+  pointer.HoldKey(kAlt, false);
+  pointer.TypeKey(0x62);
+  ASSERT_TRUE(heard("up 98", from)) << "the letter after the macro key was not heard";
+  const std::string& got = server.Received();
+  for (const char* line : {"down 205", "up 205"})
+    EXPECT_EQ(got.find(Message(T("talk"), std::string(line) + '\0', kOwnId, false), from), std::string::npos)
+        << "the scripts heard the macro key: " << line;
+}
+
+// A dead key then a letter typed on the room compose as in the chat field: the scripts hear
+// the composed letter, and the chat field takes it, as the same keys typed in the field give.
+TEST_F(ProgramRoomKeyCodes, ADeadKeyAndALetterOnTheRoomTypeTheComposedLetter) {
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  constexpr unsigned long kDeadCircumflex = 0xfe52, kE = 0x65;
+  ASSERT_TRUE(pointer.BindKey(kDeadCircumflex)) << "no free key code for the dead key";
+  ASSERT_TRUE(FocusMainWindow());
+  const auto image = x.Grab(*window);
+  ASSERT_TRUE(image);
+  ASSERT_TRUE(clickAndType(RoomBox(*image), "b", "98")) << "the room's KEYDOWN never heard a letter";
+  const size_t from = server.Received().size();
+  pointer.TypeKey(kDeadCircumflex);
+  pointer.TypeKey(kE);
+  EXPECT_TRUE(heard("down 234", from)) << "the room's KEYDOWN did not hear the composed letter";
+  ASSERT_TRUE(x.PressKey("Return"));
+  // The same keys typed in the chat field, which has the keyboard now.
+  pointer.TypeKey(kDeadCircumflex);
+  pointer.TypeKey(kE);
+  ASSERT_TRUE(x.PressKey("Return"));
+  std::vector<std::string> said;
+  ASSERT_TRUE(WaitFor([&] {
+    said.clear();
+    for (const auto& m : kc_test::SplitMessages(server.Received(), false, from))
+      if (m.type == "xtlk") said.push_back(kc_test::ChatText(m, false));
+    return said.size() >= 2;
+  }, 20000)) << "the lines did not reach the server";
+  EXPECT_EQ(said[0], said[1]) << "the room typed otherwise than the chat field";
+  EXPECT_EQ(said[0], "\xEA") << "the line is not \u00EA, as the server's Latin text has it";
+  EXPECT_EQ(server.Received().find(Message(T("talk"), std::string("down 101") + '\0', kOwnId, false), from),
+            std::string::npos)
+      << "the room's KEYDOWN heard the letter without its accent";
 }
 
 // The seed doubled the given times, as T, left on the stack.

@@ -124,6 +124,47 @@ TEST_F(CanvasTest, KeysArriveAsTextWithAHandledAnswer) {
   EXPECT_EQ(keys, (std::vector<std::string> {"a", "b", std::string(1, char(28))}));
 }
 
+// A dead key or the compose key and what follows compose as in a text field: the key that
+// ends the sequence comes as the composed character, to the window after the canvas too and
+// at its release; the keys before it come as nothing, and a key after the sequence as it is.
+TEST_F(CanvasTest, ASequenceOfADeadKeyOrTheComposeKeyComesAsTheComposedCharacter) {
+  const struct {
+    const char* name;
+    std::vector<guint> keys;
+    const char* composed;
+  } cases[] = {
+      {"dead circumflex, e", {GDK_KEY_dead_circumflex, GDK_KEY_e}, "\u00EA"},
+      {"dead acute, space", {GDK_KEY_dead_acute, GDK_KEY_space}, "'"},
+      {"compose, apostrophe, e", {GDK_KEY_Multi_key, GDK_KEY_apostrophe, GDK_KEY_e}, "\u00E9"},
+  };
+  std::vector<std::string> downs, ups, windowGot;
+  c->SetAcceptFocus(true);
+  c->SetFocus();
+  c->OnKeyDown = [&](fw::Canvas&, const std::string& k) {
+    downs.push_back(k);
+    return false;
+  };
+  c->OnKeyUp = [&](fw::Canvas&, const std::string& k) { ups.push_back(k); };
+  w->OnKeyDown = [&](fw::Window&, const std::string& k) {
+    windowGot.push_back(k);
+    return true;
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    downs.clear(), ups.clear(), windowGot.clear();
+    std::vector<guint> keys = t.keys;
+    keys.push_back(GDK_KEY_e);
+    for (guint key : keys) {
+      kc_test::SendKey(*w, key, true);
+      kc_test::SendKey(*w, key, false);
+    }
+    const std::vector<std::string> expected {t.composed, "e"};
+    EXPECT_EQ(downs, expected);
+    EXPECT_EQ(windowGot, expected);
+    EXPECT_EQ(ups, expected);
+  }
+}
+
 // A touchpad's smooth scrolling, put to each canvas through the toolkit's event path as the
 // display delivers it: the fractions add up per canvas into whole steps, a canvas's rest is
 // its own, and a plain wheel click is a step at once.

@@ -101,6 +101,21 @@ TEST_F(ListTest, ClickingSelectsAndDraggingReordersRows) {
   EXPECT_EQ(l->ListIndex(), 2);  // the moved row stays selected
 }
 
+// What a list hands its type-ahead is the composed letter of a dead key and a letter.
+TEST_F(ListTest, ADeadKeyAndALetterComeAsTheComposedLetter) {
+  std::vector<std::string> keys;
+  l->OnKeyDown = [&](fw::ListBox&, const std::string& k) {
+    keys.push_back(k);
+    return true;
+  };
+  l->SetFocus();
+  for (guint key : {GDK_KEY_dead_acute, GDK_KEY_a, GDK_KEY_b}) {
+    kc_test::SendKey(*w, key, true);
+    kc_test::SendKey(*w, key, false);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string> {"\u00E1", "b"}));
+}
+
 TEST_F(ListTest, AnEditedCellRaisesCellAction) {
   std::vector<int64_t> actions;
   l->OnCellAction = [&](fw::ListBox&, int64_t row, int64_t col) { actions.push_back(row * 10 + col); };

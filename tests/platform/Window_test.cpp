@@ -133,6 +133,35 @@ TEST_F(GuiTest, ClosingAsksCancelCloseThenRaisesClose) {
   EXPECT_EQ(fw::App().WindowCount(), before);
 }
 
+// Keys no control takes compose in the window that hands them on: a dead key and a letter
+// come as the composed letter. A sequence begun on one control does not end on another.
+TEST_F(GuiTest, KeysNoControlTookComposeInTheWindow) {
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 100);
+  auto one = std::make_shared<fw::PushButton>(), two = std::make_shared<fw::PushButton>();
+  one->SetBounds(10, 10, 80, 30);
+  two->SetBounds(100, 10, 80, 30);
+  w->AddControl(one, "one");
+  w->AddControl(two, "two");
+  std::vector<std::string> keys;
+  w->OnKeyDown = [&](fw::Window&, const std::string& k) {
+    keys.push_back(k);
+    return true;
+  };
+  kc_test::ShowAndSettle(*w);
+  one->SetFocus();
+  const auto type = [&](guint key) {
+    kc_test::SendKey(*w, key, true);
+    kc_test::SendKey(*w, key, false);
+  };
+  type(GDK_KEY_dead_circumflex);
+  type(GDK_KEY_e);
+  type(GDK_KEY_dead_circumflex);
+  two->SetFocus();
+  type(GDK_KEY_e);
+  EXPECT_EQ(keys, (std::vector<std::string> {"\u00EA", "e"}));
+  w->Close();
+}
+
 // The focus a window is given as it shows comes later than a hide in the same turn of the
 // loop: the hidden window is not activated by it. A second window given the focus after it
 // tells when the display's focus events have all come in.

@@ -4,6 +4,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iterator>
 #include <thread>
@@ -27,7 +28,43 @@ XPointer::XPointer() {
 }
 
 XPointer::~XPointer() {
-  if (display_) XCloseDisplay(dpy(display_));
+  if (!display_) return;
+  Display* d = dpy(display_);
+  for (const auto& [sym, code] : bound_) {
+    KeySym none = NoSymbol;
+    XChangeKeyboardMapping(d, code, 1, &none, 1);
+  }
+  XSync(d, False);
+  XCloseDisplay(d);
+}
+
+bool XPointer::BindKey(unsigned long keysym) {
+  if (!display_) return false;
+  Display* d = dpy(display_);
+  int low = 0, high = 0, per = 0;
+  XDisplayKeycodes(d, &low, &high);
+  KeySym* map = XGetKeyboardMapping(d, KeyCode(low), high - low + 1, &per);
+  if (!map) return false;
+  int spare = 0;
+  for (int code = high; code >= low && !spare; --code) {
+    bool empty = true;
+    for (int i = 0; i < per; ++i) empty = empty && map[(code - low) * per + i] == NoSymbol;
+    const bool taken = std::any_of(bound_.begin(), bound_.end(), [&](const auto& b) { return b.second == code; });
+    if (empty && !taken) spare = code;
+  }
+  XFree(map);
+  if (!spare) return false;
+  KeySym sym = keysym;
+  XChangeKeyboardMapping(d, spare, 1, &sym, 1);
+  XSync(d, False);
+  bound_.emplace_back(keysym, static_cast<unsigned char>(spare));
+  return true;
+}
+
+unsigned char XPointer::codeOf(unsigned long keysym) {
+  for (const auto& [sym, code] : bound_)
+    if (sym == keysym) return code;
+  return XKeysymToKeycode(dpy(display_), keysym);
 }
 
 bool XPointer::MoveTo(unsigned long window, int x, int y) {
@@ -56,7 +93,7 @@ void XPointer::Release(int button) {
 void XPointer::TypeKey(unsigned long keysym) {
   if (!display_) return;
   Display* d = dpy(display_);
-  const KeyCode code = XKeysymToKeycode(d, keysym);
+  const KeyCode code = codeOf(keysym);
   if (!code) return;
   XTestFakeKeyEvent(d, code, True, CurrentTime);
   XTestFakeKeyEvent(d, code, False, CurrentTime);
@@ -67,7 +104,7 @@ void XPointer::TypeKey(unsigned long keysym) {
 void XPointer::HoldKey(unsigned long keysym, bool down) {
   if (!display_) return;
   Display* d = dpy(display_);
-  const KeyCode code = XKeysymToKeycode(d, keysym);
+  const KeyCode code = codeOf(keysym);
   if (!code) return;
   XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
   XFlush(d);

@@ -3,7 +3,7 @@
 // mouse would (the XTest extension), at points given in a window's own pixels, so that a
 // test drives another process's window through the desktop's real event path.
 #include <cstdint>
-#include <vector>
+#include <utility>
 #include <vector>
 
 namespace kc_test {
@@ -27,6 +27,10 @@ public:
   void TypeKey(unsigned long keysym);
   // Holds the key of an X key symbol down (XK_Control_L is 0xffe3), or lets it go.
   void HoldKey(unsigned long keysym, bool down);
+  // Gives a key symbol the display's keymap lacks (a dead key) a key code the keymap leaves
+  // free, as a keymap tool would, until the pointer goes; the keys above then type it. False
+  // when no code is free.
+  bool BindKey(unsigned long keysym);
   // A chord: the keys pressed in order and let go in reverse (XK_Control_L 0xffe3,
   // XK_Shift_L 0xffe1, then the key), as a person holds modifiers for a shortcut.
   void TypeChord(const std::vector<unsigned long>& keysyms);
@@ -42,7 +46,9 @@ public:
   bool Drag(unsigned long window, int fromX, int fromY, int toX, int toY, int button = 1, int steps = 8);
 
 private:
+  unsigned char codeOf(unsigned long keysym);
   void* display_ { nullptr };
+  std::vector<std::pair<unsigned long, unsigned char>> bound_;  // key symbol, its given code
 };
 
 }  // namespace kc_test
