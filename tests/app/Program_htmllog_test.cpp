@@ -120,12 +120,31 @@ protected:
   ProgramHtmlLogWindow() : LoggedOnProgram("program-htmllog-window") {}
   // Ctrl+F, Ctrl+Shift+F and Ctrl+F again in the log's page, and Ctrl+L after them.
   void PressFindKeysInThePage();
-  // Once the page shows the room's lines left of its menu button.
+  // Pixels of one colour in these rows of the log.
+  int Count(kc_test::XObserver::WindowId log, uint32_t colour, int top, int bottom) {
+    auto img = x.Grab(log);
+    int n = 0;
+    for (int y = top; img && y < std::min(bottom, img->height); ++y)
+      for (int px = 0; px < img->width; ++px) n += img->At(px, y) == colour;
+    return n;
+  }
+  // Once the page shows the room's lines left of its menu button, under its general tab's
+  // blue underline: the window shows before its page, and what a grab finds there until
+  // it paints is not the page.
   bool ShowsLines(kc_test::XObserver::WindowId log) {
     return WaitFor([&] {
       auto img = x.Grab(log);
-      return img && !img->Uniform(0, 40, img->width - 200, 100);
+      return img && !img->Uniform(0, 40, img->width - 200, 100) && Count(log, 0x0066CC, 0, 36) > 40;
     }, 20000);
+  }
+  // The focused find input's border, which the bar shows under the tab bar.
+  bool FindInputFocused(kc_test::XObserver::WindowId log) { return Count(log, 0x0066CC, 36, 80) > 40; }
+  // The windows the main menu bar's find keys open, as the page's would have been given to them.
+  std::string MenuWindows() {
+    std::string shown;
+    for (const char* title : {"Users & Rooms", "Smiley Faces"})
+      if (x.MappedWindowTitled(run.pid, title)) shown += std::string(" ") + title;
+    return shown;
   }
 };
 
@@ -138,23 +157,9 @@ void ProgramHtmlLogWindow::PressFindKeysInThePage() {
   ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 20000));
   server.Send(Message(T("talk"), std::string("hello there") + '\0', kVisitorId, false));
   ASSERT_TRUE(ShowsLines(*log)) << "the page shows no lines";
-  // Pixels of one colour: the focused find input's border (the bar lies under the tab bar)
-  // and the current match's mark.
-  const auto count = [&](uint32_t colour, int top, int bottom) {
-    auto img = x.Grab(*log);
-    int n = 0;
-    for (int y = top; img && y < std::min(bottom, img->height); ++y)
-      for (int px = 0; px < img->width; ++px) n += img->At(px, y) == colour;
-    return n;
-  };
-  const auto inputFocused = [&] { return count(0x0066CC, 36, 80) > 40; };
-  const auto matchShown = [&] { return count(0xFFA726, 80, 10000) > 20; };
-  const auto menuWindows = [&] {
-    std::string shown;
-    for (const char* title : {"Users & Rooms", "Smiley Faces"})
-      if (x.MappedWindowTitled(run.pid, title)) shown += std::string(" ") + title;
-    return shown;
-  };
+  const auto inputFocused = [&] { return FindInputFocused(*log); };
+  // The current match's mark.
+  const auto matchShown = [&] { return Count(*log, 0xFFA726, 80, 10000) > 20; };
   // Where the program put the log once it is done placing it: a click given while it still
   // moves lands beside the page.
   ASSERT_TRUE(Settled(*log)) << "the log did not hold still";
@@ -172,7 +177,7 @@ void ProgramHtmlLogWindow::PressFindKeysInThePage() {
     if (o.meta) keys.TypeChord({0xffeb, 0x66});  // Super_L, the program's Meta, with F
     else ASSERT_TRUE(x.PressKey("f", o.control, o.shift));
     EXPECT_TRUE(WaitFor(inputFocused, 20000)) << "the find bar did not open with the keyboard in its input";
-    EXPECT_EQ(menuWindows(), "");
+    EXPECT_EQ(MenuWindows(), "");
     ASSERT_TRUE(x.PressKey("Escape"));  // closes the bar from its input
     EXPECT_TRUE(WaitFor([&] { return !inputFocused(); }, 20000)) << "Escape left the find bar open";
   }
@@ -184,14 +189,28 @@ void ProgramHtmlLogWindow::PressFindKeysInThePage() {
   ASSERT_TRUE(x.PressKey("f", true));
   ASSERT_TRUE(x.TypeText("hello"));
   EXPECT_TRUE(WaitFor(matchShown, 20000)) << "the query typed after Ctrl+F was not what the bar searched";
-  EXPECT_EQ(menuWindows(), "");
+  EXPECT_EQ(MenuWindows(), "");
   ASSERT_TRUE(x.PressKey("l", true));
   EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*log); }, 15000)) << "the menu bar's Ctrl+L did not close the log";
-  EXPECT_EQ(menuWindows(), "");
+  EXPECT_EQ(MenuWindows(), "");
 }
 
 TEST_F(ProgramHtmlLogWindow, TheFindKeysInTheLogPageOpenItsFindBarAndNoMenuWindow) {
   PressFindKeysInThePage();
+  CloseAndExpectCleanEnd();
+}
+
+// The log given the keyboard from outside, with no click in it: the page, shown after its
+// window, has the window's keys, so Ctrl+F opens its find bar and not the User List.
+TEST_F(ProgramHtmlLogWindow, ThePageHasItsWindowsKeysWithoutAClick) {
+  WaitForStartUpToSettle();
+  std::optional<kc_test::XObserver::WindowId> log;
+  ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 20000));
+  ASSERT_TRUE(ShowsLines(*log)) << "the page shows no lines";
+  ASSERT_TRUE(x.FocusSteadily(*log));
+  ASSERT_TRUE(x.PressKey("f", true));
+  EXPECT_TRUE(WaitFor([&] { return FindInputFocused(*log); }, 20000)) << "the find bar did not open";
+  EXPECT_EQ(MenuWindows(), "");
   CloseAndExpectCleanEnd();
 }
 

@@ -36,11 +36,27 @@ std::optional<kc_test::XObserver::WindowId> openPrefs(kc_test::XObserver& x, Pro
 // The program started on the settings `stored` writes into its profile, and Options opened by Edit's last item,
 // "Preferences...", by the keys in the main window: both windows, and where the Options
 // window's layout stands in its grab (below a frame of `top` rows, the pages moved over by
-// `wider`, as wide as the pane list's names need).
+// `wider`, as wide as the pane list's names need), and the colour of the shown pane's row in
+// the pane list.
 struct OptionsOpen {
   kc_test::XObserver::WindowId main, prefs;
   int top, wider;
+  uint32_t shownRow;
+  // A spot of the pane list's row clear of its text.
+  uint32_t RowColour(const kc_test::XObserver::Image& img, int row) const {
+    return img.At(132 + wider - 24, top + row * 28 + 4);
+  }
 };
+
+// The pane of that row of the pane list, by a click on the row, once shown: the row then
+// has the shown row's colour, which the list takes as the page changes. A grab taken
+// before that shows the pane before it, and a loaded machine may paint late.
+bool showPane(kc_test::XObserver& x, const OptionsOpen& o, int row) {
+  return x.Raise(o.prefs) && x.Click(o.prefs, 50, o.top + row * 28 + 14) && WaitFor([&] {
+    const auto now = x.Grab(o.prefs);
+    return now && o.RowColour(*now, row) == o.shownRow;
+  }, 15000);
+}
 std::optional<OptionsOpen> startWithOptionsFromEditMenu(kc_test::XObserver& x, ProgramRun& run,
                                                         const std::function<void()>& stored) {
   kc_app_test::WithProfilePrefs(run, [&] {
@@ -58,7 +74,19 @@ std::optional<OptionsOpen> startWithOptionsFromEditMenu(kc_test::XObserver& x, P
   }, 60000);
   std::optional<kc_test::XObserver::Image> shot;
   if (!prefs || !WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width >= 720; }, 10000)) return std::nullopt;
-  return OptionsOpen {*main, *prefs, shot->height - 638, shot->width - 720};
+  OptionsOpen open {*main, *prefs, shot->height - 638, shot->width - 720, 0};
+  // The window opens on its first pane. Its row once drawn: the rows below it are another
+  // colour, and the gap right of the list the window's own.
+  const int gap = 132 + open.wider;
+  if (!WaitFor([&] {
+        shot = x.Grab(*prefs);
+        if (!shot || shot->height < open.top + 628) return false;
+        open.shownRow = open.RowColour(*shot, 0);
+        const uint32_t own = shot->At(gap, open.top + 400), next = open.RowColour(*shot, 1);
+        return shot->Uniform(gap, open.top, 1, 628) && open.shownRow != own && next != open.shownRow && next != own;
+      }, 20000))
+    return std::nullopt;
+  return open;
 }
 
 // Whether the settings file in the profile holds that user name.
@@ -213,7 +241,7 @@ TEST(ProgramPrefs, TheLogPanesSizeFollowsTheTextSizeKeyWhileOpen) {
   ASSERT_TRUE(open) << "no preferences window came up";
   const std::optional<kc_test::XObserver::WindowId> main = open->main, prefs = open->prefs;
   const int top = open->top, wider = open->wider;
-  ASSERT_TRUE(x.Click(*prefs, 50, top + 3 * 28 + 14));  // the "Log" row, the fourth
+  ASSERT_TRUE(showPane(x, *open, 3));  // the "Log" row, the fourth
   // The size popup, 88 x 20 at 502, 49 of the pages, drawn with its number.
   const int px = 502 + wider, py = top + 49;
   std::optional<kc_test::XObserver::Image> before;
@@ -306,12 +334,11 @@ TEST(ProgramPrefs, ThePropsPaneKeepsItsRulesOnTheUsersChoicesAfterATextSizeChang
       return now && now->Differences(*from, a.x, a.y, a.w, a.h) > 10;
     }, 15000);
   };
-  auto showPane = [&](int row) { return x.Raise(*prefs) && x.Click(*prefs, 50, top + row * 28 + 14); };
 
-  ASSERT_TRUE(showPane(3));  // Log
+  ASSERT_TRUE(showPane(x, *open, 3));  // Log
   const auto logBefore = steady(logSize);
   ASSERT_TRUE(logBefore) << "the Log pane's size popup was not drawn";
-  ASSERT_TRUE(showPane(4));  // Props
+  ASSERT_TRUE(showPane(x, *open, 4));  // Props
   auto formatShown = steady(format);
   ASSERT_TRUE(formatShown) << "the Props pane's format popup was not drawn";
   ASSERT_TRUE(x.Click(*prefs, radioX, useTheseY));
@@ -325,9 +352,9 @@ TEST(ProgramPrefs, ThePropsPaneKeepsItsRulesOnTheUsersChoicesAfterATextSizeChang
   ASSERT_TRUE(x.FocusSteadily(*main));
   ASSERT_TRUE(x.PressKey("period", true)) << "Ctrl+.";
   ASSERT_TRUE(x.FocusSteadily(*prefs));
-  ASSERT_TRUE(showPane(3));
+  ASSERT_TRUE(showPane(x, *open, 3));
   ASSERT_TRUE(differs(logSize, logBefore)) << "the Log pane did not follow the text size";
-  ASSERT_TRUE(showPane(4));
+  ASSERT_TRUE(showPane(x, *open, 4));
   const auto legacyShown = steady(format);
   ASSERT_TRUE(legacyShown);
   ASSERT_TRUE(x.Click(*prefs, format.x + 60, format.y + 10));

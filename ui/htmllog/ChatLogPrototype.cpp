@@ -249,6 +249,15 @@ ChatLogPrototype::ChatLogPrototype() : fw::Window(Kind::Floating, Placement::Ove
   });
 }
 
+void ChatLogPrototype::showViewer() {
+  if (mViewer->Visible()) return;
+  mViewer->SetVisible(true);
+  // The window showed before its page, with nothing to take the keyboard: the page takes it
+  // now, as a window's first control does as it opens. Else a click given to the window
+  // meanwhile leaves the keys to the menus, and Ctrl+F opens the user list.
+  if (!Focus()) mViewer->SetFocus();
+}
+
 void ChatLogPrototype::armLoadWatchdog() {
   mLoadWatchdog.SetRunMode(fw::Timer::Mode::Single);
   mLoadWatchdog.Reset();
@@ -256,7 +265,7 @@ void ChatLogPrototype::armLoadWatchdog() {
 
 void ChatLogPrototype::loadWatchdogFired() {
   mLoadWatchdog.SetRunMode(fw::Timer::Mode::Off);
-  if (mViewer && !mViewer->Visible()) mViewer->SetVisible(true);
+  if (mViewer) showViewer();
   if (mLoadRetries > 1) {
     Globals::DebugLogCat(Globals::UI, "[HTMLLOG] the file:// did NOT load after 2 retries, the log stays empty",
                          kError);
@@ -756,7 +765,7 @@ void ChatLogPrototype::viewer_DocumentComplete(const std::string& url) {
   mLastOpTabLabel = mPageOpTabLabel;
   SyncToActiveTheme();
   ApplyDpiZoom();
-  if (!mViewer->Visible()) mViewer->SetVisible(true);
+  showViewer();
   TheRoom* r = ActiveRoom();
   if (!r && services.ShownRoom) r = services.ShownRoom();
   // A new page shows its general tab and says so at its start-up ("save-filter:"); the room

@@ -124,6 +124,8 @@ public:
   // A page that has not completed 2.5 s after its load is written and loaded again, twice.
   void armLoadWatchdog();
   void loadWatchdogFired();
+  // The viewer shown in the window once it has a page to show.
+  void showViewer();
   int64_t LoadRetries() const { return mLoadRetries; }
   // The page file's state in the debug log: the first request of the run and every tenth.
   void DumpLogDiagnostics(const std::string& reason);
