@@ -3,11 +3,14 @@
 // a new media address every two rooms: every left room's transfers end at the move, and the
 // library's connections of those transfers must close with them, or they would fill its
 // connections to each host and in all, and the next room's pictures would not be asked, at
-// those hosts or at any other. And a room script's https post whose body the host takes
-// slowly for longer than the time-out: it moves, so it completes.
+// those hosts or at any other. A room script's https post whose body the host takes
+// slowly for longer than the time-out: it moves, so it completes; one the host stops
+// reading ends without holding the program while the host reads nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,6 +19,7 @@
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TcpTimers.h"
 #include "tests/support/TestCertificates.h"
+#include "tests/support/TestEnv.h"
 
 namespace {
 
@@ -30,6 +34,28 @@ kc_test::HttpReply Answer(const kc_test::HttpRequest& r) {
   return reply;
 }
 
+// The programs started in its scope trust the test certificates' CA.
+struct TrustTestCA {
+  TrustTestCA() {
+    const char* old = std::getenv("SSL_CERT_FILE");
+    kept = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv("SSL_CERT_FILE", kc_test::TestCerts().caFile.c_str(), 1);
+  }
+  ~TrustTestCA() {
+    if (kept) setenv("SSL_CERT_FILE", kept->c_str(), 1);
+    else unsetenv("SSL_CERT_FILE");
+  }
+  std::optional<std::string> kept;
+};
+
+// A second of the clock, as long as a twin timed beside it says this machine is slower now.
+int OneSecondMs() { return int(1000 * kc_test::kProcessorTimeFactor * kc_test::ElapsedSlowdown()); }
+
+// An upload's answer: how much of its body came.
+kc_test::HttpReply GotBody(const kc_test::HttpRequest& r) {
+  return kc_test::HttpReply::Full(200, "got " + std::to_string(r.body.size()), {"Content-Type: text/plain"});
+}
+
 class ProgramSecureTransfers : public HostileRoomProgram {
 protected:
   ProgramSecureTransfers() : HostileRoomProgram("securetransfers") {
@@ -38,18 +64,6 @@ protected:
   }
   // The program goes before the hosts, whose threads write their trickles till it is gone.
   ~ProgramSecureTransfers() override { run.Kill(); }
-
-  void SetUp() override {
-    const char* old = std::getenv("SSL_CERT_FILE");
-    keptCA = old ? std::optional<std::string>(old) : std::nullopt;
-    setenv("SSL_CERT_FILE", kc_test::TestCerts().caFile.c_str(), 1);
-    HostileRoomProgram::SetUp();
-  }
-  void TearDown() override {
-    if (keptCA) setenv("SSL_CERT_FILE", keptCA->c_str(), 1);
-    else unsetenv("SSL_CERT_FILE");
-    HostileRoomProgram::TearDown();
-  }
 
   // Into a room of five pictures named prefix0.png to prefix4.png, at that host.
   void EnterPictures(const kc_test::HttpTestServer& host, int16_t id, const std::string& prefix) {
@@ -65,7 +79,48 @@ protected:
     return n;
   }
 
-  std::optional<std::string> keptCA;
+  // The user in room id, typed as a person would, whose script posts 2 MiB to the host and
+  // says what came of it; false when the room change reached no server.
+  bool PostTwoMiB(const kc_test::HttpTestServer& host, int16_t id) {
+    server.Send(Message(T("HTTP"), host.BaseURL() + "/media/" + '\0', 0, false));
+    if (!TypedGoTo(id)) return false;
+    const std::string twoMiB = "\"0123456789abcdef\" S = 0 I = { S S & S = I ++ } { I 17 < } WHILE ";
+    EnterRoom(id, "Upload" + std::to_string(id),
+              {"ON ENTER { " + twoMiB + "S \"" + host.BaseURL() + "/media/upload\" HTTPPOST }" +
+               " ON HTTPRECEIVED { \"heard \" CONTENTS & SAY } ON HTTPERROR { \"failed \" ERRORMSG & SAY }"});
+    return true;
+  }
+  // The last outcome a room's script said ("heard ..." or "failed ...") from the said line
+  // numbered `from` on; "" before one.
+  std::string Outcome(size_t from) {
+    const auto said = Said(server.Received());
+    std::string outcome;
+    for (size_t k = from; k < said.size(); ++k)
+      if (said[k].rfind("heard", 0) == 0 || said[k].rfind("failed", 0) == 0) outcome = said[k];
+    return outcome;
+  }
+  // A ping answered within a second of the clock: a loop held by a host, which costs no
+  // processor time, fails it too.
+  bool PingWithinASecond() {
+    const size_t before = Pongs(server.Received());
+    server.Send(Message(T("ping"), "", 0, false));
+    return WaitFor([&] { return Pongs(server.Received()) > before; }, OneSecondMs());
+  }
+  // Pings, the next a quarter second after an answer, until done holds (for ms at most) and
+  // once more: false at the first ping not answered within a second, or when done never held.
+  ::testing::AssertionResult PingsAnsweredUntil(const std::function<bool()>& done, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (int pings = 1;; ++pings) {
+      const bool over = done();
+      if (!PingWithinASecond())
+        return ::testing::AssertionFailure() << "ping " << pings << " was not answered within a second";
+      if (over) return ::testing::AssertionSuccess();
+      if (std::chrono::steady_clock::now() > end) return ::testing::AssertionFailure() << "the end never came";
+      WaitFor(done, 250);
+    }
+  }
+
+  const TrustTestCA trust;
   std::unique_ptr<kc_test::HttpTestServer> slow[4];
   kc_test::HttpTestServer healthy {Answer, true};
 };
@@ -102,28 +157,63 @@ TEST_F(ProgramSecureTransfers, AfterRoomsOfSlowPicturesTheNextRoomsPicturesAreAs
 
 TEST_F(ProgramSecureTransfers, AnUploadTheHostTakesSlowlyPastTheTimeOutCompletes) {
   // 16 KiB a second for 75 s, well above the floor and past the 60 s time-out, then the rest.
-  kc_test::HttpTestServer upload {[](const kc_test::HttpRequest& r) {
-                                    return kc_test::HttpReply::Full(200, "got " + std::to_string(r.body.size()),
-                                                                    {"Content-Type: text/plain"});
-                                  },
-                                  true};
+  kc_test::HttpTestServer upload {GotBody, true};
   upload.PaceBodies(4096, 250, 75000);
-  server.Send(Message(T("HTTP"), upload.BaseURL() + "/media/" + '\0', 0, false));
-  ASSERT_TRUE(TypedGoTo(5)) << "the typed room change reached no server";
-  const std::string twoMiB = "\"0123456789abcdef\" S = 0 I = { S S & S = I ++ } { I 17 < } WHILE ";
-  EnterRoom(5, "Upload5",
-            {"ON ENTER { " + twoMiB + "S \"" + upload.BaseURL() + "/media/upload\" HTTPPOST }" +
-             " ON HTTPRECEIVED { \"heard \" CONTENTS & SAY } ON HTTPERROR { \"failed \" ERRORMSG & SAY }"});
+  ASSERT_TRUE(PostTwoMiB(upload, 5));
   ASSERT_TRUE(WaitFor([&] { return upload.Connections() > 0; }, 30000))
       << "the post was not sent\n" << ReadText(run.SessionLog());
-  const auto ended = [&](const std::string& s) { return s.rfind("heard", 0) == 0 || s.rfind("failed", 0) == 0; };
   std::string outcome;
-  EXPECT_TRUE(WaitFor([&] {
-    for (const auto& s : Said(server.Received()))
-      if (ended(s)) outcome = s;
-    return !outcome.empty();
-  }, 300000)) << "the post had no outcome";
+  EXPECT_TRUE(WaitFor([&] { return !(outcome = Outcome(0)).empty(); }, 300000)) << "the post had no outcome";
   EXPECT_EQ(outcome, "heard got " + std::to_string(2u << 20));
+}
+
+// A room script's https post of 2 MiB to a host that takes its head and then reads a byte
+// every 100 s, so that the program's send buffer stays full: the post ends with the room left
+// (the user moves on as soon as the body is under way) or, the user staying, by the floor of
+// progress; ending it never waits for the host, so every ping is answered within a second
+// all along, the post's connection closes and the next room's pictures are asked at once.
+TEST_F(ProgramSecureTransfers, AnUploadTheHostStopsReadingEndsWithoutHoldingTheProgram) {
+  struct Case {
+    const char* what;
+    bool movesOn;
+  };
+  int16_t room = 20;
+  for (const Case c : { Case { "the user moves on", true }, Case { "the user stays past the floor", false } }) {
+    SCOPED_TRACE(c.what);
+    const size_t saidBefore = Said(server.Received()).size();
+    kc_test::HttpTestServer stalled {GotBody, true};
+    stalled.PaceBodies(1, 100000, 240000);
+    ASSERT_TRUE(PostTwoMiB(stalled, room));
+    // The post is stuck once what it queued to send holds still for a second: the host
+    // takes no more, and the program's send buffer is full.
+    unsigned long queued = 0;
+    auto still = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor([&] {
+      const unsigned long now = kc_test::ClientSendQueue(stalled.Port());
+      if (now != queued) queued = now, still = std::chrono::steady_clock::now();
+      return queued > 0 && std::chrono::steady_clock::now() - still > std::chrono::seconds(1);
+    }, 60000)) << "the post's body was not sent\n" << ReadText(run.SessionLog());
+    const auto closed = [&] { return kc_test::ClientConnections(stalled.Port()) == 0; };
+    if (c.movesOn) {
+      ASSERT_TRUE(TypedGoTo(++room)) << "the typed room change reached no server";
+      const auto from = std::chrono::steady_clock::now();
+      const std::string stem = "next" + std::to_string(room) + "-";
+      EnterPictures(healthy, room, stem);
+      EXPECT_TRUE(WaitFor([&] { return Asked(healthy, stem) == 5; }, 30000))
+          << Asked(healthy, stem) << " of the next room's five pictures asked";
+      EXPECT_LE(std::chrono::steady_clock::now() - from, std::chrono::milliseconds(OneSecondMs()))
+          << "the next room's pictures were not asked at once";
+      // The left room's requests end 5 s after the move.
+      EXPECT_TRUE(PingsAnsweredUntil(closed, 60000)) << "while the left room's post ended";
+    } else {
+      std::string outcome;
+      EXPECT_TRUE(PingsAnsweredUntil([&] { return !(outcome = Outcome(saidBefore)).empty(); }, 200000))
+          << "while the post ran and ended";
+      EXPECT_EQ(outcome.rfind("failed", 0), 0u) << outcome;
+      EXPECT_TRUE(PingsAnsweredUntil(closed, 20000)) << "while the post's connection closed";
+    }
+    ++room;
+  }
 }
 
 }  // namespace
