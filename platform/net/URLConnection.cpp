@@ -14,10 +14,13 @@ namespace {
 // One session for the whole program, so that kept-alive connections are reused.
 SoupSession* session() {
   // Our own idle timer counts the time-out, per request; the session has none of its own.
-  // The translator keeps six requests to one host in flight; the library's own two per
-  // host would hold four of them back.
-  static SoupSession* shared = soup_session_new_with_options("timeout", 0u, "idle-timeout", 30u,
-                                                             "max-conns-per-host", 8, "max-conns", 32, nullptr);
+  // Every request comes from a caller that bounds its own (the download places, a tab's
+  // script requests, the translator's six): a limit of the library's, shared by all tabs,
+  // would hold a tab's request back inside it, unseen by those bounds, behind the
+  // transfers of other tabs. The library takes its limits only here, so they are set past
+  // any count the callers' bounds can reach.
+  static SoupSession* shared = soup_session_new_with_options("timeout", 0u, "idle-timeout", 30u, "max-conns-per-host",
+                                                             G_MAXINT, "max-conns", G_MAXINT, nullptr);
   return shared;
 }
 

@@ -5,7 +5,8 @@
 // connections to each host and in all, and the next room's pictures would not be asked, at
 // those hosts or at any other. A room script's https post whose body the host takes
 // slowly for longer than the time-out: it moves, so it completes; one the host stops
-// reading ends without holding the program while the host reads nothing.
+// reading ends without holding the program while the host reads nothing. And tabs whose
+// transfers trickle from one https host leave the next tab's requests to that host free.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <optional>
 
 #include "tests/app/ProgramHostileRoom.h"
+#include "tests/app/ProgramRoomKit.h"
 #include "tests/app/ProgramRoomMessages.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TcpTimers.h"
@@ -213,6 +215,78 @@ TEST_F(ProgramSecureTransfers, AnUploadTheHostStopsReadingEndsWithoutHoldingTheP
       EXPECT_TRUE(PingsAnsweredUntil(closed, 20000)) << "while the post's connection closed";
     }
     ++room;
+  }
+}
+
+// Tabs whose rooms' pictures trickle from one https host, above the floor, with their
+// scripts' GET and POST of addresses that trickle the same way, on one server or each on its
+// own; then a last tab whose room's pictures and script's GET that host answers at once. The
+// last tab's pictures are all asked within a second and its GET is answered: no request
+// waits inside the library for connections that other tabs' transfers hold.
+TEST(ProgramSecureTransfersTabs, TheLastTabsRequestsReachTheHostWhileOtherTabsTrickleFromIt) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  struct Case {
+    size_t tabs;
+    bool ownServers;  // each tab its own server name
+  };
+  const TrustTestCA trust;
+  for (const Case c : { Case { 3, false }, Case { 3, true }, Case { 5, false } }) {
+    SCOPED_TRACE(std::to_string(c.tabs) + (c.ownServers ? " tabs, each its own server" : " tabs on one server"));
+    kc_test::HttpTestServer host {[](const kc_test::HttpRequest& r) {
+                                    if (r.path.find("/slow") != std::string::npos)
+                                      return kc_test::HttpReply::Trickle("image/png", 600, 500);
+                                    if (r.path.find("/now.txt") != std::string::npos)
+                                      return kc_test::HttpReply::Full(200, "quick", {"Content-Type: text/plain"});
+                                    return kc_test::HttpReply::Full(200, ZeroPng(8, 8), {"Content-Type: image/png"});
+                                  },
+                                  true};
+    const auto asked = [&](const std::string& prefix) {
+      size_t n = 0;
+      for (const auto& r : host.Requests()) n += r.path.rfind(prefix, 0) == 0;
+      return n;
+    };
+    const auto prefix = [](size_t k) { return "/t" + std::to_string(k) + "/"; };
+    ManyTabs tabs { "securetransferstabs" + std::to_string(c.tabs) + (c.ownServers ? "own" : "one"), c.tabs };
+    ASSERT_TRUE(tabs.run.Start({}));
+    const size_t last = c.tabs - 1;
+    for (size_t k = 0; k < last; ++k) {
+      // On one server the tabs share one folder, so their pictures are named apart.
+      std::vector<std::string> names;
+      for (int i = 0; i < 5; ++i) names.push_back("slow" + std::to_string(k) + "_" + std::to_string(i) + ".png");
+      tabs[k].Send(Welcome(kOwnId,
+                           Message(T("HTTP"), host.BaseURL() + prefix(k) + '\0', 0, false) +
+                               RoomWithSpotPictures(4, "Room", "", names,
+                                                    "ON ENTER { \"slowget.txt\" HTTPGET \"x\" \"slowpost\" HTTPPOST }") +
+                               Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false),
+                           c.ownServers ? "Testbed" + std::to_string(k) : "Testbed"));
+      // The first tab runs in the four places a tab may hold, the others in one each.
+      const size_t pictures = k == 0 ? 4 : 1;
+      EXPECT_TRUE(WaitFor([&] { return asked(prefix(k) + "slow") >= pictures + 2; }, 30000))
+          << asked(prefix(k) + "slow") << " of tab " << k << "'s " << pictures
+          << " pictures, GET and POST reached the host\n" << ReadText(tabs.run.SessionLog());
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < 5; ++i) names.push_back("fast" + std::to_string(i) + ".png");
+    const auto from = std::chrono::steady_clock::now();
+    tabs[last].Send(Welcome(kOwnId,
+                            Message(T("HTTP"), host.BaseURL() + prefix(last) + '\0', 0, false) +
+                                RoomWithSpotPictures(4, "Room", "", names,
+                                                     "ON ENTER { \"now.txt\" HTTPGET } ON HTTPRECEIVED "
+                                                     "{ \"heard \" CONTENTS & SAY } ON HTTPERROR { \"failed \" ERRORMSG & SAY }") +
+                                Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false),
+                            c.ownServers ? "Testbed" + std::to_string(last) : "Testbed"));
+    EXPECT_TRUE(WaitFor([&] { return asked(prefix(last) + "fast") == 5; }, 30000))
+        << asked(prefix(last) + "fast") << " of the last tab's five pictures asked";
+    EXPECT_LE(std::chrono::steady_clock::now() - from, std::chrono::milliseconds(OneSecondMs()))
+        << "the last tab's pictures were not all asked within a second";
+    std::string outcome;
+    EXPECT_TRUE(WaitFor([&] {
+      for (const auto& s : Said(tabs[last].Received()))
+        if (s.rfind("heard", 0) == 0 || s.rfind("failed", 0) == 0) outcome = s;
+      return !outcome.empty();
+    }, 90000)) << "the last tab's GET had no outcome";
+    EXPECT_EQ(outcome, "heard quick");
+    tabs.run.Kill();
   }
 }
 
