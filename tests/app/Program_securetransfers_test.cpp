@@ -1,9 +1,8 @@
 // The real program's https transfers on the library's road. Rooms whose pictures come from
 // https hosts that send them at a trickle, two rooms at each of four hosts, the server naming
-// a new media address every two rooms: every left room's transfers end at the move, and the
-// library's connections of those transfers must close with them, or they would fill its
-// connections to each host and in all, and the next room's pictures would not be asked, at
-// those hosts or at any other. A room script's https post whose body the host takes
+// a new media address every two rooms: every left room's transfers end at the move, the
+// library's connections of those transfers close with them, or they would pile up at each
+// host, and the next room's pictures are asked at once, at those hosts and at any other. A room script's https post whose body the host takes
 // slowly for longer than the time-out: it moves, so it completes; one the host stops
 // reading ends without holding the program while the host reads nothing. And tabs whose
 // transfers trickle from one https host leave the next tab's requests to that host free.
@@ -134,8 +133,7 @@ TEST_F(ProgramSecureTransfers, AfterRoomsOfSlowPicturesTheNextRoomsPicturesAreAs
     for (int visit = 0; visit < 2; ++visit, ++room) {
       const std::string prefix = "slow" + std::to_string(room) + "-";
       EnterPictures(host, room, prefix);
-      // A place is held by the program's own downloads now and then; three is what the
-      // library's eight connections to a host left to the second room before.
+      // A place is held by the program's own downloads now and then: three of the five.
       ASSERT_TRUE(WaitFor([&] { return Asked(host, prefix) >= 3; }, 30000))
           << "room " << room << "'s pictures were not asked\n" << ReadText(run.SessionLog());
     }
@@ -188,13 +186,8 @@ TEST_F(ProgramSecureTransfers, AnUploadTheHostStopsReadingEndsWithoutHoldingTheP
     ASSERT_TRUE(PostTwoMiB(stalled, room));
     // The post is stuck once what it queued to send holds still for a second: the host
     // takes no more, and the program's send buffer is full.
-    unsigned long queued = 0;
-    auto still = std::chrono::steady_clock::now();
-    ASSERT_TRUE(WaitFor([&] {
-      const unsigned long now = kc_test::ClientSendQueue(stalled.Port());
-      if (now != queued) queued = now, still = std::chrono::steady_clock::now();
-      return queued > 0 && std::chrono::steady_clock::now() - still > std::chrono::seconds(1);
-    }, 60000)) << "the post's body was not sent\n" << ReadText(run.SessionLog());
+    ASSERT_TRUE(WaitFor(kc_test::SendQueueHeld { stalled.Port(), std::chrono::seconds(1) }, 60000))
+        << "the post's body was not sent\n" << ReadText(run.SessionLog());
     const auto closed = [&] { return kc_test::ClientConnections(stalled.Port()) == 0; };
     if (c.movesOn) {
       ASSERT_TRUE(TypedGoTo(++room)) << "the typed room change reached no server";

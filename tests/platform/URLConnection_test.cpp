@@ -278,8 +278,8 @@ TEST(URLConnection, NoEventAfterCancelResendOrDestruction) {
 
 // An https upload whose host takes the head and then no more, so the send buffer stays full,
 // ended every way a request ends, on a connection of its own and on one kept alive from an
-// earlier answer: the connection closes while the loop keeps turning, the host never asked
-// to read for it.
+// earlier answer: the connection closes at once, and the loop keeps turning meanwhile; the
+// host is never waited for.
 TEST(URLConnection, AnHttpsUploadTheHostStoppedReadingEndsWithoutWaitingForTheHost) {
   fw::URLConnection::TrustExtraCAFile(kc_test::TestCerts().caFile);
   enum class End { Cancel, Resend, Destroy, TimeOut };
@@ -305,7 +305,8 @@ TEST(URLConnection, AnHttpsUploadTheHostStoppedReadingEndsWithoutWaitingForTheHo
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     HttpTestServer host([](const HttpRequest&) { return HttpReply::Full(200, "ok"); }, true);
-    host.PaceBodies(1, 100000, 240000);
+    // The host reads on after 30 s: what waited for it would wait that long.
+    host.PaceBodies(1, 30000, 30000);
     auto c = std::make_unique<fw::URLConnection>();
     Events ev(*c);
     if (k.keptAlive) {
@@ -315,8 +316,9 @@ TEST(URLConnection, AnHttpsUploadTheHostStoppedReadingEndsWithoutWaitingForTheHo
     }
     c->SetRequestContent(body, "application/octet-stream");
     c->Send(k.keptAlive ? "PUT" : "POST", host.BaseURL() + "/upload", k.end == End::TimeOut ? 2 : 0);
-    ASSERT_TRUE(kc_test::RunLoopUntil(seldom([&] { return kc_test::ClientSendQueue(host.Port()) > 0; }), 30000))
-        << "the body was not sent";
+    ASSERT_TRUE(kc_test::RunLoopUntil(seldom(kc_test::SendQueueHeld { host.Port(), std::chrono::milliseconds(500) }),
+                                      30000))
+        << "the body was not sent, or not till the host stopped taking it";
     if (k.keptAlive) {
       EXPECT_EQ(host.Connections(), 1) << "the upload did not go on the kept-alive connection";
     }
@@ -329,16 +331,25 @@ TEST(URLConnection, AnHttpsUploadTheHostStoppedReadingEndsWithoutWaitingForTheHo
       last = fw::Microseconds();
     };
     tick.SetRunMode(fw::Timer::Mode::Multiple);
-    if (k.end == End::Cancel) c->Cancel();
-    if (k.end == End::Resend) c->Send("GET", "http://127.0.0.1:9/", 30);
-    if (k.end == End::Destroy) c.reset();
+    // Ended from the loop, as the program's timers and events end requests.
+    double ended = 0;
+    fw::CallLater(0, [&] {
+      if (k.end == End::Cancel) c->Cancel();
+      if (k.end == End::Resend) c->Send("GET", "http://127.0.0.1:9/", 30);
+      if (k.end == End::Destroy) c.reset();
+      ended = fw::Microseconds();
+    });
     if (k.end == End::TimeOut) {
       ASSERT_TRUE(kc_test::RunLoopUntil([&] { return ev.finished(); }, 30000));
       EXPECT_EQ(ev.error, "The request timed out");
+      ended = fw::Microseconds();
     }
-    EXPECT_TRUE(kc_test::RunLoopUntil(seldom([&] { return kc_test::ClientConnections(host.Port()) == 0; }), 30000))
+    EXPECT_TRUE(kc_test::RunLoopUntil(seldom([&] { return kc_test::ClientConnections(host.Port()) == 0; }), 60000))
         << "the upload's connection stayed open";
-    EXPECT_LT(longest, 1e6 * kc_test::ElapsedSlowdown()) << "the loop stood still for " << longest / 1e6 << " s";
+    const double second = 1e6 * kc_test::ElapsedSlowdown();
+    EXPECT_LT(fw::Microseconds() - ended, second) << "the connection closed " << (fw::Microseconds() - ended) / 1e6
+                                                  << " s after the end, when the host read on";
+    EXPECT_LT(longest, second) << "the loop stood still for " << longest / 1e6 << " s";
     tick.SetRunMode(fw::Timer::Mode::Off);
     if (c) c->Cancel();
   }

@@ -3,6 +3,7 @@
 // clients hold open, what waits in their send queues, and whether the client's end has its keep-alive timer armed (a pending
 // timer of more than a second on an idle connection; without keep-alive an idle one has none).
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -47,6 +48,21 @@ inline unsigned long ClientSendQueue(int serverPort) {
   });
   return most;
 }
+
+// Looked at again and again: whether what the clients queued to send to serverPort has been
+// there, unchanged, for `still` since the first look that saw it. The server takes no more
+// then, and the client's send buffer is full.
+struct SendQueueHeld {
+  int serverPort;
+  std::chrono::milliseconds still;
+  unsigned long queued = 0;
+  std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
+  bool operator()() {
+    const unsigned long now = ClientSendQueue(serverPort);
+    if (now != queued) queued = now, since = std::chrono::steady_clock::now();
+    return queued > 0 && std::chrono::steady_clock::now() - since >= still;
+  }
+};
 
 // True when an established connection to serverPort on this machine has a keep-alive timer.
 inline bool ClientKeepAliveArmed(int serverPort) {
