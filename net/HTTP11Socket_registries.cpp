@@ -100,7 +100,7 @@ void HTTP11Socket::_SecureLetGo(fw::URLConnection& conn, bool whole) {
   conn.OnContentReceived = nullptr;
   conn.OnError = nullptr;
   // An answer not taken whole is cancelled now, so its connection closes: left to run it
-  // would hold one of the library's few connections to the host until the host gave up.
+  // would hold a connection to the host until the host gave up.
   // One taken whole ends by itself, and its connection goes back to the pool.
   if (!whole && conn.Busy()) conn.Cancel();
 }

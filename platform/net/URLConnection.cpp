@@ -3,6 +3,9 @@
 #include <libsoup/soup.h>
 #include <strings.h>
 
+#include <memory>
+#include <unordered_map>
+
 #include "platform/loop/Loop.h"
 
 namespace fw {
@@ -11,11 +14,51 @@ namespace {
 // One session for the whole program, so that kept-alive connections are reused.
 SoupSession* session() {
   // Our own idle timer counts the time-out, per request; the session has none of its own.
-  // The translator keeps six requests to one host in flight; the library's own two per
-  // host would hold four of them back.
-  static SoupSession* shared = soup_session_new_with_options("timeout", 0u, "idle-timeout", 30u,
-                                                             "max-conns-per-host", 8, "max-conns", 32, nullptr);
+  // Every request comes from a caller that bounds its own (the download places, a tab's
+  // script requests, the translator's six): a limit of the library's, shared by all tabs,
+  // would hold a tab's request back inside it, unseen by those bounds, behind the
+  // transfers of other tabs. The library takes its limits only here, so they are set past
+  // any count the callers' bounds can reach.
+  static SoupSession* shared = soup_session_new_with_options("timeout", 0u, "idle-timeout", 30u, "max-conns-per-host",
+                                                             G_MAXINT, "max-conns", G_MAXINT, nullptr);
   return shared;
+}
+
+// The socket under each of the session's connections, by connection id, held weakly. The
+// library tells a connection's socket only to the request that opens it; a later request on
+// the kept-alive connection finds it here.
+struct WeakSocket {
+  GWeakRef ref;
+  explicit WeakSocket(GSocket* socket) { g_weak_ref_init(&ref, socket); }
+  ~WeakSocket() { g_weak_ref_clear(&ref); }
+  WeakSocket(const WeakSocket&) = delete;
+  WeakSocket& operator=(const WeakSocket&) = delete;
+  // A reference to the socket while it is open, else nullptr.
+  GSocket* open() {
+    auto* socket = static_cast<GSocket*>(g_weak_ref_get(&ref));
+    if (socket && g_socket_is_closed(socket)) {
+      g_object_unref(socket);
+      socket = nullptr;
+    }
+    return socket;
+  }
+};
+
+std::unordered_map<guint64, std::unique_ptr<WeakSocket>>& connectionSockets() {
+  static auto* sockets = new std::unordered_map<guint64, std::unique_ptr<WeakSocket>>;
+  return *sockets;
+}
+
+void keepConnectionSocket(guint64 id, GSocket* socket) {
+  auto& sockets = connectionSockets();
+  if (id == 0 || sockets.contains(id)) return;
+  // Those closed since go now, so the table holds about the connections open.
+  std::erase_if(sockets, [](auto& entry) {
+    GSocket* open = entry.second->open();
+    if (open) g_object_unref(open);
+    return !open;
+  });
+  sockets.emplace(id, std::make_unique<WeakSocket>(socket));
 }
 
 GTlsCertificate*& extraCA() {
@@ -66,6 +109,7 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
   Timer whole;  // the limit on the whole request's time
   bool refused { false };  // the address rule refused a connection
   bool done { false };  // the final event is being raised
+  guint64 connection { 0 };  // the library's connection the message is on now; 0 none
   std::function<bool(const std::string&, const std::string&)> addressAllowed;
 
   ~Request() {
@@ -78,6 +122,24 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
     owner = nullptr;
     idle.SetRunMode(Timer::Mode::Off);
     whole.SetRunMode(Timer::Mode::Off);
+    end();
+  }
+
+  // Cancels the request. One whose answer is not whole leaves its connection unusable, and
+  // the library closes that on the loop, a TLS close alert written with a blocking send: a
+  // host that stopped reading our body would hold the program as long as it likes. Its
+  // socket is shut down first, so that nothing waits for the host.
+  void end() {
+    if (!done && connection != 0 && soup_message_get_http_version(msg) != SOUP_HTTP_2_0) {
+      // (A connection of HTTP/2 carries other requests, and a cancel leaves it open.)
+      auto& sockets = connectionSockets();
+      if (auto found = sockets.find(connection); found != sockets.end()) {
+        if (GSocket* socket = found->second->open()) {
+          g_socket_shutdown(socket, TRUE, TRUE, nullptr);
+          g_object_unref(socket);
+        }
+      }
+    }
     g_cancellable_cancel(cancellable);
   }
 
@@ -95,7 +157,7 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
       whole.SetPeriod(totalSeconds * 1000);
       whole.Action = [this](Timer&) {
         timedOut = true;
-        g_cancellable_cancel(cancellable);
+        end();
       };
       whole.SetRunMode(Timer::Mode::Single);
     }
@@ -103,7 +165,7 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
       idle.SetPeriod(timeoutSeconds * 1000);
       idle.Action = [this](Timer&) {
         timedOut = true;
-        g_cancellable_cancel(cancellable);
+        end();
       };
       idle.SetRunMode(Timer::Mode::Single);
     }
@@ -221,22 +283,33 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
     r->progressed();
   }
 
-  // A connection is about to be made: the rule sees the address it will go to (GIO tells
-  // it while connecting). One it refuses, or that cannot be told, cancels the request.
-  static void networkEvent(SoupMessage*, GSocketClientEvent event, GIOStream* connection, gpointer data) {
-    if (event != G_SOCKET_CLIENT_CONNECTING) return;
+  // The message is written on a connection, a kept-alive one too: the one an early end
+  // shuts down. A restarted message (a redirect, a retry) may go on another.
+  static void wroteHeaders(SoupMessage* msg, gpointer data) {
+    if (auto r = static_cast<std::weak_ptr<Request>*>(data)->lock()) r->connection = soup_message_get_connection_id(msg);
+  }
+  static void restarted(SoupMessage*, gpointer data) {
+    if (auto r = static_cast<std::weak_ptr<Request>*>(data)->lock()) r->connection = 0;
+  }
+
+  // A connection the message opens: its socket is kept for whichever request ends early on
+  // it. About to be made, the rule sees the address it will go to (GIO tells it while
+  // connecting); one it refuses, or that cannot be told, cancels the request.
+  static void networkEvent(SoupMessage* msg, GSocketClientEvent event, GIOStream* connection, gpointer data) {
+    if (!G_IS_SOCKET_CONNECTION(connection)) return;
+    keepConnectionSocket(soup_message_get_connection_id(msg), g_socket_connection_get_socket(G_SOCKET_CONNECTION(connection)));
     auto r = static_cast<std::weak_ptr<Request>*>(data)->lock();
+    if (r) r->connection = soup_message_get_connection_id(msg);
+    if (event != G_SOCKET_CLIENT_CONNECTING) return;
     if (!r || !r->owner || !r->addressAllowed || r->refused) return;
     std::string address;
-    if (G_IS_SOCKET_CONNECTION(connection)) {
-      if (GSocketAddress* remote = g_socket_connection_get_remote_address(G_SOCKET_CONNECTION(connection), nullptr)) {
-        if (G_IS_INET_SOCKET_ADDRESS(remote)) {
-          char* text = g_inet_address_to_string(g_inet_socket_address_get_address(G_INET_SOCKET_ADDRESS(remote)));
-          address = text;
-          g_free(text);
-        }
-        g_object_unref(remote);
+    if (GSocketAddress* remote = g_socket_connection_get_remote_address(G_SOCKET_CONNECTION(connection), nullptr)) {
+      if (G_IS_INET_SOCKET_ADDRESS(remote)) {
+        char* text = g_inet_address_to_string(g_inet_socket_address_get_address(G_INET_SOCKET_ADDRESS(remote)));
+        address = text;
+        g_free(text);
       }
+      g_object_unref(remote);
     }
     const char* host = g_uri_get_host(soup_message_get_uri(r->msg));
     bool ok = false;
@@ -249,15 +322,14 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
     r->refused = true;
     // GIO connects right after this event, whatever the cancellable says: a closed socket
     // makes that connect fail before any packet leaves.
-    if (G_IS_SOCKET_CONNECTION(connection))
-      g_socket_close(g_socket_connection_get_socket(G_SOCKET_CONNECTION(connection)), nullptr);
+    g_socket_close(g_socket_connection_get_socket(G_SOCKET_CONNECTION(connection)), nullptr);
     g_cancellable_cancel(r->cancellable);
   }
 
   void failed(GError* error) {
     idle.SetRunMode(Timer::Mode::Off);
     whole.SetRunMode(Timer::Mode::Off);
-    if (tooLarge) g_cancellable_cancel(cancellable);  // nothing more is read
+    if (tooLarge) end();  // nothing more is read
     std::string message = tooLarge   ? "The answer passed " + std::to_string(bodyLimit) + " bytes"
                           : timedOut ? "The request timed out"
                           : refused  ? "The address is not open to this request"
@@ -321,19 +393,20 @@ void URLConnection::Send(const std::string& method, const std::string& url, int6
     soup_message_set_request_body_from_bytes(msg, contentType_.empty() ? nullptr : contentType_.c_str(), bytes);
     g_bytes_unref(bytes);
   }
-  if (hasContent_)
-    g_signal_connect_data(msg, "wrote-body-data", G_CALLBACK(&Request::wroteBody), new std::weak_ptr<Request>(request),
-                          [](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<Request>*>(data); },
-                          GConnectFlags(0));
   if (!allowRedirects_) soup_message_add_flags(msg, SOUP_MESSAGE_NO_REDIRECT);
   if (AddressAllowed) {
     request->addressAllowed = AddressAllowed;
     soup_message_add_flags(msg, SOUP_MESSAGE_NEW_CONNECTION);
-    g_signal_connect_data(msg, "network-event", G_CALLBACK(&Request::networkEvent),
-                          new std::weak_ptr<Request>(request),
+  }
+  const auto watch = [&](const char* signal, GCallback callback) {
+    g_signal_connect_data(msg, signal, callback, new std::weak_ptr<Request>(request),
                           [](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<Request>*>(data); },
                           GConnectFlags(0));
-  }
+  };
+  watch("network-event", G_CALLBACK(&Request::networkEvent));
+  watch("wrote-headers", G_CALLBACK(&Request::wroteHeaders));
+  watch("restarted", G_CALLBACK(&Request::restarted));
+  if (hasContent_) watch("wrote-body-data", G_CALLBACK(&Request::wroteBody));
   if (!identity_.empty()) g_object_set_data_full(G_OBJECT(msg), "kc-identity", g_strdup(identity_.c_str()), g_free);
   g_signal_connect(msg, "accept-certificate", G_CALLBACK(acceptWithExtraCA), nullptr);
   responseHeaders_.clear();

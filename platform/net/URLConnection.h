@@ -10,6 +10,9 @@
 //   (transport, TLS, time-out). Nothing follows ContentReceived or Error.
 // - After Cancel(), a new Send() or destruction, no event of the earlier request comes.
 //   A handler may cancel, resend or destroy the connection.
+// - A request ended before its whole answer (by Cancel, Send, destruction, the time-out or
+//   the body limit) closes its network connection without waiting for the host, even one
+//   that has stopped reading what was sent.
 // - The time-out counts seconds without progress (connecting, sending, waiting, receiving); a
 //   server sending a byte now and then keeps it from running out, which the optional
 //   limit on the whole request's time does not allow.

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/loop/Loop.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/TcpTimers.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestEnv.h"
 
@@ -269,6 +273,85 @@ TEST(URLConnection, NoEventAfterCancelResendOrDestruction) {
     owned->Send("GET", server.BaseURL() + "/fast", 30);
     ASSERT_TRUE(kc_test::RunLoopUntil([&] { return gone; }, 30000));
     fw::DoEvents(300);
+  }
+}
+
+// An https upload whose host takes the head and then no more, so the send buffer stays full,
+// ended every way a request ends, on a connection of its own and on one kept alive from an
+// earlier answer: the connection closes at once, and the loop keeps turning meanwhile; the
+// host is never waited for.
+TEST(URLConnection, AnHttpsUploadTheHostStoppedReadingEndsWithoutWaitingForTheHost) {
+  fw::URLConnection::TrustExtraCAFile(kc_test::TestCerts().caFile);
+  enum class End { Cancel, Resend, Destroy, TimeOut };
+  // A POST always goes on a new connection; a PUT takes one kept alive.
+  const struct {
+    const char* name;
+    End end;
+    bool keptAlive;
+  } cases[] = {
+      {"cancelled", End::Cancel, false},        {"cancelled on a kept-alive connection", End::Cancel, true},
+      {"sent again", End::Resend, false},       {"destroyed on a kept-alive connection", End::Destroy, true},
+      {"timed out", End::TimeOut, false},
+  };
+  // The system's TCP table is dear to read: looked at every 50 ms at most.
+  const auto seldom = [](std::function<bool()> pred) {
+    return [pred, next = 0.0]() mutable {
+      if (fw::Microseconds() < next) return false;
+      next = fw::Microseconds() + 50e3;
+      return pred();
+    };
+  };
+  const std::string body(2 << 20, 'u');
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    HttpTestServer host([](const HttpRequest&) { return HttpReply::Full(200, "ok"); }, true);
+    // The host reads on after 30 s: what waited for it would wait that long.
+    host.PaceBodies(1, 30000, 30000);
+    auto c = std::make_unique<fw::URLConnection>();
+    Events ev(*c);
+    if (k.keptAlive) {
+      c->Send("GET", host.BaseURL() + "/first", 30);
+      ASSERT_TRUE(kc_test::RunLoopUntil([&] { return ev.finished(); }, 30000));
+      ASSERT_EQ(ev.content, "ok");
+    }
+    c->SetRequestContent(body, "application/octet-stream");
+    c->Send(k.keptAlive ? "PUT" : "POST", host.BaseURL() + "/upload", k.end == End::TimeOut ? 2 : 0);
+    ASSERT_TRUE(kc_test::RunLoopUntil(seldom(kc_test::SendQueueHeld { host.Port(), std::chrono::milliseconds(500) }),
+                                      30000))
+        << "the body was not sent, or not till the host stopped taking it";
+    if (k.keptAlive) {
+      EXPECT_EQ(host.Connections(), 1) << "the upload did not go on the kept-alive connection";
+    }
+    // Until the upload's connection is closed, the loop turns every 20 ms of a timer.
+    fw::Timer tick;
+    double last = fw::Microseconds(), longest = 0;
+    tick.SetPeriod(20);
+    tick.Action = [&](fw::Timer&) {
+      longest = std::max(longest, fw::Microseconds() - last);
+      last = fw::Microseconds();
+    };
+    tick.SetRunMode(fw::Timer::Mode::Multiple);
+    // Ended from the loop, as the program's timers and events end requests.
+    double ended = 0;
+    fw::CallLater(0, [&] {
+      if (k.end == End::Cancel) c->Cancel();
+      if (k.end == End::Resend) c->Send("GET", "http://127.0.0.1:9/", 30);
+      if (k.end == End::Destroy) c.reset();
+      ended = fw::Microseconds();
+    });
+    if (k.end == End::TimeOut) {
+      ASSERT_TRUE(kc_test::RunLoopUntil([&] { return ev.finished(); }, 30000));
+      EXPECT_EQ(ev.error, "The request timed out");
+      ended = fw::Microseconds();
+    }
+    EXPECT_TRUE(kc_test::RunLoopUntil(seldom([&] { return kc_test::ClientConnections(host.Port()) == 0; }), 60000))
+        << "the upload's connection stayed open";
+    const double second = 1e6 * kc_test::ElapsedSlowdown();
+    EXPECT_LT(fw::Microseconds() - ended, second) << "the connection closed " << (fw::Microseconds() - ended) / 1e6
+                                                  << " s after the end, when the host read on";
+    EXPECT_LT(longest, second) << "the loop stood still for " << longest / 1e6 << " s";
+    tick.SetRunMode(fw::Timer::Mode::Off);
+    if (c) c->Cancel();
   }
 }
 

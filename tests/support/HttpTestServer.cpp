@@ -162,7 +162,11 @@ HttpTestServer::HttpTestServer(Handler handler, bool tls, std::string certFile, 
 }
 
 HttpTestServer::~HttpTestServer() {
-  stop_ = true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  stopping_.notify_all();
   ::shutdown(listenFd_, SHUT_RDWR);  // wakes the blocked accept
   acceptThread_.join();
   {
@@ -293,7 +297,9 @@ void HttpTestServer::serve(std::shared_ptr<Connection> conn) {
       while (pace > 0 && conn->buffer.size() < length &&
              std::chrono::steady_clock::now() - from < std::chrono::milliseconds(paceForMs_.load())) {
         if (!conn->fill(std::min(pace, length - conn->buffer.size()))) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(paceEveryMs_));
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (stopping_.wait_for(lock, std::chrono::milliseconds(paceEveryMs_.load()), [this] { return stop_.load(); }))
+          return;
       }
       std::string data;
       if (!conn->take(length, data)) return;

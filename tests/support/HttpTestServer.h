@@ -6,6 +6,7 @@
 // chooses, so a test can serve anything: chunked or compressed bodies, truncated answers,
 // redirects, challenges, several answers on one kept-alive connection.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -77,7 +78,8 @@ public:
 
   // Reads every request body `bytes` at a time, `everyMs` apart, for `forMs` from the end of
   // its head (then at once), through a small receive window and small segments, so that a
-  // client's sending waits on what the server reads. Call before the first request.
+  // client's sending waits on what the server reads; a pause between two reads ends when the
+  // server does. Call before the first request.
   void PaceBodies(size_t bytes, int everyMs, int forMs);
 
   // Raw pieces for handlers.
@@ -102,6 +104,7 @@ private:
   std::thread acceptThread_;
 
   mutable std::mutex mutex_;
+  std::condition_variable stopping_;  // wakes the paced reads when the server ends
   std::vector<HttpRequest> requests_;
   std::vector<std::shared_ptr<Connection>> open_;
   std::vector<std::thread> threads_;
