@@ -270,6 +270,7 @@ void Main::FileDownloader_Error(HTTPFileManager& manager, const fw::FolderItem& 
   auto refresh = [this] {
     if (currentroom) currentroom->Downloadfileprogress(nullptr);
   };
+  if (file) TheRoom::MediumEnded(file);  // a tab that waited asks itself unless a fallback below takes it up
   const Asker asker = AskerOf(roomarray, file, manager.OwnerOfAnswer());
   if (fw::String::Len(url) > 300 || std::count(url.begin(), url.end(), '.') + 1 > 10) {
     Globals::DebugLog("[PICFLOOD-ALERT] suspicious URL growth, aborting retry: " + url, fw::Color::RGB(0xFF, 0, 0));
