@@ -712,9 +712,10 @@ TEST(ProgramVisitDownloadsTabs, APictureComingOnOneTabsChatRoadIsTheOtherTabsToo
     ASSERT_TRUE(WaitFor([&] { return ChatAsked(tabs.first.Received(), "twin.png") == 1; }, 30000))
         << "the first tab did not ask its server\n" << ReadText(tabs.run.SessionLog());
     const size_t half = png.size() / 2;
-    tabs.first.Send(FileChunk(77, "twin.png", png.substr(0, half), 0, png.size()));
+    // The ping behind the first half is answered once the half is taken.
+    tabs.first.Send(FileChunk(77, "twin.png", png.substr(0, half), 0, png.size()) + Message(T("ping"), "", 0, false));
+    ASSERT_TRUE(WaitFor([&] { return Pongs(tabs.first.Received()) > 0; }, 30000));
     const fs::path pictures = TestbedPictures(tabs.run);
-    ASSERT_TRUE(WaitFor([&] { return ReadText(pictures / "twin.png.tmp").size() == half; }, 30000));
 
     tabs.second.Send(Welcome(kOwnId, MediaAt(host, "/a/") +
                                          TabRoom(4, "Gate", "", { "twin.png" }, "ON ENTER { \"gate ready\" SAY }")));
