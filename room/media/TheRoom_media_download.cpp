@@ -126,10 +126,10 @@ void TheRoom::EndMediaVisit() {
       if (f && f->visit == visit) left.push_back(f);
     for (const auto& f : left) f->DownloadFileClose(true);
   }
-  mMediaVisit = 0;
-  mJoinedDownloads.clear();
   if (const uint64_t visit = mMediaVisit)
     std::erase_if(mAwaitedMedia, [visit](const auto& a) { return a.second.owner == visit; });
+  mMediaVisit = 0;
+  mJoinedDownloads.clear();
   mPictureFetches.clear();
   mPictureFetchBytes = 0;
 }
