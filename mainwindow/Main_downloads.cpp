@@ -270,7 +270,11 @@ void Main::FileDownloader_Error(HTTPFileManager& manager, const fw::FolderItem& 
   auto refresh = [this] {
     if (currentroom) currentroom->Downloadfileprogress(nullptr);
   };
+  if (file) TheRoom::MediumEnded(file);  // a tab that waited asks itself unless a fallback below takes it up
   const Asker asker = AskerOf(roomarray, file, manager.OwnerOfAnswer());
+  // The asker, which may have taken the download over from a visit it waited for, goes on
+  // with the fallbacks below rather than as one that waited.
+  if (file && asker.tab) asker.tab->mAwaitedMedia.erase(MediaFolders::FileKey(file));
   if (fw::String::Len(url) > 300 || std::count(url.begin(), url.end(), '.') + 1 > 10) {
     Globals::DebugLog("[PICFLOOD-ALERT] suspicious URL growth, aborting retry: " + url, fw::Color::RGB(0xFF, 0, 0));
     return;

@@ -210,6 +210,19 @@ std::shared_ptr<HTTPfileSoc> HTTPFileManager::LookupFile(const fw::FolderItem& f
   return nullptr;
 }
 
+uint64_t HTTPFileManager::OwnerOf(const fw::FolderItem& file) const {
+  if (file.IsNil()) return 0;
+  for (const auto& s : soc)
+    if (!s->currentFile.IsNil() && fw::String::Equals(s->currentFile.NativePath(), file.NativePath()))
+      return s->currentOwner;
+  auto it = mQueuedNames.find(fw::String::CaseFold(file.Name()));
+  if (it == mQueuedNames.end()) return 0;
+  const std::string path = fw::String::CaseFold(file.NativePath());
+  for (const Waiter& w : it->second)
+    if (w.path == path) return w.owner;
+  return 0;
+}
+
 void HTTPFileManager::Dequeued(const fw::FolderItem& file, uint64_t owner, const HTTPfileSoc& from) {
   Forget(file, owner, from);
   if (owner && !file.IsNil()) mStartedOwners[file.NativePath()] = owner;

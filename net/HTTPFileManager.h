@@ -114,6 +114,9 @@ public:
   virtual std::shared_ptr<HTTPfileSoc> LookupFile(const std::string& name);
   // The same for that very file: of that name in that folder.
   std::shared_ptr<HTTPfileSoc> LookupFile(const fw::FolderItem& file);
+  // The owner of the download running, or else the first waiting, into that very file; 0
+  // for none, or for a download of no owner.
+  uint64_t OwnerOf(const fw::FolderItem& file) const;
   virtual bool LookupUrl(const std::string& url);
   virtual void Shutdown();
   static HTTPHeaders cloneDic(const HTTPHeaders& headers) { return headers; }

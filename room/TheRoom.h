@@ -608,6 +608,10 @@ public:
   // with (0 for none).
   virtual void DownloadKeldarAsset(const fw::FolderItem& target, uint64_t visit = 0);
   bool DownloadInProgress(const std::string& name) const;
+  // A transfer into that file, on either road and of any tab, has ended, with the file or
+  // without it: the tabs that waited for it and still lack it ask for it themselves, each on
+  // its own road (on the next loop turn, once the ending road has tried its fallbacks).
+  static void MediumEnded(const fw::FolderItem& file);
   // Counts one more fetch of the picture in this room visit; false once it has had four,
   // and for a new name once the visit has fetched kPictureNamesPerVisit names.
   bool MayFetchPicture(const std::string& name);

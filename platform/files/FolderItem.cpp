@@ -291,11 +291,17 @@ bool FolderItem::CopyTo(const FolderItem& dest) {
   return fail(ec.value());
 }
 
-bool FolderItem::Rename(const std::string& newName) {
+bool FolderItem::Rename(const std::string& newName, bool replace) {
   FolderItem parent = Parent();
   FolderItem target = parent ? parent.Child(newName) : FolderItem();
   if (!target) return fail(EINVAL);
   if (target.NativePath() == state().path) return succeed();
+  if (replace && !target.IsFolder()) {
+    if (::rename(state().path.c_str(), target.NativePath().c_str()) != 0) return fail(errno);
+    state().path = target.NativePath();
+    state().listed = false;
+    return succeed();
+  }
   // No-replace in the one call, so that a file appearing meanwhile is not overwritten.
   int rc = ::renameat2(AT_FDCWD, state().path.c_str(), AT_FDCWD, target.NativePath().c_str(), RENAME_NOREPLACE);
   if (rc != 0 && errno == EINVAL) {  // a file system without that flag

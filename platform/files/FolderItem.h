@@ -78,9 +78,10 @@ public:
   // The same placement as MoveTo; folders are copied with their contents. A copy that fails
   // part-way to a place where nothing stood leaves nothing there.
   bool CopyTo(const FolderItem& dest);
-  // A new name in the same folder; fails with 104 when that name is taken. This item then
-  // refers to the new name.
-  bool Rename(const std::string& newName);
+  // A new name in the same folder; fails with 104 when that name is taken, unless replace
+  // is set: a file of that name is then replaced in the one rename, so a failure leaves it
+  // whole (a folder of that name still refuses). This item then refers to the new name.
+  bool Rename(const std::string& newName, bool replace = false);
 
   int64_t LastErrorCode() const;
 

@@ -52,12 +52,9 @@ fw::FolderItem Root(bool create) {
 
 bool RenameOver(fw::FolderItem& item, const std::string& newName) {
   if (!item || !IsOneComponent(newName)) return false;
-  if (fw::FolderItem parent = item.Parent()) {
-    fw::FolderItem there = parent.Child(newName);
-    if (there && there.Exists() && !there.IsFolder() && !fw::String::Equals(there.NativePath(), item.NativePath()))
-      there.Delete();
-  }
-  return item.Rename(newName);
+  // One rename replaces the old file: a rename that fails leaves it whole, and no moment
+  // passes with the name empty for another tab to fetch it into.
+  return item.Rename(newName, true);
 }
 
 std::string WithoutTmp(const std::string& name) {
@@ -65,6 +62,14 @@ std::string WithoutTmp(const std::string& name) {
   const std::string tail = name.substr(name.size() - 4);
   if (!fw::String::Equals(tail, ".tmp")) return {};
   return name.substr(0, name.size() - 4);
+}
+
+std::string FileKey(const fw::FolderItem& file) {
+  if (!file) return {};
+  const std::string base = WithoutTmp(file.Name());
+  if (base.empty()) return fw::String::CaseFold(file.NativePath());
+  const std::string path = file.NativePath();
+  return fw::String::CaseFold(path.substr(0, path.size() - 4));
 }
 
 std::string FileBytes(const fw::FolderItem& file, int64_t maxBytes) {

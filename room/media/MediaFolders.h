@@ -30,9 +30,12 @@ std::string NameRefusal(const std::string& name, const std::string& kind);
 fw::FolderItem Root(bool create = true);
 // The child folder, made when missing and create is set; nil when it cannot be had.
 fw::FolderItem Sub(const fw::FolderItem& parent, const std::string& name, bool create = true);
-// The item renamed to newName in its folder, replacing a file of that name; false when
-// the rename failed (the item keeps its name then).
+// The item renamed to newName in its folder, replacing a file of that name in one rename;
+// false when the rename failed (the item and the file of that name stay as they were).
 bool RenameOver(fw::FolderItem& item, const std::string& newName);
+// The key of the file a transfer brings, whichever road and tab runs it: the folded path of
+// its final name (its ".tmp" dropped); empty for nil.
+std::string FileKey(const fw::FolderItem& file);
 // The name less a final ".tmp" (letter case ignored); empty when it has none.
 std::string WithoutTmp(const std::string& name);
 // The file's first maxBytes bytes (all of them for -1); empty when it cannot be read, and,

@@ -55,6 +55,16 @@ struct TheRoomStateMedia {
   // The visit's pictures and sounds (folded names) that it found under way in the shared
   // queue and so did not ask for: one of them that another visit leaves goes on for this one.
   std::set<std::string> mJoinedDownloads;
+  // What the tab found under way in another tab's transfer, or on another road, by the
+  // file's key (MediaFolders::FileKey): asked for again as it was when that transfer ends
+  // without the file.
+  struct AwaitedMedium {
+    fw::FolderItem target;
+    bool background { false };
+    std::string address;
+    uint64_t owner { 0 };  // the visit, or the tab's own downloads, it was asked for
+  };
+  std::map<std::string, AwaitedMedium> mAwaitedMedia;
   size_t mPictureFetchBytes { 0 };  // the bytes of those names
   // The bounds said in the chat log, and the visit they were said in.
   std::set<std::string> mRefusalsSaid;

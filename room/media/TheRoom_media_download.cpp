@@ -14,6 +14,7 @@
 #include "graphics/MyPicture.h"
 #include "net/HTTPFileManager.h"
 #include "platform/base/String.h"
+#include "platform/loop/Loop.h"
 #include "room/TheRoom.h"
 #include "room/media/MediaFolders.h"
 #include "room/media/MediaPreload.h"
@@ -67,6 +68,7 @@ void EndDownloadsOf(const TheRoom& room, uint64_t owner, const char* why) {
       [why](const fw::FolderItem& file) {
         bool quiet = false;
         MediaPreload::SettleFailed(file, file.Name() + " (" + why + ")", quiet);
+        TheRoom::MediumEnded(file);
       });
 }
 
@@ -87,7 +89,33 @@ uint64_t TheRoom::TabDownloads() {
 }
 
 void TheRoom::EndTabDownloads() {
+  const uint64_t own = mTabDownloads;
   EndDownloadsOf(*this, std::exchange(mTabDownloads, 0), "its tab's connection ended");
+  if (own) std::erase_if(mAwaitedMedia, [own](const auto& a) { return a.second.owner == own; });
+}
+
+void TheRoom::MediumEnded(const fw::FolderItem& file) {
+  const std::string key = MediaFolders::FileKey(file);
+  if (key.empty()) return;
+  // Later, so that the road that ended has tried its own fallbacks first, and so that no
+  // tab asks from inside another tab's handling of a message.
+  fw::CallLater(0, [key] {
+    for (TheRoom* tab : SessionHooks::Get<SessionHooks::Tabs>().Rooms()) {
+      if (!tab) continue;
+      auto it = tab->mAwaitedMedia.find(key);
+      if (it == tab->mAwaitedMedia.end()) continue;
+      const AwaitedMedium awaited = it->second;
+      fw::FolderItem folder = awaited.target.Parent();
+      const fw::FolderItem tmp = folder ? folder.Child(awaited.target.Name() + ".tmp") : fw::FolderItem();
+      HTTPFileManager* queue = Queue();
+      if (KeldarFiler::Writing(awaited.target) || (queue && (queue->LookupFile(tmp) || queue->LookupFile(awaited.target))))
+        continue;  // another transfer took it up: still waited for
+      tab->mAwaitedMedia.erase(it);
+      if (tab->mDestroyed || !tab->OwnsDownloads(awaited.owner)) continue;
+      if (awaited.target.Exists() && awaited.target.Length() > 0) continue;  // it came, and was shown
+      tab->DownloadKeldarFile(awaited.target, awaited.background, awaited.address);
+    }
+  });
 }
 
 void TheRoom::EndMediaVisit() {
@@ -98,6 +126,8 @@ void TheRoom::EndMediaVisit() {
       if (f && f->visit == visit) left.push_back(f);
     for (const auto& f : left) f->DownloadFileClose(true);
   }
+  if (const uint64_t visit = mMediaVisit)
+    std::erase_if(mAwaitedMedia, [visit](const auto& a) { return a.second.owner == visit; });
   mMediaVisit = 0;
   mJoinedDownloads.clear();
   mPictureFetches.clear();
@@ -164,21 +194,31 @@ bool TheRoom::DownloadKeldarFile(fw::FolderItem target, bool background, const s
                " waiting to download");
     return false;
   }
-  // Under way is a transfer into this very file: another server's file of the same name,
-  // in its own folder, does not count.
+  // Under way is a transfer into this very file, on either road and of any tab: another
+  // server's file of the same name, in its own folder, does not count.
   const fw::FolderItem tmpTarget = folder ? folder.Child(name + ".tmp") : fw::FolderItem();
   const bool queued = queue && ((tmpTarget && queue->LookupFile(tmpTarget)) || queue->LookupFile(target));
+  const KeldarFiler* chatRoad = KeldarFiler::Writing(target);
   // Another visit's transfer of it is under way: this visit waits for that one.
   if (owned && queued && mJoinedDownloads.size() < kMaxQueuedMedia) mJoinedDownloads.insert(MediumKey(name));
-  // The icon is asked again whatever runs, but a tab has one of it waiting at most: a room
-  // naming it over and over queues nothing more.
-  const bool icon = SameText(name, "favicon.ico");
-  if (icon && queue && tmpTarget && queue->Waiting(tmpTarget, TabDownloads())) return false;
-  const bool goOn = !name.empty() && ((!DownloadInProgress(name) && !queued) || icon);
-  if (!goOn) return false;
-  if (picture && !MayFetchPicture(name)) return false;
   std::string url = address;
   if (!StringUtils::isHTTPurl(url)) url = serverhttp + url;
+  const bool overHttp = !url.empty() && StringUtils::isHTTPurl(url) && queue;
+  // The icon is asked again whatever runs over HTTP, but a tab has one of it waiting at
+  // most, and none beside a transfer on the chat road, whose file it would take.
+  const bool icon = SameText(name, "favicon.ico");
+  if (icon && queue && tmpTarget && queue->Waiting(tmpTarget, TabDownloads())) return false;
+  const bool underWay = queued || chatRoad || DownloadInProgress(name);
+  const bool goOn = !name.empty() && (!underWay || (icon && overHttp && !chatRoad));
+  if (!goOn) {
+    // Another tab's transfer, or another road's, brings it: should that one end without
+    // it, this tab asks for it itself.
+    const bool others = chatRoad ? chatRoad->parentroom != this : queued && !OwnsDownloads(queue->OwnerOf(tmpTarget));
+    if (!name.empty() && others && (owned || icon) && mAwaitedMedia.size() < kMaxQueuedMedia)
+      mAwaitedMedia[MediaFolders::FileKey(target)] = AwaitedMedium {target, background, address, visit};
+    return false;
+  }
+  if (picture && !MayFetchPicture(name)) return false;
   Globals::DebugLog("DownloadKeldarFile: " + name + " url=" + url, fw::Color::RGB(0, 204, 255));
   if ((currentUserStatus & 1) != 0 && Pref::logalldownloads && fw::String::Lowercase(name).rfind("favicon.", 0) != 0)
     logmsg(Strings::requestingfile() + " " + name);
@@ -190,7 +230,7 @@ bool TheRoom::DownloadKeldarFile(fw::FolderItem target, bool background, const s
     if (tmp && tmp.Exists() && !tmp.IsFolder()) tmp.Delete();
     if (tmp) target = tmp;
   }
-  if (url.empty() || !StringUtils::isHTTPurl(url) || !queue) {
+  if (!overHttp) {
     Globals::DebugLog("  -> Keldar protocol (not HTTP)", fw::Color::RGB(255, 204, 0));
     DownloadKeldarAsset(target, visit);
     return true;
@@ -203,7 +243,10 @@ bool TheRoom::DownloadKeldarFile(fw::FolderItem target, bool background, const s
 void TheRoom::DownloadKeldarAsset(const fw::FolderItem& target, uint64_t visit) {
   if (!target) return;
   const std::string base = MediaFolders::WithoutTmp(target.Name());
-  if (base.empty() || DownloadInProgress(base)) return;
+  // One transfer into a file for the whole program: another tab's on the chat road, or the
+  // HTTP queue's, keeps it.
+  if (base.empty() || DownloadInProgress(base) || KeldarFiler::Writing(target)) return;
+  if (HTTPFileManager* queue = Queue(); queue && queue->LookupFile(target)) return;
   auto filer = std::make_shared<KeldarFiler>();
   keldarfile.push_back(filer);
   filer->filename = base;

@@ -45,6 +45,20 @@ inline std::string BareRoomMessage(int64_t id, const std::string& name) {
   return m.ToString();
 }
 
+// One 'sFil' chunk of a file sent over the chat connection: the first (number 0) carries
+// the file's total size and the name it answers.
+inline std::string FileChunk(uint32_t transaction, const std::string& name, const std::string& data, uint16_t number,
+                             size_t total) {
+  std::string body = Big32(transaction) + Big32(uint32_t(data.size())) + Big16(number);
+  if (number == 0) {
+    body += std::string(2, '\0') + Big32(uint32_t(total)) + char(name.size()) + name;
+    body.resize(80, '\0');
+  } else {
+    body += std::string(2, '\0');
+  }
+  return kc_test::Message(T("sFil"), body + data, 0, false);
+}
+
 // A complete grey PNG of that size, all zeros: some tens of kilobytes that decode to
 // width x height pixels.
 inline std::string ZeroPng(uint32_t width, uint32_t height) {

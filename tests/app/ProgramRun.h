@@ -67,7 +67,7 @@ public:
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    if (fileSizeLimit > 0) return startLimited(program, argv, envp);
+    if (fileSizeLimit > 0 || openFilesLimit > 0) return startLimited(program, argv, envp);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!stdoutFile.empty())
@@ -107,6 +107,9 @@ public:
   // When set before Start, the program may write no file past this many bytes: a write past
   // it fails, as on a full disk.
   rlim_t fileSizeLimit { 0 };
+  // When set before Start, the program may hold at most this many open files, as a desktop
+  // session's usual limit holds it.
+  rlim_t openFilesLimit { 0 };
   // More "NAME=value" entries for the program's environment, set before Start.
   std::vector<std::string> extraEnv;
   // When set before Start, the program's standard output and error go to these files.
@@ -119,7 +122,7 @@ private:
   // there, and _exit when the program cannot run.
   bool startLimited(const std::string& program, std::vector<char*>& argv, std::vector<char*>& envp) {
     const std::string out = stdoutFile.string(), err = stderrFile.string();
-    const rlimit limit { fileSizeLimit, fileSizeLimit };
+    const rlimit limit { fileSizeLimit, fileSizeLimit }, files { openFilesLimit, openFilesLimit };
     pid = fork();
     if (pid == 0) {
       if (!out.empty()) {
@@ -130,8 +133,11 @@ private:
         const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0) dup2(fd, 2);
       }
-      signal(SIGXFSZ, SIG_IGN);
-      setrlimit(RLIMIT_FSIZE, &limit);
+      if (fileSizeLimit > 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      if (openFilesLimit > 0) setrlimit(RLIMIT_NOFILE, &files);
       execve(program.c_str(), argv.data(), envp.data());
       _exit(127);
     }

@@ -8,6 +8,7 @@
 
 #include "platform/draw/Picture.h"
 #include "room/dispatch/RoomDescription.h"
+#include "tests/app/ProgramRoomMessages.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/ScriptedServer.h"
@@ -25,8 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kStripeA = 0x5A7FA0, kStripeB = 0xD8C8A0;
 
-std::string Big32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-std::string Big16(uint16_t v) { return {char(v >> 8), char(v)}; }
+using kc_app_test::Big32;
 
 std::string StripedPng() {
   auto picture = fw::Picture::New(640, 400, 32);
@@ -76,16 +76,9 @@ std::string RoomMessage(const std::string& background, bool withSpot = false, in
   return m.ToString();
 }
 
-// One 'sFil' chunk of transaction 77: the first carries the total size and the name.
+// One 'sFil' chunk of transaction 77.
 std::string Chunk(const std::string& name, const std::string& data, uint16_t number, size_t total) {
-  std::string body = Big32(77) + Big32(uint32_t(data.size())) + Big16(number);
-  if (number == 0) {
-    body += std::string(2, '\0') + Big32(uint32_t(total)) + char(name.size()) + name;
-    body.resize(80, '\0');
-  } else {
-    body += std::string(2, '\0');
-  }
-  return Message(T("sFil"), body + data, 0, false);
+  return kc_app_test::FileChunk(77, name, data, number, total);
 }
 
 class ProgramMedia : public ::testing::Test {

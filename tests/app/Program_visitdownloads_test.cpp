@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "tests/app/ProgramDecorationKit.h"
@@ -167,8 +168,9 @@ TEST_F(ProgramVisitDownloads, AChatRoadVisitLeftClosesAndRemovesItsFilesAndTheNe
   server.Send(RoomOf(50, "Arcade", Names("arc", kPictures)));
   ASSERT_TRUE(WaitFor([&] { return ChatAsked(server.Received(), "arc") == kPictures; }, 30000))
       << ChatAsked(server.Received(), "arc") << " asked";
-  ASSERT_TRUE(WaitFor([&] { return OpenFiles(run.pid, Pictures(), "arc") == kPictures; }, 30000))
-      << "the transfers' files are open while they wait";
+  ASSERT_TRUE(WaitFor([&] { return FilesIn(Pictures(), "arc") == kPictures; }, 30000))
+      << "the transfers' files are not made";
+  EXPECT_EQ(OpenFiles(run.pid, Pictures(), "arc"), 0u) << "the transfers' files are held open while they wait";
 
   server.Send(RoomOf(51, "Bazaar", Names("baz", kPictures)));
   EXPECT_TRUE(WaitFor([&] { return ChatAsked(server.Received(), "baz") == kPictures; }, 30000))
@@ -616,6 +618,258 @@ TEST_F(ProgramVisitDownloadsNewTab, ATabOpenedAfterOneTookAllFivePlacesGetsAPlac
   const fs::path pictures = run.profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures";
   EXPECT_EQ(FilesIn(pictures, "slow"), 5u) << "the first tab's transfers did not go on";
   run.Kill();
+}
+
+// ---- one transfer into a file for the whole program, whichever road and tab brings it ----
+
+constexpr uint32_t kTwin = 0x3060D0;
+
+// The picture of the twin tests, whole, and the server's answer that it has no such file.
+std::string TwinPng() { return SolidPng(40, 40, kTwin); }
+std::string NotFound(const std::string& name) { return Message(T("fnfe"), char(name.size()) + name, 0, false); }
+
+fs::path TestbedPictures(const ProgramRun& run) {
+  return run.profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures";
+}
+
+bool HasSaid(const kc_test::ScriptedServer& server, const std::string& text) {
+  const auto said = Said(server.Received());
+  return std::find(said.begin(), said.end(), text) != said.end();
+}
+
+// Whether each of the rooms shows the colour over a spot picture's width, each tab shown in
+// turn with Ctrl+Tab, as the user goes through them.
+bool EveryTabShows(ProgramRun& run, const std::vector<std::string>& rooms, uint32_t rgb) {
+  kc_test::XObserver x;
+  std::optional<kc_test::XObserver::WindowId> window;
+  if (!WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - ")).has_value(); }, 20000)) {
+    ADD_FAILURE() << "no main window";
+    return false;
+  }
+  std::set<std::string> seen;
+  for (size_t turn = 0; turn < rooms.size(); ++turn) {
+    const std::string title = x.Title(*window);
+    const bool shows = WaitFor([&] {
+      auto image = x.Grab(*window);
+      auto box = image ? FindColour(*image, rgb) : std::nullopt;
+      return box && box->right - box->left >= 30;
+    }, 30000);
+    if (!shows) {
+      ADD_FAILURE() << title << " does not show the picture";
+      return false;
+    }
+    seen.insert(title);
+    if (turn + 1 == rooms.size()) break;
+    if (!x.FocusSteadily(*window) || !x.PressKey("Tab", true)) {
+      ADD_FAILURE() << "Ctrl+Tab not pressed";
+      return false;
+    }
+    if (!WaitFor([&] { return x.Title(*window) != title; }, 20000)) {
+      ADD_FAILURE() << "Ctrl+Tab did not go on from " << title;
+      return false;
+    }
+  }
+  std::string titles;
+  for (const auto& t : seen) titles += " [" + t + "]";
+  // The title goes on after the room's name (its people, say).
+  return std::all_of(rooms.begin(), rooms.end(), [&](const std::string& room) {
+           return std::any_of(seen.begin(), seen.end(),
+                              [&](const std::string& t) { return t.rfind("Testbed - " + room + " ", 0) == 0; });
+         }) ||
+         (ADD_FAILURE() << "shown:" << titles, false);
+}
+
+// Two tabs of one server, one room picture: the first tab's room brings it on its chat road
+// (no media address, or every name of it missing at its media address), half of it sent,
+// when the second tab's room names it where the media host has it whole, missing, or
+// trickling. The second tab waits for the first's transfer: the host is not asked, and the
+// picture arrives whole, no file of it left empty, in both tabs.
+TEST(ProgramVisitDownloadsTabs, APictureComingOnOneTabsChatRoadIsTheOtherTabsToo) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  enum class Answer { Whole, Missing, Trickling };
+  struct Case {
+    const char* name;
+    bool chatTabHasMedia;  // the first tab's media host lacks the picture in every kind
+    Answer answer;         // what the second tab's media address holds
+  };
+  for (const Case c : { Case { "the media host has it whole", false, Answer::Whole },
+                        Case { "the media host lacks it", false, Answer::Missing },
+                        Case { "the media host trickles it", false, Answer::Trickling },
+                        Case { "the first tab's host lacks it, the second's has it", true, Answer::Whole } }) {
+    SCOPED_TRACE(c.name);
+    const std::string png = TwinPng();
+    std::atomic<bool> release { false };
+    kc_test::HttpTestServer host([&](const HttpRequest& r) {
+      if (r.path != "/a/twin.png" || c.answer == Answer::Missing) return HttpReply::Full(404, "");
+      if (c.answer == Answer::Trickling) return Trickle(release);
+      return HttpReply::Full(200, png, { "Content-Type: image/png" });
+    });
+    const LetGo letGo { release };
+    TwoTabs tabs { "visitdownloadstwin" };
+    ASSERT_TRUE(tabs.run.Start({}));
+    tabs.first.Send(Welcome(kOwnId, (c.chatTabHasMedia ? MediaAt(host, "/b/") : "") +
+                                        TabRoom(4, "Hall", "", { "twin.png" })));
+    ASSERT_TRUE(WaitFor([&] { return ChatAsked(tabs.first.Received(), "twin.png") == 1; }, 30000))
+        << "the first tab did not ask its server\n" << ReadText(tabs.run.SessionLog());
+    const size_t half = png.size() / 2;
+    // The ping behind the first half is answered once the half is taken.
+    tabs.first.Send(FileChunk(77, "twin.png", png.substr(0, half), 0, png.size()) + Message(T("ping"), "", 0, false));
+    ASSERT_TRUE(WaitFor([&] { return Pongs(tabs.first.Received()) > 0; }, 30000));
+    const fs::path pictures = TestbedPictures(tabs.run);
+
+    tabs.second.Send(Welcome(kOwnId, MediaAt(host, "/a/") +
+                                         TabRoom(4, "Gate", "", { "twin.png" }, "ON ENTER { \"gate ready\" SAY }")));
+    ASSERT_TRUE(WaitFor([&] { return HasSaid(tabs.second, "gate ready"); }, 30000))
+        << "the second tab's room did not run";
+    tabs.first.Send(FileChunk(77, "", png.substr(half), 1, png.size()));
+    EXPECT_TRUE(WaitFor([&] { return ReadText(pictures / "twin.png") == png; }, 30000))
+        << "the picture is not whole on disk: " << ReadText(pictures / "twin.png").size() << " bytes";
+    EXPECT_TRUE(EveryTabShows(tabs.run, { "Hall", "Gate" }, kTwin));
+    EXPECT_EQ(ReadText(pictures / "twin.png"), png) << "the picture was replaced after it arrived";
+    EXPECT_FALSE(fs::exists(pictures / "twin.png.tmp"));
+    EXPECT_EQ(HostAsked(host, "/a/twin"), 0u) << "fetched again while it came";
+    EXPECT_EQ(ChatAsked(tabs.second.Received(), "twin"), 0u);
+    tabs.run.Kill();
+  }
+}
+
+// Two tabs of one server name one picture; the first tab's chat road brings it. With the
+// second tab on its chat road too, the server is asked once and both show the picture; when
+// the first tab's server has it under no name, the waiting second tab fetches it from its
+// media host and both show it.
+TEST(ProgramVisitDownloadsTabs, ATabWaitsForAnotherTabsChatRoadAndAsksItselfWhenItEndsWithoutTheFile) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  struct Case {
+    const char* name;
+    bool notFound;  // the first tab's server has it under no name; the second tab has a media host
+  };
+  for (const Case c : { Case { "both on the chat road", false }, Case { "not found on the chat road", true } }) {
+    SCOPED_TRACE(c.name);
+    const std::string png = TwinPng();
+    kc_test::HttpTestServer host([&](const HttpRequest& r) {
+      return r.path == "/a/twin.png" ? HttpReply::Full(200, png, { "Content-Type: image/png" }) : HttpReply::Full(404, "");
+    });
+    TwoTabs tabs { "visitdownloadswaiter" };
+    ASSERT_TRUE(tabs.run.Start({}));
+    tabs.first.Send(Welcome(kOwnId, TabRoom(4, "Hall", "", { "twin.png" })));
+    ASSERT_TRUE(WaitFor([&] { return ChatAsked(tabs.first.Received(), "twin.png") == 1; }, 30000))
+        << "the first tab did not ask its server\n" << ReadText(tabs.run.SessionLog());
+    tabs.second.Send(Welcome(kOwnId, (c.notFound ? MediaAt(host, "/a/") : "") +
+                                         TabRoom(4, "Gate", "", { "twin.png" }, "ON ENTER { \"gate ready\" SAY }")));
+    ASSERT_TRUE(WaitFor([&] { return HasSaid(tabs.second, "gate ready"); }, 30000))
+        << "the second tab's room did not run";
+    EXPECT_EQ(HostAsked(host, "/a/twin") + ChatAsked(tabs.second.Received(), "twin"), 0u)
+        << "the second tab did not wait for the first's transfer";
+    const fs::path pictures = TestbedPictures(tabs.run);
+    if (c.notFound) {
+      tabs.first.Send(NotFound("twin.png"));
+      ASSERT_TRUE(WaitFor([&] { return ChatAsked(tabs.first.Received(), "twin.jpg") == 1; }, 30000));
+      tabs.first.Send(NotFound("twin.jpg"));
+      EXPECT_TRUE(WaitFor([&] { return HostAsked(host, "/a/twin.png") == 1; }, 30000))
+          << "the waiting tab did not ask for it itself";
+    } else {
+      tabs.first.Send(FileChunk(77, "twin.png", png, 0, png.size()));
+    }
+    EXPECT_TRUE(WaitFor([&] { return ReadText(pictures / "twin.png") == png; }, 30000)) << "the picture is not whole";
+    EXPECT_TRUE(EveryTabShows(tabs.run, { "Hall", "Gate" }, kTwin));
+    EXPECT_EQ(ChatAsked(tabs.second.Received(), "twin"), 0u) << "the second tab asked its server as well";
+    EXPECT_EQ(ChatAsked(tabs.first.Received(), "twin.png"), 1u);
+    tabs.run.Kill();
+  }
+}
+
+// A room on the chat road names the server's icon twice, and no spot shows it: the server
+// is asked once, and the icon it sends arrives whole and shows on the tab.
+TEST_F(ProgramVisitDownloads, TheIconAskedAgainWhileItComesOnTheChatRoadIsAskedOnceAndArrivesWhole) {
+  constexpr uint32_t kIcon = 0xE01020;
+  const std::string icon = SolidPng(16, 16, kIcon);
+  server.Send(RoomOf(6, "Hall", { "deco.png" },
+                     "ON ENTER { \"favicon.ico\" 10 ADDPIC \"favicon.ico\" 10 ADDPIC \"icon again\" SAY }"));
+  ASSERT_TRUE(SaidLine("icon again", 30000));
+  ASSERT_TRUE(PingAnswered());
+  EXPECT_EQ(ChatAsked(server.Received(), "favicon.ico"), 1u);
+  const size_t half = icon.size() / 2;
+  server.Send(FileChunk(78, "favicon.ico", icon.substr(0, half), 0, icon.size()) +
+              FileChunk(78, "", icon.substr(half), 1, icon.size()));
+  EXPECT_TRUE(WaitFor([&] { return ReadText(Pictures() / "favicon.ico") == icon; }, 30000))
+      << "the icon is not whole on disk: " << ReadText(Pictures() / "favicon.ico").size() << " bytes";
+  EXPECT_TRUE(WaitFor([&] {
+    auto image = x.Grab(*window);
+    return image && FindColour(*image, kIcon).has_value();
+  }, 30000)) << "the icon does not show on the tab";
+  EXPECT_EQ(ChatAsked(server.Received(), "favicon.ico"), 1u);
+  CloseAndExpectCleanEnd();
+}
+
+// ---- chat-road transfers hold no open file while they wait on the server ----
+
+// The program's open files, of every kind.
+size_t AllOpenFiles(pid_t pid) {
+  std::error_code ec;
+  size_t n = 0;
+  for (auto it = fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec); !ec && it != fs::directory_iterator();
+       it.increment(ec))
+    ++n;
+  return n;
+}
+
+// Answers each 'qFil' not answered yet with a first chunk of one byte of a file of 100, and
+// nothing more; the names answered so far are counted in answered.
+void AnswerOneByte(kc_test::ScriptedServer& server, uint32_t firstId, size_t& answered) {
+  const auto messages = kc_test::SplitMessages(server.Received(), false, 140);
+  std::string chunks;
+  size_t seen = 0;
+  for (const auto& m : messages) {
+    if (m.type != "qFil" || m.body.empty()) continue;
+    if (seen++ < answered) continue;
+    chunks += FileChunk(firstId + uint32_t(seen), m.body.substr(1, uint8_t(m.body[0])), "x", 0, 100);
+  }
+  answered = seen;
+  if (!chunks.empty()) server.Send(chunks);
+}
+
+// Under a desktop session's limit of 1,024 open files, two tabs whose rooms ask their servers
+// for 600 pictures and 100 preloads each, servers that never answer or answer each with one
+// byte and then nothing: the program holds fewer than 128 files all the while, and a third
+// tab's room runs and has its pictures asked.
+TEST(ProgramVisitDownloadsTabs, ChatRoadTransfersWaitingOnTheServerHoldNoOpenFiles) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  constexpr size_t kOpenFilesBound = 128;
+  for (const bool oneByte : { false, true }) {
+    SCOPED_TRACE(oneByte ? "each answered with one byte" : "never answered");
+    ManyTabs tabs { oneByte ? "visitdownloadsfdsbyte" : "visitdownloadsfds", 3 };
+    tabs.run.openFilesLimit = 1024;
+    ASSERT_TRUE(tabs.run.Start({}));
+    std::string preloads;
+    for (size_t i = 0; i < 100; ++i) preloads += "\"pre" + std::to_string(i) + ".png\" MEDIAPRELOAD ";
+    size_t answered[2] = { 0, 0 };
+    for (size_t k = 0; k < 2; ++k) {
+      // 300 pictures of its spots, and 300 more its script puts on them.
+      tabs[k].Send(Welcome(kOwnId,
+                           TabRoom(4, "Hall", "", Names("pic", 300),
+                                   "ON ENTER { " + preloads +
+                                       "0 I = { \"picmore\" I ITOA & \".png\" & I 10 + ADDPIC I ++ } { I 300 < } WHILE }"),
+                           "Crowd" + std::to_string(k)));
+      // A visit has at most 512 pictures waiting at once.
+      EXPECT_TRUE(WaitFor([&] {
+        if (oneByte) AnswerOneByte(tabs[k], uint32_t(10000 * (k + 1)), answered[k]);
+        return ChatAsked(tabs[k].Received(), "pic") >= 512 && (!oneByte || answered[k] >= 512);
+      }, 60000)) << ChatAsked(tabs[k].Received(), "pic") << " of tab " << k << "'s pictures asked";
+      EXPECT_LT(AllOpenFiles(tabs.run.pid), kOpenFilesBound);
+    }
+    tabs[2].Send(Welcome(kOwnId, TabRoom(4, "Gate", "", Names("third", 5), "ON ENTER { \"third ready\" SAY }"), "Third"));
+    EXPECT_TRUE(WaitFor([&] { return HasSaid(tabs[2], "third ready") && ChatAsked(tabs[2].Received(), "third") == 5; },
+                        30000))
+        << "the third tab's room did not run, or " << ChatAsked(tabs[2].Received(), "third") << " of its pictures asked; "
+        << AllOpenFiles(tabs.run.pid) << " files open";
+    EXPECT_LT(AllOpenFiles(tabs.run.pid), kOpenFilesBound);
+    const fs::path media = tabs.run.profile / "data" / "KeldarChat" / "Media";
+    EXPECT_EQ(OpenFiles(tabs.run.pid, media / "Crowd0" / "Pictures", "pic"), 0u);
+    if (oneByte) {
+      EXPECT_EQ(ReadText(media / "Crowd0" / "Pictures" / "pic0.png.tmp"), "x");
+    }
+    tabs.run.Kill();
+  }
 }
 
 }  // namespace

@@ -116,6 +116,17 @@ TEST_F(FolderItemTest, MoveCopyRenameAndDelete) {
   ASSERT_TRUE(sub.CopyTo(tree));
   EXPECT_EQ(kc_test::ReadFileBytes(tree.Child("renamed")), "hello");
 
+  // Replacing: a file of the new name gives way in the one rename; a folder of it stays.
+  kc_test::WriteFileBytes(sub.Child("taken"), "old");
+  ASSERT_TRUE(item.Rename("taken", true));
+  EXPECT_EQ(item.Name(), "taken");
+  EXPECT_EQ(kc_test::ReadFileBytes(sub.Child("taken")), "hello");
+  EXPECT_FALSE(sub.Child("renamed").Exists());
+  ASSERT_TRUE(sub.Child("box").CreateFolder());
+  EXPECT_FALSE(item.Rename("box", true));
+  EXPECT_TRUE(sub.Child("box").IsFolder());
+  EXPECT_EQ(kc_test::ReadFileBytes(item), "hello");
+
   EXPECT_TRUE(item.Delete());
   EXPECT_FALSE(item.Exists());
 }
