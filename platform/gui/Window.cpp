@@ -800,6 +800,7 @@ void Window::Resize(int64_t width, int64_t height) {
     placeOnScreen(*this, glue_->window, width, height + glue_->menuHeight());
   }
 }
+int64_t Window::MenuBarHeight() const { return glue_ ? glue_->menuHeight() : 0; }
 bool Window::SizeAskUnanswered() const { return glue_ && glue_->sizeAskPending; }
 void Window::SetMinimumSize(int64_t w, int64_t h) {
   minWidth_ = w;

@@ -65,6 +65,15 @@ public:
   int64_t MouseY() const;
   int64_t Width() const { return width_; }
   int64_t Height() const { return height_; }
+  // The menu bar drawn inside the window above the content (0 without one): the window is
+  // that much taller than the content size it is given.
+  int64_t MenuBarHeight() const;
+  // The sides of the frame a window manager draws round the window, as it tells them; none
+  // without a window manager, or before it has told them.
+  struct FrameSides {
+    int64_t left { 0 }, right { 0 }, top { 0 }, bottom { 0 };
+  };
+  std::optional<FrameSides> FrameExtents() const;
   // One side, the other read from the window. A size asked (Resize, SetWidth, SetHeight) is
   // read back at once, shown or not, within the minimum and maximum sizes, and the anchored
   // controls stand where it puts them; Event_Resizing and Event_Resized follow in the next

@@ -52,7 +52,7 @@ protected:
     ASSERT_TRUE(x.Ok()) << "no X display";
     const std::string port = std::to_string(server.Port());
     WriteTestbedNames(run.ConfigFolder(), port, kdnsExtra);
-    WriteLobbyPicture(run.profile / "data");
+    WritePictures();
     x.ParkPointer();
     server.Send(kc_test::Opening(false));
     server.WaitForReceived(140);  // the log-on
@@ -74,6 +74,9 @@ protected:
       FAIL() << "no mapped window titled \"Testbed - Lobby\"; the program's windows:" << titles;
     }
   }
+
+  // The pictures the media folder holds before the program starts.
+  virtual void WritePictures() { WriteLobbyPicture(run.profile / "data"); }
 
   // The main window once its title names the server and the room (the compact chat bar
   // adds the user counts after them).
