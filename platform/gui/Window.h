@@ -229,8 +229,9 @@ public:
   std::function<bool(Window&, const std::string&)> OnKeyDown;
   std::function<bool(Window&, int64_t, int64_t)> OnMouseDown;
   std::function<bool(Window&, int64_t, int64_t, int64_t, int64_t)> OnMouseWheel;
-  // Run for every window as its code hides or closes it (after its Close event): what it
-  // put up outside itself, a shared tip showing its text, can go with it.
+  // Run for every window as its code hides, closes or minimises it (after its Close event),
+  // or as the window manager minimises it: what it put up outside itself, a shared tip
+  // showing its text, can go with it.
   static std::function<void(Window&)> OnAnyHidden;
 
   void* Handle() const;  // the GtkWindow
