@@ -142,6 +142,11 @@ protected:
   // fitted, a size stored) are asked once the program answers a ping sent after them, and
   // then its place and size hold still.
   std::optional<ScreenPlace> Settled(kc_test::XObserver::WindowId w) {
+    if (!Answered()) return std::nullopt;
+    return StillPlace(x, w);
+  }
+  // A ping sent and answered: what the program was given before it has been handled.
+  bool Answered() {
     const auto pongs = [&] {
       size_t n = 0;
       for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140)) n += m.type == "pong";
@@ -149,8 +154,7 @@ protected:
     };
     const size_t before = pongs();
     server.Send(Message(T("ping"), "", 0, false));
-    if (!WaitFor([&] { return pongs() > before; }, 20000)) return std::nullopt;
-    return StillPlace(x, w);
+    return WaitFor([&] { return pongs() > before; }, 20000);
   }
 
   void CloseAndExpectCleanEnd() {

@@ -261,17 +261,6 @@ protected:
     ASSERT_EQ(wm->Failure(), "");
     ProgramLooks::SetUp();
   }
-  // A ping answered: what the program was given before it has been handled.
-  bool Answered() {
-    const auto pongs = [&] {
-      size_t n = 0;
-      for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140)) n += m.type == "pong";
-      return n;
-    };
-    const size_t before = pongs();
-    server.Send(Message(T("ping"), "", 0, false));
-    return WaitFor([&] { return pongs() > before; }, 20000);
-  }
   std::optional<kc_test::WindowManagerRun> wm;
 };
 
