@@ -19,9 +19,6 @@ TheRoom& shown(const std::shared_ptr<TheRoom>& room) {
   if (!room) throw fw::NilObjectException("no shown room");
   return *room;
 }
-}  // namespace
-
-namespace {
 Pref::ScreenArea firstScreen() {
   const auto screens = Pref::CurrentScreens();
   return screens.empty() ? Pref::ScreenArea {} : screens.front();

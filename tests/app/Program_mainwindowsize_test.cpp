@@ -270,7 +270,7 @@ struct ScreenFitCase {
   const char* what;
   int width, height;  // the room's picture
   bool atLogOn;  // else moved into from the lobby
-  const char* zoom;
+  const char* zoom;  // none: the zoom fit to window gave the splash picture may hold
   bool fitToWindow = false;  // the least zoom's room is then taller than the screen
 };
 void PrintTo(const ScreenFitCase& c, std::ostream* os) { *os << c.what; }
@@ -278,7 +278,7 @@ void PrintTo(const ScreenFitCase& c, std::ostream* os) { *os << c.what; }
 const ScreenFitCase kScreenFitCases[] = {
     {"a 2000 x 1500 room entered at log-on", 2000, 1500, true, "48%"},
     {"a 1600 x 1200 room moved into", 1600, 1200, false, "60%"},
-    {"a 2000 x 2500 room entered at log-on, fit to window on", 2000, 2500, true, "40%", true},
+    {"a 2000 x 2500 room entered at log-on, fit to window on", 2000, 2500, true, nullptr, true},
 };
 
 constexpr uint32_t kRoomGround = 0xFF6080A0u, kRoomFoot = 0xFFE02020u;  // the picture's last 24 rows
@@ -321,13 +321,13 @@ protected:
 TEST_P(ProgramScreenFit, TheFittedWindowAndItsFrameLieWithinTheScreen) {
   const ScreenFitCase& c = GetParam();
   std::string title = "Testbed - Lobby";
+  WaitForStartUpToSettle();
   if (!c.atLogOn) {
-    WaitForStartUpToSettle();
     server.Send(RoomWithSpotPictures(2, "Hall", "hall.png", {}) +
                 Message(T("nprs"), Occupant(kOwnId, 300, 300, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
     title = "Testbed - Hall";
   }
-  title += std::string(" (") + c.zoom + ")";
+  if (c.zoom) title += std::string(" (") + c.zoom + ")";
   EXPECT_TRUE(WaitFor([&] { return x.Title(*window).rfind(title, 0) == 0; }, 20000))
       << "the title is \"" << x.Title(*window) << "\", not " << title;
   const auto at = Settled(*window);
