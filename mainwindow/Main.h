@@ -159,6 +159,13 @@ public:
 
   // ---- size, toolbar, title, texts (Main_window.cpp)
   void SnapWindowSize(bool force);
+  // The most the snap gives the room's width and the window's content height: within the
+  // first screen's area for windows with the menu bar drawn above the content, and with the
+  // window manager's frame where it tells it.
+  struct SnapBounds {
+    int64_t width, height;
+  };
+  SnapBounds SnapLimits() const;
   void ToggleToolBar(bool show, bool relayout);
   void UpdateGlobalTexts();
   static std::string TitleSafe(const std::string& text);
@@ -386,6 +393,7 @@ public:
 
 private:
   std::shared_ptr<fw::MenuItem> item(const char* name) const;
+  void keepFrameOnFirstScreen(int64_t width, int64_t height);
 };
 
 // The accessor Main() that makes the window on first use is in MainAccessor.h.

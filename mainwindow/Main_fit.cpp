@@ -131,7 +131,13 @@ void Main::UpdateFitMinimums() {
     SetMinimumSize(150, 200);
     return;
   }
-  const auto [screenW, screenH] = firstScreen();
+  auto [screenW, screenH] = firstScreen();
+  // The least content size leaves the screen room for the menu bar and the frame too.
+  if (screenH > 0) screenH -= MenuBarHeight();
+  if (const auto frame = FrameExtents(); frame && screenW > 0 && screenH > 0) {
+    screenW -= frame->left + frame->right;
+    screenH -= frame->top + frame->bottom;
+  }
   const auto m = RoomFit::FitMinimums(roomDisplayWidth(), roomDisplayHeight(), double(currentroom->zoom),
                                       BarHeight(), screenW, screenH);
   if (!m) return;
@@ -148,11 +154,12 @@ bool Main::ApplyScreenFitZoom() {
   std::string mode;
   int64_t availW = 0, availH = 0;
   if (snap && snap->Checked() && !Pref::Maximized && !LooksMaximized()) {
-    // The window is about to take the room's size: the screen is the limit.
-    const auto [screenW, screenH] = firstScreen();
+    // The window is about to take the room's size: the screen is the limit, as the snap
+    // will count it.
+    const SnapBounds limit = SnapLimits();
     mode = "target";
-    availW = std::min(dispW, screenW - 4);
-    availH = std::min(dispH + bars, screenH - 50) - bars;
+    availW = std::min(dispW, limit.width);
+    availH = std::min(dispH + bars, limit.height) - bars;
   } else {
     mode = "view";
     availW = FitViewWidth();

@@ -388,8 +388,12 @@ struct WindowGlue {
       const auto changed = e->changed_mask, now = e->new_window_state;
       if (changed & GDK_WINDOW_STATE_FULLSCREEN) g->win.fullScreen_ = (now & GDK_WINDOW_STATE_FULLSCREEN) != 0;
       if (changed & GDK_WINDOW_STATE_MAXIMIZED && now & GDK_WINDOW_STATE_MAXIMIZED) g->win.Event_Maximize();
-      else if (changed & GDK_WINDOW_STATE_ICONIFIED && now & GDK_WINDOW_STATE_ICONIFIED) g->win.Event_Minimize();
-      else if (changed & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_MAXIMIZED)) g->win.Event_Restore();
+      else if (changed & GDK_WINDOW_STATE_ICONIFIED && now & GDK_WINDOW_STATE_ICONIFIED) {
+        // Minimised, by the window manager as by the program, it leaves the screen as a
+        // hidden window does.
+        if (Window::OnAnyHidden) Window::OnAnyHidden(g->win);
+        g->win.Event_Minimize();
+      } else if (changed & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_MAXIMIZED)) g->win.Event_Restore();
     });
     return FALSE;
   }
@@ -808,6 +812,7 @@ void Window::Resize(int64_t width, int64_t height) {
     placeOnScreen(*this, glue_->window, width, height + glue_->menuHeight());
   }
 }
+int64_t Window::MenuBarHeight() const { return glue_ ? glue_->menuHeight() : 0; }
 bool Window::SizeAskUnanswered() const { return glue_ && glue_->sizeAskPending; }
 void Window::SetMinimumSize(int64_t w, int64_t h) {
   minWidth_ = w;
@@ -1015,6 +1020,7 @@ bool Window::FocusIsIn(const Control& c) const {
 
 void Window::Maximize() { gtk_window_maximize(GTK_WINDOW(glue_->window)); }
 void Window::Minimize() {
+  if (OnAnyHidden) Guarded([&] { OnAnyHidden(*this); });
   if (glue_->hideWaiting) glue_->iconifyWaiting = true;
   else gtk_window_iconify(GTK_WINDOW(glue_->window));
 }

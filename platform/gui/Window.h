@@ -65,6 +65,15 @@ public:
   int64_t MouseY() const;
   int64_t Width() const { return width_; }
   int64_t Height() const { return height_; }
+  // The menu bar drawn inside the window above the content (0 without one): the window is
+  // that much taller than the content size it is given.
+  int64_t MenuBarHeight() const;
+  // The sides of the frame a window manager draws round the window, as it tells them; none
+  // without a window manager, or before it has told them.
+  struct FrameSides {
+    int64_t left { 0 }, right { 0 }, top { 0 }, bottom { 0 };
+  };
+  std::optional<FrameSides> FrameExtents() const;
   // One side, the other read from the window. A size asked (Resize, SetWidth, SetHeight) is
   // read back at once, shown or not, within the minimum and maximum sizes, and the anchored
   // controls stand where it puts them; Event_Resizing and Event_Resized follow in the next
@@ -220,8 +229,9 @@ public:
   std::function<bool(Window&, const std::string&)> OnKeyDown;
   std::function<bool(Window&, int64_t, int64_t)> OnMouseDown;
   std::function<bool(Window&, int64_t, int64_t, int64_t, int64_t)> OnMouseWheel;
-  // Run for every window as its code hides or closes it (after its Close event): what it
-  // put up outside itself, a shared tip showing its text, can go with it.
+  // Run for every window as its code hides, closes or minimises it (after its Close event),
+  // or as the window manager minimises it: what it put up outside itself, a shared tip
+  // showing its text, can go with it.
   static std::function<void(Window&)> OnAnyHidden;
 
   void* Handle() const;  // the GtkWindow

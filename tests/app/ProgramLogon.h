@@ -52,7 +52,7 @@ protected:
     ASSERT_TRUE(x.Ok()) << "no X display";
     const std::string port = std::to_string(server.Port());
     WriteTestbedNames(run.ConfigFolder(), port, kdnsExtra);
-    WriteLobbyPicture(run.profile / "data");
+    WritePictures();
     x.ParkPointer();
     server.Send(kc_test::Opening(false));
     server.WaitForReceived(140);  // the log-on
@@ -74,6 +74,9 @@ protected:
       FAIL() << "no mapped window titled \"Testbed - Lobby\"; the program's windows:" << titles;
     }
   }
+
+  // The pictures the media folder holds before the program starts.
+  virtual void WritePictures() { WriteLobbyPicture(run.profile / "data"); }
 
   // The main window once its title names the server and the room (the compact chat bar
   // adds the user counts after them).
@@ -139,6 +142,11 @@ protected:
   // fitted, a size stored) are asked once the program answers a ping sent after them, and
   // then its place and size hold still.
   std::optional<ScreenPlace> Settled(kc_test::XObserver::WindowId w) {
+    if (!Answered()) return std::nullopt;
+    return StillPlace(x, w);
+  }
+  // A ping sent and answered: what the program was given before it has been handled.
+  bool Answered() {
     const auto pongs = [&] {
       size_t n = 0;
       for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140)) n += m.type == "pong";
@@ -146,8 +154,7 @@ protected:
     };
     const size_t before = pongs();
     server.Send(Message(T("ping"), "", 0, false));
-    if (!WaitFor([&] { return pongs() > before; }, 20000)) return std::nullopt;
-    return StillPlace(x, w);
+    return WaitFor([&] { return pongs() > before; }, 20000);
   }
 
   void CloseAndExpectCleanEnd() {

@@ -1,7 +1,7 @@
 // The running program's looks: full screen as the desktop's keys work it (F11 asks the
 // window manager for full screen and back, and Escape leaves it, each as View > Fullscreen
-// does), the toolbar's icons on a dark theme, the chat bar's ground across theme switches
-// and the one look of every tooltip.
+// does), the toolbar's icons on a dark theme, the chat bar's ground across theme switches,
+// the one look of every tooltip, and a tip gone with its minimised window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "core/Pref.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramPixels.h"
+#include "tests/support/WindowManagerRun.h"
 #include "tests/support/XStateRequests.h"
 #include "wire/KeldarCrypt.h"
 
@@ -247,6 +248,41 @@ TEST_F(ProgramLooks, TheToolbarsAndTheChatBarsTipsLookAlike) {
       for (int px = 0; px < tip->width && !black; ++px) black = tip->At(px, y) == 0x000000u;
     EXPECT_TRUE(black) << hover.name << ": no black text on the tip";
   }
+  CloseAndExpectCleanEnd();
+}
+
+// The toolbar's tip goes as the window manager minimises the main window, with the pointer
+// still resting where it was on the button: gone by the time the program has answered what
+// the server sent it after, not when the pointer's leaving hides it seconds later.
+class ProgramLooksUnderOpenbox : public ProgramLooks {
+protected:
+  void SetUp() override {
+    wm.emplace();
+    ASSERT_EQ(wm->Failure(), "");
+    ProgramLooks::SetUp();
+  }
+  std::optional<kc_test::WindowManagerRun> wm;
+};
+
+TEST_F(ProgramLooksUnderOpenbox, TheToolbarsTipGoesWithTheMinimisedWindow) {
+  ASSERT_TRUE(FocusMainWindow());
+  std::optional<std::pair<int, int>> at;
+  ASSERT_TRUE(WaitFor([&] {
+    const auto image = SteadyImage(x, *window, {0, kToolbarTop, 400, kToolbarBottom});
+    const auto runs = image ? IconRuns(*image, kToolbarTop, kToolbarBottom) : std::vector<std::pair<int, int>> {};
+    if (runs.size() >= 3) at = std::pair {(runs[2].first + runs[2].second) / 2, (kToolbarTop + kToolbarBottom) / 2};
+    return at.has_value();
+  }, 20000)) << "the toolbar's third button was not drawn";
+  ASSERT_TRUE(WaitFor([&] { return x.MappedTips().empty(); }, 20000)) << "a tip stayed up from the start";
+  ASSERT_TRUE(x.MoveTo(*window, at->first - 2, at->second));
+  ASSERT_TRUE(x.MoveTo(*window, at->first, at->second));
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedTips().empty(); }, 20000)) << "no tip came up over the button";
+  ASSERT_TRUE(x.AskToMinimise(*window));
+  ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*window); }, 20000)) << "openbox did not minimise the window";
+  // Twice: the first answer follows the minimise, the second the tip's own unmap.
+  ASSERT_TRUE(Answered());
+  ASSERT_TRUE(Answered());
+  EXPECT_TRUE(x.MappedTips().empty()) << "the tip stays on the screen the minimised window left";
   CloseAndExpectCleanEnd();
 }
 

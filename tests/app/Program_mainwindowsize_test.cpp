@@ -12,6 +12,7 @@
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/TestFiles.h"
 #include "tests/support/WindowManagerRun.h"
+#include "tests/support/XFrameHints.h"
 
 namespace kc_app_test {
 namespace {
@@ -257,6 +258,106 @@ TEST_P(ProgramMainWindowSizedFromOutside, ComesBackAtTheSizeGivenAfterEachStart)
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, ProgramMainWindowSizedFromOutside, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "UnderOpenbox" : "WithoutWindowManager"; });
+
+
+// With Snap to Room Size on, as a new user has it, a room larger than the screen is shrunk
+// until the window, its menu bar and the window manager's frame included, lies within the
+// screen's area for windows; the whole room then shows above the chat bar, at the zoom the
+// title tells. A room entered at log-on and one moved into, under openbox, on a screen of
+// 1280 x 900 whose frame takes 1, 1, 20, 5. With fit to window on, the least size a room
+// too tall even at the least zoom gives the window holds it within the screen too.
+struct ScreenFitCase {
+  const char* what;
+  int width, height;  // the room's picture
+  bool atLogOn;  // else moved into from the lobby
+  const char* zoom;  // none: the zoom fit to window gave the splash picture may hold
+  bool fitToWindow = false;  // the least zoom's room is then taller than the screen
+};
+void PrintTo(const ScreenFitCase& c, std::ostream* os) { *os << c.what; }
+
+const ScreenFitCase kScreenFitCases[] = {
+    {"a 2000 x 1500 room entered at log-on", 2000, 1500, true, "48%"},
+    {"a 1600 x 1200 room moved into", 1600, 1200, false, "60%"},
+    {"a 2000 x 2500 room entered at log-on, fit to window on", 2000, 2500, true, nullptr, true},
+};
+
+constexpr uint32_t kRoomGround = 0xFF6080A0u, kRoomFoot = 0xFFE02020u;  // the picture's last 24 rows
+constexpr int kScreenW = 1280, kScreenH = 900;
+
+class ProgramScreenFit : public LoggedOnProgram, public ::testing::WithParamInterface<ScreenFitCase> {
+protected:
+  ProgramScreenFit() : LoggedOnProgram("screenfit") {
+    run.extraEnv.push_back("KC_SCREENS=0,0," + std::to_string(kScreenW) + "," + std::to_string(kScreenH));
+    if (GetParam().fitToWindow)
+      WithProfilePrefs(run, [] {
+        Pref::LoadSavePrefs(true);
+        Pref::SetMenuChecked("ViewSnapWindowtoRoomSize", true);
+        Pref::roomFitWindow = 1;
+        Pref::LoadSavePrefs(false);
+      });
+  }
+  void SetUp() override {
+    wm.emplace();
+    ASSERT_EQ(wm->Failure(), "");
+    LoggedOnProgram::SetUp();
+  }
+  void WritePictures() override {
+    const ScreenFitCase& c = GetParam();
+    const fs::path pictures = run.profile / "data" / "KeldarChat" / "Media" / "Pictures";
+    auto picture = fw::Picture::New(c.width, c.height, 32);
+    uint32_t* px = picture->PixelsForOverwrite();
+    for (int y = 0; y < c.height; ++y)
+      std::fill_n(px + size_t(y) * size_t(c.width), c.width, y >= c.height - 24 ? kRoomFoot : kRoomGround);
+    const std::string png = picture->ToData(fw::Picture::FormatPNG).ToString();
+    if (c.atLogOn) WriteText(pictures / "lobby.png", png);
+    else {
+      WriteLobbyPicture(run.profile / "data");
+      WriteText(pictures / "hall.png", png);
+    }
+  }
+  std::optional<kc_test::WindowManagerRun> wm;
+};
+
+TEST_P(ProgramScreenFit, TheFittedWindowAndItsFrameLieWithinTheScreen) {
+  const ScreenFitCase& c = GetParam();
+  std::string title = "Testbed - Lobby";
+  WaitForStartUpToSettle();
+  if (!c.atLogOn) {
+    server.Send(RoomWithSpotPictures(2, "Hall", "hall.png", {}) +
+                Message(T("nprs"), Occupant(kOwnId, 300, 300, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+    title = "Testbed - Hall";
+  }
+  if (c.zoom) title += std::string(" (") + c.zoom + ")";
+  EXPECT_TRUE(WaitFor([&] { return x.Title(*window).rfind(title, 0) == 0; }, 20000))
+      << "the title is \"" << x.Title(*window) << "\", not " << title;
+  const auto at = Settled(*window);
+  ASSERT_TRUE(at);
+  std::optional<kc_test::FrameSides> frame;
+  ASSERT_TRUE(WaitFor([&] { return (frame = kc_test::FrameSidesOf(*window)).has_value(); }, 20000))
+      << "openbox told no frame";
+  const int left = at->x - frame->left, top = at->y - frame->top;
+  const int right = at->x + at->w + frame->right, bottom = at->y + at->h + frame->bottom;
+  EXPECT_TRUE(left >= 0 && top >= 0 && right <= kScreenW && bottom <= kScreenH)
+      << "the window with its frame spans " << left << "," << top << " to " << right << "," << bottom
+      << " (its own " << at->w << " x " << at->h << " at " << at->x << "," << at->y << "; frame " << frame->left
+      << ", " << frame->right << ", " << frame->top << ", " << frame->bottom << ")";
+  // The room's foot shows in the room view, above the chat bar, where the room fits.
+  const auto image = SteadyImage(x, *window, {0, 0, at->w, at->h});
+  ASSERT_TRUE(image);
+  if (const char* dir = std::getenv("KC_SCREENSHOTS"))
+    image->WritePPM(std::string(dir) + "/screenfit-" + std::to_string(c.height) + ".ppm");
+  bool foot = false;
+  const Box room = RoomBox(*image);
+  for (int y = room.top; y < room.bottom && !foot; ++y) foot = image->At(image->width / 2, y) == (kRoomFoot & 0xFFFFFFu);
+  EXPECT_EQ(foot, !c.fitToWindow) << "the room's last rows shown above the chat bar";
+  CloseAndExpectCleanEnd();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, ProgramScreenFit, ::testing::ValuesIn(kScreenFitCases),
+                         [](const auto& info) {
+                           return std::string(info.param.atLogOn ? "EnteredAtLogOn" : "MovedInto") +
+                                  (info.param.fitToWindow ? "WithFitToWindow" : "");
+                         });
 
 }  // namespace
 }  // namespace kc_app_test

@@ -72,7 +72,11 @@ TEST_F(MainWindowTest, TheSnapAsksForTheRoomWithinTheScreen) {
     w->currentroom->CurrentBGWidth = c.roomW;
     w->currentroom->CurrentBGHeight = c.roomH;
     const int64_t wantW = std::min(c.screenW - 4, c.roomW);
-    const int64_t wantH = std::min(c.screenH - 50, c.roomH + 20 + w->ChatBoxAreaNeeded() + w->ToolbarHeight());
+    // The window asked, its menu bar above the content included, keeps 14 clear of the
+    // screen's height (no window manager frames it here).
+    ASSERT_GT(w->MenuBarHeight(), 0);
+    const int64_t wantH =
+        std::min(c.screenH - 50 - w->MenuBarHeight(), c.roomH + 20 + w->ChatBoxAreaNeeded() + w->ToolbarHeight());
     const double before = fw::Microseconds();
     w->SnapWindowSize(true);
     EXPECT_EQ(w->mSnapWantW, wantW);

@@ -30,6 +30,16 @@ bool holds(Display* d, Window w, const char* name) {
 // The manager's check window named on the root, as it sets it as it takes the display.
 bool managed(Display* d) { return holds(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK"); }
 
+// Something new on the root for the manager to wake on: openbox notes what comes while it is
+// busy (a window mapped, a signal) and handles it only as its next event comes.
+void nudge(Display* d, long& turn) {
+  ++turn;
+  XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_KC_TEST_WM_NUDGE", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<unsigned char*>(&turn), 1);
+  XFlush(d);
+}
+void forgetNudges(Display* d) { XDeleteProperty(d, DefaultRootWindow(d), XInternAtom(d, "_KC_TEST_WM_NUDGE", False)); }
+
 // openbox names its check window before it has finished starting, and what reaches it
 // meanwhile (a window mapped then) it reads in but handles only once something more comes;
 // a window mapped in that time stays unframed. A window of our own is mapped, and the root
@@ -40,7 +50,6 @@ std::string waitUntilItFrames(Display* d, std::chrono::steady_clock::time_point 
   const Window root = DefaultRootWindow(d);
   const Window probe = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
   XMapWindow(d, probe);
-  const Atom nudge = XInternAtom(d, "_KC_TEST_WM_NUDGE", False);
   std::string failure;
   long turn = 0;
   while (!holds(d, probe, "WM_STATE")) {
@@ -48,12 +57,10 @@ std::string waitUntilItFrames(Display* d, std::chrono::steady_clock::time_point 
       failure = "openbox did not frame a window within 20 s";
       break;
     }
-    ++turn;
-    XChangeProperty(d, root, nudge, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&turn), 1);
-    XFlush(d);
+    nudge(d, turn);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  XDeleteProperty(d, root, nudge);
+  forgetNudges(d);
   XDestroyWindow(d, probe);
   XSync(d, False);
   return failure;
@@ -97,8 +104,25 @@ WindowManagerRun::WindowManagerRun() {
 WindowManagerRun::~WindowManagerRun() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
+  // A signal that comes just as openbox goes to sleep for its next event waits for that
+  // event: the root is touched until it has ended, and it is killed if it does not.
+  Display* d = XOpenDisplay(nullptr);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  long turn = 0;
   int status = 0;
-  waitpid(pid_, &status, 0);
+  while (waitpid(pid_, &status, WNOHANG) != pid_) {
+    if (std::chrono::steady_clock::now() > until) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      break;
+    }
+    if (d) nudge(d, turn);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (d) {
+    forgetNudges(d);
+    XCloseDisplay(d);
+  }
 }
 
 }  // namespace kc_test

@@ -70,6 +70,24 @@ std::optional<SizeLimits> SizeLimitsOf(unsigned long window) {
   });
 }
 
+std::optional<FrameSides> FrameSidesOf(unsigned long window) {
+  std::optional<FrameSides> told;
+  readWindow<bool>(window, [&](Display* d, bool&) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) == Success &&
+        data && format == 32 && count == 4) {
+      const auto* v = reinterpret_cast<const unsigned long*>(data);
+      told = FrameSides {int(v[0]), int(v[1]), int(v[2]), int(v[3])};
+    }
+    if (data) XFree(data);
+  });
+  return told;
+}
+
 std::optional<bool> AsksForPosition(unsigned long window) {
   return readWindow<bool>(window, [window](Display* d, bool& out) {
     XSizeHints hints {};

@@ -32,6 +32,13 @@ std::optional<SizeLimits> SizeLimitsOf(unsigned long window);
 // window is gone.
 std::optional<bool> AsksForPosition(unsigned long window);
 
+// The sides of the frame a window manager put round the window, as it tells them
+// (_NET_FRAME_EXTENTS); none when the window is gone or no frame was told.
+struct FrameSides {
+  int left { 0 }, right { 0 }, top { 0 }, bottom { 0 };
+};
+std::optional<FrameSides> FrameSidesOf(unsigned long window);
+
 // The request in words, for a failure's message ("title bar yes, close yes, minimise no,
 // ..."); "nothing: the window is gone" for none.
 std::string Described(const std::optional<FrameRequest>& request);

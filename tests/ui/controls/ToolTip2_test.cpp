@@ -271,23 +271,29 @@ TEST_F(ToolTipTest, TheInstalledHooksKnowTheTipWindowAndClearTips) {
   Globals::ClearToolTip = nullptr;
 }
 
-// A window that hides or closes takes the shared tip with it when the tip shows the text of
-// one of its own tips; the tip of a window that stays is left showing.
+// A window that hides, closes or is minimised by its code takes the shared tip with it when
+// the tip shows the text of one of its own tips; the tip of a window that stays is left
+// showing.
 TEST_F(ToolTipTest, AWindowThatGoesTakesItsTipWithItAndLeavesAnothersTip) {
   InstallCustomControls();
+  enum class Goes { Hidden, Closed, Minimised };
   const struct {
-    bool close, tipOfTheOneGoing;
-  } cases[] = {{false, true}, {true, true}, {false, false}, {true, false}};
+    Goes goes;
+    bool tipOfTheOneGoing;
+  } cases[] = {{Goes::Hidden, true},  {Goes::Closed, true},  {Goes::Minimised, true},
+               {Goes::Hidden, false}, {Goes::Closed, false}, {Goes::Minimised, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.close ? "closed" : "hidden") + (c.tipOfTheOneGoing ? ", its tip" : ", another's tip"));
+    SCOPED_TRACE(std::string(c.goes == Goes::Closed ? "closed" : c.goes == Goes::Hidden ? "hidden" : "minimised") +
+                 (c.tipOfTheOneGoing ? ", its tip" : ", another's tip"));
     auto going = NewWindow(), staying = NewWindow();
     auto goingTip = ToolTip2::ForWindow(going.get()), stayingTip = ToolTip2::ForWindow(staying.get());
     goingTip->SetText("the going window's");
     stayingTip->SetText("the staying window's");
     (c.tipOfTheOneGoing ? goingTip : stayingTip)->Show();
     ASSERT_TRUE(Tip().Visible());
-    if (c.close) going->Close();
-    else going->Hide();
+    if (c.goes == Goes::Closed) going->Close();
+    else if (c.goes == Goes::Hidden) going->Hide();
+    else going->Minimize();
     EXPECT_EQ(Tip().Visible(), !c.tipOfTheOneGoing);
     clock.Advance(5000);
     EXPECT_EQ(Tip().Visible(), !c.tipOfTheOneGoing) << "nothing asked the other's tip to go";
