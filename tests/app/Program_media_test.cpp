@@ -225,7 +225,7 @@ TEST_F(ProgramMedia, RoomDataPicturesOutsideTheChatServersRangeAreNotFetched) {
   ASSERT_TRUE(WaitFor([&] { return ShowsStripes(); }, 20000)) << "the media host's background is not drawn";
   const fs::path ring = run.SessionLog().parent_path() / "crashring.log";
   const std::string refusal = "[ROOM] Refused in this room: media from a host on this machine or a private network.";
-  ASSERT_TRUE(WaitFor([&] { return ReadText(ring).find(refusal) != std::string::npos; }, 20000)) << ReadText(ring);
+  EXPECT_TRUE(WaitFor([&] { return ReadText(ring).find(refusal) != std::string::npos; }, 20000));
   EXPECT_EQ(ReadText(ring).find(refusal + " (x2"), std::string::npos) << "said more than once a visit";
   for (const auto& r : http.Requests()) EXPECT_EQ(r.path.rfind("/away/", 0), std::string::npos) << r.path;
   EXPECT_FALSE(Shows(kBadge));
