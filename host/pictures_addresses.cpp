@@ -59,7 +59,8 @@ struct PictureHostRule {
     if (TheRoom* tab = TabOwning(owner)) {
       if (Globals::ScriptAddressAllowed(address, tab->ResolvedAddress())) return true;
       Globals::AppendCrashLog("SEC", "room media blocked private address: " + fw::CutUTF8(host, 96) + " -> " + address);
-      tab->RefuseOnce(TheRoom::kPrivateMediaRefusal);
+      // Said for the room's own media; the tab's icon and preloads are refused quietly.
+      if (tab->InMediaVisit(owner)) tab->RefuseOnce(TheRoom::kPrivateMediaRefusal);
       return false;
     }
     auto it = namings->hosts.find(fw::String::Lowercase(host));

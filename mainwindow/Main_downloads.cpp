@@ -409,6 +409,8 @@ void InstallMainDownloads() {
   };
   h.MakeDefaultScriptLoader = [](TheRoom& room) -> std::shared_ptr<HTTPFileManager> {
     auto loader = std::make_shared<defaultScriptDownloader>(&KeldarController::Of(room), true);
+    // The media host the server names is held to the chat server's range as its pictures are.
+    ScriptDownloader::GuardConnections(loader);
     loader->setGetHeaders();
     loader->requestHeaders["Username"] = room.currentUser ? room.currentUser->name : Pref::nametext();
     loader->requestHeaders["Clientid"] = std::to_string(Declares::GetHardDriveSerial());

@@ -207,19 +207,24 @@ TEST_F(ProgramMedia, PicturesNamedByALocalPathAreTakenFromTheMediaFolderAndAsked
   Close();
 }
 
-// A spot picture the server's room data names at a host outside the chat server's range (a
-// name the profile maps to 0.0.0.0, beside the loopback chat server) opens no connection and
-// is said once; the media host's pictures still come.
+// The profile's names: the chat server at loopback, and "elsewhere.invalid" at the web port
+// at 0.0.0.0, a range of its own beside the loopback chat server (which this machine takes).
+void MapElsewhere(const fs::path& config, int chat, int web) {
+  const std::string port = std::to_string(chat), other = std::to_string(web);
+  kc_app_test::WriteText(config / "kdns", "{\"mtime\":1,\"entries\":{\"testbed.invalid:" + port + "\":\"127.0.0.1:" +
+                                              port + "\",\"elsewhere.invalid:" + other + "\":\"0.0.0.0:" + other + "\"}}");
+}
+
+// A spot picture the server's room data names at a host outside the chat server's range
+// opens no connection and is said once; the media host's pictures still come.
 TEST_F(ProgramMedia, RoomDataPicturesOutsideTheChatServersRangeAreNotFetched) {
   kc_test::HttpTestServer http([served = LobbyAndBadge()](const kc_test::HttpRequest& r) {
     kc_test::HttpRequest as = r;  // the pictures there are the badge
     if (as.path.rfind("/away/", 0) == 0) as.path = "/media/badge.png";
     return served(as);
   });
-  const std::string port = std::to_string(server.Port()), web = std::to_string(http.Port());
-  kc_app_test::WriteText(run.ConfigFolder() / "kdns",
-                         "{\"mtime\":1,\"entries\":{\"testbed.invalid:" + port + "\":\"127.0.0.1:" + port +
-                             "\",\"elsewhere.invalid:" + web + "\":\"0.0.0.0:" + web + "\"}}");
+  const std::string web = std::to_string(http.Port());
+  MapElsewhere(run.ConfigFolder(), server.Port(), http.Port());
   Enter(Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false), false, -1,
         {"http://elsewhere.invalid:" + web + "/away/badge.png", "http://elsewhere.invalid:" + web + "/away/door.png"});
   ASSERT_TRUE(WaitFor([&] { return ShowsStripes(); }, 20000)) << "the media host's background is not drawn";
@@ -229,6 +234,22 @@ TEST_F(ProgramMedia, RoomDataPicturesOutsideTheChatServersRangeAreNotFetched) {
   EXPECT_EQ(ReadText(ring).find(refusal + " (x2"), std::string::npos) << "said more than once a visit";
   for (const auto& r : http.Requests()) EXPECT_EQ(r.path.rfind("/away/", 0), std::string::npos) << r.path;
   EXPECT_FALSE(Shows(kBadge));
+  Close();
+}
+
+// A media address outside the chat server's range: neither the room's pictures nor its
+// default script are asked of it, and the refusal is said once.
+TEST_F(ProgramMedia, AMediaAddressOutsideTheChatServersRangeIsAskedNothing) {
+  kc_test::HttpTestServer http(LobbyAndBadge());
+  MapElsewhere(run.ConfigFolder(), server.Port(), http.Port());
+  Enter(Message(T("HTTP"), "http://elsewhere.invalid:" + std::to_string(http.Port()) + "/media/" + '\0', 0, false),
+        true);
+  const fs::path ring = run.SessionLog().parent_path() / "crashring.log";
+  const std::string refusal = "[ROOM] Refused in this room: media from a host on this machine or a private network.";
+  for (const std::string& line : {refusal, std::string("[SEC] script HTTP blocked private address: elsewhere.invalid")})
+    EXPECT_TRUE(WaitFor([&] { return ReadText(ring).find(line) != std::string::npos; }, 20000)) << line;
+  EXPECT_EQ(ReadText(ring).find(refusal + " (x2"), std::string::npos) << "said more than once a visit";
+  for (const auto& r : http.Requests()) ADD_FAILURE() << "asked " << r.path;
   Close();
 }
 
