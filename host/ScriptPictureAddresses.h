@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+class HTTPFileManager;
 class TheRoom;
 
 namespace ScriptPictureAddresses {
@@ -18,3 +19,11 @@ bool Admit(TheRoom& room, const std::string& text, const char* keyword);
 // or by a visit whose pictures are still downloading.
 size_t RememberedHosts();
 }  // namespace ScriptPictureAddresses
+
+namespace RoomMediaHosts {
+// Every connection the media queue makes for a tab (its room's pictures, sounds, preloads
+// and icon, whoever named their addresses) goes to this machine or a private network only
+// where that tab's chat server is; a refusal is said once a visit. Set on the queue before
+// its first download.
+void Guard(HTTPFileManager& queue);
+}  // namespace RoomMediaHosts

@@ -10,8 +10,10 @@
 #include "core/StringUtils.h"
 #include "net/HTTPFileManager.h"
 #include "platform/base/String.h"
+#include "platform/base/TextEncoding.h"
 #include "room/TheRoom.h"
 #include "room/media/RoomMediaHooks.h"
+#include "room/session/SessionHooks.h"
 
 namespace {
 
@@ -19,10 +21,11 @@ namespace {
 // hosts are refused until the room is left.
 constexpr size_t kMaxHostsPerVisit = 256;
 
-// The rooms whose scripts named a host for a picture. The media queue serves every tab and
-// the servers' own pictures too: only connections to those hosts are checked, each against
-// the chat server of every room that named it. A naming lasts while a download of its visit
-// may still start: for the visit, and after it while the visit's pictures run.
+// The rooms whose scripts named a host for a picture. The media queue serves every tab: a
+// connection made for a tab keeps to that tab's chat server (RoomMediaHosts::Guard), one of
+// no tab is checked for the hosts a script named, each against the chat server of every
+// room that named it. A naming lasts while a download of its visit may still start: for
+// the visit, and after it while the visit's pictures run.
 struct Naming {
   std::weak_ptr<void> life;
   TheRoom* room;
@@ -39,9 +42,27 @@ struct Namings {
   size_t count = 0, afterPrune = 0;
 };
 
+// The tab whose downloads these are, among the open ones; none when no tab owns them.
+TheRoom* TabOwning(uint64_t owner) {
+  if (!owner) return nullptr;
+  for (TheRoom* tab : SessionHooks::Get<SessionHooks::Tabs>().Rooms())
+    if (tab && tab->OwnsDownloads(owner)) return tab;
+  return nullptr;
+}
+
 struct PictureHostRule {
   std::shared_ptr<Namings> namings = std::make_shared<Namings>();
-  bool operator()(const std::string& host, const std::string& address) const {
+  bool operator()(const std::string& host, const std::string& address, uint64_t owner) const {
+    // Whatever names the address (the server's room data, a script, a chat line), a tab's
+    // picture or sound reaches this machine or a private network only where its chat server
+    // is too, as a server on a home network has it.
+    if (TheRoom* tab = TabOwning(owner)) {
+      if (Globals::ScriptAddressAllowed(address, tab->ResolvedAddress())) return true;
+      Globals::AppendCrashLog("SEC", "room media blocked private address: " + fw::CutUTF8(host, 96) + " -> " + address);
+      // Said for the room's own media; the tab's icon and preloads are refused quietly.
+      if (tab->InMediaVisit(owner)) tab->RefuseOnce(TheRoom::kPrivateMediaRefusal);
+      return false;
+    }
     auto it = namings->hosts.find(fw::String::Lowercase(host));
     if (it == namings->hosts.end()) return true;
     for (const Naming& n : it->second) {
@@ -53,6 +74,10 @@ struct PictureHostRule {
   }
 };
 
+void GuardQueue(HTTPFileManager& queue) {
+  if (!queue.OwnerConnectAllowed) queue.OwnerConnectAllowed = PictureHostRule();
+}
+
 HTTPFileManager* Queue() {
   auto& queueOf = RoomMediaHooks::Current().FileDownloader;
   return queueOf ? queueOf() : nullptr;
@@ -61,8 +86,8 @@ HTTPFileManager* Queue() {
 PictureHostRule* RuleOf(bool make) {
   HTTPFileManager* queue = Queue();
   if (!queue) return nullptr;
-  if (!queue->ConnectAllowed && make) queue->ConnectAllowed = PictureHostRule();
-  return queue->ConnectAllowed ? queue->ConnectAllowed.target<PictureHostRule>() : nullptr;
+  if (make) GuardQueue(*queue);
+  return queue->OwnerConnectAllowed ? queue->OwnerConnectAllowed.target<PictureHostRule>() : nullptr;
 }
 
 bool Spent(const Naming& n, const HTTPFileManager* queue) {
@@ -134,3 +159,9 @@ size_t RememberedHosts() {
 }
 
 }  // namespace ScriptPictureAddresses
+
+namespace RoomMediaHosts {
+
+void Guard(HTTPFileManager& queue) { GuardQueue(queue); }
+
+}  // namespace RoomMediaHosts

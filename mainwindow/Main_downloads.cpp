@@ -9,6 +9,7 @@
 #include "core/StringUtils.h"
 #include "core/Strings.h"
 #include "graphics/MyPicture.h"
+#include "host/ScriptPictureAddresses.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainAccessor.h"
 #include "net/HTTPFileManager.h"
@@ -136,6 +137,7 @@ bool HeldByTab(TheRoom& tab, bool background, const std::shared_ptr<HeldArrival>
 void Main::AttachFileDownloader() {
   HTTPFileManager* q = FileDownloader();
   if (!q) return;
+  RoomMediaHosts::Guard(*q);
   q->OnProgress = [q](const fw::FolderItem& file, const std::string& url, uint8_t percent, uint64_t got,
                       uint64_t total) {
     if (auto w = MainIfOpen()) w->FileDownloader_Progress(*q, file, url, percent, got, total);
@@ -411,6 +413,8 @@ void InstallMainDownloads() {
   };
   h.MakeDefaultScriptLoader = [](TheRoom& room) -> std::shared_ptr<HTTPFileManager> {
     auto loader = std::make_shared<defaultScriptDownloader>(&KeldarController::Of(room), true);
+    // The media host the server names is held to the chat server's range as its pictures are.
+    ScriptDownloader::GuardConnections(loader);
     loader->setGetHeaders();
     loader->requestHeaders["Username"] = room.currentUser ? room.currentUser->name : Pref::nametext();
     loader->requestHeaders["Clientid"] = std::to_string(Declares::GetHardDriveSerial());

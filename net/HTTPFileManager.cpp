@@ -20,6 +20,24 @@ void HTTPFileManager::Constructor() {
   requestHeaders["Accept"] = "*/*";
 }
 
+std::function<bool(const std::string&, const std::string&)> HTTPFileManager::SocketRule(
+    std::function<uint64_t()> owner) const {
+  if (!OwnerConnectAllowed) return ConnectAllowed;
+  return [first = ConnectAllowed, rule = OwnerConnectAllowed, owner = std::move(owner)](const std::string& host,
+                                                                                        const std::string& address) {
+    return (!first || first(host, address)) && rule(host, address, owner ? owner() : 0);
+  };
+}
+
+// The owner is read at the connect: a socket runs the jobs of many owners one after another.
+std::function<bool(const std::string&, const std::string&)> HTTPFileManager::SocketRule(
+    const std::shared_ptr<HTTPfileSoc>& socket) const {
+  return SocketRule([weak = std::weak_ptr<HTTPfileSoc>(socket)]() -> uint64_t {
+    const auto s = weak.lock();
+    return s ? s->currentOwner : 0;
+  });
+}
+
 HTTPHeaders HTTPFileManager::HeadersForURL(const std::string&) { return cloneDic(requestHeaders); }
 
 void HTTPFileManager::DownloadFile(const fw::FolderItem& file, const std::string& url) { DownloadFile(file, url, 0); }
@@ -53,7 +71,7 @@ void HTTPFileManager::Download(const fw::FolderItem& file, const std::string& ur
     mQueuedNames[fw::String::CaseFold(file.Name())].push_back({s.get(), owner, fw::String::CaseFold(file.NativePath())});
   if (owner) ++mQueuedOwners[owner];
   s->HTTPem = this;
-  s->ConnectAllowed = ConnectAllowed;
+  s->ConnectAllowed = SocketRule(s);
   s->connectTimeoutMs = connectTimeoutMs;
   s->NextFile();
   TransferPool::Advance(nextSoc, maxSockets);
@@ -80,7 +98,7 @@ void HTTPFileManager::OpenExtraPlaces() {
     auto s = std::make_shared<HTTPfileSoc>();
     s->extraPlace = regular > maxSockets;
     s->HTTPem = this;
-    s->ConnectAllowed = ConnectAllowed;
+    s->ConnectAllowed = SocketRule(s);
     s->connectTimeoutMs = connectTimeoutMs;
     soc.push_back(s);
     s->NextFile();
@@ -171,7 +189,7 @@ void HTTPFileManager::Post(const std::string& url, const fw::Variant& content, P
   s->rHeaders.insert(s->rHeaders.begin(), HeadersForURL(url));
   s->originQue.insert(s->originQue.begin(), origin);
   s->HTTPem = this;
-  s->ConnectAllowed = ConnectAllowed;
+  s->ConnectAllowed = SocketRule(std::function<uint64_t()>());
   s->connectTimeoutMs = connectTimeoutMs;
   s->NextFile();
   TransferPool::Advance(nextPostSoc, maxSockets);

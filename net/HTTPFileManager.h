@@ -49,6 +49,10 @@ public:
   // The address rule of every connection this queue's sockets make (TCPDNSSocket::
   // ConnectAllowed); empty: every address.
   std::function<bool(const std::string& host, const std::string& address)> ConnectAllowed;
+  // Asked after ConnectAllowed, with the owner of the file download the connection is made
+  // for (DownloadFile's; 0 for a page, a post or a download of no owner), so that one queue
+  // can hold each owner's connections to its own rule; empty: every address.
+  std::function<bool(const std::string& host, const std::string& address, uint64_t owner)> OwnerConnectAllowed;
   bool Reverse { false };
   // How long each transfer's connect may take before it fails (TCPDNSSocket::connectTimeoutMs).
   int64_t connectTimeoutMs { 30000 };
@@ -198,6 +202,12 @@ private:
   };
   std::unordered_map<uint64_t, Share> mShares;
   void Forget(const fw::FolderItem& file, uint64_t owner, const HTTPfileSoc& from);
+  // The address rule a socket of the queue asks at each connect; owner: whose download it
+  // runs then (none for a post socket).
+  std::function<bool(const std::string& host, const std::string& address)> SocketRule(
+      std::function<uint64_t()> owner) const;
+  std::function<bool(const std::string& host, const std::string& address)> SocketRule(
+      const std::shared_ptr<HTTPfileSoc>& socket) const;
   // The tabs in need of a place (see MayStart), each once.
   std::vector<uint64_t> TabsInNeed() const;
   void OpenExtraPlaces();

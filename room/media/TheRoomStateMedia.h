@@ -15,6 +15,9 @@
 
 class HTTPFileManager;
 class MyPicture;
+namespace Globals {
+struct ScriptHostLookups;
+}
 
 struct TheRoomStateMedia {
   std::vector<std::shared_ptr<KeldarFiler>> keldarfile;
@@ -69,6 +72,11 @@ struct TheRoomStateMedia {
   // The bounds said in the chat log, and the visit they were said in.
   std::set<std::string> mRefusalsSaid;
   int64_t mRefusalsVisit { -1 };
+  // Said once a visit when a picture, a sound or a stream the room names would come from
+  // this machine or a private network (RefuseOnce).
+  static constexpr const char* kPrivateMediaRefusal = "media from a host on this machine or a private network";
+  // The name look-ups of the streams the tab's rooms name, made on the first.
+  std::shared_ptr<Globals::ScriptHostLookups> mStreamLookups;
 
   // Large still spot pictures decoded off the loop: the paths under way with the pixels
   // they hold in the room's budget, the pictures come back (handed on one a loop turn),

@@ -27,7 +27,9 @@ bool TheRoom::RequestPicture(const std::string& filen, bool bg, const std::strin
   if (!file) return false;
   const std::string url = !customurl.empty() ? customurl : serverhttp + filen;
   if (!file.Exists() || file.Length() == 0) {
-    DownloadKeldarFile(file, bg, url);
+    // A picture the room names by a path of its own machine is the user's to put in the
+    // media folder: the server's file of that name is another picture.
+    if (!PictureInfo::IsLocalPath(customurl)) DownloadKeldarFile(file, bg, url);
     return false;
   }
   if (fw::String::Equals(filen, "favicon.ico")) {
@@ -86,7 +88,10 @@ void TheRoom::ReloadMedia() {
     p->f.clear();
     p->loaded = false;
     dropCopy(p->name);
-    if (ask) RequestPicture(p->name, false, StringUtils::isHTTPurl(p->fullname) ? p->fullname : std::string());
+    if (ask)
+      RequestPicture(p->name, false,
+                     StringUtils::isHTTPurl(p->fullname) || PictureInfo::IsLocalPath(p->fullname) ? p->fullname
+                                                                                                    : std::string());
   }
   dropCopy(ROOMINFObgname);
   if (ask)

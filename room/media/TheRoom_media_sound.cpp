@@ -1,11 +1,14 @@
 // Room sounds: a plain name from the media cache (fetched when missing and allowed), or
-// an address cached per server, or streamed when it names no sound file.
+// an address cached per server, or streamed when it names no sound file; an address only
+// from the media host or a host out on the network.
 #include <array>
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
+#include "core/ScriptHosts.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
+#include "platform/base/TextEncoding.h"
 #include "room/TheRoom.h"
 #include "room/chat/ChatHooks.h"
 #include "room/media/MediaFolders.h"
@@ -24,13 +27,73 @@ bool MayStart(TheRoom& room) {
   return false;
 }
 
+// The sounds started by file: each ends the stream playing, so a stream whose host was
+// still being looked up when one started is not started after it.
+uint64_t soundsPlayed = 0;
+
 void Play(const fw::FolderItem& file, int64_t volume, bool midi, const std::string& format, bool loop) {
   auto& h = RoomMediaHooks::Current();
   if (midi) {
     if (h.midiplay) h.midiplay(file, volume, loop);
   } else if (h.play) {
+    ++soundsPlayed;
     h.play(file, volume, format, loop);
   }
+}
+
+void RefusePrivateHost(TheRoom& room, const std::string& url) {
+  Globals::AppendCrashLog("SEC", "sound blocked private host: " + fw::CutUTF8(url, 96));
+  room.RefuseOnce(TheRoom::kPrivateMediaRefusal);
+}
+
+// An address a room's scripts or a chat line name goes where a script's requests may: the
+// media host, or a host out on the network (the media queue then holds each connection to
+// the chat server's range).
+bool HostAllowed(TheRoom& room, const std::string& url) {
+  if (Globals::IsAllowedScriptHost(url, Globals::ScriptHostOf(room.serverhttp))) return true;
+  RefusePrivateHost(room, url);
+  return false;
+}
+
+// A failure while an address is played is logged with its own kind.
+template <typename Fn>
+void LoggingFailures(const std::string& url, Fn&& fn) {
+  try {
+    fn();
+  } catch (const fw::OutOfBoundsException& e) {
+    Globals::DebugLog("playsound URL OOB: url=" + url + " msg=" + e.Message(), fw::Color::RGB(255, 48, 48));
+  } catch (const fw::NilObjectException& e) {
+    Globals::DebugLog("playsound URL Nil: url=" + url + " msg=" + e.Message(), fw::Color::RGB(255, 48, 48));
+  } catch (const fw::RuntimeException& e) {
+    Globals::DebugLog("playsound URL Exception: url=" + url + " class=" + e.TypeName() + " msg=" + e.Message(),
+                      fw::Color::RGB(255, 48, 48));
+  }
+}
+
+void StartStream(const std::string& url) {
+  auto& h = RoomMediaHooks::Current();
+  const int64_t volume = h.appVolume ? h.appVolume() : 0;
+  if (volume > 0 && h.streamplay) LoggingFailures(url, [&] { h.streamplay(url, volume); });
+}
+
+// The player connects by itself, past the queue's rule. The media host and a number the
+// host check let through start at once; a name is looked up first, and its stream starts
+// only when none of its addresses is one the chat server's range keeps out, within the
+// visit that named it and unless a sound has started since (which would have ended it).
+// Only the latest stream waits for a look-up.
+void PlayStream(TheRoom& room, const std::string& url) {
+  const std::string host = Globals::ScriptHostOf(url), media = Globals::ScriptHostOf(room.serverhttp);
+  if (host == media || Globals::AddressRange(host) != "invalid") return StartStream(url);
+  if (!room.mStreamLookups) room.mStreamLookups = std::make_shared<Globals::ScriptHostLookups>();
+  Globals::CheckScriptHost(
+      url, media, room.ResolvedAddress(), room.mStreamLookups,
+      [life = std::weak_ptr<char>(room.mMediaLife), at = &room, visit = room.roomVisit, played = soundsPlayed,
+       url](Globals::ScriptHostAnswer answer) {
+        if (life.expired() || at->roomVisit != visit) return;
+        if (answer == Globals::ScriptHostAnswer::Refused) return RefusePrivateHost(*at, url);
+        if (answer == Globals::ScriptHostAnswer::Allowed && played == soundsPlayed) StartStream(url);
+      },
+      Globals::ScriptHostWhenFull::WaitLatest);
 }
 }  // namespace
 
@@ -43,15 +106,16 @@ void TheRoom::playsound(const std::string& name, bool loop, bool midi, bool down
   // it, keeps it or logs it, and the refusal is said once a visit.
   if (RefusedMediaName(name, "sound")) return;
   if (name.find('/') != std::string::npos) {
-    try {
+    LoggingFailures(name, [&] {
       const std::string url = name.find("://") != std::string::npos ? name : serverhttp + name;
+      if (!HostAllowed(*this, url)) return;
       std::string file = url.substr(url.rfind('/') + 1);
       if (auto q = file.find('?'); q != std::string::npos) file.resize(q);
       if (auto hash = file.find('#'); hash != std::string::npos) file.resize(hash);
       const auto dot = file.rfind('.');
       const std::string ext = dot == std::string::npos ? std::string() : fw::String::Lowercase(file.substr(dot + 1));
       if (std::find(kSoundKinds.begin(), kSoundKinds.end(), ext) == kSoundKinds.end()) {
-        if (h.streamplay && MayStart(*this)) h.streamplay(url, volume);
+        if (h.streamplay && MayStart(*this)) PlayStream(*this, url);
         return;
       }
       std::string local = file;
@@ -69,14 +133,7 @@ void TheRoom::playsound(const std::string& name, bool loop, bool midi, bool down
       }
       RoomMedia::soundstopped = false;
       DownloadKeldarFile(target, false, url);
-    } catch (const fw::OutOfBoundsException& e) {
-      Globals::DebugLog("playsound URL OOB: url=" + name + " msg=" + e.Message(), fw::Color::RGB(255, 48, 48));
-    } catch (const fw::NilObjectException& e) {
-      Globals::DebugLog("playsound URL Nil: url=" + name + " msg=" + e.Message(), fw::Color::RGB(255, 48, 48));
-    } catch (const fw::RuntimeException& e) {
-      Globals::DebugLog("playsound URL Exception: url=" + name + " class=" + e.TypeName() + " msg=" + e.Message(),
-                        fw::Color::RGB(255, 48, 48));
-    }
+    });
     return;
   }
   if (!MediaFolders::IsOneComponent(name)) return;

@@ -186,14 +186,15 @@ void PictureInfo::specialrequest(TheRoomModel& room) {
   const std::string& S = fullname;
   // Whatever the source, the media code gets one safe file name: "../" from a server or a
   // script never leaves the room's media folder, and a path the source names is never
-  // opened (it is looked for by its file name in the media folder instead).
+  // opened. A local path goes as the address, so the media code looks for its file name in
+  // the media folders and asks no one when they lack it.
   auto ask = [&](const std::string& address) {
     name = StringUtils::SafeFileName(name);
     if (!name.empty() && h.RequestPicture) h.RequestPicture(room, name, false, address);
   };
-  if (S.find(":\\") != std::string::npos) {
+  if (IsLocalPath(S)) {
     name = StringUtils::urlfilename(S);
-    ask(std::string());
+    ask(S);
     return;
   }
   if (!RoomText::SameText(name, S)) {

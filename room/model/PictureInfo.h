@@ -38,6 +38,9 @@ public:
   // Empty when the name may be taken, else the bound it passes, said to the user: the
   // media folder's name rule (MediaFolders::NameRefusal) for a picture.
   static std::string NameRefusal(const std::string& name);
+  // Whether a picture's source is a local path (a colon and a backslash anywhere): such a
+  // picture is looked for in the media folders only, never opened where it points nor asked for.
+  static bool IsLocalPath(const std::string& source) { return source.find(":\\") != std::string::npos; }
 
   static std::shared_ptr<PictureInfo> GetPicInfo(TheRoomModel& room, const std::string& source);
   static std::shared_ptr<PictureInfo> GetPicInfo(TheRoomModel& room, const std::string& source,

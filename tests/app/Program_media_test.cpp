@@ -1,7 +1,8 @@
 // The real program fetches a room's background it does not have: over the chat connection
 // when the server names no HTTP media address ('qFil' answered by 'sFil' chunks), over HTTP
 // from that address when it does; either way the picture lands in the server's media
-// folder and is drawn in the room view.
+// folder and is drawn in the room view. A picture named by a local path is the media
+// folder's alone, and one at a host outside the chat server's range is not fetched.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,20 +56,23 @@ kc_test::HttpTestServer::Handler LobbyAndBadge() {
   };
 }
 
-std::string RoomMessage(const std::string& background, bool withSpot = false, int64_t transparency = -1) {
+// withSpot: a spot showing the badge, or pictures: one spot for each picture named.
+std::string RoomMessage(const std::string& background, bool withSpot = false, int64_t transparency = -1,
+                        std::vector<std::string> pictures = {}) {
   RoomDescription room;
   room.id = 1;
   room.name = "Lobby";
   room.background = background;
-  if (withSpot) {
+  if (withSpot) pictures = {"badge.png"};
+  for (size_t i = 0; i < pictures.size(); ++i) {
     RoomDescription::Spot spot;
-    spot.id = 5;
-    spot.x = 200;
+    spot.id = int16_t(5 + i);
+    spot.x = int16_t(200 + 100 * i);
     spot.y = 150;
     spot.Points = {0, -30, -30, -30, 30, 30, 30, 30, -30};
-    spot.stateInfos.push_back({1, 0, 0});
+    spot.stateInfos.push_back({int16_t(1 + i), 0, 0});
     room.spots.push_back(spot);
-    room.pictures.push_back({1, "badge.png", transparency});
+    room.pictures.push_back({int16_t(1 + i), pictures[i], transparency});
   }
   fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
   m.SetLittleEndian(false);
@@ -92,12 +96,13 @@ protected:
   }
 
   // Logs on into "Lobby" of "Testbed", whose background the program lacks.
-  void Enter(const std::string& before, bool withSpot = false, int64_t transparency = -1) {
+  void Enter(const std::string& before, bool withSpot = false, int64_t transparency = -1,
+             const std::vector<std::string>& pictures = {}) {
     server.Send(kc_test::Opening(false));
     server.WaitForReceived(140);
     server.Send(Message(T("uSta"), std::string(2, '\0'), 12, false) +
                 Message(T("sinf"), Big32(0) + char(7) + "Testbed", 0, false) + before +
-                RoomMessage("lobby.png", withSpot, transparency) + Message(T("endr"), "", 0, false));
+                RoomMessage("lobby.png", withSpot, transparency, pictures) + Message(T("endr"), "", 0, false));
     const std::string port = std::to_string(server.Port());
     ASSERT_TRUE(run.Start({"keldar://testbed.invalid:" + port + "/1"}));
     ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - Lobby")).has_value(); }, 20000))
@@ -171,6 +176,73 @@ TEST_F(ProgramMedia, ASpotPictureShowsEveryColourWhateverTheRoomsTransparency) {
   Enter(Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false), true, 0);
   ASSERT_TRUE(WaitFor([&] { return ShowsStripes(); }, 20000)) << "the downloaded background is not drawn";
   EXPECT_TRUE(WaitFor([&] { return Shows(kBadge); }, 20000)) << "the spot's picture is not drawn";
+  Close();
+}
+
+// Spot pictures the room names by a path of its own machine are the media folder's: the one
+// there is drawn, one missing is asked of neither the media host nor the chat connection,
+// though both hold a file of that name.
+TEST_F(ProgramMedia, PicturesNamedByALocalPathAreTakenFromTheMediaFolderAndAskedOfNoOne) {
+  kc_test::HttpTestServer http([served = LobbyAndBadge()](const kc_test::HttpRequest& r) {
+    kc_test::HttpRequest as = r;  // the door is the badge's picture too
+    if (as.path == "/media/door.png") as.path = "/media/badge.png";
+    return served(as);
+  });
+  kc_app_test::WriteText(Cached().parent_path() / "badge.png", SquarePng(kBadge));
+  Enter(Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false), false, -1,
+        {"C:\\pics\\door.png", "D:\\art\\badge.png"});
+  EXPECT_TRUE(WaitFor([&] { return Shows(kBadge); }, 20000)) << "the media folder's picture is not drawn";
+  // The background the room names plainly is fetched meanwhile, and so would the door have been.
+  ASSERT_TRUE(WaitFor([&] { return ShowsStripes(); }, 20000)) << "the downloaded background is not drawn";
+  for (const auto& r : http.Requests()) EXPECT_TRUE(r.path != "/media/door.png" && r.path != "/media/badge.png") << r.path;
+  EXPECT_EQ(server.Received().find("qFil", 140), std::string::npos) << "a file was asked over the chat connection";
+  EXPECT_FALSE(fs::exists(Cached().parent_path() / "door.png"));
+  Close();
+}
+
+// The profile's names: the chat server at loopback, and "elsewhere.invalid" at the web port
+// at 0.0.0.0, a range of its own beside the loopback chat server (which this machine takes).
+void MapElsewhere(const fs::path& config, int chat, int web) {
+  const std::string port = std::to_string(chat), other = std::to_string(web);
+  kc_app_test::WriteText(config / "kdns", "{\"mtime\":1,\"entries\":{\"testbed.invalid:" + port + "\":\"127.0.0.1:" +
+                                              port + "\",\"elsewhere.invalid:" + other + "\":\"0.0.0.0:" + other + "\"}}");
+}
+
+// A spot picture the server's room data names at a host outside the chat server's range
+// opens no connection and is said once; the media host's pictures still come.
+TEST_F(ProgramMedia, RoomDataPicturesOutsideTheChatServersRangeAreNotFetched) {
+  kc_test::HttpTestServer http([served = LobbyAndBadge()](const kc_test::HttpRequest& r) {
+    kc_test::HttpRequest as = r;  // the pictures there are the badge
+    if (as.path.rfind("/away/", 0) == 0) as.path = "/media/badge.png";
+    return served(as);
+  });
+  const std::string web = std::to_string(http.Port());
+  MapElsewhere(run.ConfigFolder(), server.Port(), http.Port());
+  Enter(Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false), false, -1,
+        {"http://elsewhere.invalid:" + web + "/away/badge.png", "http://elsewhere.invalid:" + web + "/away/door.png"});
+  ASSERT_TRUE(WaitFor([&] { return ShowsStripes(); }, 20000)) << "the media host's background is not drawn";
+  const fs::path ring = run.SessionLog().parent_path() / "crashring.log";
+  const std::string refusal = "[ROOM] Refused in this room: media from a host on this machine or a private network.";
+  EXPECT_TRUE(WaitFor([&] { return ReadText(ring).find(refusal) != std::string::npos; }, 20000));
+  EXPECT_EQ(ReadText(ring).find(refusal + " (x2"), std::string::npos) << "said more than once a visit";
+  for (const auto& r : http.Requests()) EXPECT_EQ(r.path.rfind("/away/", 0), std::string::npos) << r.path;
+  EXPECT_FALSE(Shows(kBadge));
+  Close();
+}
+
+// A media address outside the chat server's range: neither the room's pictures nor its
+// default script are asked of it, and the refusal is said once.
+TEST_F(ProgramMedia, AMediaAddressOutsideTheChatServersRangeIsAskedNothing) {
+  kc_test::HttpTestServer http(LobbyAndBadge());
+  MapElsewhere(run.ConfigFolder(), server.Port(), http.Port());
+  Enter(Message(T("HTTP"), "http://elsewhere.invalid:" + std::to_string(http.Port()) + "/media/" + '\0', 0, false),
+        true);
+  const fs::path ring = run.SessionLog().parent_path() / "crashring.log";
+  const std::string refusal = "[ROOM] Refused in this room: media from a host on this machine or a private network.";
+  for (const std::string& line : {refusal, std::string("[SEC] script HTTP blocked private address: elsewhere.invalid")})
+    EXPECT_TRUE(WaitFor([&] { return ReadText(ring).find(line) != std::string::npos; }, 20000)) << line;
+  EXPECT_EQ(ReadText(ring).find(refusal + " (x2"), std::string::npos) << "said more than once a visit";
+  for (const auto& r : http.Requests()) ADD_FAILURE() << "asked " << r.path;
   Close();
 }
 

@@ -1,7 +1,8 @@
 // The real program plays a room script's sound: a spot's entry script names a web stream,
 // and the program's player fetches it from the address (watched at a loopback HTTP
 // server); a stream address that is no web address is never opened. Another user's chat
-// lines naming a sound start it no faster than the tab's budget of sound starts.
+// lines naming a sound start it no faster than the tab's budget of sound starts. An address
+// on this machine is asked for only when it is the server's own media host.
 #include <gtest/gtest.h>
 
 #include <sys/inotify.h>
@@ -56,8 +57,9 @@ TEST(ProgramSound, ARoomScriptsStreamIsFetchedByThePlayer) {
   ProgramRun run {"programsound"};
   // The refused address comes first: had it been opened, the stream after it would end it.
   const std::string script = "ON ENTER { \"file:///etc/hostname\" SOUND \"" + base + "/radio/live\" SOUND \"on air\" SAY }";
+  // The stream is the server's own: a loopback host is open to the room as its media host.
   ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId,
-              kc_app_test::GardenWithSpot("Radio", script) +
+              Message(T("HTTP"), base + "/" + '\0', 0, false) + kc_app_test::GardenWithSpot("Radio", script) +
               Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
   ASSERT_TRUE(WaitFor([&] { return server.Received().find(Message(T("talk"), std::string("on air") + '\0', kOwnId,
                                                                   false)) != std::string::npos; }, 20000))
@@ -70,9 +72,11 @@ TEST(ProgramSound, ARoomScriptsStreamIsFetchedByThePlayer) {
 // The times a file is opened, by anyone, while this lasts: the program reads a sound's head
 // before its player starts, and the player reads the file again. Its closes are watched too:
 // the queue merges an event with an unread one just like it, never an open with a close.
+// A folder is watched for the opens of its file of that name.
 class FileOpens {
 public:
-  explicit FileOpens(const std::filesystem::path& file) : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+  explicit FileOpens(const std::filesystem::path& file, std::string name = "")
+      : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), only(std::move(name)) {
     if (fd >= 0) inotify_add_watch(fd, file.c_str(), IN_OPEN | IN_CLOSE);
   }
   ~FileOpens() {
@@ -82,13 +86,16 @@ public:
   int64_t Count() {
     alignas(inotify_event) char buffer[64 * 1024];
     for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
-      for (char* at = buffer; at < buffer + got; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
-        opens += (reinterpret_cast<inotify_event*>(at)->mask & IN_OPEN) != 0;
+      for (char* at = buffer; at < buffer + got; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len) {
+        const auto* e = reinterpret_cast<inotify_event*>(at);
+        opens += (e->mask & IN_OPEN) != 0 && (only.empty() || (e->len && e->name == only));
+      }
     return opens;
   }
 
 private:
   int fd;
+  std::string only;
   int64_t opens = 0;
 };
 
@@ -142,6 +149,59 @@ TEST_F(ProgramChatSounds, AnotherUsersLinesStartNoMoreSoundsThanTheTabsBudgetAnd
   for (int i = 0; i < kLines; ++i) ASSERT_NE(log.find("rung " + std::to_string(i) + "<"), std::string::npos) << i;
   const std::string refusal = "[ROOM] Refused in this room: a room may start 8 sounds a second.";
   ASSERT_TRUE(WaitFor([&] { return Ring().find(refusal) != std::string::npos; }, 30000)) << Ring();
+  EXPECT_EQ(Ring().find(refusal + " (x2"), std::string::npos) << "said more than once a visit";
+  CloseAndExpectCleanEnd();
+}
+
+// A room's sounds by address, played, looped by the MIDI player or streamed, ask nothing of a
+// loopback host while the media address is elsewhere, and the refusal is said once; of the
+// same host as the media host they are asked, and its sound plays.
+TEST_F(ProgramChatSounds, SoundsOfALoopbackHostAreFetchedOnlyWhenItIsTheMediaHost) {
+  const std::string tone = Tone();
+  kc_test::HttpTestServer host([&](const kc_test::HttpRequest& r) {
+    return kc_test::HttpReply::Full(200, r.path.find(".mid") != std::string::npos ? "MThd" : tone,
+                                    {"Content-Type: audio/x-wav"});
+  });
+  const std::string other = host.BaseURL();
+  const auto asked = [&](const std::string& path) {
+    for (const auto& r : host.Requests())
+      if (r.path == path) return true;
+    return false;
+  };
+  struct Visit {
+    std::string media;                  // the server's media address
+    std::vector<std::string> named;     // the paths the room's script names at the loopback host
+    std::vector<std::string> keywords;  // the keyword naming each
+    bool fetched;
+  } visits[] = {
+      {"http://media.invalid/", {"/admin?do=reboot", "/snd.wav", "/tune.mid"}, {"SOUND", "SOUND", "MIDIPLAY"}, false},
+      {other + "/", {"/ding.wav", "/tune2.mid"}, {"SOUND", "MIDIPLAY"}, true},
+      // Streamed once the sound has played, which would end it.
+      {other + "/", {"/radio/live"}, {"SOUND"}, true},
+  };
+  const auto sounds = run.profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Sounds";
+  std::filesystem::create_directories(sounds);
+  FileOpens dingPlays(sounds, "ding.wav");
+  ASSERT_TRUE(dingPlays.Ok());
+  int16_t room = 70;
+  for (const auto& v : visits) {
+    SCOPED_TRACE(v.named.front());
+    server.Send(Message(T("HTTP"), v.media + '\0', 0, false));
+    std::string script = "ON ENTER { ";
+    for (size_t i = 0; i < v.named.size(); ++i) script += "\"" + other + v.named[i] + "\" " + v.keywords[i] + " ";
+    const std::string ready = "ready " + std::to_string(room);
+    EnterRoom(room++, "Hall", {script + "\"" + ready + "\" SAY }"});
+    ASSERT_TRUE(SaidLine(ready)) << ReadText(run.SessionLog());
+    ASSERT_TRUE(PingAnswered());
+    if (!v.fetched) continue;
+    for (const auto& path : v.named) EXPECT_TRUE(WaitFor([&] { return asked(path); }, 20000)) << path;
+    if (v.named.front() == "/ding.wav")
+      EXPECT_TRUE(WaitFor([&] { return dingPlays.Count() > 0; }, 20000)) << "the media host's sound did not play";
+  }
+  // The first visit's names were asked for nothing, while the later ones' came.
+  for (const auto& path : visits[0].named) EXPECT_FALSE(asked(path)) << path;
+  const std::string refusal = "[ROOM] Refused in this room: media from a host on this machine or a private network.";
+  ASSERT_TRUE(WaitFor([&] { return Ring().find(refusal) != std::string::npos; }, 20000)) << Ring();
   EXPECT_EQ(Ring().find(refusal + " (x2"), std::string::npos) << "said more than once a visit";
   CloseAndExpectCleanEnd();
 }

@@ -164,7 +164,7 @@ TEST_F(DispatchRoomdataTest, ServerPictureNamesBecomeOneSafeFileName) {
     { "../../secret.png", "secret.png|../../secret.png" },
     { "http://m.example/a/..%2F..%2Fetc%2Fpasswd", "passwd|http://m.example/a/..%2F..%2Fetc%2Fpasswd" },
     { "http://m.example/get.php?file=..%2F..%2Fx.png", "x.png|http://m.example/get.php?file=..%2F..%2Fx.png" },
-    { "C:\\pics\\..\\" + local, "here.png|" },  // looked for in the media folder, never opened
+    { "C:\\pics\\..\\" + local, "here.png|C:\\pics\\..\\" + local },  // looked for in the media folder, never opened
     { "..", "" },
   };
   std::vector<std::string> asked, opened;

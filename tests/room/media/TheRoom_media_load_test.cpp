@@ -228,6 +228,33 @@ TEST_F(MediaLoadTest, ReloadMediaDeletesOnlyTheServersCopies) {
   EXPECT_FALSE(std::filesystem::exists(media.Path("Srv/Pictures/bg.png")));
 }
 
+// A picture a room names by a local path is the media folders' alone: loaded from there,
+// else asked of no one, whichever road asks for it (a spot picture, the background, a reload).
+TEST_F(MediaLoadTest, PicturesNamedByALocalPathAreLoadedFromTheMediaFoldersOrAskedOfNoOne) {
+  const std::string png = Png(4, 4, [](int, int) { return 0xFF445566u; });
+  auto held = Record(1, "held.png"), missing = Record(2, "door.png"), plain = Record(3, "plain.png");
+  held->fullname = "C:\\pics\\held.png";
+  missing->fullname = "C:\\pics\\door.png";
+  Spot(1), Spot(2), Spot(3);
+  File("Srv/Pictures/held.png", png);
+  const auto asked = [&] {
+    std::vector<std::string> names;
+    for (const auto& f : room.keldarfile) names.push_back(f->writeFile.Name());
+    room.DownloadsHault();
+    return names;
+  };
+  EXPECT_FALSE(room.RequestPicture("held.png", false, held->fullname));
+  EXPECT_TRUE(held->image) << "the media folder's file is not loaded";
+  EXPECT_FALSE(room.RequestPicture("door.png", false, missing->fullname));
+  EXPECT_FALSE(room.RequestPicture("bg.png", true, "C:\\art/bg.png"));
+  EXPECT_EQ(asked(), std::vector<std::string> {});
+  // A reload drops the server's copies and asks again: the plain name only.
+  room.fullyloggedin = true;
+  room.error = false;
+  room.ReloadMedia();
+  EXPECT_EQ(asked(), std::vector<std::string> {"plain.png.tmp"});
+}
+
 TEST_F(MediaLoadTest, APictureClaimingTooManyPixelsIsNotDecoded) {
   // A header of 10000 x 10000 (100 million pixels) with almost nothing behind it.
   std::string gif = "GIF89a";

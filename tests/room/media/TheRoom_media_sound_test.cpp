@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/Globals.h"
+#include "core/ScriptHosts.h"
 #include "platform/base/Exceptions.h"
 #include "room/TheRoom.h"
 #include "tests/room/media/MediaTestKit.h"
 #include "tests/support/CrashRing.h"
 #include "tests/support/HeldBudgetClock.h"
+#include "tests/support/TestEnv.h"
 
 namespace {
 
@@ -80,9 +82,10 @@ TEST_F(MediaSoundTest, AddressesAreCachedPerServerOrStreamed) {
   room.serverMedia.clear();
   room.playsound("http://h.invalid/x/bell.wav", false, false, false);
   EXPECT_EQ(Fetching(), "default/Sounds/bell.wav.tmp");
-  room.playsound("http://h.invalid/radio/live", false, false, false);
-  room.playsound("http://h.invalid/radio.pls", false, false, false);
-  EXPECT_EQ(played, (std::vector<std::string>{"stream:http://h.invalid/radio/live", "stream:http://h.invalid/radio.pls"}));
+  room.playsound("http://media.invalid/radio/live", false, false, false);
+  room.playsound("http://media.invalid/radio.pls", false, false, false);
+  EXPECT_EQ(played,
+            (std::vector<std::string>{"stream:http://media.invalid/radio/live", "stream:http://media.invalid/radio.pls"}));
   media.Write("default/Sounds/bell.wav", "RIFF....WAVE....");
   room.playsound("http://h.invalid/x/bell.wav", true, false, false);
   EXPECT_EQ(played.back(), "play:bell.wav:loop");
@@ -143,17 +146,17 @@ TEST_F(MediaSoundTest, AnAddressThatFailsIsLoggedWithTheFailuresOwnKind) {
     std::string line;
   } cases[] = {
       {[] { throw fw::IOException("no device", 5); },
-       "playsound URL Exception: url=http://h.invalid/live class=IOException msg=no device"},
+       "playsound URL Exception: url=http://media.invalid/live class=IOException msg=no device"},
       {[] { throw fw::UnsupportedFormatException("odd"); },
-       "playsound URL Exception: url=http://h.invalid/live class=UnsupportedFormatException msg=odd"},
+       "playsound URL Exception: url=http://media.invalid/live class=UnsupportedFormatException msg=odd"},
       {[] { throw fw::RuntimeException("plain"); },
-       "playsound URL Exception: url=http://h.invalid/live class=RuntimeException msg=plain"},
-      {[] { throw fw::OutOfBoundsException("far"); }, "playsound URL OOB: url=http://h.invalid/live msg=far"},
+       "playsound URL Exception: url=http://media.invalid/live class=RuntimeException msg=plain"},
+      {[] { throw fw::OutOfBoundsException("far"); }, "playsound URL OOB: url=http://media.invalid/live msg=far"},
   };
   for (const auto& c : cases) {
     kc_test::ClearCrashRing();
     RoomMediaHooks::Current().streamplay = [&c](const std::string&, int64_t) { c.fail(); };
-    room.playsound("http://h.invalid/live", false, false, false);
+    room.playsound("http://media.invalid/live", false, false, false);
     EXPECT_NE(Globals::DumpCrashLog().find(c.line), std::string::npos) << c.line << "\n" << Globals::DumpCrashLog();
   }
 }
@@ -176,7 +179,7 @@ TEST_F(MediaSoundTest, EverySoundTheTabStartsIsChargedToTheTabsOneBudget) {
   const std::function<void()> starts[] = {
       [&] { room.chatBubble(")ding hello", nullptr, false, 2); },
       [&] { room.playsound("ding.wav", false, false, true); },  // as a finished download plays it
-      [&] { room.playsound("http://h.invalid/radio/live", false, false, false); },
+      [&] { room.playsound("http://media.invalid/radio/live", false, false, false); },
       [&] { room.playsound("http://h.invalid/x/bell.wav", false, false, false); },
   };
   kc_test::ClearCrashRing();
@@ -197,6 +200,55 @@ TEST_F(MediaSoundTest, EverySoundTheTabStartsIsChargedToTheTabsOneBudget) {
   HeldBudgetClock::now += 1e6;  // a second on: a second's starts more
   for (int64_t i = 0; i < 4 * burst; ++i) starts[i % 4]();
   EXPECT_EQ(int64_t(played.size()), burst + 1 + int64_t(TheRoom::kSoundStartsPerSecond));
+}
+
+// An address on this machine or a private network is played, fetched or streamed only from
+// the media host: refused before anything asks for it, said once a visit. A stream's name is
+// looked up first; it plays only when it leads out on the network, in the visit that named
+// it, and unless a sound has started meanwhile.
+TEST_F(MediaSoundTest, SoundsOfThisMachineOrAPrivateNetworkAreRefusedAndStreamsLookedUpFirst) {
+  Globals::ScriptHostResolver = [](const std::string& host) {
+    return std::vector<std::string> {host == "cam.invalid" ? "10.0.0.1" : "93.184.216.34"};
+  };
+  const auto lookedUp = [&] {
+    return RunLoopUntil([&] { return !room.mStreamLookups || room.mStreamLookups->underWay == 0; }, 20000);
+  };
+  media.Write("Sounds/ding.wav", "RIFF....WAVE....");
+  const std::string refusal = "[ROOM] Refused in this room: media from a host on this machine or a private network.";
+  struct Case {
+    std::string name;
+    bool midi;
+    std::function<void()> meanwhile;  // while the stream's name is looked up
+    std::vector<std::string> played;
+    bool refused;
+  } cases[] = {
+      {"http://127.0.0.1:9/admin?do=reboot", false, {}, {}, true},
+      {"http://127.0.0.1:9/snd.wav", false, {}, {}, true},
+      {"http://127.1/tune.mid", true, {}, {}, true},
+      {"http://192.168.1.2/live", false, {}, {}, true},
+      {"http://localhost./x.ogg", false, {}, {}, true},
+      {"http://cam.invalid/live", false, {}, {}, true},
+      {"http://radio.invalid/live", false, {}, {"stream:http://radio.invalid/live"}, false},
+      {"http://8.8.8.8/live", false, {}, {"stream:http://8.8.8.8/live"}, false},
+      {"http://radio.invalid/live", false, [&] { room.playsound("ding", false, false, false); }, {"play:ding.wav:once"},
+       false},
+      {"http://radio.invalid/live", false, [&] { ++room.roomVisit; }, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearCrashRing();
+    ++room.roomVisit;  // each row a visit of its own, where the refusal is said afresh
+    played.clear();
+    for (int k = 0; k < (c.refused ? 2 : 1); ++k) room.playsound(c.name, false, c.midi, true);
+    if (c.meanwhile) c.meanwhile();
+    ASSERT_TRUE(lookedUp());
+    EXPECT_EQ(played, c.played);
+    EXPECT_TRUE(room.keldarfile.empty()) << "a refused sound was asked for";
+    const std::string log = Globals::DumpCrashLog();
+    EXPECT_EQ(log.find(refusal) != std::string::npos, c.refused) << log;
+    EXPECT_EQ(log.find(refusal), log.rfind(refusal)) << "said more than once a visit";
+  }
+  Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
 }
 
 }  // namespace
