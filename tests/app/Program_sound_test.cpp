@@ -195,8 +195,9 @@ TEST_F(ProgramChatSounds, SoundsOfALoopbackHostAreFetchedOnlyWhenItIsTheMediaHos
     ASSERT_TRUE(PingAnswered());
     if (!v.fetched) continue;
     for (const auto& path : v.named) EXPECT_TRUE(WaitFor([&] { return asked(path); }, 20000)) << path;
-    if (v.named.front() == "/ding.wav")
+    if (v.named.front() == "/ding.wav") {
       EXPECT_TRUE(WaitFor([&] { return dingPlays.Count() > 0; }, 20000)) << "the media host's sound did not play";
+    }
   }
   // The first visit's names were asked for nothing, while the later ones' came.
   for (const auto& path : visits[0].named) EXPECT_FALSE(asked(path)) << path;
