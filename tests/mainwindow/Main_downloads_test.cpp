@@ -35,7 +35,17 @@ protected:
     for (const auto& tab : {first, second}) {
       tab->serverMedia = "Srv";
       tab->error = false;
+      ChatServerHere(*tab);
     }
+  }
+  // A tab's media reach this machine only where its chat server is too: the tabs are told
+  // their server stands here, as a refused connect to it records, and nothing is sent.
+  static void ChatServerHere(TheRoom& tab) {
+    const auto rule = tab.ConnectAllowed;
+    tab.ConnectAllowed = [](const std::string&, const std::string&) { return false; };
+    tab.ConnectResolved("127.0.0.1");
+    tab.TCPDNSSocket::Close();
+    tab.ConnectAllowed = rule;
   }
   void TearDown() override {
     if (auto q = w->FileDownloader()) q->Shutdown();
