@@ -157,6 +157,7 @@ public:
   void SetEditorLock(bool locked) override;
   void SetBackColor(fw::Color colour) override;
   void LocateProps(const std::vector<std::shared_ptr<PropInfo>>& props) override;
+  void SelectCategory(int64_t index) override;
   // The category holding most of the props (candidates: the shown one, the Bag, the user
   // ones newest first, the Trash; the earlier wins a tie), -1 when none holds any.
   static int64_t BestCategoryFor(const std::vector<std::shared_ptr<PropInfo>>& props);
