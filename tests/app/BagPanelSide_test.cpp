@@ -38,6 +38,7 @@
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
+#include "tests/windows/bag/BagFailureLines.h"
 #include "platform/gui/ProgressBar.h"
 #include "ui/ThemedBevelButton.h"
 #include "ui/toolbar/MainToolbar.h"
@@ -768,6 +769,23 @@ TEST_F(BagPanelSideTest, TheImportFileChooserOffersTheImagesFileKinds) {
   EXPECT_EQ(asked[0].Filter[0].Extensions,
             (std::vector<std::string> {"png", "jpg", "jpeg", "gif", "bmp", "ico", "tif", "tiff", "wmf", "emf", "webp",
                                        "mp4", "avi", "mov", "wmv", "mkv", "m4v", "mpg", "mpeg", "webm"}));
+}
+
+// A failure the shown bag's grid catches reaches the crash log with the frames where it was
+// raised, as a bug report sends them.
+TEST_F(BagPanelSideTest, TheShownGridsFailureLineCarriesTheFramesWhereItWasRaised) {
+  auto* w = shownBagWindow();
+  ASSERT_TRUE(w);
+  auto g = w->grid();
+  ASSERT_TRUE(RunLoopUntil([&] { return g->LastPos() == 9 && g->Wanted().empty(); }, 20000));
+  const fw::IOException raised("the clock broke");
+  ASSERT_FALSE(raised.Stack().empty());
+  g->Clock = [&]() -> double { throw raised; };
+  BagPanel::ThumbsRebuilt();  // the grid makes its thumbnails again, reading the clock
+  const std::string head = "[PROPGRID] grid failed in LoadTick: IOException the clock broke | ";
+  EXPECT_TRUE(RunLoopUntil([&] { return kc_test::CrashLineAfter(head).has_value(); }, 10000)) << Globals::DumpCrashLog();
+  EXPECT_EQ(kc_test::CrashLineAfter(head), kc_test::FramesAsLogged(raised));
+  g->Clock = nullptr;
 }
 
 TEST_F(BagPanelSideTest, TheCombineButtonShowsItsHintInElevenPointTypeInPlaceOfTheSearchRow) {
