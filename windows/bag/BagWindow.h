@@ -58,6 +58,8 @@ public:
   static Layout LayoutFor(int64_t width, int64_t height, int64_t catsH);
   static int64_t ClampCatsH(int64_t wanted, int64_t windowHeight);
   void LayoutAll();
+  // The least width at which the search field's hint and the combine hint each show whole.
+  int64_t LeastWidth() const;
   bool InDivider(int64_t x, int64_t y);
 
   // --- controls
