@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/base/String.h"
+
 namespace fw {
 
 void RuntimeException::captureStack() {
@@ -23,6 +25,12 @@ std::string RuntimeException::Stack() const {
   }
   std::free(names);
   return out;
+}
+
+std::string StackText(const std::exception& error, int64_t maxChars) {
+  const auto* raised = dynamic_cast<const RuntimeException*>(&error);
+  if (!raised) return {};
+  return String::Left(String::ReplaceAllB(raised->Stack(), "\n", " < "), maxChars);
 }
 
 }  // namespace fw

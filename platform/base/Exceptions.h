@@ -56,4 +56,8 @@ FW_DECLARE_EXCEPTION(TypeMismatchException)
 
 #undef FW_DECLARE_EXCEPTION
 
+// The frames where the failure was made, joined with " < " and cut to their first maxChars
+// characters, as a failure line writes them; "" for a failure that noted none.
+std::string StackText(const std::exception& error, int64_t maxChars);
+
 }  // namespace fw

@@ -34,11 +34,15 @@
 #include "tests/app/ControlsLaidOut.h"
 #include "tests/support/BagFiles.h"
 #include "tests/support/ClassicPropFile.h"
+#include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
+#include "tests/windows/bag/BagFailureLines.h"
 #include "platform/gui/ProgressBar.h"
 #include "ui/ThemedBevelButton.h"
+#include "ui/toolbar/MainToolbar.h"
+#include "ui/toolbar/tBarItem.h"
 #include "windows/bag/BagPanel.h"
 #include "windows/bag/BagWindow.h"
 #include "windows/bag/PropGrid.h"
@@ -412,6 +416,83 @@ TEST_F(BagPanelSideTest, ShowToggleLockAndUploadDriveTheRealBagWindow) {
   EXPECT_FALSE(Pref::MenuChecked("OptionsPropWindow"));
 }
 
+// Either bag left on the Trash and taken off the screen while open, as the main window's
+// minimize takes it: the toolbar's button, clicked, brings it back on the bag's own
+// category, its list row, title, grid and category button all on it.
+TEST_F(BagPanelSideTest, TheToolbarBringsABagOpenOffTheScreenOnTheTrashBackOnCategoryOne) {
+  DisplayPointerLock pointerLock;
+  ShowAndSettle(*w);
+  auto bar = w->MainToolbar1();
+  ASSERT_TRUE(bar);
+  std::shared_ptr<tBarItem> bagButton;
+  ASSERT_TRUE(RunLoopUntil([&] {
+    for (const auto& b : bar->buttons)
+      if (b->name == Strings::propwindow() && b->enabled) bagButton = b;
+    return bar->Visible() && bar->Height() > 0 && bagButton;
+  }, 10000)) << "no Prop Bag button on the toolbar";
+  XObserver x;
+  std::optional<XObserver::WindowId> main;
+  ASSERT_TRUE(RunLoopUntil([&] { return bool(main = x.MappedWindowTitled(getpid(), w->Title())); }, 10000));
+  struct Shown {
+    std::string title, row;
+    int64_t selectedRow, category;
+    std::string categoryButton;
+  };
+  for (const bool classic : {false, true}) {
+    SCOPED_TRACE(classic ? "the classic bag" : "the bag");
+    Pref::classicPropBag = classic;
+    BagPanel::ShowBag();
+    fw::Window* bag = classic ? BagPanel::ClassicWindow() : BagPanel::NewWindow();
+    ASSERT_TRUE(bag && RunLoopUntil([&] { return bag->OnScreen(); }, 10000)) << "it did not show";
+    auto* bw = dynamic_cast<BagWindow*>(bag);
+    auto* pw = dynamic_cast<PropWindow*>(bag);
+    // What the window shows: the list's chosen row and its text, the title, the grid's
+    // category and the caption of the button that deletes or empties the category.
+    const auto shown = [&] {
+      if (bw) {
+        auto list = bw->cats();
+        const int64_t row = list->SelectedIndex();
+        auto r = list->RowAt(row);
+        return Shown {bw->Title(), r && !r->Cells.empty() ? r->Cells[0] : "", row, bw->grid()->CategoryIndex(),
+                      bw->button("btnDelCat")->Caption()};
+      }
+      auto list = pw->Listbox1();
+      const int64_t row = list->SelectedRowIndex();
+      return Shown {pw->Title(), row >= 0 ? list->CellValueAt(row, 0) : "", row, PropM::CurrentCatagoryIndex,
+                    pw->Button("BevelButton7")->Caption()};
+    };
+    // The Trash chosen in the list, as a click on its row, the last, chooses it.
+    if (bw) bw->cats()->SetSelectedIndex(bw->cats()->RowCount() - 1);
+    else pw->Listbox1()->SetSelectedRowIndex(pw->Listbox1()->RowCount() - 1);
+    ASSERT_EQ(shown().category, 0);
+    ASSERT_EQ(shown().title, "Prop Bag: Trash");
+    bag->Hide();
+    ASSERT_TRUE(RunLoopUntil([&] { return !bag->OnScreen(); }, 10000)) << "it stayed on the screen";
+    // The button's cell, below the window's menu bar; the pointer on it first, as a hand
+    // brings it there.
+    ASSERT_TRUE(x.Raise(*main));
+    std::optional<XObserver::Image> shot;
+    ASSERT_TRUE(RunLoopUntil([&] { return (shot = x.Grab(*main)).has_value(); }, 10000));
+    const int bx = int(bar->Left() + bagButton->offset) + 8, by = int(shot->height - w->Height() + bar->Top() + bar->Height() / 2);
+    ASSERT_TRUE(x.MoveTo(*main, bx, by));
+    ASSERT_TRUE(RunLoopUntil([&] { return bagButton->mouseOver; }, 10000)) << "the pointer is not over the button";
+    ASSERT_TRUE(x.Click(*main, bx, by));
+    ASSERT_TRUE(RunLoopUntil([&] { return bag->OnScreen(); }, 10000)) << "the toolbar's button did not bring it back";
+    const Shown now = shown();
+    EXPECT_EQ(now.category, 1);
+    EXPECT_EQ(now.selectedRow, (bw ? bw->cats()->RowCount() : pw->Listbox1()->RowCount()) - 2) << now.row;
+    EXPECT_EQ(now.row, PropM::PropCatagories[1]->name);
+    EXPECT_EQ(now.title, "Prop Bag");
+    EXPECT_EQ(now.categoryButton, Strings::delete_());
+    EXPECT_EQ(PropM::CurrentCatagoryIndex, 1);
+    if (bw) {
+      EXPECT_EQ(bw->grid()->ItemCount(), 10) << "the grid shows the bag's ten props";
+    }
+    BagPanel::CloseBag();
+    ASSERT_TRUE(RunLoopUntil([&] { return !BagPanel::NewWindow() && !BagPanel::ClassicWindow(); }, 10000));
+  }
+}
+
 TEST_F(BagPanelSideTest, TheClassicWindowIsShownLockedFedAndWorn) {
   Pref::classicPropBag = true;
   Pref::SetMenuChecked("OptionsPropWindow", false);
@@ -688,6 +769,23 @@ TEST_F(BagPanelSideTest, TheImportFileChooserOffersTheImagesFileKinds) {
   EXPECT_EQ(asked[0].Filter[0].Extensions,
             (std::vector<std::string> {"png", "jpg", "jpeg", "gif", "bmp", "ico", "tif", "tiff", "wmf", "emf", "webp",
                                        "mp4", "avi", "mov", "wmv", "mkv", "m4v", "mpg", "mpeg", "webm"}));
+}
+
+// A failure the shown bag's grid catches reaches the crash log with the frames where it was
+// raised, as a bug report sends them.
+TEST_F(BagPanelSideTest, TheShownGridsFailureLineCarriesTheFramesWhereItWasRaised) {
+  auto* w = shownBagWindow();
+  ASSERT_TRUE(w);
+  auto g = w->grid();
+  ASSERT_TRUE(RunLoopUntil([&] { return g->LastPos() == 9 && g->Wanted().empty(); }, 20000));
+  const fw::IOException raised("the clock broke");
+  ASSERT_FALSE(raised.Stack().empty());
+  g->Clock = [&]() -> double { throw raised; };
+  BagPanel::ThumbsRebuilt();  // the grid makes its thumbnails again, reading the clock
+  const std::string head = "[PROPGRID] grid failed in LoadTick: IOException the clock broke | ";
+  EXPECT_TRUE(RunLoopUntil([&] { return kc_test::CrashLineAfter(head).has_value(); }, 10000)) << Globals::DumpCrashLog();
+  EXPECT_EQ(kc_test::CrashLineAfter(head), kc_test::FramesAsLogged(raised));
+  g->Clock = nullptr;
 }
 
 TEST_F(BagPanelSideTest, TheCombineButtonShowsItsHintInElevenPointTypeInPlaceOfTheSearchRow) {

@@ -67,8 +67,9 @@ protected:
   std::optional<Window> EditFirstProp(Window bag, const std::string& title,
                                       const std::function<bool(const kc_test::XObserver::Image&)>& drawn) {
     std::optional<kc_test::XObserver::Image> shot;
-    // The cell drawn: its middle is no longer the grid's background.
-    if (!WaitFor([&] { return (shot = x.Grab(bag)) && shot->At(4 + 10, 30 + 33) != shot->At(4 + 120, 30 + 33); }, 15000))
+    // The cell drawn: its middle is no longer the grid's background (the grid shares out
+    // the width its whole cells leave, so the cell may stand a little right of the edge).
+    if (!WaitFor([&] { return (shot = x.Grab(bag)) && shot->At(4 + 33, 30 + 33) != shot->At(4 + 150, 30 + 33); }, 15000))
       return std::nullopt;
     const auto edit = BagWindow::LayoutFor(shot->width, shot->height, 86).btnEdit;
     const auto before = *shot;

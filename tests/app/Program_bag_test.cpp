@@ -344,7 +344,10 @@ TEST_F(ProgramBag, ACellDraggedOntoTheRoomDropsThatProp) {
   WaitForStartUpToSettle();
   auto bag = OpenBagFromToolbar();
   ASSERT_TRUE(bag);
-  DragTo(x, run.pid, *bag, Cell(1), *window, OpenFloorBeside(*bag));
+  // The bag may cover every open point of the floor where it opens: it is moved off one.
+  const auto floor = OpenFloorBeside(*bag);
+  ASSERT_TRUE(MoveBagOff(*bag, floor)) << "the bag window stays over the floor";
+  DragTo(x, run.pid, *bag, Cell(1), *window, floor);
   ASSERT_TRUE(WaitFor([&] { return FirstDroppedId().has_value(); }, 15000)) << "no nPrp reached the server";
   EXPECT_EQ(*FirstDroppedId(), kProps[1].id) << "the dragged cell's prop, the green one";
   CloseAndExpectCleanEnd();

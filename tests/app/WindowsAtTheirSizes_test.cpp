@@ -168,6 +168,7 @@ protected:
     Pref::classicUsersRooms = false;
     Pref::classicDirectory = savedClassicDirectory;
     Pref::classicPropBag = false;
+    PropM::ResetBagStore();
     Pref::useNewChatLog = savedNewChatLog;
     StartupServices::ResetAll();
     small.reset();
@@ -318,6 +319,34 @@ std::vector<Step> OptionsPanes() {
   return panes;
 }
 
+// The bag's Combine button clicked on the shown window, as a person starts combining: the
+// window's first step, while it stands at the size it opened at.
+void CombineClicked(fw::Window& w) {
+  auto& bag = dynamic_cast<BagWindow&>(w);
+  XObserver x;
+  const auto id = x.MappedWindowTitled(getpid(), w.Title());
+  ASSERT_TRUE(id);
+  ASSERT_TRUE(x.Raise(*id));
+  ASSERT_TRUE(x.FocusSteadily(*id));
+  auto combine = bag.button("btnCombine");
+  // The window may still be taking the width its minimum asks for: the click waits until the
+  // display shows the button drawn where it stands.
+  const int bl = int(combine->Left()), bt = int(combine->Top()), bw = int(combine->Width()), bh = int(combine->Height());
+  ASSERT_TRUE(RunLoopUntil([&] {
+    const auto shot = x.Grab(*id);
+    return shot && shot->width >= bl + bw && shot->height >= bt + bh && !shot->Uniform(bl, bt, bw, bh);
+  }, 10000)) << "the button was never drawn where it stands";
+  // The pointer comes onto the button before it is pressed, as a hand brings it there.
+  ASSERT_TRUE(x.MoveTo(*id, bl + bw / 2, bt + bh / 2));
+  ASSERT_TRUE(RunLoopUntil([&] { return combine->Hover(); }, 10000)) << "the pointer never came onto the button";
+  ASSERT_TRUE(x.Button(true));
+  ASSERT_TRUE(RunLoopUntil([&] { return combine->Pressed(); }, 10000)) << "the button never took the press";
+  ASSERT_TRUE(x.Button(false));
+  ASSERT_TRUE(RunLoopUntil([&] { return bag.combineMode && bag.hint()->Visible(); }, 10000)) << "combining did not start";
+  // Off the windows, so that no window opened later comes up under it.
+  x.ParkPointer();
+}
+
 struct Opened {
   const char* what;
   std::function<void()> open;  // as the program opens it
@@ -401,8 +430,18 @@ std::vector<Opened> WindowsAtTheirSizes::everyWindow() {
        },
        FirstOpen<UsersRooms>()},
       {"the chat log archive", item("WindowChatLogArchive"), IfOpen<LogArchiveViewer>()},
-      {"the prop bag", [this] { Pref::classicPropBag = false; ASSERT_TRUE(choose("OptionsPropWindow")); },
-       FirstOpen<BagWindow>()},
+      // Over the profile's bag on disk, which combining needs.
+      {"the prop bag",
+       [this] {
+         PropM::ResetBagStore();
+         PropM::InstallDiskPropBag();
+         PropM::PropBagInitialize();
+         Pref::classicPropBag = false;
+         ASSERT_TRUE(choose("OptionsPropWindow"));
+       },
+       FirstOpen<BagWindow>(), {}, false,
+       {{"combining, its hint in place of the search row", CombineClicked},
+        {"", [](fw::Window& w) { dynamic_cast<BagWindow&>(w).ExitCombine(); }}}},
       // Its back canvas lies under all its controls, to take the window's own presses.
       {"the classic prop bag", [this] { Pref::classicPropBag = true; ASSERT_TRUE(choose("OptionsPropWindow")); },
        IfOpen<PropWindow>(),

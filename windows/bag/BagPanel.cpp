@@ -95,8 +95,12 @@ void ToolbarToggle() {
     CloseBag();
     return;
   }
-  // The toolbar never opens the bag on the Trash.
-  if (PropM::CurrentCatagoryIndex == 0) PropM::CurrentCatagoryIndex = 1;
+  // The toolbar never opens the bag on the Trash. A window still open (minimized, or off
+  // the screen) is moved off it too: showing it again chooses no row of its own.
+  if (PropM::CurrentCatagoryIndex == 0) {
+    PropM::CurrentCatagoryIndex = 1;
+    if (auto* v = ViewOf(IsNew() ? NewWindow() : ClassicWindow())) v->SelectCategory(1);
+  }
   ShowBag();
 }
 

@@ -43,6 +43,9 @@ public:
   virtual void SetEditorLock(bool locked) = 0;
   virtual void SetBackColor(fw::Color colour) = 0;
   virtual void LocateProps(const std::vector<std::shared_ptr<PropInfo>>& props) = 0;
+  // The category's row chosen in the window's list, as a click on it chooses it: the grid,
+  // the title and the buttons follow.
+  virtual void SelectCategory(int64_t index) = 0;
   virtual void ForgetThumbs() {}
   virtual void UploadStart() {}
   virtual void UploadValue(int64_t value, bool show) { (void)value, (void)show; }

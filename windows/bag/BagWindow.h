@@ -58,6 +58,8 @@ public:
   static Layout LayoutFor(int64_t width, int64_t height, int64_t catsH);
   static int64_t ClampCatsH(int64_t wanted, int64_t windowHeight);
   void LayoutAll();
+  // The least width at which the search field's hint and the combine hint each show whole.
+  int64_t LeastWidth() const;
   bool InDivider(int64_t x, int64_t y);
 
   // --- controls
@@ -157,6 +159,7 @@ public:
   void SetEditorLock(bool locked) override;
   void SetBackColor(fw::Color colour) override;
   void LocateProps(const std::vector<std::shared_ptr<PropInfo>>& props) override;
+  void SelectCategory(int64_t index) override;
   // The category holding most of the props (candidates: the shown one, the Bag, the user
   // ones newest first, the Trash; the earlier wins a tie), -1 when none holds any.
   static int64_t BestCategoryFor(const std::vector<std::shared_ptr<PropInfo>>& props);

@@ -35,10 +35,7 @@ void BagWindow::UpdateHint() {
   }
   if (!on) return;
   hint()->SetTextColor(Theme::GetColor("accent"));
-  std::string text = Strings::bagCombineHint();
-  if (const size_t at = text.find("%1"); at != std::string::npos)
-    text.replace(at, 2, std::to_string(grid()->SelectedCount()));
-  hint()->SetText(text);
+  hint()->SetText(Strings::Fill(Strings::bagCombineHint(), {std::to_string(grid()->SelectedCount())}));
 }
 
 void BagWindow::EnterCombine() {

@@ -244,7 +244,6 @@ void BagWindow::Event_Open() {
     grid()->SetCellSize(Pref::propBagCellSize);
     grid()->SetShowTags(Pref::showPropIndicators);
     button("btnTags")->SetValue(Pref::showPropIndicators);
-    search()->SetHint(Strings::bagSearchCue());
     ControlAs<fw::Control>("btnGiphy")->SetHelpTag(Strings::bagGiphyTip());
     hint()->SetVisible(false);
     progress()->SetVisible(false);

@@ -6,6 +6,7 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/FieldMeasure.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/LabelMeasure.h"
 #include "platform/gui/LayoutTable.h"
 #include "platform/gui/ProgressBar.h"
 #include "platform/gui/TextField.h"
@@ -112,6 +113,11 @@ BagWindow::BagWindow() : fw::Window(fw::Window::Kind::Floating, Placement::OverP
   SetResizeable(true);
   SetTitleBarBoxes(true, true, true);
   fw::LayoutTable::Apply(*this, controlRows());
+  // Wide enough for its hints, and laid out at that width, before it is first shown: placed
+  // for that width, not widened on the screen after with its controls moving.
+  search()->SetHint(Strings::bagSearchCue());
+  if (const int64_t least = LeastWidth(); Width() < least) SetWidth(least);
+  LayoutAll();
   progTimer.SetPeriod(800);
   bindEvents();
 }
@@ -172,9 +178,7 @@ void BagWindow::LayoutAll() {
   mLayingOut = true;
   mCatsH = ClampCatsH(mCatsH, Height());
   const int64_t M = std::max<int64_t>(mCatsH, 80) + 246;
-  // At least as wide as the search field's hint needs in the font in use (the field is the
-  // window's width less 178).
-  const int64_t minW = std::max<int64_t>(265, fw::HintNeededWidth(*search()) + 178);
+  const int64_t minW = LeastWidth();
   if (MinimumHeight() != M || MinimumWidth() != minW) SetMinimumSize(minW, M);
   if (Height() < M) SetHeight(M);
   const Layout l = LayoutFor(Width(), Height(), mCatsH);
@@ -200,6 +204,14 @@ void BagWindow::LayoutAll() {
     p->Clear();
   }
   mLayingOut = false;
+}
+
+int64_t BagWindow::LeastWidth() const {
+  // The search field is the window's width less 178, the combine hint its width less 102;
+  // the hint is measured with a two-digit count, its instruction being its last words.
+  int64_t hintW = 0, hintH = 0;
+  fw::MeasureLabelText(*hint(), Strings::Fill(Strings::bagCombineHint(), {"00"}), hintW, hintH);
+  return std::max<int64_t>({265, fw::HintNeededWidth(*search()) + 178, hintW + 102});
 }
 
 // A magnifying glass: the sticker search's button.

@@ -65,6 +65,12 @@ void BagWindow::FillCats() {
   PickCategory(PropM::CurrentCatagoryIndex, true);
 }
 
+void BagWindow::SelectCategory(int64_t index) {
+  if (index < 0 || index > upper()) return;
+  PropM::CurrentCatagoryIndex = index;
+  FillCats();
+}
+
 void BagWindow::UpdateCounts() {
   auto list = cats();
   for (int64_t p = 0; p < list->RowCount(); ++p) {

@@ -15,6 +15,7 @@
 #include "props/PropBagStore.h"
 #include "props/PropCatagory.h"
 #include "props/PropM.h"
+#include "windows/bag/BagFailure.h"
 
 namespace {
 
@@ -25,11 +26,6 @@ constexpr int64_t kLoadPeriodMs = 15;
 // the end is a damaged entry, not an empty name.
 void requireInside(fw::BinaryStream& file, int64_t at, int64_t bytes) {
   if (at < 0 || at + bytes > file.Length()) throw fw::IOException("the record lies outside the bag's data file");
-}
-
-std::string typeName(const std::exception& e) {
-  if (const auto* r = dynamic_cast<const fw::RuntimeException*>(&e)) return r->TypeName();
-  return "std::exception";
 }
 
 }  // namespace
@@ -181,16 +177,14 @@ int64_t PropGrid::PropFlag(int64_t index) {
 void PropGrid::Fail(const std::exception& error, const std::string& where) {
   if (mFailed) return;
   mFailed = true;
-  // Our exceptions carry no call stack, so the text after the bar stays empty.
-  Globals::DebugLogCat(Globals::UI,
-                       "[PROPGRID] " + Name() + " failed in " + where + ": " + typeName(error) + " " + error.what() + " | ",
+  Globals::DebugLogCat(Globals::UI, "[PROPGRID] " + Name() + " failed in " + where + ": " + BagFailure::Described(error),
                        fw::Color::RGB(0, 255, 0));
 }
 
 void PropGrid::ReadFailed(const std::string& what, int64_t index, const std::exception& error) {
   Globals::DebugLogCat(Globals::UI,
                        "[PROPGRID] could not read the " + what + " of prop " + fw::String::Str(index) + " in category " +
-                           fw::String::Str(mCatIndex) + ": " + typeName(error) + " " + error.what(),
+                           fw::String::Str(mCatIndex) + ": " + BagFailure::TypeName(error) + " " + error.what(),
                        fw::Color::RGB(255, 128, 0));
   if (mReadFailSaid) return;
   mReadFailSaid = true;

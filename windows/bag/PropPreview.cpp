@@ -17,14 +17,10 @@
 #include "props/PropBagStore.h"
 #include "props/PropCatagory.h"
 #include "ui/Theme.h"
+#include "windows/bag/BagFailure.h"
 
 namespace {
 constexpr int64_t kStartDelayMs = 150;
-
-std::string typeName(const std::exception& e) {
-  if (const auto* r = dynamic_cast<const fw::RuntimeException*>(&e)) return r->TypeName();
-  return "std::exception";
-}
 
 bool streamOpen() { return PropM::PropBagStream && !PropM::PropBagStream->IsClosed(); }
 
@@ -204,7 +200,7 @@ void PropPreview::Fail(const std::exception& error, const std::string& where) {
   if (mFailed) return;
   mFailed = true;
   Globals::DebugLogCat(Globals::UI,
-                       "[PROPPREVIEW] failed in " + where + ": " + typeName(error) + " " + error.what() + " | ",
+                       "[PROPPREVIEW] failed in " + where + ": " + BagFailure::Described(error),
                        fw::Color::RGB(0, 255, 0));
 }
 

@@ -176,6 +176,7 @@ public:
   void SetEditorLock(bool locked) override;
   void SetBackColor(fw::Color colour) override;
   void LocateProps(const std::vector<std::shared_ptr<PropInfo>>& props) override;
+  void SelectCategory(int64_t index) override;
   void ForgetThumbs() override;
   void UploadStart() override;
   void UploadValue(int64_t value, bool show) override;

@@ -49,6 +49,12 @@ void PropWindow::FillCategoryList() {
   if (row >= 0 && row < list->RowCount()) list->SetSelectedRowIndex(row);  // runs Listbox1_Change
 }
 
+void PropWindow::SelectCategory(int64_t index) {
+  auto list = Listbox1();
+  const int64_t row = list->RowCount() - 1 - index;
+  if (row >= 0 && row < list->RowCount() && row != list->SelectedRowIndex()) list->SetSelectedRowIndex(row);
+}
+
 void PropWindow::Listbox1_Change() {
   auto list = Listbox1();
   const int64_t S = list->SelectedRowIndex(), R = list->RowCount();

@@ -10,6 +10,7 @@
 #include "props/BagThumbCache.h"
 #include "tests/props/PropBagStoreSupport.h"
 #include "tests/support/BagFiles.h"
+#include "tests/windows/bag/BagFailureLines.h"
 #include "ui/Theme.h"
 #include "windows/bag/PropGrid.h"
 
@@ -113,6 +114,23 @@ TEST_F(GridOnBag, UnreadablePropsAreLoggedEachAndReportedOnce) {
   EXPECT_EQ(readFailedEvents, 1);
   EXPECT_EQ(grid->PropName(51), "");
   EXPECT_EQ(grid->PropName(-1), "");
+}
+
+// A failure its handler catches is logged once, with the frames where it was raised joined
+// by " < " (1500 characters at most), which a bug report sends on in the crash log.
+TEST_F(GridOnBag, AFailureIsLoggedOnceWithTheFramesWhereItWasRaised) {
+  makeBag(3);
+  paint();  // asks for the visible cells' thumbnails
+  ASSERT_FALSE(grid->Wanted().empty());
+  const fw::IOException raised("the clock broke");
+  ASSERT_FALSE(raised.Stack().empty());
+  grid->Clock = [&]() -> double { throw raised; };
+  grid->LoadTick();
+  grid->LoadTick();
+  EXPECT_EQ(logged("[PROPGRID] "), 1) << "only the first failure";
+  EXPECT_EQ(kc_test::CrashLineAfter("[PROPGRID] " + grid->Name() + " failed in LoadTick: IOException the clock broke | "),
+            kc_test::FramesAsLogged(raised))
+      << Globals::DumpCrashLog();
 }
 
 TEST_F(GridOnBag, ThumbnailsComeFromTheDiskCacheElseAreDecodedAndSaved) {

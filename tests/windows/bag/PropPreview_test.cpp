@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "graphics/MyPicture.h"
+#include "core/Globals.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/draw/WebP.h"
@@ -13,6 +14,7 @@
 #include "props/BagThumbCache.h"
 #include "tests/props/PropBagStoreSupport.h"
 #include "tests/support/BagFiles.h"
+#include "tests/windows/bag/BagFailureLines.h"
 #include "windows/bag/PropPreview.h"
 
 namespace {
@@ -108,6 +110,27 @@ TEST_F(PreviewOnBag, StillFirstThenTheAnimationBouncesWithItsDelays) {
   EXPECT_TRUE(preview->mStillFixed);
   preview->StartTick();
   EXPECT_EQ(preview->mPass, 2);
+}
+
+// A failure during playback is logged once, with the frames where it was raised joined by
+// " < " (1500 characters at most), which a bug report sends on in the crash log.
+TEST_F(PreviewOnBag, APlaybackFailureIsLoggedOnceWithTheFramesWhereItWasRaised) {
+  const std::string webp = fw::WebP::EncodeAnimated({solid(40, 40, kRed), solid(40, 40, kGreen)}, {100, 100}, 100, 0);
+  bagOf({animatedProp(71, webp, 100, 0x800)});
+  preview->ShowProp(1, 0);
+  preview->StartTick();
+  ASSERT_EQ(preview->mPass, 1) << "the measuring pass reads the clock";
+  const fw::IOException raised("the clock broke");
+  ASSERT_FALSE(raised.Stack().empty());
+  preview->Clock = [&]() -> double { throw raised; };
+  preview->FrameTick();
+  preview->ShowProp(1, 0);
+  preview->StartTick();
+  preview->FrameTick();
+  EXPECT_EQ(logged("[PROPPREVIEW] "), 1) << "only the first failure";
+  EXPECT_EQ(kc_test::CrashLineAfter("[PROPPREVIEW] failed in FrameTick: IOException the clock broke | "),
+            kc_test::FramesAsLogged(raised))
+      << Globals::DumpCrashLog();
 }
 
 TEST_F(PreviewOnBag, SpeedAndPlainLoop) {
