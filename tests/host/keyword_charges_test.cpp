@@ -264,10 +264,11 @@ TEST_F(KeywordCharges, HandMadeScriptsEndWithinHalfASecond) {
       {"STRTOATOM of 256 KiB of blocks in a loop",
        R"z("{} "S={S S&S=}{S STRLEN 262144<}WHILE{S STRTOATOM POP}{1}WHILE)z", true, ZirnManager::kMaxSteps},
       // Each block's text is copied before it is read, so a text deep in blocks is copied
-      // once a level, quoted or not.
-      {"STRTOATOM of 1 MiB of backslashes quoted in 60 blocks", NestedStrToAtom(R"z(\\\\)z", 1048576, true, 60), true,
-       ZirnManager::kMaxSteps},
-      {"STRTOATOM of 1 MiB of escaped quotes quoted in 60 blocks", NestedStrToAtom(R"z(\\\")z", 1048576, true, 60),
+      // once a level, quoted or not. The quoted rows at 60 levels hold 512 KiB, as 60 copies
+      // of 1 MiB and the text itself stand at the scripts' 64 MiB and end there instead.
+      {"STRTOATOM of 512 KiB of backslashes quoted in 60 blocks", NestedStrToAtom(R"z(\\\\)z", 524288, true, 60),
+       true, ZirnManager::kMaxSteps},
+      {"STRTOATOM of 512 KiB of escaped quotes quoted in 60 blocks", NestedStrToAtom(R"z(\\\")z", 524288, true, 60),
        true, ZirnManager::kMaxSteps},
       {"STRTOATOM of 1 MiB of letters quoted in 32 blocks", NestedStrToAtom("x", 1048576, true, 32), true,
        ZirnManager::kMaxSteps},
