@@ -647,8 +647,16 @@ bool EveryTabShows(ProgramRun& run, const std::vector<std::string>& rooms, uint3
     return false;
   }
   std::set<std::string> seen;
+  // The room a title names, among those asked for; "" for none.
+  const auto roomOf = [&](const std::string& t) {
+    for (const auto& room : rooms)
+      if (t.rfind("Testbed - " + room + " ", 0) == 0) return room;
+    return std::string();
+  };
+  std::set<std::string> roomsSeen;
   for (size_t turn = 0; turn < rooms.size(); ++turn) {
     const std::string title = x.Title(*window);
+    roomsSeen.insert(roomOf(title));
     const bool shows = WaitFor([&] {
       auto image = x.Grab(*window);
       auto box = image ? FindColour(*image, rgb) : std::nullopt;
@@ -660,12 +668,23 @@ bool EveryTabShows(ProgramRun& run, const std::vector<std::string>& rooms, uint3
     }
     seen.insert(title);
     if (turn + 1 == rooms.size()) break;
-    if (!x.FocusSteadily(*window) || !x.PressKey("Tab", true)) {
-      ADD_FAILURE() << "Ctrl+Tab not pressed";
-      return false;
+    // On to a tab not yet looked at: a press the display repeats while a loaded machine keeps
+    // the test from letting the key go passes a tab by, so Ctrl+Tab is pressed again until
+    // the title names a room not yet seen.
+    const auto unseen = [&] {
+      const std::string room = roomOf(x.Title(*window));
+      return !room.empty() && !roomsSeen.count(room);
+    };
+    bool moved = false;
+    for (size_t press = 0; press < 2 * rooms.size() && !moved; ++press) {
+      if (!x.FocusSteadily(*window) || !x.PressKey("Tab", true)) {
+        ADD_FAILURE() << "Ctrl+Tab not pressed";
+        return false;
+      }
+      moved = WaitFor(unseen, 10000);
     }
-    if (!WaitFor([&] { return x.Title(*window) != title; }, 20000)) {
-      ADD_FAILURE() << "Ctrl+Tab did not go on from " << title;
+    if (!moved) {
+      ADD_FAILURE() << "Ctrl+Tab did not go on from " << title << " to a room not yet seen";
       return false;
     }
   }
