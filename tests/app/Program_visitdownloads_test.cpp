@@ -646,47 +646,38 @@ bool EveryTabShows(ProgramRun& run, const std::vector<std::string>& rooms, uint3
     ADD_FAILURE() << "no main window";
     return false;
   }
-  std::set<std::string> seen;
   // The room a title names, among those asked for; "" for none.
   const auto roomOf = [&](const std::string& t) {
     for (const auto& room : rooms)
       if (t.rfind("Testbed - " + room + " ", 0) == 0) return room;
     return std::string();
   };
-  std::set<std::string> roomsSeen;
-  for (size_t turn = 0; turn < rooms.size(); ++turn) {
-    const std::string title = x.Title(*window);
-    roomsSeen.insert(roomOf(title));
+  std::set<std::string> seen, roomsSeen;
+  // Each tab's room is looked at once: Ctrl+Tab is pressed again while a room is left unseen,
+  // as a press the display repeats on a loaded machine, or a title change of the zoom taken
+  // for the switch, can pass a tab by.
+  for (size_t press = 0;; ++press) {
+    std::string title;
+    // The title read on both sides of the grab, so that it names the tab the grab shows.
     const bool shows = WaitFor([&] {
+      title = x.Title(*window);
       auto image = x.Grab(*window);
       auto box = image ? FindColour(*image, rgb) : std::nullopt;
-      return box && box->right - box->left >= 30;
+      return box && box->right - box->left >= 30 && x.Title(*window) == title;
     }, 30000);
     if (!shows) {
       ADD_FAILURE() << title << " does not show the picture";
       return false;
     }
     seen.insert(title);
-    if (turn + 1 == rooms.size()) break;
-    // On to a tab not yet looked at: a press the display repeats while a loaded machine keeps
-    // the test from letting the key go passes a tab by, so Ctrl+Tab is pressed again until
-    // the title names a room not yet seen.
-    const auto unseen = [&] {
-      const std::string room = roomOf(x.Title(*window));
-      return !room.empty() && !roomsSeen.count(room);
-    };
-    bool moved = false;
-    for (size_t press = 0; press < 2 * rooms.size() && !moved; ++press) {
-      if (!x.FocusSteadily(*window) || !x.PressKey("Tab", true)) {
-        ADD_FAILURE() << "Ctrl+Tab not pressed";
-        return false;
-      }
-      moved = WaitFor(unseen, 10000);
-    }
-    if (!moved) {
-      ADD_FAILURE() << "Ctrl+Tab did not go on from " << title << " to a room not yet seen";
+    roomsSeen.insert(roomOf(title));
+    const bool all = std::all_of(rooms.begin(), rooms.end(), [&](const std::string& r) { return roomsSeen.count(r) > 0; });
+    if (all || press == 3 * rooms.size()) break;
+    if (!x.FocusSteadily(*window) || !x.PressKey("Tab", true)) {
+      ADD_FAILURE() << "Ctrl+Tab not pressed";
       return false;
     }
+    WaitFor([&] { return x.Title(*window) != title; }, 10000);
   }
   std::string titles;
   for (const auto& t : seen) titles += " [" + t + "]";
