@@ -242,7 +242,7 @@ TEST_F(LiveDirectoryTest, AFailedRequestLetsTheUserRefreshAgain) {
 }
 
 TEST_F(LiveDirectoryTest, IconsAreFetchedOnceStoredSmallAndReadOnlyAndFailuresShowTheDefault) {
-  const std::string base = server_.BaseURL();
+  const std::string base = pictureBase();
   directory_ = R"({"directory":[)"
                R"({"name":"Wide","address":"a.example","picture":")" + base + R"(/wide.png"},)"
                R"({"name":"Page","address":"b.example","picture":")" + base + R"(/page.png"},)"
