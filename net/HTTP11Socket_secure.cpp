@@ -110,6 +110,12 @@ void HTTP11Socket::_SecureRequest() {
                                              DNS::isIpAddress(listed.substr(0, colon))) {
     target = "https://" + listed + path;
     conn->SetServerIdentity(Trim(Address()));
+    // The address rule hears of the host asked for, as on the plain road, not of the
+    // listed address that stands in the request's own.
+    if (ConnectAllowed)
+      conn->AddressAllowed = [rule = ConnectAllowed, host = Trim(Address())](const std::string&, const std::string& address) {
+        return rule(host, address);
+      };
     Log("kdns: " + key + " -> " + listed);
   }
   mSecureConn = conn;

@@ -6,10 +6,12 @@
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
+#include "core/ScriptHosts.h"
 #include "core/Strings.h"
 #include "net/HTTPFileManager.h"
 #include "net/TransferHooks.h"
 #include "platform/base/String.h"
+#include "platform/base/TextEncoding.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/PopUpItem.h"
@@ -161,6 +163,9 @@ LiveDirectory::LiveDirectory() : fw::Window(Kind::Floating, Placement::ParentScr
   IconSoccer->OnError = [this](const fw::FolderItem& file, const std::string& url, const std::string&, int64_t, int64_t,
                                const HTTPHeaders*) { IconSoccer_Error(file, url); };
   IconSoccer->OnDataReceived = [this](std::string_view data, HTTP11Socket& socket) { IconSoccer_DataReceived(data, socket); };
+  IconSoccer->OwnerConnectAllowed = [](const std::string& host, const std::string& address, uint64_t owner) {
+    return owner != kListedPictures || PictureConnectAllowed(host, address);
+  };
 
   for (const char* item : kCategoryBits)
     AddMenuHandler(item, [this, name = std::string(item)](fw::MenuItem&) { return CategoryAction(name); });
@@ -183,6 +188,20 @@ LiveDirectory::LiveDirectory() : fw::Window(Kind::Floating, Placement::ParentScr
 LiveDirectory::~LiveDirectory() = default;
 
 std::string LiveDirectory::PortalHost() { return TransferHooks::directoryPortalHost; }
+
+bool LiveDirectory::PictureConnectAllowed(const std::string& host, const std::string& address) {
+  const auto bare = [](std::string name) {
+    name = Globals::ScriptHostOf(name);
+    while (!name.empty() && name.back() == '.') name.pop_back();
+    return name;
+  };
+  const std::string asked = bare(host);
+  if (!asked.empty() && asked == bare(PortalHost())) return true;
+  // No chat server to share a network with: every restricted address is refused.
+  if (Globals::ScriptAddressAllowed(address, "")) return true;
+  Globals::AppendCrashLog("SEC", "directory picture blocked private address: " + fw::CutUTF8(host, 96) + " -> " + address);
+  return false;
+}
 
 std::string LiveDirectory::DefaultLogoAddress(bool secure) {
   return std::string(secure ? "https://" : "http://") + PortalHost() + "/logo100x100.png";

@@ -97,6 +97,14 @@ public:
   // ---- icons
   fw::FolderItem DefaultIcon() const;
   bool IconUrlUsable(const std::string& address) const;
+  // Whether a connection for a listed server's picture may go to that resolved address: at
+  // the portal's own host, wherever the profile maps it; at any other host only out on the
+  // network, never to this machine, a private network or link-local (whoever lists a server
+  // names its picture). Asked at every connect, redirects' too.
+  static bool PictureConnectAllowed(const std::string& host, const std::string& address);
+  // The owner the listed servers' pictures are queued under in IconSoccer: the queue holds
+  // them, not the directory's own request, to PictureConnectAllowed.
+  static constexpr uint64_t kListedPictures = 1;
   virtual void DisplayIcon(const fw::FolderItem& icon, const std::string& address);
   void IconFailed(const std::string& address);
   void IconKeepFailed(const std::string& address, const std::exception& error);

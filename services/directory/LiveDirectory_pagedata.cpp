@@ -224,7 +224,7 @@ void LiveDirectory::SendPagePictures(const std::vector<std::string>& addresses) 
       SendPagePicture(address, file);
       continue;
     }
-    if (!IconSoccer->LookupUrl(address)) IconSoccer->DownloadFile(file, address);
+    if (!IconSoccer->LookupUrl(address)) IconSoccer->DownloadFile(file, address, kListedPictures);
   }
 }
 

@@ -221,7 +221,7 @@ void LiveDirectory::iconFor(int64_t row) {
     const bool* asked = std::any_cast<bool>(&rowTag);
     if (!(asked && *asked) && !IconSoccer->LookupUrl(url)) {
       Listbox1->SetRowTagAt(row, true);
-      IconSoccer->DownloadFile(file, url);
+      IconSoccer->DownloadFile(file, url, kListedPictures);
     }
     return;
   }

@@ -51,6 +51,9 @@ protected:
     Globals::App.ResourceFiles = fw::FolderItem((data_ / "res").string());
     keptBase_ = TransferHooks::webServiceBase;
     TransferHooks::webServiceBase = server_.BaseURL() + "/";
+    keptKdns_ = Pref::kdns;
+    const std::string port = std::to_string(server_.Port());
+    Pref::kdns = Globals::TextMap {{LiveDirectory::PortalHost() + ":" + port, "127.0.0.1:" + port}};
     Pref::classicDirectory = true;
     Pref::LiveDirectortCats = 0;
     Bookmarks::liveDirectoryDic.reset();
@@ -63,6 +66,7 @@ protected:
     LiveDirectory::AskAdultAge = keptAsk_;
     Bookmarks::liveDirectoryDic.reset();
     TransferHooks::webServiceBase = keptBase_;
+    Pref::kdns = keptKdns_;
     Globals::App.UserSupport = keptData_;
     Globals::App.ResourceFiles = keptRes_;
     AppMenuServices::Install(nullptr);
@@ -85,6 +89,10 @@ protected:
     for (int64_t r = 0; r < d.Listbox1->RowCount(); ++r) out.push_back(d.Listbox1->CellValueAt(r, 0));
     return out;
   }
+  // Where the listed servers' pictures lie: the portal's own host at the test server's port,
+  // which the profile's name map takes to the test server (a picture at any other host of
+  // this machine is refused).
+  std::string pictureBase() const { return "http://" + LiveDirectory::PortalHost() + ":" + std::to_string(server_.Port()); }
   size_t requestsFor(const std::string& path) {
     size_t n = 0;
     for (const auto& r : server_.Requests()) n += r.path == path;
@@ -103,6 +111,7 @@ protected:
   fs::path data_;
   fw::FolderItem keptData_, keptRes_;
   std::string keptBase_;
+  decltype(Pref::kdns) keptKdns_;
   std::function<bool()> keptAsk_ = LiveDirectory::AskAdultAge;
 };
 

@@ -17,7 +17,7 @@ TEST_F(LiveDirectoryTest, WithoutTheDefaultIconAFailedRowShowsThePortalLogoKeptI
   const fs::path logo = icons / LiveDirectory::IconFileName(LiveDirectory::DefaultLogoAddress(true));
   std::ofstream(logo, std::ios::binary) << picturePNG(100, 100);
   fw::FolderItem(logo.string()).SetLocked(true);
-  directory_ = R"({"directory":[{"name":"Gone","address":"a.example","picture":")" + server_.BaseURL() +
+  directory_ = R"({"directory":[{"name":"Gone","address":"a.example","picture":")" + pictureBase() +
                R"(/gone.png"}]})";
   Pref::LiveDirectorySize = 25;
   auto d = openAndWait(1);
@@ -45,7 +45,7 @@ TEST_F(LiveDirectoryTest, WithoutTheDefaultIconAFailedRowShowsThePortalLogoKeptI
 // A picture whose 100 x 100 icon cannot be written over the download is not taken for a
 // complete icon: the address fails, its row shows the default icon, the file stays unlocked.
 TEST_F(LiveDirectoryTest, AnIconThatCannotBeSavedFailsItsAddress) {
-  const std::string address = server_.BaseURL() + "/wide.png";
+  const std::string address = pictureBase() + "/wide.png";
   directory_ = R"({"directory":[{"name":"Wide","address":"a.example","picture":")" + address + R"("}]})";
   {
     std::lock_guard<std::mutex> lock(m_);
@@ -100,7 +100,7 @@ TEST_F(LiveDirectoryTest, AnIconDownloadPastTheSizeLimitIsStopped) {
       files_[c.path] = reply;
     }
     list += std::string(list.empty() ? "" : ",") + R"({"name":")" + (c.path + 1) + R"(","address":"a.example","picture":")" +
-            server_.BaseURL() + c.path + R"("})";
+            pictureBase() + c.path + R"("})";
   }
   directory_ = R"({"directory":[)" + list + "]}";
   Pref::LiveDirectorySize = 25;
@@ -112,7 +112,7 @@ TEST_F(LiveDirectoryTest, AnIconDownloadPastTheSizeLimitIsStopped) {
     while (row-- > 0 && d->Listbox1->CellValueAt(row, 0) != c.path + 1) {
     }
     ASSERT_GE(row, 0);
-    const std::string address = server_.BaseURL() + c.path;
+    const std::string address = pictureBase() + c.path;
     ASSERT_TRUE(kc_test::RunLoopUntil([&] {
       d->Listbox1->Refresh();
       const std::any tag = d->Listbox1->CellTagAt(row, 0);
@@ -124,6 +124,58 @@ TEST_F(LiveDirectoryTest, AnIconDownloadPastTheSizeLimitIsStopped) {
     EXPECT_EQ(d->FailedIconUrls.count(address), c.kept ? 0u : 1u);
     EXPECT_EQ(fs::exists(icon), c.kept) << "a stopped download leaves nothing";
   }
+}
+
+// A listed server names its picture's address, so no picture is fetched from this machine
+// but at the portal's own host: a loopback port, a name resolving to loopback and a
+// redirect to loopback are asked nothing and their rows show the default icon.
+TEST_F(LiveDirectoryTest, APictureOnThisMachineIsRefusedButThePortalsOwn) {
+  kc_test::HttpTestServer trap {[](const kc_test::HttpRequest&) {
+    return kc_test::HttpReply::Full(200, picturePNG(100, 100), {"Content-Type: image/png"});
+  }};
+  const std::string at = ":" + std::to_string(trap.Port());
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    files_["/own.png"] = kc_test::HttpReply::Full(200, picturePNG(100, 100), {"Content-Type: image/png"});
+    files_["/moved.png"] = kc_test::HttpReply::Full(302, "", {"Location: http://127.0.0.1" + at + "/admin?r"});
+  }
+  struct Case {
+    std::string name, picture;
+    bool shown;
+  } cases[] = {{"Own", pictureBase() + "/own.png", true},
+               {"Loopback", "http://127.0.0.1" + at + "/admin?x", false},
+               {"Named", "http://localhost" + at + "/admin?y", false},
+               {"Moved", pictureBase() + "/moved.png", false}};
+  std::string list;
+  for (const auto& c : cases)
+    list += std::string(list.empty() ? "" : ",") + R"({"name":")" + c.name + R"(","address":"a.example","picture":")" +
+            c.picture + R"("})";
+  directory_ = R"({"directory":[)" + list + "]}";
+  Pref::LiveDirectorySize = 25;
+  auto d = openAndWait(std::size(cases));
+  const fs::path icons = data_ / "Live Directory Icons";
+  const std::string own = (icons / LiveDirectory::IconFileName(cases[0].picture)).string();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    d->Listbox1->Refresh();
+    return d->FailedIconUrls.size() == 3 && fw::FolderItem(own).Locked();
+  }, 30000)) << d->FailedIconUrls.size() << " failed";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int64_t row = d->Listbox1->RowCount();
+    while (row-- > 0 && d->Listbox1->CellValueAt(row, 0) != c.name) {
+    }
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+      d->Listbox1->Refresh();
+      const std::any tag = d->Listbox1->CellTagAt(row, 0);
+      return std::any_cast<fw::FolderItem>(&tag) != nullptr;
+    }, 10000));
+    const std::any tag = d->Listbox1->CellTagAt(row, 0);
+    EXPECT_EQ(std::any_cast<fw::FolderItem>(&tag)->Name(),
+              c.shown ? LiveDirectory::IconFileName(c.picture) : "defaultKeldarLogo.png");
+  }
+  EXPECT_EQ(requestsFor("/moved.png"), 1u);
+  EXPECT_EQ(trap.Connections(), 0) << "a host of this machine was reached";
 }
 
 }  // namespace

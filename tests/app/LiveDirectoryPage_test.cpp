@@ -287,7 +287,7 @@ TEST_F(LiveDirectoryPageTest, WhereThePageMayGo) {
 }
 
 TEST_F(LiveDirectoryPageTest, PicturesGoToThePageAsDataAddresses) {
-  const std::string base = server_.BaseURL();
+  const std::string base = pictureBase();
   const std::string big = typed("\x89PNG\r\n\x1a\n", size_t(LiveDirectory::kMaxPagePicture) + 1);
   {
     std::lock_guard<std::mutex> lock(m_);

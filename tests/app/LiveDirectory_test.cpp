@@ -37,6 +37,33 @@ TEST(DirectoryAddresses, PictureAndWebsiteRules) {
   EXPECT_EQ(LiveDirectory::WebLink("HTTPS://site.example"), "HTTPS://site.example");
 }
 
+// A listed picture's connection: the portal's own host goes wherever it is reached; any
+// other host only out on the network.
+TEST(DirectoryAddresses, WhereAListedPictureMayConnect) {
+  const std::string portal = LiveDirectory::PortalHost();
+  struct Case {
+    std::string host, address;
+    bool allowed;
+  } cases[] = {
+      {portal, "127.0.0.1", true},
+      {fw::String::Uppercase(portal) + ".", "10.1.2.3", true},
+      {"www." + portal, "127.0.0.1", false},
+      {portal + ".elsewhere.example", "192.168.1.4", false},
+      {"cdn.example", "172.16.0.9", false},
+      {"cdn.example", "169.254.10.1", false},
+      {"cdn.example", "0.0.0.0", false},
+      {"cdn.example", "::1", false},
+      {"cdn.example", "fe80::1", false},
+      {"cdn.example", "fd00::5", false},
+      {"cdn.example", "::ffff:127.0.0.1", false},
+      {"127.0.0.1", "127.0.0.1", false},
+      {"cdn.example", "93.184.216.34", true},
+      {"cdn.example", "2606:2800:220:1::248", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LiveDirectory::PictureConnectAllowed(c.host, c.address), c.allowed) << c.host << " -> " << c.address;
+}
+
 TEST_F(LiveDirectoryTest, RowsTitleAndSearchFollowTheHeldDirectory) {
   directory_ = R"({"directory":[
       {"name":"Café Lounge","address":"lounge.example:9998","category":"All Ages","population":10},
@@ -242,7 +269,7 @@ TEST_F(LiveDirectoryTest, AFailedRequestLetsTheUserRefreshAgain) {
 }
 
 TEST_F(LiveDirectoryTest, IconsAreFetchedOnceStoredSmallAndReadOnlyAndFailuresShowTheDefault) {
-  const std::string base = server_.BaseURL();
+  const std::string base = pictureBase();
   directory_ = R"({"directory":[)"
                R"({"name":"Wide","address":"a.example","picture":")" + base + R"(/wide.png"},)"
                R"({"name":"Page","address":"b.example","picture":")" + base + R"(/page.png"},)"

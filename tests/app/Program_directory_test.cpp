@@ -1,12 +1,18 @@
 // The running program's server directory: Bookmarks > Live Directory opens it, it lists
 // the servers of the maker's directory (a loopback fake, by the profile's kdns file), and
 // a double click on a server's card of the page, or on its row of the classic list, dials it,
-// as does the classic row's own menu.
+// as does the classic row's own menu; a server's logo is fetched from no address of this
+// machine but the portal's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "services/directory/LiveDirectory.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramMenus.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/support/XPointer.h"
 
 namespace {
@@ -103,13 +109,14 @@ protected:
   }
 
   kc_test::ScriptedServer garden;
+  // The maker's directory list; a test may set another before the program starts.
+  std::string listing = R"({"directory":[{"name":"Garden Server","address":"garden.invalid:)" +
+                        std::to_string(garden.Port()) +
+                        R"(","category":"All Ages","population":3,"language":"English"},)"
+                        // hidden by default, and counted as no one
+                        R"({"name":"Far","address":"far.invalid","category":"Adults","population":"nan"}]})";
   kc_test::HttpTestServer services {[this](const kc_test::HttpRequest& r) {
-    if (r.path == "/webservice/directory/get/")
-      return kc_test::HttpReply::Full(200, R"({"directory":[{"name":"Garden Server","address":"garden.invalid:)" +
-                                               std::to_string(garden.Port()) +
-                                               R"(","category":"All Ages","population":3,"language":"English"},)"
-                                               // hidden by default, and counted as no one
-                                               R"({"name":"Far","address":"far.invalid","category":"Adults","population":"nan"}]})");
+    if (r.path == "/webservice/directory/get/") return kc_test::HttpReply::Full(200, listing);
     return kc_test::HttpReply::Full(404, "");
   }};
 };
@@ -318,6 +325,82 @@ TEST_F(ProgramClassicDirectory, FileRefreshIconsAsksForTheDirectoryAgain) {
   pointer.TypeKey(0xff0d);  // Return
   EXPECT_TRUE(WaitFor([&] { return asked() > before; }, 20000)) << "File > Refresh Icons did not fetch the directory again";
 }
+
+// The directory's servers name their own logos: one a loopback port of this machine, the
+// other a logo at the portal's own host (reached over TLS at a loopback server by the
+// profile's name map). The loopback port is asked nothing, and its server shows the default
+// logo, not that port's picture; the portal's logo shows.
+class ProgramDirectoryLogos : public ProgramDirectory {
+protected:
+  static constexpr uint32_t kPortalColour = 0xFF00FF, kTrapColour = 0x00FF00;
+  static std::string solidPNG(uint32_t rgb) {
+    auto p = fw::Picture::New(64, 64, 32);
+    uint32_t* px = p->PixelsForOverwrite();
+    for (int i = 0; i < 64 * 64; ++i) px[i] = 0xFF000000u | rgb;
+    return p->ToData(fw::Picture::FormatPNG).ToString();
+  }
+  ProgramDirectoryLogos() {
+    kdnsExtra += ",\"" + LiveDirectory::PortalHost() + ":443\":\"127.0.0.1:" + std::to_string(portal.Port()) + "\"";
+    listing = R"({"directory":[{"name":"Garden Server","address":"garden.invalid:)" + std::to_string(garden.Port()) +
+              R"(","category":"All Ages","population":3,"picture":"http://127.0.0.1:)" + std::to_string(trap.Port()) +
+              R"(/admin?x"},{"name":"Portal Server","address":"far.invalid","category":"All Ages","population":0,)"
+              R"("picture":"http://)" + LiveDirectory::PortalHost() + R"(/logos/own.png"}]})";
+  }
+  void SetUp() override {
+    const char* old = std::getenv("SSL_CERT_FILE");
+    keptCA = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv("SSL_CERT_FILE", kc_test::TestCerts().caFile.c_str(), 1);  // the program trusts the test CA
+    ProgramDirectory::SetUp();
+  }
+  void TearDown() override {
+    if (keptCA) setenv("SSL_CERT_FILE", keptCA->c_str(), 1);
+    else unsetenv("SSL_CERT_FILE");
+    ProgramDirectory::TearDown();
+  }
+  // How often the program has logged that it refused a logo at this machine's address.
+  int64_t refusals() {
+    const std::string ring = ReadText(run.SessionLog().parent_path() / "crashring.log");
+    const std::string line = "directory picture blocked private address: 127.0.0.1 -> 127.0.0.1";
+    const size_t at = ring.find(line);
+    if (at == std::string::npos) return 0;
+    const size_t repeat = ring.find(" (x", at);
+    return repeat != std::string::npos && repeat < ring.find('\n', at) ? std::atoll(ring.c_str() + repeat + 3) : 1;
+  }
+  static int64_t pixelsOf(const kc_test::XObserver::Image& image, uint32_t rgb) {
+    return std::count(image.pixels.begin(), image.pixels.end(), rgb);
+  }
+
+  std::optional<std::string> keptCA;
+  kc_test::HttpTestServer trap {[](const kc_test::HttpRequest&) {
+    return kc_test::HttpReply::Full(200, solidPNG(kTrapColour), {"Content-Type: image/png"});
+  }};
+  kc_test::HttpTestServer portal {[](const kc_test::HttpRequest& r) {
+                                    if (r.path == "/logos/own.png")
+                                      return kc_test::HttpReply::Full(200, solidPNG(kPortalColour), {"Content-Type: image/png"});
+                                    return kc_test::HttpReply::Full(404, "");
+                                  },
+                                  true, kc_test::TestCerts().makerCert, kc_test::TestCerts().makerKey};
+};
+
+TEST_P(ProgramDirectoryLogos, ALogoOnThisMachineIsAskedNothingAndThePortalsShows) {
+  std::optional<kc_test::XObserver::WindowId> directory;
+  openDirectory(GetParam(), directory);
+  if (HasFatalFailure()) return;
+  // The page asked for both logos first; the classic list, opened after it, asks again.
+  const int64_t roads = GetParam() ? 2 : 1;
+  std::optional<kc_test::XObserver::Image> image;
+  EXPECT_TRUE(WaitFor([&] {
+    image = x.Grab(*directory);
+    return image && pixelsOf(*image, kPortalColour) > 200 && refusals() >= roads;
+  }, 30000)) << "portal asked " << portal.RequestCount() << ", refusals " << refusals() << ", this machine's port reached "
+             << trap.Connections() << " times";
+  EXPECT_EQ(trap.Connections(), 0) << "the directory reached a port of this machine";
+  ASSERT_TRUE(image);
+  EXPECT_EQ(pixelsOf(*image, kTrapColour), 0) << "the logo of this machine's port is shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(PageAndClassic, ProgramDirectoryLogos, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Classic" : "Page"; });
 
 INSTANTIATE_TEST_SUITE_P(PageAndClassic, ProgramDirectory, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Classic" : "Page"; });
