@@ -768,6 +768,7 @@ const CommandRateRow kCommandRateRows[] = {
     {"STRTOATOM/empty_texts_in_60_blocks", InBlocks(R"z(\"\")z", 262144, false, 60), "X GLOBAL X STRTOATOM POP"},
     {"STRTOATOM/empty_blocks_in_60_blocks", InBlocks("{}", 262144, false, 60), "X GLOBAL X STRTOATOM POP"},
     {"STRTOATOM/mixed_in_60_blocks", InBlocks(kc_test::MixedBlocksAndTexts().c_str(), 262144, false, 60), "X GLOBAL X STRTOATOM POP"},
+    {"STRTOATOM/comments_in_a_block", InBlocks(R"z(#\x0a)z", 1048576, false, 1), "X GLOBAL X STRTOATOM POP"},
 };
 void CommandRate(benchmark::State& state, const CommandRateRow& row) {
   const Installed installed;

@@ -4,7 +4,6 @@
 // comments whole.
 #include <algorithm>
 #include <cstring>
-#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -48,9 +47,10 @@ ZirnRef<ZirnTokenList> ZirnParser::parseAtomList(int64_t n) {
   const char* const p = script_.data();
   const int64_t size = int64_t(script_.size());
   const int64_t start = so;
-  // The comments left out, as [from, to) pairs.
-  std::vector<std::pair<int64_t, int64_t>> cuts;
-  int64_t cutBytes = 0;
+  // The copy, with the comments left out: the runs before each comment are appended as the
+  // scan passes them, so a block dense with comments keeps no list of their places.
+  std::string body;
+  int64_t from = start;
   // The bytes the scan stops at, one by one: a shape dense with them costs by their number.
   int64_t stops = 0;
   bool inString = false, closed = false;
@@ -78,10 +78,9 @@ ZirnRef<ZirnTokenList> ZirnParser::parseAtomList(int64_t n) {
     if (c == 0) break;
     ++stops;
     if (c == ';' || c == '#') {
-      const int64_t from = so;
+      body.append(p + from, size_t(so - from));
       so = skipRun<'\n', '\r', 0>(p, so, size);
-      cuts.emplace_back(from, so);
-      cutBytes += so - from;
+      from = so;
       continue;
     }
     if (c == '}') {
@@ -101,13 +100,8 @@ ZirnRef<ZirnTokenList> ZirnParser::parseAtomList(int64_t n) {
   ZirnMemory::addReading(size_t(stops), ZirnMemory::kCharacterWalk);
   if (closed) ++so;
   if (inString) throw ZirnError("End of string not found.", so);
-  std::string body;
-  body.reserve(size_t(stop - start - cutBytes));
-  int64_t from = start;
-  for (const auto& [cutFrom, cutTo] : cuts) {
-    body.append(p + from, size_t(cutFrom - from));
-    from = cutTo;
-  }
+  // A block with no comment is copied in one piece of its exact size.
+  if (body.empty()) body.reserve(size_t(stop - from));
   body.append(p + from, size_t(stop - from));
 
   // The copy is held while the block is read, and so are those of the blocks around it: each
@@ -120,9 +114,11 @@ ZirnRef<ZirnTokenList> ZirnParser::parseAtomList(int64_t n) {
       if (memory) memory->credit(bytes);
     }
   };
+  // What it holds is its capacity, which a copy grown run by run may have beyond its size.
   ZirnMemory* memory = ZirnMemory::current();
-  if (memory) memory->charge(int64_t(body.size()));
-  const Held held { memory, int64_t(body.size()) };
+  const int64_t holds = int64_t(body.capacity());
+  if (memory) memory->charge(holds);
+  const Held held { memory, holds };
 
   std::string_view savedScript = script_;
   int64_t savedSo = so, savedOffset = offset;

@@ -261,14 +261,16 @@ TEST_F(ProgramHtmlLogWindow, TheChatLogKeyClosesAndReopensTheWindowWithTheRoomsT
 TEST_F(ProgramHtmlLogWindow, APersonsClickOpensTheOptionsMenuAndItsItemsWork) {
   std::optional<kc_test::XObserver::WindowId> log;
   ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 20000));
-  std::optional<kc_test::XObserver::Image> before;
-  auto showsLines = [](const kc_test::XObserver::Image& img) { return !img.Uniform(0, 40, img.width - 200, 100); };
-  ASSERT_TRUE(WaitFor([&] { return (before = x.Grab(*log)) && showsLines(*before); }, 20000))
-      << "the page shows no lines";
+  // The page itself, under its general tab: until the window first paints, a grab finds
+  // what lay beneath it on the screen, and then the window's bare background.
+  ASSERT_TRUE(ShowsLines(*log)) << "the page shows no lines";
+  std::optional<kc_test::XObserver::Image> before = x.Grab(*log);
+  ASSERT_TRUE(before);
   // The page done painting its lines and tabs: the picture the menu is told apart from.
   before = SteadyImage(x, *log, {0, 0, before->width, before->height});
   if (!before) before = x.Grab(*log);
   ASSERT_TRUE(before);
+  auto showsLines = [](const kc_test::XObserver::Image& img) { return !img.Uniform(0, 40, img.width - 200, 100); };
   const int w = before->width;
   kc_test::XPointer pointer;
   ASSERT_TRUE(pointer.Ok()) << "the display has no XTest";

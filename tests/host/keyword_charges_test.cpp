@@ -2,6 +2,8 @@
 // entry script under the tab's script host: a loop that only the step limit ends meets it
 // after no more passes than the work each pass is charged allows, and one call on the
 // largest operand a run can build still completes within one run.
+#include <malloc.h>
+
 #include "script/engine/ZirnManager.h"
 #include "script/engine/ZirnMemory.h"
 #include "tests/host/HostTestSupport.h"
@@ -191,6 +193,13 @@ std::string NestedStrToAtom(const char* piece, int64_t bytes, bool quoted, int d
 }
 // Processor time of this thread: what the run itself took, whatever else the machine does.
 double ThreadSeconds() { return fw::ThreadCpuMicroseconds() / 1e6; }
+// The allocator as the engine finds it outside the program (a fuzzing harness, a tool), where
+// no picture has kept large freed blocks for reuse: each block of 128 KiB or more is mapped
+// anew and its pages faulted in at every use. Left as the program's pictures set it.
+struct AllocatorOutsideTheProgram {
+  AllocatorOutsideTheProgram() { mallopt(M_MMAP_THRESHOLD, 128 << 10); }
+  ~AllocatorOutsideTheProgram() { mallopt(M_MMAP_THRESHOLD, 32 << 20); }
+};
 }  // namespace
 
 // Operands whose shape, not their size, makes the work: arrays of arrays of empty texts
@@ -214,9 +223,10 @@ TEST_F(KeywordCharges, ShapedOperandsAreChargedTheirWorstWork) {
 }
 
 // The scripts made by hand beside the fuzzing each end within half a second of processor
-// time: the loop at the step limit, each search in one command of linear work, charged at
-// least its worst rate.
+// time, also outside the program: the loop at the step limit, each search in one command of
+// linear work, charged at least its worst rate.
 TEST_F(KeywordCharges, HandMadeScriptsEndWithinHalfASecond) {
+  const AllocatorOutsideTheProgram fresh;
   const struct {
     const char* kind;
     std::string script;
@@ -280,6 +290,12 @@ TEST_F(KeywordCharges, HandMadeScriptsEndWithinHalfASecond) {
        ZirnManager::kMaxSteps},
       {"STRTOATOM of 256 KiB of mixed blocks and texts in 60 blocks",
        NestedStrToAtom(kc_test::MixedBlocksAndTexts().c_str(), 262144, false, 60), true, ZirnManager::kMaxSteps},
+      // A comment is left out of its block's copy: one block of 1 MiB of comments two bytes
+      // long, each ended by a line end of either kind.
+      {"STRTOATOM of 1 MiB of # comments in a block", NestedStrToAtom(R"z(#\x0a)z", 1048576, false, 1), true,
+       ZirnManager::kMaxSteps},
+      {"STRTOATOM of 1 MiB of ; comments in a block", NestedStrToAtom(R"z(;\x0d)z", 1048576, false, 1), true,
+       ZirnManager::kMaxSteps},
   };
   for (const auto& c : cases) {
     int64_t steps = 0;
