@@ -96,6 +96,8 @@ protected:
 TEST_P(ProgramScrolledRoom, TheRoomScrolledToItsFootLeavesTheBarsAboveItAlone) {
   ASSERT_TRUE(pointer.Ok());
   ASSERT_TRUE(FocusMainWindow());
+  // Over the chat log, which a window manager may have put across it.
+  ASSERT_TRUE(x.Raise(*window));
   ASSERT_TRUE(Settled(*window));
   const auto first = x.Grab(*window);
   ASSERT_TRUE(first);
