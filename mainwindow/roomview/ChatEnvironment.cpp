@@ -89,6 +89,9 @@ ChatEnvironment::ChatEnvironment() : pollTimer_(std::make_unique<fw::Timer>()) {
   pollTimer_->SetRunMode(fw::Timer::Mode::Off);
   pollTimer_->Action = [this](fw::Timer&) { WV2PollTimer_Action(); };
   slots_.resize(size_t(kFirstSlots));
+  // The canvas is scrolled by moving it above and left of the view: it must not cover the
+  // menu bar, the toolbar, the tab strip, the bars or the chat bar.
+  ClipChildren();
 }
 
 ChatEnvironment::~ChatEnvironment() { pollTimer_->SetRunMode(fw::Timer::Mode::Off); }

@@ -47,8 +47,13 @@ struct ContainerControl::Glue {
     g_signal_stop_emission_by_name(w, "focus");
     return gtk_widget_child_focus(GTK_WIDGET(c->host_->layout), direction);
   }
-  static gboolean scroll(GtkWidget*, GdkEventScroll* e, gpointer p) {
+  static gboolean scroll(GtkWidget* box, GdkEventScroll* e, gpointer p) {
     auto* c = static_cast<ContainerControl*>(p);
+    // A wheel turned over a child reaches the box too when the child leaves it: its own
+    // handler has had it, and its x and y are the child's.
+    gpointer owner = nullptr;
+    if (e->window) gdk_window_get_user_data(e->window, &owner);
+    if (owner != box) return FALSE;
     bool handled = false;
     Guarded([&] {
       int64_t dx, dy;
@@ -76,6 +81,8 @@ ContainerControl::~ContainerControl() {
   for (auto& c : controls_)
     if (c->host_) c->host_->Remove(*c);
 }
+
+void ContainerControl::ClipChildren() { gtk_event_box_set_visible_window(GTK_EVENT_BOX(widget()), TRUE); }
 
 detail::Host* ContainerControl::ChildHost(int64_t page) { return page == 0 ? host_.get() : nullptr; }
 

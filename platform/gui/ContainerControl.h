@@ -45,10 +45,17 @@ public:
   void EmbedWithinPanel(PagePanel& panel, int64_t page, int64_t left, int64_t top, int64_t width, int64_t height);
   // Takes it out of its window again; its Close event runs.
   void Close();
+  // The children show and take the pointer only within the container's own rectangle, also
+  // one placed partly outside it (a large child scrolled by moving it): the container gets a
+  // window of its own, which clips theirs. Without it a child's window lies over whatever
+  // is beside the container.
+  void ClipChildren();
 
   virtual bool Event_MouseDown(int64_t x, int64_t y) { return OnMouseDown ? OnMouseDown(*this, x, y) : false; }
   virtual void Event_MouseDrag(int64_t x, int64_t y) { if (OnMouseDrag) OnMouseDrag(*this, x, y); }
   virtual void Event_MouseUp(int64_t x, int64_t y) { if (OnMouseUp) OnMouseUp(*this, x, y); }
+  // The wheel over the container's own surface; a child's wheel it did not take goes on to
+  // the window without passing here.
   virtual bool Event_MouseWheel(int64_t x, int64_t y, int64_t dx, int64_t dy) {
     return OnMouseWheel ? OnMouseWheel(*this, x, y, dx, dy) : false;
   }
