@@ -72,7 +72,8 @@ void Main::Event_Resizing() {
   mEndLiveResize = fw::CallLater(350, [self] {
     if (auto w = self.lock()) static_cast<Main&>(*w).EndLiveResize();
   });
-  mFitArmed = true;
+  // The window's own sizing (its first show, the snaps to the room) leaves the fit unarmed.
+  if (!ChangeFromProgram()) mFitArmed = true;
   if (Pref::roomFitWindow >= 2 && fw::Ticks() - mLastFitTicks >= 4) {
     mLastFitTicks = fw::Ticks();
     ApplyFitZoom(true);
@@ -82,7 +83,7 @@ void Main::Event_Resizing() {
 }
 
 void Main::Event_Maximize() {
-  mFitArmed = true;
+  if (!ChangeFromProgram()) mFitArmed = true;  // not by a maximise stored from the last run
   Pref::Maximized = true;
   if (auto view = ChatEnvironment1()) view->SetMouseCursor(fw::MouseCursor::HandOpen());
   Resizer(true, true, false);
@@ -90,7 +91,7 @@ void Main::Event_Maximize() {
 }
 
 void Main::Event_Restore() {
-  mFitArmed = true;
+  if (!ChangeFromProgram()) mFitArmed = true;
   Pref::Maximized = false;
   if (auto view = ChatEnvironment1()) view->resetbgloc();
   interfaceBusy = true;

@@ -144,6 +144,39 @@ struct WindowGlue {
   CallLaterHandle resizedLater;
   // resizedLater was set by an ask of the program's (Resize), not by a layout's report.
   bool eventsFromAsk { false };
+  // Whether the resize events resizedLater raises report the program's own size.
+  bool resizedFromProgram { false };
+  // A size asked of the shown window whose answer has not been laid out: the next size
+  // reported is that answer, whatever size the window system (a window manager keeping the
+  // window within its rules) made of the ask.
+  bool answerDue { false };
+  // A maximise or restore the program asked for that the window's state has not taken yet,
+  // and the window maximised at the program's ask: the sizes it is laid out at meanwhile
+  // are the program's too.
+  bool stateAsked { false };
+  bool maximizedByProgram { false };
+  bool laidOutUnderStateAsk { false };  // a size was laid out while stateAsked was set
+  // A size laid out at w x h is the program's own: an answer to its ask, one it asked for,
+  // one the window manager gave as it took the window in, or one of its own maximise.
+  bool laidOutForProgram(int w, int h) {
+    const bool answer = answerDue;
+    answerDue = false;
+    laidOutUnderStateAsk = laidOutUnderStateAsk || stateAsked;
+    return answer || mapUnconfirmed || stateAsked || (w == askedWidth && h == askedHeight) ||
+           (maximizedByProgram && gtk_window_is_maximized(GTK_WINDOW(window)));
+  }
+  // A maximise or restore asked of the window is answered: at once by the toolkit for a
+  // window not on the screen yet, else by a window manager, when one runs that can.
+  bool stateAnswerComes() const {
+    GdkWindow* own = gtk_widget_get_window(window);
+    if (!own || !gdk_window_is_visible(own)) return true;
+#ifdef GDK_WINDOWING_X11
+    if (GDK_IS_X11_WINDOW(own))
+      return gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(own),
+                                                 gdk_atom_intern_static_string("_NET_WM_STATE_MAXIMIZED_VERT"));
+#endif
+    return true;
+  }
   // Centred as it first showed, and still in the loop turn of that show: a size its own
   // code gives it then (a window shown as soon as it is made, then set up) is centred too.
   bool firstTurnCentred { false };
@@ -387,13 +420,23 @@ struct WindowGlue {
     Guarded([&] {
       const auto changed = e->changed_mask, now = e->new_window_state;
       if (changed & GDK_WINDOW_STATE_FULLSCREEN) g->win.fullScreen_ = (now & GDK_WINDOW_STATE_FULLSCREEN) != 0;
-      if (changed & GDK_WINDOW_STATE_MAXIMIZED && now & GDK_WINDOW_STATE_MAXIMIZED) g->win.Event_Maximize();
+      const bool fromProgram = g->stateAsked;
+      if (changed & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_MAXIMIZED)) {
+        g->stateAsked = false;
+        g->maximizedByProgram = fromProgram && now & GDK_WINDOW_STATE_MAXIMIZED;
+        // The size the window manager gives with the state, when it comes after it.
+        if (fromProgram && !g->laidOutUnderStateAsk) g->answerDue = true;
+        g->laidOutUnderStateAsk = false;
+      }
+      if (changed & GDK_WINDOW_STATE_MAXIMIZED && now & GDK_WINDOW_STATE_MAXIMIZED)
+        g->win.raiseChange(fromProgram, [&] { g->win.Event_Maximize(); });
       else if (changed & GDK_WINDOW_STATE_ICONIFIED && now & GDK_WINDOW_STATE_ICONIFIED) {
         // Minimised, by the window manager as by the program, it leaves the screen as a
         // hidden window does.
         if (Window::OnAnyHidden) Window::OnAnyHidden(g->win);
         g->win.Event_Minimize();
-      } else if (changed & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_MAXIMIZED)) g->win.Event_Restore();
+      } else if (changed & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_MAXIMIZED))
+        g->win.raiseChange(fromProgram, [&] { g->win.Event_Restore(); });
     });
     return FALSE;
   }
@@ -524,10 +567,14 @@ Window::Window(Kind kind, Placement placement, int64_t width, int64_t height)
     // Laid out at another size than the one it stood at when asked: the ask was answered.
     if (glue_->minimumWaiting && (w != glue_->beforeAskWidth || h != glue_->beforeAskHeight)) glue_->applyMinimum();
     glue_->keepAskedContent();
-    Event_Resizing();
+    const bool fromProgram = glue_->laidOutForProgram(w, h);
+    raiseChange(fromProgram, [this] { Event_Resizing(); });
+    // One end of the resize for the reports of a turn: the user's, when one of them was.
+    const bool userPending = glue_->resizedLater.Pending() && !glue_->resizedFromProgram;
     glue_->resizedLater.Cancel();
     glue_->eventsFromAsk = false;
-    glue_->resizedLater = CallLater(0, [this] { Event_Resized(); });
+    glue_->resizedFromProgram = fromProgram && !userPending;
+    glue_->resizedLater = CallLater(0, [this] { raiseChange(glue_->resizedFromProgram, [this] { Event_Resized(); }); });
   });
   gtk_widget_add_events(g->window, GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_STRUCTURE_MASK | GDK_BUTTON_PRESS_MASK);
   g_signal_connect(g->window, "button-press-event", G_CALLBACK(detail::WindowGlue::onPress), g);
@@ -790,12 +837,17 @@ void Window::Resize(int64_t width, int64_t height) {
       host_->Resized(int(w), int(h));
       glue_->resizedLater.Cancel();
       glue_->eventsFromAsk = !backToLaidOut;
-      if (!backToLaidOut)
+      glue_->answerDue = !backToLaidOut;
+      if (!backToLaidOut) {
+        glue_->resizedFromProgram = true;
         glue_->resizedLater = CallLater(0, [this] {
           glue_->eventsFromAsk = false;
-          Event_Resizing();
-          Event_Resized();
+          raiseChange(true, [this] {
+            Event_Resizing();
+            Event_Resized();
+          });
         });
+      }
     }
     // Asked back to the size it is laid out at before an earlier ask was answered, the two
     // asks come to nothing: no events, and a layout at that size reports nothing either.
@@ -1018,13 +1070,19 @@ bool Window::FocusIsIn(const Control& c) const {
   return focus && own && (focus == own || gtk_widget_is_ancestor(focus, own));
 }
 
-void Window::Maximize() { gtk_window_maximize(GTK_WINDOW(glue_->window)); }
+void Window::Maximize() {
+  glue_->stateAsked = !IsMaximized() && glue_->stateAnswerComes();
+  glue_->laidOutUnderStateAsk = false;
+  gtk_window_maximize(GTK_WINDOW(glue_->window));
+}
 void Window::Minimize() {
   if (OnAnyHidden) Guarded([&] { OnAnyHidden(*this); });
   if (glue_->hideWaiting) glue_->iconifyWaiting = true;
   else gtk_window_iconify(GTK_WINDOW(glue_->window));
 }
 void Window::Restore() {
+  glue_->stateAsked = (IsMaximized() || IsMinimized()) && glue_->stateAnswerComes();
+  glue_->laidOutUnderStateAsk = false;
   gtk_window_unmaximize(GTK_WINDOW(glue_->window));
   gtk_window_deiconify(GTK_WINDOW(glue_->window));
 }

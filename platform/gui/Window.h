@@ -91,6 +91,11 @@ public:
   // The last size asked of the shown window has not been laid out yet: a layout reported
   // meanwhile (at the size it stood at) may have put that size back for a while.
   bool SizeAskUnanswered() const;
+  // Read from Event_Resizing, Event_Resized, Event_Maximize and Event_Restore: what they
+  // report is the program's own doing (a size, maximise or restore it asked for, the window's
+  // first show, or the window system's answer to one of them, which may come late and at
+  // another size), not a change made from outside, as by the user through a window manager.
+  bool ChangeFromProgram() const { return changeFromProgram_; }
   void SetMinimumSize(int64_t w, int64_t h);
   int64_t MinimumWidth() const { return minWidth_; }  // of the content, as last set
   int64_t MinimumHeight() const { return minHeight_; }
@@ -269,6 +274,19 @@ private:
   std::optional<Color> backColor_;
   bool opened_ { false }, closed_ { false }, inClose_ { false };
   bool fullScreen_ { false };
+  bool changeFromProgram_ { false };
+  // Raises an event of a change, telling ChangeFromProgram whose it is meanwhile.
+  template <class F>
+  void raiseChange(bool fromProgram, F&& raise) {
+    const bool outer = changeFromProgram_;
+    changeFromProgram_ = fromProgram;
+    struct Back {
+      bool& flag;
+      bool was;
+      ~Back() { flag = was; }
+    } back {changeFromProgram_, outer};
+    raise();
+  }
 };
 
 }  // namespace fw

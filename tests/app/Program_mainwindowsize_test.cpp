@@ -270,15 +270,20 @@ struct ScreenFitCase {
   const char* what;
   int width, height;  // the room's picture
   bool atLogOn;  // else moved into from the lobby
-  const char* zoom;  // none: the zoom fit to window gave the splash picture may hold
+  const char* zoom;  // none: 100 %
   bool fitToWindow = false;  // the least zoom's room is then taller than the screen
+  // Not in the media folder: asked of the chat server, and sent once the window has settled.
+  bool fetched = false;
+  bool underOpenbox = true;
+  const char* fitted = nullptr;  // the zoom once the window is sized to 800 x 820 from outside
+  bool storedMaximized = false;  // restored from outside before that
 };
 void PrintTo(const ScreenFitCase& c, std::ostream* os) { *os << c.what; }
 
 const ScreenFitCase kScreenFitCases[] = {
     {"a 2000 x 1500 room entered at log-on", 2000, 1500, true, "48%"},
     {"a 1600 x 1200 room moved into", 1600, 1200, false, "60%"},
-    {"a 2000 x 2500 room entered at log-on, fit to window on", 2000, 2500, true, nullptr, true},
+    {"a 2000 x 2500 room entered at log-on, fit to window on", 2000, 2500, true, "40%", true},
 };
 
 constexpr uint32_t kRoomGround = 0xFF6080A0u, kRoomFoot = 0xFFE02020u;  // the picture's last 24 rows
@@ -289,26 +294,31 @@ protected:
   ProgramScreenFit() : LoggedOnProgram("screenfit") {
     run.extraEnv.push_back("KC_SCREENS=0,0," + std::to_string(kScreenW) + "," + std::to_string(kScreenH));
     if (GetParam().fitToWindow)
-      WithProfilePrefs(run, [] {
+      WithProfilePrefs(run, [maximized = GetParam().storedMaximized] {
         Pref::LoadSavePrefs(true);
         Pref::SetMenuChecked("ViewSnapWindowtoRoomSize", true);
         Pref::roomFitWindow = 1;
+        Pref::Maximized = maximized;
         Pref::LoadSavePrefs(false);
       });
   }
   void SetUp() override {
-    wm.emplace();
-    ASSERT_EQ(wm->Failure(), "");
+    ASSERT_EQ(kc_test::StartWindowManagerIf(GetParam().underOpenbox, wm), "");
     LoggedOnProgram::SetUp();
   }
-  void WritePictures() override {
+  std::string RoomPng() const {
     const ScreenFitCase& c = GetParam();
-    const fs::path pictures = run.profile / "data" / "KeldarChat" / "Media" / "Pictures";
     auto picture = fw::Picture::New(c.width, c.height, 32);
     uint32_t* px = picture->PixelsForOverwrite();
     for (int y = 0; y < c.height; ++y)
       std::fill_n(px + size_t(y) * size_t(c.width), c.width, y >= c.height - 24 ? kRoomFoot : kRoomGround);
-    const std::string png = picture->ToData(fw::Picture::FormatPNG).ToString();
+    return picture->ToData(fw::Picture::FormatPNG).ToString();
+  }
+  void WritePictures() override {
+    const ScreenFitCase& c = GetParam();
+    if (c.fetched) return;
+    const fs::path pictures = run.profile / "data" / "KeldarChat" / "Media" / "Pictures";
+    const std::string png = RoomPng();
     if (c.atLogOn) WriteText(pictures / "lobby.png", png);
     else {
       WriteLobbyPicture(run.profile / "data");
@@ -357,6 +367,63 @@ INSTANTIATE_TEST_SUITE_P(Rooms, ProgramScreenFit, ::testing::ValuesIn(kScreenFit
                          [](const auto& info) {
                            return std::string(info.param.atLogOn ? "EnteredAtLogOn" : "MovedInto") +
                                   (info.param.fitToWindow ? "WithFitToWindow" : "");
+                         });
+
+// With fit to window on, the program's own sizing of its window as it starts (its first
+// show, the snap to the splash picture and then to the room) zooms nothing: the first room,
+// whose picture comes from the chat server once the window has settled, shows at 100 % or
+// at the screen's fit. The first resize from outside, as the user's through a window
+// manager or without one, then fits the room to the window.
+using ProgramFirstRoomFit = ProgramScreenFit;
+
+const ScreenFitCase kFirstRoomCases[] = {
+    {"a 640 x 480 room under openbox", 640, 480, true, nullptr, true, true, true, "125%"},
+    {"a 1600 x 1200 room under openbox", 1600, 1200, true, "60%", true, true, true, "50%"},
+    {"a 640 x 480 room without a window manager", 640, 480, true, nullptr, true, true, false, "125%"},
+    {"a 1600 x 1200 room without a window manager", 1600, 1200, true, "60%", true, true, false, "50%"},
+    {"a 640 x 480 room in a window stored maximised", 640, 480, true, nullptr, true, true, true, "125%", true},
+};
+
+TEST_P(ProgramFirstRoomFit, TheProgramsOwnSizingZoomsNothingAndAResizeFromOutsideFits) {
+  const ScreenFitCase& c = GetParam();
+  const auto titleZoom = [&] {
+    const std::string title = x.Title(*window);
+    const size_t open = title.find(" ("), close = title.find("%)");
+    return open == std::string::npos || close == std::string::npos || close < open
+               ? std::string("100%")
+               : title.substr(open + 2, close + 1 - open - 2);
+  };
+  WaitForStartUpToSettle();
+  ASSERT_TRUE(WaitFor([&] { return server.Received().find("\x09lobby.png", 140) != std::string::npos; }, 20000))
+      << "the program asked the server for no picture";
+  ASSERT_TRUE(Settled(*window));
+  const std::string png = RoomPng();
+  server.Send(kc_app_test::FileChunk(77, "lobby.png", png, 0, png.size()));
+  const std::string want = c.zoom ? c.zoom : "100%";
+  // The room's picture is drawn once it has its zoom.
+  EXPECT_TRUE(WaitFor([&] {
+    const auto image = x.Grab(*window);
+    if (!image) return false;
+    const Box room = RoomBox(*image);
+    return image->At(room.left + 10, room.top + 10) == (kRoomGround & 0xFFFFFFu) && titleZoom() == want;
+  }, 20000)) << "the first room shows at " << titleZoom() << ", not " << want;
+  ASSERT_TRUE(Settled(*window));
+  EXPECT_EQ(titleZoom(), want) << "the window's own sizing changed the zoom";
+  if (c.storedMaximized) {
+    ASSERT_TRUE(x.AskToMaximise(*window, false));
+    ASSERT_TRUE(Settled(*window));
+  }
+  ASSERT_TRUE(x.Resize(*window, 800, 820));
+  EXPECT_TRUE(WaitFor([&] { return titleZoom() == c.fitted; }, 20000))
+      << "sized from outside, the room shows at " << titleZoom() << ", not " << c.fitted;
+  CloseAndExpectCleanEnd();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, ProgramFirstRoomFit, ::testing::ValuesIn(kFirstRoomCases),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                  (info.param.storedMaximized ? "StoredMaximized" : "") +
+                                  (info.param.underOpenbox ? "UnderOpenbox" : "WithoutWindowManager");
                          });
 
 }  // namespace

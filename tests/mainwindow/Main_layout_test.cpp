@@ -7,6 +7,8 @@
 #include "net/HTTPFileManager.h"
 #include "room/model/KeyHolder.h"
 
+#include <unistd.h>
+
 namespace kc_test {
 namespace {
 
@@ -149,7 +151,22 @@ TEST_F(MainWindowTest, OpeningMakesTheFirstTabOneZOrderTimerAndDropsThePropEdito
   EXPECT_EQ(w->currentroom, w->roomarray[0]);
   EXPECT_EQ(w->CustomTabPanelTabs1()->tabCount(), 1);
   EXPECT_EQ(w->CustomTabPanelTabs1()->caption(0), "untitled");
-  EXPECT_TRUE(RunLoopUntil([&] { return w->mFitArmed; }, 20000)) << "the first size the window is given arms the fit";
+  // The window's own sizing (its first show, the snap once more after it) arms nothing; a
+  // size given from outside, as the user's, does.
+  ASSERT_TRUE(RunLoopUntil([&] { return !w->mLinuxSplashResizeTimer && !w->SizeAskUnanswered(); }, 20000));
+  XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<XObserver::WindowId> id;
+  ASSERT_TRUE(RunLoopUntil([&] {
+    for (auto win : x.WindowsOf(getpid()))
+      if (x.IsMapped(win) && x.Title(win) == w->Title()) id = win;
+    return id.has_value();
+  }, 20000));
+  int left = 0, top = 0, width = 0, height = 0;
+  ASSERT_TRUE(x.ScreenRect(*id, left, top, width, height));
+  EXPECT_FALSE(w->mFitArmed) << "the window's own sizing armed the fit";
+  ASSERT_TRUE(x.Resize(*id, width + 30, height + 20));
+  EXPECT_TRUE(RunLoopUntil([&] { return w->mFitArmed; }, 20000)) << "a resize from outside did not arm the fit";
   ASSERT_TRUE(w->mLinuxZOrderTimer);
   EXPECT_EQ(w->mLinuxZOrderTimer->Period(), 1000);
   EXPECT_EQ(w->mLinuxZOrderTimer->RunMode(), fw::Timer::Mode::Multiple);

@@ -7,11 +7,14 @@
 #include "platform/gui/Screen.h"
 #include "tests/platform/GuiTestSupport.h"
 #include "tests/support/XFrameHints.h"
+#include "tests/support/WindowManagerRun.h"
 #include "tests/support/XObserver.h"
 
 #include <gdk/gdkx.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -669,6 +672,64 @@ TEST_F(GuiTest, AShownWindowReadsTheSizeItAskedForAtOnce) {
       EXPECT_EQ(resizedH, c.readH) << c.what;
       EXPECT_EQ(w->Width(), c.readW) << c.what << ": kept once answered";
       EXPECT_EQ(w->Height(), c.readH) << c.what;
+    }
+    w->Close();
+  }
+}
+
+// The size and state events tell the program's own changes from those made from outside,
+// without a window manager and under one, which answers the program's asks late: the sizes
+// it asked for, its maximise and restore, and what the window system made of them, against
+// a size given from outside and a maximise and restore asked of the window manager.
+TEST_F(GuiTest, TheSizeEventsTellTheProgramsOwnChangesFromThoseMadeOutside) {
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  struct Event {
+    const char* kind;
+    bool fromProgram;
+  };
+  struct Case {
+    const char* what;
+    bool needsManager;
+    std::function<void(fw::Window&, kc_test::XObserver::WindowId)> change;
+    const char* until;  // the event that ends the change
+    bool fromProgram;
+  };
+  const Case cases[] = {
+      {"sized by the program", false, [](fw::Window& w, auto) { w.Resize(460, 340); }, "resized", true},
+      {"sized from outside", false, [&](fw::Window&, auto id) { x.Resize(id, 430, 310); }, "resized", false},
+      {"maximised by the program", true, [](fw::Window& w, auto) { w.Maximize(); }, "maximize", true},
+      {"restored from outside", true, [&](fw::Window&, auto id) { x.AskToMaximise(id, false); }, "restore", false},
+      {"maximised from outside", true, [&](fw::Window&, auto id) { x.AskToMaximise(id, true); }, "maximize", false},
+      {"restored by the program", true, [](fw::Window& w, auto) { w.Restore(); }, "restore", true},
+  };
+  for (const bool managed : {false, true}) {
+    std::optional<kc_test::WindowManagerRun> wm;
+    ASSERT_EQ(kc_test::StartWindowManagerIf(managed, wm), "");
+    auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 400, 300);
+    kc_test::ShowAndSettle(*w);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->Width() == 400 && !w->SizeAskUnanswered(); }, 10000));
+    const auto id = GDK_WINDOW_XID(gtk_widget_get_window(static_cast<GtkWidget*>(w->Handle())));
+    std::vector<Event> events;
+    const auto note = [&](const char* kind) { return [&, kind](fw::Window& win) { events.push_back({kind, win.ChangeFromProgram()}); }; };
+    w->OnResizing = note("resizing");
+    w->OnResized = note("resized");
+    w->OnMaximize = note("maximize");
+    w->OnRestore = note("restore");
+    for (const Case& c : cases) {
+      if (c.needsManager && !managed) continue;
+      SCOPED_TRACE(std::string(c.what) + (managed ? " under openbox" : " without a window manager"));
+      events.clear();
+      c.change(*w, id);
+      const auto raised = [&](const std::string& kind) {
+        return std::any_of(events.begin(), events.end(), [&](const Event& e) { return e.kind == kind; });
+      };
+      // A maximise and a restore come with the size they give.
+      ASSERT_TRUE(kc_test::RunLoopUntil([&] { return raised(c.until) && raised("resized"); }, 10000))
+          << "no " << c.until << " event, or none of its size";
+      // The window system's late answers and the layouts after them, told alike.
+      ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !w->SizeAskUnanswered() && gtk_events_pending() == FALSE; }, 10000));
+      for (const Event& e : events) EXPECT_EQ(e.fromProgram, c.fromProgram) << e.kind;
     }
     w->Close();
   }

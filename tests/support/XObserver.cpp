@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <thread>
 #include <vector>
 
@@ -54,6 +55,20 @@ bool tap(Display* d, KeySym sym, bool shift, bool control) {
 bool hasXTest(Display* d) {
   int event = 0, error = 0, major = 0, minor = 0;
   return XTestQueryExtension(d, &event, &error, &major, &minor) != 0;
+}
+
+// A request about the window to the window manager, as a client message to the root.
+bool askWindowManager(Display* d, Window w, const char* type, std::initializer_list<long> values) {
+  XEvent e {};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, type, False);
+  e.xclient.format = 32;
+  int i = 0;
+  for (long v : values) e.xclient.data.l[i++] = v;
+  const bool sent = XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e) != 0;
+  XSync(d, False);
+  return sent;
 }
 
 }  // namespace
@@ -505,17 +520,16 @@ std::optional<std::vector<std::string>> XObserver::AllowedActions(WindowId w) {
 }
 
 bool XObserver::AskToMinimise(WindowId w) {
+  return display_ && askWindowManager(D(display_), w, "WM_CHANGE_STATE", {IconicState});
+}
+
+bool XObserver::AskToMaximise(WindowId w, bool on) {
   if (!display_) return false;
   Display* d = D(display_);
-  XEvent e {};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = w;
-  e.xclient.message_type = XInternAtom(d, "WM_CHANGE_STATE", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = IconicState;
-  const bool sent = XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e) != 0;
-  XSync(d, False);
-  return sent;
+  // Added or removed, both directions, as a user's act through a pager or task bar.
+  return askWindowManager(d, w, "_NET_WM_STATE",
+                          {on ? 1L : 0L, long(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                           long(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2L});
 }
 
 bool XObserver::WatchMapping(WindowId w) {

@@ -66,6 +66,9 @@ public:
   // The window minimised through the window manager, as its minimise box or a task bar
   // asks for it (WM_CHANGE_STATE to iconic).
   bool AskToMinimise(WindowId w);
+  // The window maximised or restored through the window manager, as its maximise box or a
+  // task bar asks for it (_NET_WM_STATE, both directions).
+  bool AskToMaximise(WindowId w, bool on);
   // Watches the window's maps and unmaps from now on; CameBackAfterUnmap tells, waiting up
   // to timeoutMs, whether it was unmapped since and then mapped again.
   bool WatchMapping(WindowId w);
