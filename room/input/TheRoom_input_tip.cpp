@@ -9,6 +9,7 @@
 #include "platform/gui/Mouse.h"
 #include "room/TheRoom.h"
 #include "room/input/RoomInputSupport.h"
+#include "room/session/SessionHooks.h"
 
 using namespace RoomInput;
 
@@ -35,9 +36,11 @@ void TheRoom::TipWatchTick() {
   }
   mTipDoor.reset();
   if (mTipPollTimer) mTipPollTimer->SetRunMode(fw::Timer::Mode::Off);
-  // The shared tip goes at once, whatever it shows (a script's text too); with no tip object
-  // yet, the room's own drawing of it.
-  if (!Globals::HideHelpTagNow()) HideCanvasTip();
+  // The shared tip is the shown room's: through it the tip goes at once, whatever it shows (a
+  // script's text too). A room in the background, whose watch may still run after a tab
+  // switch, takes away only its own drawing, never a tip the shown room has put up since.
+  const bool shown = SessionHooks::Get<SessionHooks::Tabs>().IsCurrentRoom(*this);
+  if (!shown || !Globals::HideHelpTagNow()) HideCanvasTip();
 }
 
 void TheRoom::ShowCanvasTip(const std::string& text) {
