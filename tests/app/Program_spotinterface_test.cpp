@@ -1,6 +1,7 @@
 // The running program answering a visitor through a spot's script: a confirmation box
 // titled by the server comes up and its answer reaches the server, a script's tip shows
-// in the room view, and a held key counts only while the room view has the keyboard. Tab
+// in the room view (and a spot's goes when the pointer on it is over another control's tip
+// window), and a held key counts only while the room view has the keyboard. Tab
 // leaves the room for the chat field without its scripts hearing it; Alt with a function key
 // reaches them as its character, let go in any order, and is typed nowhere; a dead key and a
 // letter typed on the room reach them and the chat field composed. The longest texts a
