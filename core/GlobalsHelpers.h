@@ -266,6 +266,14 @@ extern std::function<void(ToolTip2& tip, const std::string& text)> ShowToolTip;
 extern std::function<void(ToolTip2& tip)> HideToolTip;
 void ShowHelpTag(const std::string& text);
 void HideHelpTag();
+// Whether the pointer is over the shared tool tip window (another control's tip may have
+// put it up over the room), asked through the room-authoring tip; and that tip taken away
+// at once. The tooltip's own layer installs both; false when there is no tip to ask or to
+// take away.
+extern std::function<bool(const ToolTip2& tip)> ToolTipPointerIsOver;
+extern std::function<void(ToolTip2& tip)> HideToolTipNow;
+bool HelpTagPointerIsOver();
+bool HideHelpTagNow();
 // The two controls change left positions, and both become 30 pixels high.
 void flipcancelbuttonwithokbutton(fw::Control& first, fw::Control& second);
 // Scrolls the area so that the line where its selection starts shows with up to three

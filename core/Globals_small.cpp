@@ -14,6 +14,8 @@ std::function<bool(const std::string&, const std::string&, bool)> ScriptMessageB
 std::function<void(ToolTip2&)> ClearToolTip;
 std::function<void(ToolTip2&, const std::string&)> ShowToolTip;
 std::function<void(ToolTip2&)> HideToolTip;
+std::function<bool(const ToolTip2&)> ToolTipPointerIsOver;
+std::function<void(ToolTip2&)> HideToolTipNow;
 
 fw::MemoryBlock EndianSwap16(fw::MemoryBlock block, int64_t offset, int64_t count) {
   for (int64_t i = 0; i < count; ++i) {
@@ -70,6 +72,14 @@ void ShowHelpTag(const std::string& text) {
 
 void HideHelpTag() {
   if (AuthorSpotTip && HideToolTip) HideToolTip(*AuthorSpotTip);
+}
+
+bool HelpTagPointerIsOver() { return AuthorSpotTip && ToolTipPointerIsOver && ToolTipPointerIsOver(*AuthorSpotTip); }
+
+bool HideHelpTagNow() {
+  if (!AuthorSpotTip || !HideToolTipNow) return false;
+  HideToolTipNow(*AuthorSpotTip);
+  return true;
 }
 
 void flipcancelbuttonwithokbutton(fw::Control& first, fw::Control& second) {

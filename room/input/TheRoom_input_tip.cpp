@@ -4,10 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "core/GlobalsHelpers.h"
 #include "platform/draw/Graphics.h"
 #include "platform/gui/Mouse.h"
 #include "room/TheRoom.h"
 #include "room/input/RoomInputSupport.h"
+#include "room/session/SessionHooks.h"
 
 using namespace RoomInput;
 
@@ -16,20 +18,29 @@ void TheRoom::TipWatchTick() {
     if (mTipPollTimer) mTipPollTimer->SetRunMode(fw::Timer::Mode::Off);
     return;
   }
-  // The window's own reading of the pointer where there is one. The anchor's screen point
-  // is read when the entering move is handled, which on a busy loop can be after the pointer
-  // has gone on: anchored there, a pointer that stays where it went keeps the tip forever.
-  int64_t px = 0, py = 0;
-  if (!Hooks().RoomPointer(px, py)) {
-    const double z = zoom > 0 ? double(zoom) : 1.0;
-    px = int64_t(double(mTipAnchorLX) + double(fw::Mouse::X() - mTipAnchorGX) / z);
-    py = int64_t(double(mTipAnchorLY) + double(fw::Mouse::Y() - mTipAnchorGY) / z);
+  // A pointer on the tool tip window that another control's tip put up over the spot is on
+  // that window, not on the spot: the spot tip goes whatever lies beneath.
+  if (!Globals::HelpTagPointerIsOver()) {
+    // The window's own reading of the pointer where there is one. The anchor's screen point
+    // is read when the entering move is handled, which on a busy loop can be after the
+    // pointer has gone on: anchored there, a pointer that stays where it went keeps the tip
+    // forever.
+    int64_t px = 0, py = 0;
+    if (!Hooks().RoomPointer(px, py)) {
+      const double z = zoom > 0 ? double(zoom) : 1.0;
+      px = int64_t(double(mTipAnchorLX) + double(fw::Mouse::X() - mTipAnchorGX) / z);
+      py = int64_t(double(mTipAnchorLY) + double(fw::Mouse::Y() - mTipAnchorGY) / z);
+    }
+    auto over = MouseOverDoorLayer(px, py);
+    if (over && over->id == mTipDoor->id) return;
   }
-  auto over = MouseOverDoorLayer(px, py);
-  if (over && over->id == mTipDoor->id) return;
   mTipDoor.reset();
   if (mTipPollTimer) mTipPollTimer->SetRunMode(fw::Timer::Mode::Off);
-  HideCanvasTip();
+  // The shared tip is the shown room's: through it the tip goes at once, whatever it shows (a
+  // script's text too). A room in the background, whose watch may still run after a tab
+  // switch, takes away only its own drawing, never a tip the shown room has put up since.
+  const bool shown = SessionHooks::Get<SessionHooks::Tabs>().IsCurrentRoom(*this);
+  if (!shown || !Globals::HideHelpTagNow()) HideCanvasTip();
 }
 
 void TheRoom::ShowCanvasTip(const std::string& text) {

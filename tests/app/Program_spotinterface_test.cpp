@@ -1,6 +1,7 @@
 // The running program answering a visitor through a spot's script: a confirmation box
 // titled by the server comes up and its answer reaches the server, a script's tip shows
-// in the room view, and a held key counts only while the room view has the keyboard. Tab
+// in the room view (and a spot's goes when the pointer on it is over another control's tip
+// window), and a held key counts only while the room view has the keyboard. Tab
 // leaves the room for the chat field without its scripts hearing it; Alt with a function key
 // reaches them as its character, let go in any order, and is typed nowhere; a dead key and a
 // letter typed on the room reach them and the chat field composed. The longest texts a
@@ -13,6 +14,7 @@
 
 #include "tests/app/ProgramHostileRoom.h"
 #include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramOptions.h"
 #include "tests/app/ProgramRoomPlace.h"
 #include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/XPointer.h"
@@ -35,7 +37,8 @@ const char* const kSpotScript =
     "}\n"
     "ON SELECT { \"click \" ISRIGHTCLICK ITOA & SAY }";
 
-std::string SpotRoomMessage(const std::string& script = kSpotScript) {
+// The room of one spot, of that script and size, its corner at the room's point 20, 20.
+std::string SpotRoomMessage(const std::string& script = kSpotScript, int16_t width = 30, int16_t height = 30) {
   RoomDescription room;
   room.id = 1;
   room.name = "Lobby";
@@ -44,7 +47,7 @@ std::string SpotRoomMessage(const std::string& script = kSpotScript) {
   s.id = 1;
   s.x = 20;
   s.y = 20;
-  s.Points = {0, 0, 0, 30, 0, 30, 30, 0, 30};
+  s.Points = {0, 0, 0, width, 0, width, height, 0, height};
   s.script = script;
   room.spots = {s};
   fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
@@ -61,7 +64,7 @@ protected:
     LoggedOnProgram::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     WaitForStartUpToSettle();
-    server.Send(SpotRoomMessage(spotScript) + Message(T("nprs"), Occupant(kVisitorId, kVisitorX, kVisitorY, "Visitor"), kVisitorId, false) +
+    server.Send(SpotRoomMessage(spotScript, spotWidth, spotHeight) + Message(T("nprs"), Occupant(kVisitorId, kVisitorX, kVisitorY, "Visitor"), kVisitorId, false) +
                 Message(T("nprs"), Occupant(kOwnId, 650, 420, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
   }
   // The visitor says the line; true once the program said the answer.
@@ -95,6 +98,7 @@ protected:
   }
   kc_test::XPointer pointer;
   std::string spotScript = kSpotScript;
+  int16_t spotWidth = 30, spotHeight = 30;
 };
 
 // A spot that says every key the room hears, and keeps it from going further.
@@ -210,6 +214,104 @@ TEST_F(ProgramSpotInterface, AScriptsTipShowsInTheRoomView) {
       const auto image = x.Grab(*window);
       return image && !FindColour(*image, 0xFFFFC4).has_value();
     }, 20000)) << "the tip stays";
+  }
+}
+
+// A spot over most of the room that shows a tip as the pointer comes onto it, and says when
+// the pointer comes and goes.
+class ProgramSpotTip : public ProgramSpotInterface {
+protected:
+  ProgramSpotTip() {
+    spotScript = "ON ROLLOVER { \"Over the spot\" SETTOOLTIP \"over\" SAY }\nON ROLLOUT { \"out\" SAY }";
+    spotWidth = 600;
+    spotHeight = 300;
+  }
+};
+
+// The pointer brought down from a toolbar button onto the spot, where the button's tip window
+// still lies under it, takes the spot's tip away, and the tip does not come back when that
+// window goes; brought from off the window to the same point, the tip shows and stays. The
+// toolbar's tip goes by itself a few seconds after the pointer left its button: a round in
+// which the room had not looked before it went tells nothing, and is gone through again.
+TEST_F(ProgramSpotTip, AnotherControlsTipWindowUnderThePointerTakesTheSpotTipAway) {
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  ASSERT_TRUE(FocusMainWindow());
+  const auto first = x.Grab(*window);
+  ASSERT_TRUE(first);
+  const int toolbarTop = toolbarTopOf(*first);
+  ASSERT_GE(toolbarTop, 0) << "no toolbar under the menu bar";
+  const Box room = RoomBox(*first);
+  const int buttonX = 21, buttonY = toolbarTop + kToolbarHeight - 3;  // low on the first button
+  bool onSpot = false;
+  // The pointer parked off the window, and off the spot once it had been on it.
+  auto park = [&] {
+    const size_t from = server.ReceivedSize();
+    ASSERT_TRUE(x.ParkPointer());
+    if (onSpot) {
+      ASSERT_TRUE(heard("out", from)) << "the spot never heard the pointer leave";
+    }
+    onSpot = false;
+    ASSERT_TRUE(WaitFor([&] { return x.MappedTips().empty(); }, 20000)) << "a tip stayed up";
+  };
+  // The toolbar's tip window under the pointer on its button, in the main window's pixels.
+  auto toolbarTip = [&]() -> std::optional<Box> {
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    if (!x.ScreenRect(*window, wx, wy, ww, wh)) return std::nullopt;
+    std::optional<Box> tip;
+    WaitFor([&] {
+      x.MoveTo(*window, buttonX - 2, buttonY);
+      x.MoveTo(*window, buttonX, buttonY);
+      return WaitFor([&] {
+        for (auto w : x.MappedTips())
+          if (int tx, ty, tw, th; x.ScreenRect(w, tx, ty, tw, th)) tip = Box {tx - wx, ty - wy, tx - wx + tw, ty - wy + th};
+        return tip.has_value();
+      }, 5000);
+    }, 30000);
+    return tip;
+  };
+  auto spotTipShows = [&](const kc_test::XObserver::Image& image) {
+    const auto yellow = FindColour(image, 0xFFFFC4);
+    return yellow && yellow->top >= room.top;
+  };
+
+  const struct {
+    const char* name;
+    bool byTheToolbar, tipStays;
+  } rows[] = {{"from off the window", false, true}, {"from a toolbar button", true, false}};
+  // Where the pointer rests on the spot: inside the toolbar tip's box, near its foot.
+  std::optional<RoomPoint> rest;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    bool told = false;
+    for (int round = 0; round < 4 && !told; ++round) {
+      park();
+      if (HasFatalFailure()) return;
+      if (row.byTheToolbar || !rest) {
+        const auto tip = toolbarTip();
+        ASSERT_TRUE(tip) << "the toolbar button showed no tip";
+        rest = RoomPoint {tip->left + 4, tip->bottom - 3};
+        ASSERT_GT(rest->y, room.top) << "the toolbar's tip does not reach down into the room";
+        if (!row.byTheToolbar) park();
+        if (HasFatalFailure()) return;
+      }
+      const size_t from = server.ReceivedSize();
+      ASSERT_TRUE(x.MoveTo(*window, rest->x, rest->y));
+      ASSERT_TRUE(heard("over", from)) << "the spot never heard the pointer come";
+      onSpot = true;
+      if (row.tipStays) {
+        EXPECT_TRUE(WaitFor([&] {
+          const auto image = SteadyImage(x, *window, room);
+          return image && spotTipShows(*image);
+        }, 20000)) << "the spot tip never showed";
+        told = true;
+        continue;
+      }
+      ASSERT_TRUE(WaitFor([&] { return x.MappedTips().empty(); }, 20000)) << "the toolbar's tip stayed up";
+      const auto image = SteadyImage(x, *window, room);
+      ASSERT_TRUE(image);
+      told = !spotTipShows(*image);
+    }
+    EXPECT_TRUE(told) << (row.tipStays ? "" : "the spot tip stayed with the pointer on the toolbar's tip window");
   }
 }
 

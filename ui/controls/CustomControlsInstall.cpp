@@ -24,5 +24,7 @@ void InstallCustomControls() {
     tip.Show();
   };
   Globals::HideToolTip = [](ToolTip2& tip) { tip.Hide(); };
+  Globals::ToolTipPointerIsOver = [](const ToolTip2& tip) { return tip.PointerIsOver(); };
+  Globals::HideToolTipNow = [](ToolTip2& tip) { tip.HideNow(); };
   fw::Window::OnAnyHidden = [](fw::Window& w) { ToolTip2::HideForWindow(w); };
 }
