@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -169,11 +170,34 @@ std::string AddressRange(const std::string& address) {
   return "invalid";
 }
 
+namespace {
+
+// This machine and the private networks: one home, where a server on any of them may keep
+// its media on another (a server reached by "localhost" whose media address is its LAN one).
+bool IsLocalRange(const std::string& range) {
+  for (const char* local : {"loopback", "unspecified", "private-10", "private-172", "private-192", "private-6",
+                            "link-local"})
+    if (range == local) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string ChatServerAsSeen(const std::string& chatServerAddress) {
+  static const std::string standIn = [] {
+    const char* text = std::getenv("KC_CHAT_SERVER_SEEN_AS");
+    return std::string(text ? text : "");
+  }();
+  return standIn.empty() ? chatServerAddress : standIn;
+}
+
 bool ScriptAddressAllowed(const std::string& address, const std::string& chatServerAddress) {
   const std::string range = AddressRange(address);
   if (range.empty()) return true;
   if (range == "invalid") return false;
-  return AddressRange(chatServerAddress) == range;
+  const std::string server = AddressRange(ChatServerAsSeen(chatServerAddress));
+  if (IsLocalRange(range)) return IsLocalRange(server);
+  return server == range;
 }
 
 std::vector<std::string> ResolveHostAddresses(const std::string& host) {

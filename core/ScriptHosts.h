@@ -33,9 +33,16 @@ bool IsAllowedScriptHost(const std::string& address, const std::string& mediaHos
 std::string AddressRange(const std::string& address);
 
 // Whether a script's connection may go to the resolved address: addresses out on the
-// network always; a restricted one only when the chat server's own address lies in the
-// same range (a server on this machine or the user's network serves its media there).
+// network always; one on this machine or a private or link-local network (one local
+// class, 0.0.0.0/8 and :: with them) only when the chat server's own address lies anywhere
+// in that class (a server at home serves its media there); one of another restricted
+// range (shared, multicast, reserved) only when the chat server's lies in the same.
 bool ScriptAddressAllowed(const std::string& address, const std::string& chatServerAddress);
+
+// The chat server's address as that rule takes it: the address given, unless the program was
+// started with KC_CHAT_SERVER_SEEN_AS naming another (tests make a server on this machine look
+// like one out on the network).
+std::string ChatServerAsSeen(const std::string& chatServerAddress);
 
 // The addresses the system's resolver gives for a host name (IPv4 and IPv6 text), none
 // when it gives none. Blocks: call it off the loop.

@@ -49,6 +49,7 @@
 #include "net/HTTPHeaders.h"
 #include "net/NetLog.h"
 #include "platform/base/Color.h"
+#include "platform/base/Exceptions.h"
 #include "platform/files/FolderItem.h"
 #include "platform/loop/Loop.h"
 #include "net/POSIXSocket.h"
@@ -238,6 +239,8 @@ private:
   void _closeDataStream();
   void _downloadComplete();
   void _doError(int64_t code);
+  // The download's file could not be opened or written: said in one line, the transfer failed.
+  void _fileFailed(const fw::IOException& e);
   // Raises one of a request's final events (raise runs the event and its handler). The
   // socket stays alive and counts as dispatching meanwhile; afterwards the request's holds
   // end, unless a handler started a new request (gen, taken before, no longer current).

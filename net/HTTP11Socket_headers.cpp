@@ -138,8 +138,8 @@ void HTTP11Socket::_parseHeaders(const std::string& head) {
       if (!f.IsNil()) {
         try {
           dataStream = fw::BinaryStream::Create(f, true);
-        } catch (const fw::IOException&) {
-          _doError(1);
+        } catch (const fw::IOException& e) {
+          _fileFailed(e);
           return;
         }
       }

@@ -237,8 +237,8 @@ void HTTP11Socket::_addToBuffer(const std::string& data, int64_t length) {
   if (toFile && !dataStream) {
     try {
       dataStream = fw::BinaryStream::Create(f, true);
-    } catch (const fw::IOException&) {
-      _doError(1);
+    } catch (const fw::IOException& e) {
+      _fileFailed(e);
       return;
     }
   } else if (!toFile && !pageBuffer) {
@@ -247,9 +247,8 @@ void HTTP11Socket::_addToBuffer(const std::string& data, int64_t length) {
   if (toFile) {
     try {
       dataStream->Write(data);
-    } catch (const fw::IOException&) {
-      _closeDataStream();
-      _doError(1);
+    } catch (const fw::IOException& e) {
+      _fileFailed(e);
       return;
     }
   } else {
@@ -348,6 +347,13 @@ void HTTP11Socket::_downloadComplete() {
     Event_DownloadComplete(url, status, headers, file);
     if (OnDownloadComplete) OnDownloadComplete(*this, url, status, headers, file);
   });
+}
+
+void HTTP11Socket::_fileFailed(const fw::IOException& e) {
+  Log("http: cannot write " + f.NativePath() + " for " + NetLog::Shown(processingURL) + ": " + e.Message(),
+      fw::Color::RGB(255, 48, 48));
+  _closeDataStream();
+  _doError(1);
 }
 
 void HTTP11Socket::_doError(int64_t code) {

@@ -130,17 +130,28 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
   // host that stopped reading our body would hold the program as long as it likes. Its
   // socket is shut down first, so that nothing waits for the host.
   void end() {
-    if (!done && connection != 0 && soup_message_get_http_version(msg) != SOUP_HTTP_2_0) {
-      // (A connection of HTTP/2 carries other requests, and a cancel leaves it open.)
-      auto& sockets = connectionSockets();
-      if (auto found = sockets.find(connection); found != sockets.end()) {
-        if (GSocket* socket = found->second->open()) {
-          g_socket_shutdown(socket, TRUE, TRUE, nullptr);
-          g_object_unref(socket);
-        }
+    // (A connection of HTTP/2 carries other requests, and a cancel leaves it open; one opened
+    // for a request with an address rule is that request's alone.)
+    if (!done && (addressAllowed || soup_message_get_http_version(msg) != SOUP_HTTP_2_0)) shutConnection();
+    g_cancellable_cancel(cancellable);
+  }
+
+  void shutConnection() {
+    if (connection == 0) return;
+    auto& sockets = connectionSockets();
+    if (auto found = sockets.find(connection); found != sockets.end()) {
+      if (GSocket* socket = found->second->open()) {
+        g_socket_shutdown(socket, TRUE, TRUE, nullptr);
+        g_object_unref(socket);
       }
     }
-    g_cancellable_cancel(cancellable);
+  }
+
+  // A request with an address rule opened its connection itself, and no later request may
+  // take it: it closes as the request ends, so that idle ones never pile up. Over HTTP/1.1 the
+  // request asked the host to close it; one of HTTP/2 is shut here, which its reader sees.
+  void closeOwnConnection() {
+    if (addressAllowed && soup_message_get_http_version(msg) == SOUP_HTTP_2_0) shutConnection();
   }
 
   // Runs fn on the owner; false when the handler cancelled, resent or destroyed it.
@@ -260,6 +271,7 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
     idle.SetRunMode(Timer::Mode::Off);
     whole.SetRunMode(Timer::Mode::Off);
     done = true;
+    closeOwnConnection();
     if (!raise([&](URLConnection& c) { c.Event_ContentReceived(url, status, body); })) return;
     if (owner->OnContentReceived) {
       auto handler = owner->OnContentReceived;
@@ -300,8 +312,10 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
     keepConnectionSocket(soup_message_get_connection_id(msg), g_socket_connection_get_socket(G_SOCKET_CONNECTION(connection)));
     auto r = static_cast<std::weak_ptr<Request>*>(data)->lock();
     if (r) r->connection = soup_message_get_connection_id(msg);
+    // An address the rule passed connected: a refusal of an earlier one is not this request's end.
+    if (r && event == G_SOCKET_CLIENT_CONNECTED) r->refused = false;
     if (event != G_SOCKET_CLIENT_CONNECTING) return;
-    if (!r || !r->owner || !r->addressAllowed || r->refused) return;
+    if (!r || !r->owner || !r->addressAllowed) return;
     std::string address;
     if (GSocketAddress* remote = g_socket_connection_get_remote_address(G_SOCKET_CONNECTION(connection), nullptr)) {
       if (G_IS_INET_SOCKET_ADDRESS(remote)) {
@@ -320,10 +334,10 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
     }
     if (ok) return;
     r->refused = true;
-    // GIO connects right after this event, whatever the cancellable says: a closed socket
-    // makes that connect fail before any packet leaves.
+    // GIO connects right after this event: a closed socket makes that connect fail before any
+    // packet leaves, and GIO goes on to the name's next address. The request ends refused
+    // when none is left.
     g_socket_close(g_socket_connection_get_socket(G_SOCKET_CONNECTION(connection)), nullptr);
-    g_cancellable_cancel(r->cancellable);
   }
 
   void failed(GError* error) {
@@ -340,6 +354,7 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
                                     : (error ? int64_t(error->code) : 0);
     if (error) g_error_free(error);
     const RuntimeException e(message, code);
+    if (addressAllowed && !done) end();  // its connection closes with it, answered or not
     done = true;
     if (!raise([&](URLConnection& c) { c.Event_Error(e); })) return;
     if (owner->OnError) {
@@ -397,6 +412,8 @@ void URLConnection::Send(const std::string& method, const std::string& url, int6
   if (AddressAllowed) {
     request->addressAllowed = AddressAllowed;
     soup_message_add_flags(msg, SOUP_MESSAGE_NEW_CONNECTION);
+    // Its connection serves it alone (the library leaves the header out of HTTP/2).
+    soup_message_headers_replace(headers, "Connection", "close");
   }
   const auto watch = [&](const char* signal, GCallback callback) {
     g_signal_connect_data(msg, signal, callback, new std::weak_ptr<Request>(request),

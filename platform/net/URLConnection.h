@@ -65,9 +65,11 @@ public:
   int64_t HTTPStatusCode() const { return status_; }
 
   // When set, asked at each connection a request opens (redirects and retries included),
-  // with the URL's host and the resolved address it is about to use; false cancels the
-  // request before anything is sent, and it ends in Error with kAddressRefused. Such
-  // requests never reuse a kept-alive connection, which no one asked this rule about.
+  // with the URL's host and the resolved address it is about to use; false passes that
+  // address over before anything is sent, and the name's next address is tried: with none
+  // left the request ends in Error with kAddressRefused. Such requests never reuse a
+  // kept-alive connection, which no one asked this rule about, and the connection each
+  // opens is closed when it ends, answered or not, so none is left idle.
   std::function<bool(const std::string& host, const std::string& address)> AddressAllowed;
   static constexpr int64_t kAddressRefused = 1010;
 

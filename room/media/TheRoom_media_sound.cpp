@@ -108,14 +108,17 @@ void TheRoom::playsound(const std::string& name, bool loop, bool midi, bool down
   if (name.find('/') != std::string::npos) {
     LoggingFailures(name, [&] {
       const std::string url = name.find("://") != std::string::npos ? name : serverhttp + name;
-      if (!HostAllowed(*this, url)) return;
+      // A relative name with no media address names no host: its file comes over the chat
+      // connection, and the stream player opens nothing but web addresses.
+      const bool hosted = url.find("://") != std::string::npos;
+      if (hosted && !HostAllowed(*this, url)) return;
       std::string file = url.substr(url.rfind('/') + 1);
       if (auto q = file.find('?'); q != std::string::npos) file.resize(q);
       if (auto hash = file.find('#'); hash != std::string::npos) file.resize(hash);
       const auto dot = file.rfind('.');
       const std::string ext = dot == std::string::npos ? std::string() : fw::String::Lowercase(file.substr(dot + 1));
       if (std::find(kSoundKinds.begin(), kSoundKinds.end(), ext) == kSoundKinds.end()) {
-        if (h.streamplay && MayStart(*this)) PlayStream(*this, url);
+        if (h.streamplay && MayStart(*this)) hosted ? PlayStream(*this, url) : StartStream(url);
         return;
       }
       std::string local = file;

@@ -201,16 +201,35 @@ TEST_F(ProgramMedia, PicturesNamedByALocalPathAreTakenFromTheMediaFolderAndAsked
 }
 
 // The profile's names: the chat server at loopback, and "elsewhere.invalid" at the web port
-// at 0.0.0.0, a range of its own beside the loopback chat server (which this machine takes).
+// at 0.0.0.0, another spelling of this machine.
 void MapElsewhere(const fs::path& config, int chat, int web) {
   const std::string port = std::to_string(chat), other = std::to_string(web);
   kc_app_test::WriteText(config / "kdns", "{\"mtime\":1,\"entries\":{\"testbed.invalid:" + port + "\":\"127.0.0.1:" +
                                               port + "\",\"elsewhere.invalid:" + other + "\":\"0.0.0.0:" + other + "\"}}");
 }
 
-// A spot picture the server's room data names at a host outside the chat server's range
-// opens no connection and is said once; the media host's pictures still come.
-TEST_F(ProgramMedia, RoomDataPicturesOutsideTheChatServersRangeAreNotFetched) {
+// What the range rule takes the loopback chat server for: a server out on the network.
+const std::string kSeenAsPublic = "KC_CHAT_SERVER_SEEN_AS=203.0.113.5";
+
+// A server on this machine whose media address is another local address of it (as one at
+// home may name its LAN address): the room's background and spot picture come from there.
+TEST_F(ProgramMedia, AMediaAddressOnAnotherLocalAddressOfAServerAtHomeIsFetched) {
+  kc_test::HttpTestServer http(LobbyAndBadge());
+  MapElsewhere(run.ConfigFolder(), server.Port(), http.Port());
+  Enter(Message(T("HTTP"), "http://elsewhere.invalid:" + std::to_string(http.Port()) + "/media/" + '\0', 0, false),
+        true);
+  EXPECT_TRUE(WaitFor([&] { return ShowsStripes(); }, 20000)) << "the downloaded background is not drawn";
+  EXPECT_TRUE(WaitFor([&] { return Shows(kBadge); }, 20000)) << "the spot's picture is not drawn";
+  EXPECT_EQ(ReadText(Cached()), StripedPng());
+  EXPECT_EQ(ReadText(run.SessionLog().parent_path() / "crashring.log").find("Refused in this room"), std::string::npos);
+  Close();
+}
+
+// Beside a chat server out on the network, spot pictures the server's room data names on
+// this machine open no connection and are said once; the room's own background is still
+// asked for, over the chat connection.
+TEST_F(ProgramMedia, RoomDataPicturesOnThisMachineBesideAPublicChatServerAreNotFetched) {
+  run.extraEnv.push_back(kSeenAsPublic);
   kc_test::HttpTestServer http([served = LobbyAndBadge()](const kc_test::HttpRequest& r) {
     kc_test::HttpRequest as = r;  // the pictures there are the badge
     if (as.path.rfind("/away/", 0) == 0) as.path = "/media/badge.png";
@@ -218,21 +237,22 @@ TEST_F(ProgramMedia, RoomDataPicturesOutsideTheChatServersRangeAreNotFetched) {
   });
   const std::string web = std::to_string(http.Port());
   MapElsewhere(run.ConfigFolder(), server.Port(), http.Port());
-  Enter(Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false), false, -1,
-        {"http://elsewhere.invalid:" + web + "/away/badge.png", "http://elsewhere.invalid:" + web + "/away/door.png"});
-  ASSERT_TRUE(WaitFor([&] { return ShowsStripes(); }, 20000)) << "the media host's background is not drawn";
+  Enter("", false, -1, {"http://elsewhere.invalid:" + web + "/away/badge.png", http.BaseURL() + "/away/door.png"});
+  ASSERT_TRUE(WaitFor([&] { return server.Received().find("\x09lobby.png", 140) != std::string::npos; }, 20000))
+      << "the room's background was not asked for";
   const fs::path ring = run.SessionLog().parent_path() / "crashring.log";
   const std::string refusal = "[ROOM] Refused in this room: media from a host on this machine or a private network.";
   EXPECT_TRUE(WaitFor([&] { return ReadText(ring).find(refusal) != std::string::npos; }, 20000));
   EXPECT_EQ(ReadText(ring).find(refusal + " (x2"), std::string::npos) << "said more than once a visit";
-  for (const auto& r : http.Requests()) EXPECT_EQ(r.path.rfind("/away/", 0), std::string::npos) << r.path;
+  for (const auto& r : http.Requests()) ADD_FAILURE() << "asked " << r.path;
   EXPECT_FALSE(Shows(kBadge));
   Close();
 }
 
-// A media address outside the chat server's range: neither the room's pictures nor its
-// default script are asked of it, and the refusal is said once.
-TEST_F(ProgramMedia, AMediaAddressOutsideTheChatServersRangeIsAskedNothing) {
+// Beside a chat server out on the network, a media address on this machine is asked nothing:
+// neither the room's pictures nor its default script, and the refusal is said once.
+TEST_F(ProgramMedia, AMediaAddressOnThisMachineBesideAPublicChatServerIsAskedNothing) {
+  run.extraEnv.push_back(kSeenAsPublic);
   kc_test::HttpTestServer http(LobbyAndBadge());
   MapElsewhere(run.ConfigFolder(), server.Port(), http.Port());
   Enter(Message(T("HTTP"), "http://elsewhere.invalid:" + std::to_string(http.Port()) + "/media/" + '\0', 0, false),

@@ -216,6 +216,55 @@ TEST_F(ProgramSecureTransfers, AnUploadTheHostStopsReadingEndsWithoutHoldingTheP
 // own; then a last tab whose room's pictures and script's GET that host answers at once. The
 // last tab's pictures are all asked within a second and its GET is answered: no request
 // waits inside the library for connections that other tabs' transfers hold.
+// Under a low limit of open files, rooms in a row whose pictures, more of them than that
+// limit, come from an https host that keeps each connection open for the next request: each
+// transfer's connection closes with it, so every picture comes, the program answers the
+// server after each room, and the host never has more connections open at once than the
+// transfers running: the media queue's five places, the tab's icon and the room's default script.
+class ProgramSecureKeptAlive : public HostileRoomProgram {
+protected:
+  ProgramSecureKeptAlive() : HostileRoomProgram("securekeptalive") { run.openFilesLimit = kOpenFiles; }
+  ~ProgramSecureKeptAlive() override { run.Kill(); }
+  static constexpr int kOpenFiles = 256;
+  const TrustTestCA trust;
+  kc_test::HttpTestServer host {[](const kc_test::HttpRequest&) {
+    return kc_test::HttpReply::Full(200, ZeroPng(8, 8), {"Content-Type: image/png"});
+  }, true};
+};
+
+TEST_F(ProgramSecureKeptAlive, EveryPictureComesAndNoConnectionIsLeftOpenAfterItsTransfer) {
+  constexpr int kRooms = 4, kPictures = 80;
+  static_assert(kRooms * kPictures > kOpenFiles);
+  const auto pictures = run.profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures";
+  int most = 0;
+  const auto watched = [&](const std::function<bool()>& done) {
+    return [&, done] {
+      most = std::max(most, kc_test::ClientConnections(host.Port()));
+      return done();
+    };
+  };
+  for (int16_t room = 20; room < 20 + kRooms; ++room) {
+    SCOPED_TRACE(room);
+    std::vector<std::string> names;
+    for (int i = 0; i < kPictures; ++i) names.push_back("kept" + std::to_string(room) + "-" + std::to_string(i) + ".png");
+    server.Send(Message(T("HTTP"), host.BaseURL() + "/media/" + '\0', 0, false) +
+                RoomWithSpotPictures(room, "Room" + std::to_string(room), "", names) +
+                Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+    const auto allCame = [&] {
+      for (const auto& name : names)
+        if (!std::filesystem::exists(pictures / name)) return false;
+      return true;
+    };
+    EXPECT_TRUE(WaitFor(watched(allCame), 60000)) << "not every picture of the room came\n" << ReadText(run.SessionLog());
+    ASSERT_TRUE(PingAnswered()) << "the program stopped answering the server";
+  }
+  EXPECT_TRUE(WaitFor(watched([&] { return kc_test::ClientConnections(host.Port()) == 0; }), 20000))
+      << kc_test::ClientConnections(host.Port()) << " connections left open to the host";
+  // The queue's five places, beside them the tab's icon and the room's default script.
+  EXPECT_LE(most, 5 + 2) << "connections open to the host at once";
+  EXPECT_EQ(host.Connections(), int(host.RequestCount())) << "a connection served more than one request";
+}
+
 TEST(ProgramSecureTransfersTabs, TheLastTabsRequestsReachTheHostWhileOtherTabsTrickleFromIt) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
   struct Case {

@@ -207,4 +207,27 @@ TEST_F(ProgramChatSounds, SoundsOfALoopbackHostAreFetchedOnlyWhenItIsTheMediaHos
   CloseAndExpectCleanEnd();
 }
 
+// With no media address, sounds a room names by a path are the chat server's: a sound file
+// and a MIDI file are asked over the chat connection, a stream of a path opens nothing, and
+// nothing is refused.
+TEST_F(ProgramChatSounds, PathsNamedWithNoMediaAddressAreAskedOfTheChatServer) {
+  const auto asked = [&](const std::string& file) {
+    const std::string got = server.Received();
+    for (size_t at = got.find("qFil", 140); at != std::string::npos; at = got.find("qFil", at + 4))
+      if (got.compare(at + 12, file.size() + 1, char(file.size()) + file) == 0) return true;
+    return false;
+  };
+  server.Send(Message(T("HTTP"), std::string(1, '\0'), 0, false));
+  EnterRoom(71, "Hall", {"ON ENTER { \"/sounds/ding.wav\" SOUND \"/sounds/ding.mid\" MIDIPLAY \"/radio/live\" SOUND "
+                         "\"ready\" SAY }"});
+  ASSERT_TRUE(SaidLine("ready")) << ReadText(run.SessionLog());
+  for (const char* file : {"ding.wav", "ding.mid"})
+    EXPECT_TRUE(WaitFor([&] { return asked(file); }, 20000)) << file << " was not asked of the chat server";
+  ASSERT_TRUE(PingAnswered());
+  EXPECT_FALSE(asked("live"));
+  EXPECT_EQ(Ring().find("Refused in this room"), std::string::npos) << Ring();
+  EXPECT_EQ(Ring().find("[SEC]"), std::string::npos) << Ring();
+  CloseAndExpectCleanEnd();
+}
+
 }  // namespace

@@ -80,7 +80,9 @@ TEST(ScriptHosts, TheHostCheckRefusesThisMachineAndPrivateNetworksInEverySpellin
   }
 }
 
-TEST(ScriptHosts, ARestrictedAddressIsReachedOnlyInTheChatServersOwnRange) {
+// This machine and the private networks are one home: a chat server anywhere in it reaches
+// all of it, one out on the network none of it; the other restricted ranges keep to their own.
+TEST(ScriptHosts, ARestrictedAddressIsReachedOnlyFromTheChatServersOwnClass) {
   struct Case {
     const char* address;
     const char* server;
@@ -91,9 +93,23 @@ TEST(ScriptHosts, ARestrictedAddressIsReachedOnlyInTheChatServersOwnRange) {
       {"127.0.0.1", "127.0.0.1", true},
       {"127.0.0.2", "127.0.0.1", true},
       {"::1", "127.0.0.1", true},
-      {"10.0.0.1", "127.0.0.1", false},
+      {"10.0.0.1", "127.0.0.1", true},         // loopback server, private media
       {"192.168.1.20", "192.168.1.5", true},
-      {"192.168.1.20", "10.0.0.5", false},
+      {"192.168.1.20", "10.0.0.5", true},      // one private range and another
+      {"172.16.0.9", "fd00::5", true},
+      {"169.254.1.1", "192.168.1.5", true},
+      {"fe80::1", "::1", true},
+      {"0.0.0.0", "127.0.0.1", true},          // media at 0.0.0.0, server on loopback
+      {"127.0.0.1", "0.0.0.0", true},
+      {"::", "10.0.0.5", true},
+      {"127.0.0.1", "203.0.113.5", false},     // public server, loopback media
+      {"192.168.1.20", "203.0.113.5", false},
+      {"203.0.113.7", "203.0.113.5", true},    // public and public
+      {"203.0.113.7", "127.0.0.1", true},
+      {"100.64.0.1", "127.0.0.1", false},      // shared, multicast, reserved keep to their own
+      {"100.64.0.1", "100.64.9.9", true},
+      {"224.0.0.1", "10.0.0.5", false},
+      {"240.0.0.1", "192.168.1.5", false},
       {"127.0.0.1", "8.8.8.8", false},
       {"127.0.0.1", "", false},
       {"169.254.169.254", "8.8.8.8", false},
@@ -140,6 +156,7 @@ TEST(ScriptHosts, ANameIsRefusedByTheAddressesItResolvesTo) {
       {"http://loop.test/", "127.0.0.1", true},  // the chat server's own range
       {"http://mixed.test/", "", false},
       {"http://mixed.test/", "10.1.1.1", true},
+      {"http://loop.test/", "192.168.1.5", true},  // the chat server's class
       {"http://link.test/", "", false},
       {"http://meta.test/", "8.8.8.8", false},
       {"http://gone.test/", "", true},

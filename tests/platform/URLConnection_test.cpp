@@ -445,3 +445,73 @@ TEST(URLConnection, TheAddressRuleDecidesEachConnectionBeforeAnythingIsSent) {
     EXPECT_EQ(asked.back().substr(0, c.lastAsked.size()), c.lastAsked);
   }
 }
+
+// A request with an address rule opens a connection of its own, which closes when the request
+// ends, answered or not, at a host that would keep it open: however many such requests ran,
+// none is left open after them.
+TEST(URLConnection, ARequestWithAnAddressRuleClosesItsConnectionWhenItEnds) {
+  fw::URLConnection::TrustExtraCAFile(kc_test::TestCerts().caFile);
+  const auto served = [](const HttpRequest& r) {
+    return r.path == "/missing" ? HttpReply::Full(404, "no") : HttpReply::Full(200, "ok");
+  };
+  HttpTestServer secure(served, true), plain(served);
+  struct Case {
+    const char* name;
+    HttpTestServer& host;
+    std::string path;
+    int64_t status;
+  } cases[] = {
+      {"answered over TLS", secure, "/ok", 200},
+      {"not found over TLS", secure, "/missing", 404},
+      {"answered in the clear", plain, "/ok", 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = c.host.Connections();
+    for (int i = 0; i < 3; ++i) {
+      fw::URLConnection conn;
+      Events ev(conn);
+      conn.AddressAllowed = [](const std::string&, const std::string&) { return true; };
+      conn.Send("GET", c.host.BaseURL() + c.path, 30);
+      ASSERT_TRUE(kc_test::RunLoopUntil([&] { return ev.finished(); }, 30000));
+      EXPECT_EQ(ev.status, c.status) << ev.error;
+      // The library keeps an idle one 30 s: closed well before then.
+      EXPECT_TRUE(kc_test::RunLoopUntil([&] { return kc_test::ClientConnections(c.host.Port()) == 0; }, 20000))
+          << "the request's connection stayed open after it";
+    }
+    EXPECT_EQ(c.host.Connections() - before, 3);
+  }
+}
+
+// A name's addresses are tried in turn: one the rule refuses is passed over before anything is
+// sent to it, and the request goes on at the next; refused only when none is left.
+TEST(URLConnection, AnAddressTheRuleRefusesIsPassedOverForTheNamesNext) {
+  fw::URLConnection::TrustExtraCAFile(kc_test::TestCerts().caFile);
+  HttpTestServer host([](const HttpRequest&) { return HttpReply::Full(200, "secret"); }, true);
+  const std::string at = "https://localhost:" + std::to_string(host.Port()) + "/";
+  // localhost is both loopback addresses; the host listens on the IPv4 one.
+  for (const bool refuseAll : {false, true}) {
+    SCOPED_TRACE(refuseAll ? "every address refused" : "the IPv6 address refused");
+    fw::URLConnection conn;
+    Events ev(conn);
+    std::vector<std::string> asked;
+    int64_t code = 0;
+    conn.OnError = [&](fw::URLConnection&, const fw::RuntimeException& e) {
+      ev.log.push_back("error");
+      code = e.ErrorNumber();
+    };
+    conn.AddressAllowed = [&](const std::string&, const std::string& address) {
+      asked.push_back(address);
+      return !refuseAll && address == "127.0.0.1";
+    };
+    conn.Send("GET", at, 30);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return ev.finished(); }, 30000));
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "::1"), asked.end()) << "the name gave one address";
+    if (refuseAll) {
+      EXPECT_EQ(code, fw::URLConnection::kAddressRefused);
+      EXPECT_EQ(host.RequestCount(), 1u);
+    } else {
+      EXPECT_EQ(ev.content, "secret") << ev.error;
+    }
+  }
+}

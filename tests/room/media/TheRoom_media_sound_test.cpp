@@ -252,3 +252,36 @@ TEST_F(MediaSoundTest, SoundsOfThisMachineOrAPrivateNetworkAreRefusedAndStreamsL
 }
 
 }  // namespace
+
+// With no media address a sound named by a path has no host: a sound file is asked over
+// the chat connection, anything else goes to the stream player (which opens web addresses
+// only); none is refused. An address of this machine is still refused while the media
+// address lies elsewhere.
+TEST_F(MediaSoundTest, APathWithNoMediaAddressGoesOverTheChatConnectionOrToTheStreamPlayer) {
+  const std::string refusal = "Refused in this room: media from a host on this machine or a private network.";
+  struct Case {
+    std::string media, name;
+    bool midi;
+    std::string fetched;  // the chat road's file, relative to Media
+    std::vector<std::string> played;
+  } cases[] = {
+      {"", "/sounds/ding.wav", false, "Srv/Sounds/ding.wav.tmp", {}},
+      {"", "/sounds/ding.mid", true, "Srv/Sounds/ding.mid.tmp", {}},
+      {"", "/radio/live", false, "", {"stream:/radio/live"}},
+      {"http://media.invalid/", "http://127.0.0.1:9/ding.wav", false, "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearCrashRing();
+    ++room.roomVisit;
+    room.serverhttp = c.media;
+    played.clear();
+    room.playsound(c.name, false, c.midi, true);
+    EXPECT_EQ(played, c.played);
+    EXPECT_EQ(Fetching(), c.fetched);
+    const std::string log = Globals::DumpCrashLog();
+    const bool refused = !c.media.empty();
+    EXPECT_EQ(log.find(refusal) != std::string::npos, refused) << log;
+    EXPECT_EQ(log.find("[SEC]") != std::string::npos, refused) << log;
+  }
+}
