@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -176,6 +177,11 @@ bool ScriptAddressAllowed(const std::string& address, const std::string& chatSer
   return AddressRange(chatServerAddress) == range;
 }
 
+std::string ChatServerAsSeen(const std::string& resolved) {
+  const char* seen = std::getenv("KC_CHAT_SERVER_SEEN_AS");
+  return seen && *seen && !resolved.empty() ? std::string(seen) : resolved;
+}
+
 std::vector<std::string> ResolveHostAddresses(const std::string& host) {
   addrinfo hints {};
   hints.ai_socktype = SOCK_STREAM;
@@ -195,6 +201,14 @@ std::vector<std::string> ResolveHostAddresses(const std::string& host) {
 
 std::function<std::vector<std::string>(const std::string& host)> ScriptHostResolver = ResolveHostAddresses;
 
+void ScriptHostLookups::ForVisit(int64_t v) {
+  if (v == visit) return;
+  visit = v;
+  ++generation;
+  leftOver += std::exchange(underWay, 0);
+  waiting.reset();
+}
+
 void CheckScriptHost(const std::string& address, const std::string& mediaHost, const std::string& chatServerAddress,
                      const std::shared_ptr<ScriptHostLookups>& lookups, std::function<void(ScriptHostAnswer)> done,
                      ScriptHostWhenFull whenFull) {
@@ -211,7 +225,8 @@ void CheckScriptHost(const std::string& address, const std::string& mediaHost, c
     return;
   }
   if (!lookups) return done(A::Busy);
-  if (lookups->underWay >= kMaxScriptHostLookups) {
+  if (lookups->underWay >= kMaxScriptHostLookups ||
+      lookups->underWay + lookups->leftOver >= kMaxScriptHostLookups + kMaxLeftOverScriptHostLookups) {
     if (whenFull == ScriptHostWhenFull::Refuse) return done(A::Busy);
     auto earlier = std::exchange(lookups->waiting, ScriptHostLookups::Waiting {address, mediaHost, chatServerAddress,
                                                                                 std::move(done)});
@@ -221,13 +236,14 @@ void CheckScriptHost(const std::string& address, const std::string& mediaHost, c
   ++lookups->underWay;
   fw::RunInBackground(
       [host, resolve = ScriptHostResolver]() { return resolve ? resolve(host) : std::vector<std::string> {}; },
-      [chatServerAddress, lookups, done = std::move(done)](std::vector<std::string> addresses) {
-        --lookups->underWay;
+      [chatServerAddress, lookups, generation = lookups->generation, done = std::move(done)](
+          std::vector<std::string> addresses) {
+        --(generation == lookups->generation ? lookups->underWay : lookups->leftOver);
         if (auto next = std::exchange(lookups->waiting, std::nullopt))
           CheckScriptHost(next->address, next->mediaHost, next->chatServerAddress, lookups, std::move(next->done),
                           ScriptHostWhenFull::WaitLatest);
         for (const auto& a : addresses)
-          if (!ScriptAddressAllowed(a, chatServerAddress)) return done(A::Refused);
+          if (!ScriptAddressAllowed(a, ChatServerAsSeen(chatServerAddress))) return done(A::Refused);
         done(A::Allowed);
       });
 }

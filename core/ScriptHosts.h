@@ -37,6 +37,11 @@ std::string AddressRange(const std::string& address);
 // same range (a server on this machine or the user's network serves its media there).
 bool ScriptAddressAllowed(const std::string& address, const std::string& chatServerAddress);
 
+// The chat server's address as the range rule of the roads that connect by themselves takes it:
+// the address itself, or the one KC_CHAT_SERVER_SEEN_AS names (a test's own network, where every
+// host stands on this machine, standing in for a chat server out on the network).
+std::string ChatServerAsSeen(const std::string& resolved);
+
 // The addresses the system's resolver gives for a host name (IPv4 and IPv6 text), none
 // when it gives none. Blocks: call it off the loop.
 std::vector<std::string> ResolveHostAddresses(const std::string& host);
@@ -50,7 +55,16 @@ enum class ScriptHostAnswer { Allowed, Refused, Busy };
 // slow names one room asks for never refuse another tab's address. Held by the look-ups
 // themselves too, as they may end after the tab.
 struct ScriptHostLookups {
+  // This visit's look-ups under way, and those of the visits before it still running: a left
+  // room's slow names take none of the next room's places, and stay under a bound of their own.
   int64_t underWay { 0 };
+  int64_t leftOver { 0 };
+  // The visit underWay counts for; look-ups started before it count in leftOver once it began.
+  int64_t visit { 0 };
+  uint64_t generation { 0 };
+  // Starts counting for the visit (a new one moves what is under way to leftOver and drops the
+  // check waiting: it was the visit left's).
+  void ForVisit(int64_t v);
   // Refusals at the bound: one log line for each burst of them (a script asking in a loop
   // would else fill the log with them).
   OutputBudget refusals { 1, 1 };
@@ -77,6 +91,10 @@ enum class ScriptHostWhenFull { Refuse, WaitLatest };
 // kMaxScriptHostLookups under way for the same tab (a script asking in a loop): Busy, or
 // waiting as `whenFull` says.
 inline constexpr int64_t kMaxScriptHostLookups = 16;
+// The look-ups of the tab's earlier visits still running, beyond which the visit now is held to
+// what they leave (kMaxScriptHostLookups at most): a chain of visits to slow names adds no
+// threads without end.
+inline constexpr int64_t kMaxLeftOverScriptHostLookups = 16;
 void CheckScriptHost(const std::string& address, const std::string& mediaHost, const std::string& chatServerAddress,
                      const std::shared_ptr<ScriptHostLookups>& lookups, std::function<void(ScriptHostAnswer)> done,
                      ScriptHostWhenFull whenFull = ScriptHostWhenFull::Refuse);
