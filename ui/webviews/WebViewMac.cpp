@@ -150,7 +150,8 @@ int32_t NavigateView(int32_t handle, const std::string& url,
     LxPermDropSlot(slot);
     ++mSlotGen[slot];
   }
-  mNavCheck[slot] = std::move(check);
+  // A blank page keeps the rule of the page before it, whose redirect may still be on its way.
+  if (!blank) mNavCheck[slot] = std::move(check);
   viewer->LoadURL(url);
   return 0;
 }
