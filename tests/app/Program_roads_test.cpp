@@ -87,7 +87,7 @@ TEST_F(ProgramRoads, ALeftRoomsSlowNamesHoldNoneOfTheNextRoomsLookUps) {
       << "the slow names were not all looked up: " << Asked("slow.test");
   // Named again each second: the tab's budget of sound starts, spent by the streams before, refills.
   Visit(51, {"ON ENTER { 1 ME SETALARM }\nON ALARM { \"" + quick + "/radio/live\" SOUND 6 ME SETALARM }"});
-  EXPECT_TRUE(WaitFor([&] { return Got(allowed, "/radio/live"); }, 30000)) << "the next room's stream waits\n" << ReadText(run.SessionLog());
+  EXPECT_TRUE(WaitFor([&] { return Got(allowed, "/radio/live"); }, 30000)) << "the next room's stream waits";
   Visit(52, {"ON ENTER { \"" + quick + "/page.html\" LOADWEBSITE }"});
   EXPECT_TRUE(WaitFor([&] { return Got(allowed, "/page.html"); }, 30000)) << "the next room's page waits";
   for (const char* line : {"LOADWEBSITE refused", "names already"})
@@ -123,10 +123,10 @@ TEST_F(ProgramRoads, RedirectsOfStreamsAndPagesToThisMachineAreNotFollowed) {
     SCOPED_TRACE(c.what);
     Visit(room++, {"ON ENTER { " + c.script + " }"});
     ASSERT_TRUE(WaitFor([&] { return Got(allowed, c.asked); }, 30000)) << "not asked at the allowed host";
-    if (c.asked != "/redirect-stream")
-      EXPECT_TRUE(WaitFor([&] { return Ring().find("page refused its way to: " + redirectTo + c.asked) != std::string::npos; },
-                          30000))
-          << Ring();
+    if (c.asked == "/redirect-stream") continue;
+    EXPECT_TRUE(WaitFor([&] { return Ring().find("page refused its way to: " + redirectTo + c.asked) != std::string::npos; },
+                        30000))
+        << Ring();
   }
   EXPECT_TRUE(PingAnswered());
   EXPECT_TRUE(lan.Requests().empty()) << "reached by a redirect: " << lan.Requests().front().path << "\n" << Ring();
