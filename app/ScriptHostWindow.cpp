@@ -88,9 +88,11 @@ public:
     if (!asked || asked->canceled) return std::nullopt;
     return asked->returnvalue;
   }
-  void LoadWebsite(const std::string& address) override {
+  void LoadWebsite(const std::string& address) override { LoadWebsite(address, nullptr); }
+  void LoadWebsite(const std::string& address, PageCheck check) override {
     auto w = browserwindow::Instance();
     w->Show();
+    w->PageRule = std::move(check);
     w->HTMLViewer1->LoadURL(address);
   }
   void BringRoomForward(TheRoom& room) override {

@@ -57,6 +57,9 @@ struct EmbedViews : WebViewService {
   int64_t MaxViews() override { return WebViewMac::MaxViews(); }
   bool RecycleOne(TheRoom& room) override { return WebViewMac::RecycleOne(room); }
   void NavigateView(int32_t h, const std::string& url) override { WebView2::WV2_NavigateView(h, url); }
+  void NavigateView(int32_t h, const std::string& url, NavigationCheck check) override {
+    WebViewMac::NavigateView(h, url, std::move(check));
+  }
   void ExecuteScriptView(int32_t h, const std::string& s) override { WebView2::WV2_ExecuteScriptView(h, s); }
   void SetZoomView(int32_t h, double z) override { WebView2::WV2_SetZoomView(h, z); }
   void SetBoundsView(int32_t h, int32_t l, int32_t t, int32_t r, int32_t b) override {

@@ -125,6 +125,9 @@ public:
   virtual void ConnectDNS(bool allowRemembered, int64_t port) = 0;
   // The connection's tab was closed: it must not be connected again.
   virtual bool Closed() { return false; }
+  // A room's script asked for the move from a tab on this chat server address: the addresses
+  // the connection goes to are held to the range rule against it.
+  virtual void HoldConnectsTo(const std::string& chatServerAddress) { (void)chatServerAddress; }
 };
 // The main window's side: the visible tab's connection (none without a main window), and
 // a new tab that becomes the visible one.

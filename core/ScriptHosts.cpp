@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -181,14 +182,24 @@ bool IsLocalRange(const std::string& range) {
   return false;
 }
 
+std::mutex seenLock;
+std::optional<std::string> seenAs;  // read from the environment on first use
+
 }  // namespace
 
 std::string ChatServerAsSeen(const std::string& chatServerAddress) {
-  static const std::string standIn = [] {
+  const std::lock_guard lock(seenLock);
+  if (!seenAs) {
     const char* text = std::getenv("KC_CHAT_SERVER_SEEN_AS");
-    return std::string(text ? text : "");
-  }();
-  return standIn.empty() ? chatServerAddress : standIn;
+    seenAs = text ? text : "";
+  }
+  return seenAs->empty() || chatServerAddress.empty() ? chatServerAddress : *seenAs;
+}
+
+std::string SetChatServerSeenAs(const std::string& address) {
+  ChatServerAsSeen("");  // the environment read first, so that the one before is known
+  const std::lock_guard lock(seenLock);
+  return std::exchange(*seenAs, address);
 }
 
 bool ScriptAddressAllowed(const std::string& address, const std::string& chatServerAddress) {
@@ -219,6 +230,14 @@ std::vector<std::string> ResolveHostAddresses(const std::string& host) {
 
 std::function<std::vector<std::string>(const std::string& host)> ScriptHostResolver = ResolveHostAddresses;
 
+void ScriptHostLookups::ForVisit(int64_t v) {
+  if (v == visit) return;
+  visit = v;
+  ++generation;
+  leftOver += std::exchange(underWay, 0);
+  waiting.reset();
+}
+
 void CheckScriptHost(const std::string& address, const std::string& mediaHost, const std::string& chatServerAddress,
                      const std::shared_ptr<ScriptHostLookups>& lookups, std::function<void(ScriptHostAnswer)> done,
                      ScriptHostWhenFull whenFull) {
@@ -235,7 +254,8 @@ void CheckScriptHost(const std::string& address, const std::string& mediaHost, c
     return;
   }
   if (!lookups) return done(A::Busy);
-  if (lookups->underWay >= kMaxScriptHostLookups) {
+  if (lookups->underWay >= kMaxScriptHostLookups ||
+      lookups->underWay + lookups->leftOver >= kMaxScriptHostLookups + kMaxLeftOverScriptHostLookups) {
     if (whenFull == ScriptHostWhenFull::Refuse) return done(A::Busy);
     auto earlier = std::exchange(lookups->waiting, ScriptHostLookups::Waiting {address, mediaHost, chatServerAddress,
                                                                                 std::move(done)});
@@ -245,8 +265,9 @@ void CheckScriptHost(const std::string& address, const std::string& mediaHost, c
   ++lookups->underWay;
   fw::RunInBackground(
       [host, resolve = ScriptHostResolver]() { return resolve ? resolve(host) : std::vector<std::string> {}; },
-      [chatServerAddress, lookups, done = std::move(done)](std::vector<std::string> addresses) {
-        --lookups->underWay;
+      [chatServerAddress, lookups, generation = lookups->generation, done = std::move(done)](
+          std::vector<std::string> addresses) {
+        --(generation == lookups->generation ? lookups->underWay : lookups->leftOver);
         if (auto next = std::exchange(lookups->waiting, std::nullopt))
           CheckScriptHost(next->address, next->mediaHost, next->chatServerAddress, lookups, std::move(next->done),
                           ScriptHostWhenFull::WaitLatest);

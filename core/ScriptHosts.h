@@ -41,8 +41,11 @@ bool ScriptAddressAllowed(const std::string& address, const std::string& chatSer
 
 // The chat server's address as that rule takes it: the address given, unless the program was
 // started with KC_CHAT_SERVER_SEEN_AS naming another (tests make a server on this machine look
-// like one out on the network).
+// like one out on the network); an unknown chat server stays unknown.
 std::string ChatServerAsSeen(const std::string& chatServerAddress);
+// Sets the address the rule takes any known chat server for ("" for its own) and gives the
+// one before: the in-process tests' way to the same.
+std::string SetChatServerSeenAs(const std::string& address);
 
 // The addresses the system's resolver gives for a host name (IPv4 and IPv6 text), none
 // when it gives none. Blocks: call it off the loop.
@@ -57,7 +60,16 @@ enum class ScriptHostAnswer { Allowed, Refused, Busy };
 // slow names one room asks for never refuse another tab's address. Held by the look-ups
 // themselves too, as they may end after the tab.
 struct ScriptHostLookups {
+  // This visit's look-ups under way, and those of the visits before it still running: a left
+  // room's slow names take none of the next room's places, and stay under a bound of their own.
   int64_t underWay { 0 };
+  int64_t leftOver { 0 };
+  // The visit underWay counts for; look-ups started before it count in leftOver once it began.
+  int64_t visit { 0 };
+  uint64_t generation { 0 };
+  // Starts counting for the visit (a new one moves what is under way to leftOver and drops the
+  // check waiting: it was the visit left's).
+  void ForVisit(int64_t v);
   // Refusals at the bound: one log line for each burst of them (a script asking in a loop
   // would else fill the log with them).
   OutputBudget refusals { 1, 1 };
@@ -84,6 +96,10 @@ enum class ScriptHostWhenFull { Refuse, WaitLatest };
 // kMaxScriptHostLookups under way for the same tab (a script asking in a loop): Busy, or
 // waiting as `whenFull` says.
 inline constexpr int64_t kMaxScriptHostLookups = 16;
+// The look-ups of the tab's earlier visits still running, beyond which the visit now is held to
+// what they leave (kMaxScriptHostLookups at most): a chain of visits to slow names adds no
+// threads without end.
+inline constexpr int64_t kMaxLeftOverScriptHostLookups = 16;
 void CheckScriptHost(const std::string& address, const std::string& mediaHost, const std::string& chatServerAddress,
                      const std::shared_ptr<ScriptHostLookups>& lookups, std::function<void(ScriptHostAnswer)> done,
                      ScriptHostWhenFull whenFull = ScriptHostWhenFull::Refuse);

@@ -72,6 +72,12 @@ struct HostHooks {
   }
   // The program's browser window shows the page of the address (opened when closed).
   virtual void LoadWebsite(const std::string& /*address*/) {}
+  // The same, the page's later navigations and redirects each asked of check before they load.
+  using PageCheck = std::function<void(const std::string& url, std::function<void(bool allowed)> done)>;
+  virtual void LoadWebsite(const std::string& address, PageCheck check) {
+    (void)check;
+    LoadWebsite(address);
+  }
   // The room's tab comes to the front of the main window.
   virtual void BringRoomForward(TheRoom& /*room*/) {}
   // The main window's room view holds the keyboard focus.

@@ -139,6 +139,11 @@ public:
                        std::function<void(KeldarController&)> go,
                        Globals::ScriptHostWhenFull whenFull = Globals::ScriptHostWhenFull::Refuse,
                        std::function<void(KeldarController&)> refused = nullptr);
+  // The check a page this tab named meets before each address it goes on to (a redirect, a link):
+  // the same rule, against this tab's chat server, the media host exempt when given; a refusal
+  // goes to the crash ring under "SEC". Outlives the tab.
+  std::function<void(const std::string& url, std::function<void(bool allowed)> done)> PageCheck(
+      const std::string& mediaHost);
   // A move the room asked for and the program refused, said in the tab's chat log once a visit.
   void sayMoveRefused(const std::string& line);
   // This tab's name look-ups for those checks.

@@ -51,6 +51,7 @@ void KeldarController::WhenHostAllowed(const std::string& address, const std::st
   std::weak_ptr<KeldarController> self = parentroom->KeldarControl;
   const int64_t visit = parentroom->roomVisit;
   const std::string shown = fw::CutUTF8(address, 96);
+  hostLookups->ForVisit(visit);
   Globals::CheckScriptHost(address, "", parentroom->ResolvedAddress(), hostLookups,
                            [self, visit, shown, refusal, go = std::move(go), refused = std::move(refused)](
                                Globals::ScriptHostAnswer answer) {
@@ -79,6 +80,21 @@ void KeldarController::WhenHostAllowed(const std::string& address, const std::st
                              }
                            },
                            whenFull);
+}
+
+std::function<void(const std::string&, std::function<void(bool)>)> KeldarController::PageCheck(
+    const std::string& mediaHost) {
+  return [lookups = hostLookups, chat = parentroom ? parentroom->ResolvedAddress() : std::string(), mediaHost](
+             const std::string& url, std::function<void(bool)> done) {
+    Globals::CheckScriptHost(
+        url, mediaHost, chat, lookups,
+        [url, done = std::move(done)](Globals::ScriptHostAnswer answer) {
+          const bool allowed = answer == Globals::ScriptHostAnswer::Allowed;
+          if (!allowed) Globals::AppendCrashLog("SEC", "page refused its way to: " + fw::CutUTF8(url, 96));
+          done(allowed);
+        },
+        Globals::ScriptHostWhenFull::WaitLatest);
+  };
 }
 
 // A move or a page acts only within the visit that asked, or in the move it made itself: a
@@ -243,10 +259,23 @@ void KeldarController::NETGOTO(const std::string& address) {
   // tab ends at the last address with one connection.
   const int64_t asked = ++mNetgotoAsked;
   const int64_t visit = parentroom->roomVisit;
-  WhenHostAllowed(a, refusal, [a, asked, visit](KeldarController& kc) {
+  // The name is looked up again for the connect: the connection is held to the asking tab's
+  // rule at the connect itself, so a name answering otherwise by then reaches nothing more.
+  const std::string chatServer = parentroom->ResolvedAddress();
+  WhenHostAllowed(a, refusal, [a, asked, visit, chatServer](KeldarController& kc) {
     if (asked < kc.mNetgotoAnswered) return;
     kc.mNetgotoAnswered = asked;
-    if (Pref::tabLinks) return Globals::newconnection(true, true, a, "", nullptr);
+    if (Pref::tabLinks) {
+      if (Globals::App.AppLocked || Globals::ConnectCancelledByEscape(a) || !Globals::AppendConnectionTab ||
+          !Globals::CurrentConnection)
+        return;
+      Globals::AppendConnectionTab();
+      auto tab = Globals::CurrentConnection();
+      if (!tab) return;
+      tab->StopAutoReconnect();
+      tab->HoldConnectsTo(chatServer);
+      return Globals::newconnection(false, true, a, "", tab);
+    }
     // The tab whose script asked moves, whatever key the user holds meanwhile (Ctrl+Shift+W
     // closing it, say); once it is closed nothing moves.
     TheRoom& room = *kc.parentroom;
@@ -255,8 +284,9 @@ void KeldarController::NETGOTO(const std::string& address) {
     kc.mMovedFromVisit = visit;
     // Held through the goodbye's wait where the tab is shared (the main window's are).
     auto held = std::static_pointer_cast<TheRoom>(room.weak_from_this().lock());
-    Globals::newconnection(false, true, a, "",
-                           held ? std::make_shared<TheRoomConnection>(held) : std::make_shared<TheRoomConnection>(room));
+    auto connection = held ? std::make_shared<TheRoomConnection>(held) : std::make_shared<TheRoomConnection>(room);
+    connection->HoldConnectsTo(chatServer);
+    Globals::newconnection(false, true, a, "", connection);
   }, Globals::ScriptHostWhenFull::Refuse, [shown](KeldarController& kc) {
     kc.sayMoveRefused("This room's script asked to take you to " + shown +
                       ", a host on this machine or a private network: you stay here.");

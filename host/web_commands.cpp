@@ -9,6 +9,7 @@
 #include "core/ScriptHosts.h"
 #include "core/Strings.h"
 #include "host/KeldarCommandOperands.h"
+#include "host/KeldarController.h"
 #include "host/pen_commands.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
@@ -32,6 +33,8 @@ bool startsNoCase(const std::string& s, const std::string& prefix) {
 }
 
 constexpr fw::Color kOrange = fw::Color::RGB(255, 102, 0);
+
+void Open(TheRoom& room, DoorInfo& spot, int64_t id, const std::string& address);
 
 void RunIn(KeldarController& host, TheRoom& room, int64_t id, const std::string& address) {
   std::shared_ptr<DoorInfo> spot = room.RETURNdoorINDEX(id);
@@ -60,11 +63,39 @@ void RunIn(KeldarController& host, TheRoom& room, int64_t id, const std::string&
     return;
   }
   // The page's own scripts could read what a view of this machine or the user's network
-  // shows and send it on: such pages open only from the server's own media host.
-  if (!Globals::IsAllowedScriptHost(address, Globals::ScriptHostOf(room.serverhttp))) {
-    Globals::AppendCrashLog("SEC", "WEBEMBED blocked private host: " + fw::String::Left(address, 96));
-    return;
-  }
+  // shows and send it on: such pages open only from the server's own media host. A name is
+  // looked up first, as a page of LOADWEBSITE is: the page opens once none of its addresses is
+  // one the chat server's range keeps out, within the visit that asked, the latest asked for
+  // the spot winning.
+  const std::string media = Globals::ScriptHostOf(room.serverhttp);
+  const std::string refusal = "WEBEMBED blocked private host: " + fw::String::Left(address, 96);
+  if (!Globals::IsAllowedScriptHost(address, media)) return Globals::AppendCrashLog("SEC", refusal);
+  const std::string hostName = Globals::ScriptHostOf(address);
+  const uint64_t asked = ++spot->webEmbedAsked;
+  if (hostName == media || Globals::AddressRange(hostName) != "invalid") return Open(room, *spot, id, address);
+  host.hostLookups->ForVisit(room.roomVisit);
+  Globals::CheckScriptHost(
+      address, media, room.ResolvedAddress(), host.hostLookups,
+      [self = std::weak_ptr<KeldarController>(room.KeldarControl), visit = room.roomVisit,
+       weakSpot = std::weak_ptr<DoorInfo>(spot), asked, id, address, refusal](Globals::ScriptHostAnswer answer) {
+        auto kc = self.lock();
+        auto at = weakSpot.lock();
+        if (!kc || !kc->parentroom || !at || kc->parentroom->roomVisit != visit || at->webEmbedAsked != asked) return;
+        if (answer == Globals::ScriptHostAnswer::Refused) return Globals::AppendCrashLog("SEC", refusal);
+        if (answer != Globals::ScriptHostAnswer::Allowed) return log("WEBEMBED dropped (the tab's look-ups are full): " + address);
+        try {
+          Open(*kc->parentroom, *at, id, address);
+        } catch (const std::exception& e) {
+          kc->parentroom->logmsg(std::string("Embedded web page error: ") + e.what(), kOrange);
+        }
+      },
+      Globals::ScriptHostWhenFull::WaitLatest);
+}
+
+// The page, its host found one the room may show, opens in the spot's view.
+void Open(TheRoom& room, DoorInfo& spotInfo, int64_t id, const std::string& address) {
+  auto& svc = WebViewService::Get();
+  DoorInfo* spot = &spotInfo;
   spot->webRecycledUrl.clear();
   if (spot->webViewerActive && !spot->webEmbedLastURL.empty() && !fw::String::Equals(spot->webEmbedLastURL, address)) {
     log("WEBEMBED url changed on spot=" + std::to_string(id) + " — destroying old view");
@@ -96,7 +127,9 @@ void RunIn(KeldarController& host, TheRoom& room, int64_t id, const std::string&
       Call() { Globals::WV2CallEnter("WV2_NavigateView"); }
       ~Call() { Globals::WV2CallLeave(); }
     } call;
-    svc.NavigateView(spot->webViewHandle, address);
+    svc.NavigateView(spot->webViewHandle, address,
+                     room.KeldarControl ? room.KeldarControl->PageCheck(Globals::ScriptHostOf(room.serverhttp))
+                                        : WebViewService::NavigationCheck());
   }
   if (spot->webViewClickThrough) {
     svc.SetClickThroughView(spot->webViewHandle, true);

@@ -86,7 +86,7 @@ void LoadWebsite(ZirnExecutionContext& c) {
       [address, seq, visit](KeldarController& k) {
         const std::string shown = fw::CutUTF8(address, 96);
         Pace().Allowed(k, "LOADWEBSITE dropped address: " + shown, seq, visit, shown,
-                       [address] { HostHooks::Get().LoadWebsite(address); });
+                       [address, check = k.PageCheck("")] { HostHooks::Get().LoadWebsite(address, check); });
       },
       Globals::ScriptHostWhenFull::WaitLatest);
 }

@@ -1,6 +1,7 @@
 #include "windows/browserwindow.h"
 
 #include <cctype>
+#include <utility>
 
 #include "core/Pref.h"
 #include "platform/base/String.h"
@@ -50,6 +51,11 @@ browserwindow::browserwindow() : fw::Window(Kind::Floating, Placement::ParentScr
   HTMLViewer1->SetTabStop(true);
   HTMLViewer1->OnCancelNavigation = [](fw::HTMLViewer&, const fw::HTMLViewer::Navigation& n) {
     return !MayNavigate(n);
+  };
+  HTMLViewer1->OnCheckNavigation = [this](fw::HTMLViewer&, const fw::HTMLViewer::Navigation& n,
+                                          std::function<void(bool)> done) {
+    if (!PageRule || !isWeb(n.url)) return done(true);
+    PageRule(n.url, std::move(done));
   };
   AddControl(HTMLViewer1, "HTMLViewer1");
   // The Edit menu works on the page's own selection.

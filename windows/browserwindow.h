@@ -5,6 +5,7 @@
 // the viewer from memory rather than as a local file, so it cannot reach local files; it
 // may go on to web pages in the same viewer, but never to a local file or an address of
 // another kind (which could start another program), and asks for new windows open none.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ public:
   browserwindow();
 
   std::shared_ptr<fw::HTMLViewer> HTMLViewer1;
+  // What a room's page asks before it goes on to another web address (a redirect, a link): the
+  // rule of the room that named it; empty asks nothing.
+  std::function<void(const std::string& url, std::function<void(bool allowed)> done)> PageRule;
 
   // Shows the text as the page, relative addresses resolving against base when it is a
   // web address. The window keeps no copy of the text.

@@ -4,6 +4,7 @@
 // player as it is, and its position answers -1 while it cannot be told. Pictures in the
 // stream are not shown. The sink is the one fw::Sound uses (KC_AUDIO_SINK names another).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,14 @@ public:
   const char* RequestedState() const { return requested_; }
   // The player's state now (without waiting): "null", "ready", "paused" or "playing".
   std::string CurrentState() const;
+
+  // The players follow no redirect: one ends the stream (the address it names would reach
+  // past the check its own address had). The host of the stream the program plays now: the
+  // name look-ups of it that the toolkit makes (the player's own among them) answer only when
+  // the rule lets every address through, and find nothing otherwise, so that a name answering
+  // otherwise than when it was checked reaches nothing. The rule is asked on the resolver's
+  // threads. An empty host (the media host, a number) holds no name.
+  static void HoldLookUpsOf(const std::string& host, std::function<bool(const std::string& address)> allowed);
 
   // Positions of one nanosecond value in milliseconds, truncated.
   static int64_t NanosToMs(int64_t ns) { return ns / 1000000; }

@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <utility>
 
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
@@ -29,13 +30,36 @@ struct HTMLViewer::Glue {
     n.linkClick = webkit_navigation_action_get_navigation_type(a) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
     n.userGesture = webkit_navigation_action_is_user_gesture(a);
     n.newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+    n.redirect = webkit_navigation_action_is_redirect(a);
     bool cancel = false;
     Guarded([&] { cancel = self(p).Event_CancelNavigation(n); });
     if (cancel) {
       webkit_policy_decision_ignore(d);
       return TRUE;
     }
-    return FALSE;
+    auto& check = self(p).OnCheckNavigation;
+    if (!check) return FALSE;
+    // The decision waits for the answer; one never given is a refusal.
+    struct Waiting {
+      explicit Waiting(WebKitPolicyDecision* d) : decision(WEBKIT_POLICY_DECISION(g_object_ref(d))) {}
+      Waiting(const Waiting&) = delete;
+      Waiting& operator=(const Waiting&) = delete;
+      WebKitPolicyDecision* decision;
+      bool answered = false;
+      ~Waiting() {
+        if (!answered) webkit_policy_decision_ignore(decision);
+        g_object_unref(decision);
+      }
+    };
+    auto waiting = std::make_shared<Waiting>(d);
+    Guarded([&] {
+      check(self(p), n, [waiting](bool allowed) {
+        if (std::exchange(waiting->answered, true)) return;
+        if (allowed) webkit_policy_decision_use(waiting->decision);
+        else webkit_policy_decision_ignore(waiting->decision);
+      });
+    });
+    return TRUE;
   }
 
   static void loadChanged(WebKitWebView* v, WebKitLoadEvent e, gpointer p) {

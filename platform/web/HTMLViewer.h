@@ -86,7 +86,12 @@ public:
     bool linkClick = false;    // the user clicked a link (else script, reload, form or other)
     bool userGesture = false;  // started by a click or key press
     bool newWindow = false;    // asked for a new window (target=_blank, window.open)
+    bool redirect = false;     // the server's redirect of a navigation under way
   };
+  // Asked, when set, for every navigation (a redirect's too, inner frames' too) that the
+  // plain checks let through: it waits for the answer and loads only on a yes; one the viewer
+  // goes before answering is not loaded.
+  std::function<void(HTMLViewer&, const Navigation&, std::function<void(bool allowed)>)> OnCheckNavigation;
   void StopLoading();
   std::string Title() const;
   std::string URL() const;

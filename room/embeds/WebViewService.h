@@ -7,6 +7,7 @@
 //
 //   WebViewService::Install(std::make_shared<MyService>());
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,12 @@ struct WebViewService {
   // Frees a view of another tab's embed for this room; true when one is free on return.
   virtual bool RecycleOne(TheRoom& /*room*/) { return false; }
   virtual void NavigateView(int32_t /*handle*/, const std::string& /*url*/) {}
+  // The same, the page's later navigations and redirects each asked of check first.
+  using NavigationCheck = std::function<void(const std::string& url, std::function<void(bool allowed)> done)>;
+  virtual void NavigateView(int32_t handle, const std::string& url, NavigationCheck check) {
+    (void)check;
+    NavigateView(handle, url);
+  }
   virtual void ExecuteScriptView(int32_t /*handle*/, const std::string& /*script*/) {}
   virtual void SetZoomView(int32_t /*handle*/, double /*zoom*/) {}
   virtual void SetBoundsView(int32_t /*handle*/, int32_t /*l*/, int32_t /*t*/, int32_t /*r*/, int32_t /*b*/) {}

@@ -9,6 +9,8 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
 #include "platform/base/TextEncoding.h"
+#include "platform/loop/Loop.h"
+#include "platform/media/MediaPlayer.h"
 #include "room/TheRoom.h"
 #include "room/chat/ChatHooks.h"
 #include "room/media/MediaFolders.h"
@@ -81,17 +83,33 @@ void StartStream(const std::string& url) {
 // only when none of its addresses is one the chat server's range keeps out, within the
 // visit that named it and unless a sound has started since (which would have ended it).
 // Only the latest stream waits for a look-up.
+//
+// The player looks the name up again itself: its look-ups of it meet the same rule, so that a
+// name answering otherwise by then reaches nothing.
 void PlayStream(TheRoom& room, const std::string& url) {
   const std::string host = Globals::ScriptHostOf(url), media = Globals::ScriptHostOf(room.serverhttp);
-  if (host == media || Globals::AddressRange(host) != "invalid") return StartStream(url);
+  if (host == media || Globals::AddressRange(host) != "invalid") {
+    fw::MediaPlayer::HoldLookUpsOf("", nullptr);
+    return StartStream(url);
+  }
   if (!room.mStreamLookups) room.mStreamLookups = std::make_shared<Globals::ScriptHostLookups>();
+  room.mStreamLookups->ForVisit(room.roomVisit);
   Globals::CheckScriptHost(
       url, media, room.ResolvedAddress(), room.mStreamLookups,
       [life = std::weak_ptr<char>(room.mMediaLife), at = &room, visit = room.roomVisit, played = soundsPlayed,
-       url](Globals::ScriptHostAnswer answer) {
+       url, host, chat = room.ResolvedAddress()](Globals::ScriptHostAnswer answer) {
         if (life.expired() || at->roomVisit != visit) return;
         if (answer == Globals::ScriptHostAnswer::Refused) return RefusePrivateHost(*at, url);
-        if (answer == Globals::ScriptHostAnswer::Allowed && played == soundsPlayed) StartStream(url);
+        if (answer != Globals::ScriptHostAnswer::Allowed || played != soundsPlayed) return;
+        fw::MediaPlayer::HoldLookUpsOf(host, [chat, url](const std::string& address) {
+          if (Globals::ScriptAddressAllowed(address, chat)) return true;
+          // Asked on the resolver's thread: the line is written on the loop.
+          fw::CallLater(0, [line = "stream refused at its look-up: " + fw::CutUTF8(url, 96) + " (" + address + ")"] {
+            Globals::AppendCrashLog("SEC", line);
+          });
+          return false;
+        });
+        StartStream(url);
       },
       Globals::ScriptHostWhenFull::WaitLatest);
 }

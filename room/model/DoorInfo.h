@@ -100,6 +100,8 @@ public:
   bool webViewerActive { false };
   int32_t webViewHandle { -1 };  // the embed's web view handle (slot + 1); -1: none
   std::string webEmbedLastURL;
+  // Pages asked for the spot whose host is looked up first: the latest asked is the one opened.
+  uint64_t webEmbedAsked { 0 };
   double webMediaEndedAt { 0 };
   bool webMediaSuspended { false };
   int64_t webEmbedHiddenTicks { 0 };

@@ -26,6 +26,7 @@ public:
   void ClearRetryRegistration() override { mRoom.retryregistration = false; }
   void ConnectDNS(bool allowRemembered, int64_t port) override;
   bool Closed() override { return mRoom.netDestroyed(); }
+  void HoldConnectsTo(const std::string& chatServerAddress) override;
   // The session carries the connect start the entry stamps; the room-ready timing reads it.
   PerfLog::RoomProbe* PerfProbe() override { return &mRoom; }
 

@@ -3,6 +3,7 @@
 // automatic reconnect and the watchdogs of a connection, and the delayed calls still due.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/PerfLog.h"
@@ -39,6 +40,12 @@ struct TheRoomStateConnection : PerfLog::RoomProbe {
 
   // Delayed calls of this session that have not run yet; Destroy cancels them.
   std::vector<fw::CallLaterHandle> mPendingCalls;
+
+  // A room's script moved the tab (NETGOTO): every connect to the address it named is held to
+  // the rule of the chat server it was asked from (that address, empty for none), whatever the
+  // name resolves to by then, until the tab is connected to another address. moveTarget is
+  // that address as host:port, empty until the move's first connect names it.
+  std::string moveRuleServer, moveTarget;
 
   // The day of the year the chat log file is open for; -1 from every connect.
   int64_t logstreamDayLogStarted { 0 };

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "core/ScriptHosts.h"
 #include "core/Pref.h"
 #include "core/StringUtils.h"
 #include "core/Strings.h"
@@ -60,7 +62,17 @@ void TheRoomConnection::ResetSession(const std::string& nick) {
   mRoom.ryit = false;
 }
 
+void TheRoomConnection::HoldConnectsTo(const std::string& chatServerAddress) {
+  mRoom.moveRuleServer = chatServerAddress;
+  mRoom.moveTarget.clear();
+}
+
 void TheRoomConnection::SetServer(const std::string& host, int64_t port, int64_t roomNumber) {
+  // The move's rule holds for the address it named, its reconnects included, and goes once
+  // the tab is taken elsewhere.
+  const std::string target = host + ":" + std::to_string(port);
+  if (mRoom.moveTarget.empty()) mRoom.moveTarget = target;
+  else if (mRoom.moveTarget != target) mRoom.moveRuleServer.clear();
   mRoom.Kaddy = host;
   mRoom.Kport = port;
   mRoom.userroomid = roomNumber;
@@ -72,6 +84,17 @@ void TheRoomConnection::ConnectDNS(bool allowRemembered, int64_t port) {
   // What is left of the old connection goes before the new one starts on the same socket.
   mRoom.Close();
   mRoom.SetAddress(mRoom.Kaddy);
+  if (mRoom.moveRuleServer.empty()) {
+    mRoom.ConnectAllowed = nullptr;
+  } else {
+    // Checked at the connect itself: the name was looked up and checked when the script asked,
+    // and may answer this machine or the user's network by now.
+    mRoom.ConnectAllowed = [chat = mRoom.moveRuleServer](const std::string& host, const std::string& address) {
+      if (Globals::ScriptAddressAllowed(address, chat)) return true;
+      Globals::AppendCrashLog("SEC", "NETGOTO refused address at connect: " + host + " (" + address + ")");
+      return false;
+    };
+  }
   mRoom.ConnectDNS(allowRemembered, port);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/gui/Label.h"
 #include "platform/loop/Thread.h"
 #include "tests/app/ProgramRoomKit.h"
+#include "tests/support/ChatServerSeen.h"
 #include "tests/support/MenuNativeLabels.h"
 #include "tests/support/UrgentWatch.h"
 #include "ui/Theme.h"
@@ -268,10 +269,11 @@ TEST_F(MainWindowTest, TwoNetgotosInOneRunConnectOnceToTheLast) {
   EXPECT_EQ(goodbyes, 1);
 }
 
-// A room's script sends the user to a host of a private network by name, and the user goes
-// to a new tab while the name is looked up: once the look-up answers, the refusal is said in
-// the asking tab's chat log all the same, once.
+// A room's script sends the user to a host of a private network by name, which a chat server
+// out on the network may not, and the user goes to a new tab while the name is looked up: once
+// the look-up answers, the refusal is said in the asking tab's chat log all the same, once.
 TEST_F(MainWindowTest, AMoveRefusedForItsHostAfterTheTabWasLeftIsSaidInIt) {
+  const kc_test::ChatServerSeenAs outThere(kc_test::kPublicChatServer);
   GatedNames host({{"private.invalid", "192.168.0.10"}}, "private.invalid");
   Pref::tabLinks = false;
   ScriptedServer server;

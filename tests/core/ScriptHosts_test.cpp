@@ -221,6 +221,46 @@ TEST(ScriptHosts, LookupsUnderWayAreBoundedForEachTab) {
   Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
 }
 
+// Each visit has its own places: a left visit's look-ups still running take none of them, and
+// stay under a bound of their own, so a chain of visits to slow names starts no more threads.
+TEST(ScriptHosts, ALeftVisitsLookupsHoldNoneOfTheNextVisitsPlaces) {
+  std::mutex lock;
+  std::condition_variable moved;
+  bool release = false;
+  int most = 0, running = 0;
+  Globals::ScriptHostResolver = [&](const std::string&) {
+    std::unique_lock<std::mutex> held(lock);
+    most = std::max(most, ++running);
+    moved.wait(held, [&] { return release; });
+    --running;
+    return std::vector<std::string> {"203.0.113.5"};
+  };
+  using A = Globals::ScriptHostAnswer;
+  auto tab = std::make_shared<Globals::ScriptHostLookups>();
+  const int64_t n = Globals::kMaxScriptHostLookups;
+  struct Visit {
+    int64_t busy;  // of n asked, answered busy at once
+  } visits[] = {{0}, {0}, {n}};
+  int answered = 0;
+  for (size_t v = 0; v < std::size(visits); ++v) {
+    tab->ForVisit(int64_t(v) + 1);
+    int64_t busy = 0;
+    for (int64_t i = 0; i < n; ++i)
+      Globals::CheckScriptHost("http://v" + std::to_string(v) + "n" + std::to_string(i) + ".test/", "", "", tab,
+                               [&](A a) { busy += a == A::Busy; ++answered; });
+    EXPECT_EQ(busy, visits[v].busy) << "visit " << v;
+  }
+  {
+    std::lock_guard<std::mutex> held(lock);
+    release = true;
+  }
+  moved.notify_all();
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return answered == int(3 * n); }));
+  EXPECT_LE(most, Globals::kMaxScriptHostLookups + Globals::kMaxLeftOverScriptHostLookups);
+  EXPECT_EQ(tab->underWay + tab->leftOver, 0);
+  Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
+}
+
 // A check that may wait, asked at the bound: it waits as the tab's one waiting check, a later
 // one taking its place (the earlier answered busy), and is looked up once a look-up ends;
 // the bound holds meanwhile.

@@ -15,6 +15,7 @@
 #include "room/media/RoomMediaHooks.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/RoomModelHooks.h"
+#include "tests/support/ChatServerSeen.h"
 #include "tests/support/CrashRing.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestEnv.h"
@@ -99,10 +100,14 @@ TEST_F(PictureAddresses, ScriptsNamePicturesOnlyWhereTheirRequestsMayGo) {
       EXPECT_NE(Globals::DumpCrashLog().find(c.ring), std::string::npos) << Globals::DumpCrashLog();
     }
   }
-  // The name the script gave leads to the user's network: its download opens no connection.
+  // The name the script gave leads to the user's network, where a chat server out on the
+  // network may not reach: its download opens no connection.
   if (!Pref::kdns) Pref::kdns.emplace();
   (*Pref::kdns)["cam.invalid:80"] = "10.0.0.1:80";
-  EXPECT_EQ(download("http://cam.invalid/cam.png"), TCPDNSSocket::kAddressRefused);
+  {
+    const kc_test::ChatServerSeenAs outThere(kc_test::kPublicChatServer);
+    EXPECT_EQ(download("http://cam.invalid/cam.png"), TCPDNSSocket::kAddressRefused);
+  }
   EXPECT_NE(Globals::DumpCrashLog().find("[SEC] script picture blocked private address: cam.invalid -> 10.0.0.1"),
             std::string::npos);
   // A name leading to loopback beside the loopback chat server, and the media host, fetch.

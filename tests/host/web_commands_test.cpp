@@ -1,6 +1,7 @@
 // WEBEMBED in a real room with the script host installed; the web view service records.
 #include "tests/host/HostTestSupport.h"
 
+#include "core/ScriptHosts.h"
 #include "host/web_commands.h"
 #include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
@@ -57,17 +58,22 @@ protected:
     screen->RightEdge = 60;
     screen->BottomEdge = 50;
     ClearCrashRing();
+    // A page's name is looked up before it opens: every name answers an address out on the network.
+    Globals::ScriptHostResolver = [](const std::string&) { return std::vector<std::string> {"203.0.113.5"}; };
   }
   void TearDown() override {
+    Globals::ScriptHostResolver = Globals::ResolveHostAddresses;
     WebViewService::Install(nullptr);
     HostTest::TearDown();
   }
-  // Runs the text as a handler of a spot that came with the room.
+  // Runs the text as a handler of a spot that came with the room, and waits for the look-ups of
+  // the pages it named.
   std::string asRoom(const std::string& script) {
     views->calls.clear();
     auto spot = addSpot(900, "ON SELECT { " + script + " }");
     kc().triggerHotspotEvent(*spot, "SELECT");
     room->door.pop_back();
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return kc().hostLookups->underWay == 0; }));
     return Joined(views->calls);
   }
 };

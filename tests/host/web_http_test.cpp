@@ -61,7 +61,7 @@ protected:
     SessionTest::TearDown();
   }
   HttpReply serve(const HttpRequest& r) {
-    if (r.path == "/media/redirect") return HttpReply::Full(302, "", {"Location: http://10.0.0.1/inside"});
+    if (r.path == "/media/redirect") return HttpReply::Full(302, "", {"Location: http://100.64.0.1/inside"});
     if (r.path.rfind("/media/slow", 0) == 0) {
       HttpReply reply = HttpReply::Full(200, "slow", {"Content-Type: application/octet-stream"});
       reply.beforeChunk = [this](size_t) {
@@ -151,14 +151,15 @@ TEST_F(WebHttp, NamesJoinTheMediaAddressAndTheAnswerReachesTheSpot) {
   }, 20000));
 }
 
-// Spelt as a number, an IPv6 literal, a trailing dot, a name the name map takes to the
-// user's network, a redirect of the media host there: the request never reaches it and the
-// refusal is in the crash ring. An address the host check refuses is all the script hears
+// Spelt as a number, an IPv6 literal, a trailing dot; a name the name map takes, or a
+// redirect of the media host, to a restricted range outside the chat server's class (not the
+// user's network, which a chat server on loopback reaches): the request never reaches it and
+// the refusal is in the crash ring. An address the host check refuses is all the script hears
 // nothing of; one refused as its connection is made fails as HTTPERROR. Loopback itself is
 // admitted through a name, since the chat server is on loopback too.
 TEST_F(WebHttp, PrivateAddressesAreRefusedHoweverTheyAreReached) {
   if (!Pref::kdns) Pref::kdns.emplace();
-  (*Pref::kdns)["lan.invalid:80"] = "10.0.0.1:80";
+  (*Pref::kdns)["lan.invalid:80"] = "100.64.0.1:80";
   (*Pref::kdns)["loop.invalid:" + mediaPort()] = "127.0.0.1:" + mediaPort();
   const std::string port = ":" + mediaPort();
   struct Case {
@@ -171,9 +172,9 @@ TEST_F(WebHttp, PrivateAddressesAreRefusedHoweverTheyAreReached) {
       {"\"http://2130706433" + port + "/x\" HTTPGET", "[SEC] HTTPGET blocked private host: http://2130706433", false},
       {"\"http://[::1]" + port + "/x\" HTTPGET", "[SEC] HTTPGET blocked private host: http://[::1]", false},
       {"\"http://127.0.0.1." + port + "/x\" HTTPGET", "[SEC] HTTPGET blocked private host: http://127.0.0.1.", false},
-      {"\"http://lan.invalid/x\" HTTPGET", "[SEC] script HTTP blocked private address: lan.invalid -> 10.0.0.1", true},
-      {"\"redirect\" HTTPGET", "[SEC] script HTTP blocked private address: 10.0.0.1 -> 10.0.0.1", true},
-      {"\"a=1\" \"http://lan.invalid/p\" HTTPPOST", "[SEC] script HTTP blocked private address: lan.invalid -> 10.0.0.1", true},
+      {"\"http://lan.invalid/x\" HTTPGET", "[SEC] script HTTP blocked private address: lan.invalid -> 100.64.0.1", true},
+      {"\"redirect\" HTTPGET", "[SEC] script HTTP blocked private address: 100.64.0.1 -> 100.64.0.1", true},
+      {"\"a=1\" \"http://lan.invalid/p\" HTTPPOST", "[SEC] script HTTP blocked private address: lan.invalid -> 100.64.0.1", true},
       {"\"a=1\" \"http://192.168.0.10/p\" HTTPPOST", "[SEC] HTTPPOST blocked private host: http://192.168.0.10/p", false},
   };
   for (const Case& c : cases) {

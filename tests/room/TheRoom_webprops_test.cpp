@@ -493,7 +493,7 @@ TEST_F(WebPropsTest, ANameThatResolvesToThisMachineIsReachedOnlyWhenTheChatServe
   const struct {
     std::string chat;
     bool reached;
-  } cases[] = {{"203.0.113.7", false}, {"", false}, {"192.168.1.4", false}, {"127.0.0.1", true}};
+  } cases[] = {{"203.0.113.7", false}, {"", false}, {"100.64.0.5", false}, {"127.0.0.1", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chat);
     room.chatAddress = c.chat;

@@ -1,5 +1,8 @@
 #include "ui/webviews/WebViewMac.h"
 
+#include <functional>
+#include <utility>
+
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -17,6 +20,8 @@ namespace WebViewMac {
 
 bool mInUse[kSlots], mParked[kSlots], mPermBlocked[kSlots], mInspectorEnabled[kSlots], mOvNoPass[kSlots];
 int64_t mSlotGen[kSlots], mPermLogCount[kSlots], mOvMisfit[kSlots];
+// What each slot's page asks before it goes on to another address (the room's rule).
+std::function<void(const std::string&, std::function<void(bool)>)> mNavCheck[kSlots];
 void* mLxWebView[kSlots];
 double mNavStartUs[kSlots], mNavBeginUs[kSlots];
 int64_t TestMaxViews = 0;
@@ -126,7 +131,10 @@ int32_t CreateView() {
   return -1;
 }
 
-int32_t NavigateView(int32_t handle, const std::string& url) {
+int32_t NavigateView(int32_t handle, const std::string& url) { return NavigateView(handle, url, nullptr); }
+
+int32_t NavigateView(int32_t handle, const std::string& url,
+                     std::function<void(const std::string& url, std::function<void(bool allowed)> done)> check) {
   auto viewer = ViewerForHandle(handle);
   if (!viewer) {
     log("[MAC-WEB] NavigateView: handle=" + num(handle) + " viewer nil");
@@ -142,6 +150,8 @@ int32_t NavigateView(int32_t handle, const std::string& url) {
     LxPermDropSlot(slot);
     ++mSlotGen[slot];
   }
+  // A blank page keeps the rule of the page before it, whose redirect may still be on its way.
+  if (!blank) mNavCheck[slot] = std::move(check);
   viewer->LoadURL(url);
   return 0;
 }
@@ -375,6 +385,12 @@ void EnableAutoplay(fw::HTMLViewer& viewer) {
       if (SchemeAllowed(url)) return false;
       log("[MAC-WEB] refused a page of a local scheme: " + url);
       return true;
+    };
+    // A web address the page goes on to, by a redirect or otherwise, meets the room's rule first.
+    viewer.OnCheckNavigation = [i](fw::HTMLViewer&, const fw::HTMLViewer::Navigation& n, std::function<void(bool)> done) {
+      const std::string u = lower(n.url);
+      if (!mNavCheck[i] || (u.rfind("http://", 0) != 0 && u.rfind("https://", 0) != 0)) return done(true);
+      mNavCheck[i](n.url, std::move(done));
     };
   }
   const auto r = viewer.SetMediaSettings(true);

@@ -57,6 +57,10 @@ int64_t SlotCap();
 int64_t MaxViews();
 int32_t CreateView();
 int32_t NavigateView(int32_t handle, const std::string& url);
+// The same, the page's later navigations and redirects (http and https) each asked of check
+// before they load; an empty check asks nothing.
+int32_t NavigateView(int32_t handle, const std::string& url,
+                     std::function<void(const std::string& url, std::function<void(bool allowed)> done)> check);
 int32_t DestroyView(int32_t handle);
 std::shared_ptr<fw::HTMLViewer> ViewerForSlot(int64_t slot);
 std::shared_ptr<fw::HTMLViewer> ViewerForHandle(int32_t handle);
