@@ -68,7 +68,8 @@ inline constexpr int kFirstFunctionKeyCode = 200;  // F1's character; F12 is 211
 enum class Compose { Plain, Pending, Composed };
 Compose ComposeKey(GtkWidget* control, const GdkEventKey* e, std::function<void(const std::string&)> late);
 // A shortcut pressed in the window (Ctrl, Alt or the Meta key with a key) ends the sequence
-// its focused control, or the window itself, has pending, wherever the shortcut then goes
+// its focused control (a text field's own included), or the window itself, has pending,
+// wherever the shortcut then goes
 // (the menus take theirs before any control): the next dead key begins a sequence anew.
 void ShortcutEndsComposing(GtkWindow* window, const GdkEventKey* e);
 // The control's owner goes: its input method, and what it would give late, go with it.

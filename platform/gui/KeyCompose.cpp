@@ -123,8 +123,12 @@ Compose ComposeKey(GtkWidget* control, const GdkEventKey* e, std::function<void(
 
 void ShortcutEndsComposing(GtkWindow* window, const GdkEventKey* e) {
   if (!isShortcut(e)) return;
-  for (GtkWidget* control : {gtk_window_get_focus(window), GTK_WIDGET(window)})
+  GtkWidget* focus = gtk_window_get_focus(window);
+  for (GtkWidget* control : {focus, GTK_WIDGET(window)})
     if (Composer* c = existingComposer(control); c && c->pending) c->end();
+  // A text field's own input method would keep its dead key past a shortcut it never saw.
+  if (GTK_IS_ENTRY(focus)) gtk_entry_reset_im_context(GTK_ENTRY(focus));
+  else if (GTK_IS_TEXT_VIEW(focus)) gtk_text_view_reset_im_context(GTK_TEXT_VIEW(focus));
 }
 
 void EndComposing(GtkWidget* control) { g_object_set_data(G_OBJECT(control), kComposerKey, nullptr); }

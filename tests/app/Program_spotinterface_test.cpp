@@ -418,8 +418,9 @@ TEST_F(ProgramRoomKeyCodes, ADeadKeyAndALetterOnTheRoomTypeTheComposedLetter) {
 // A dead key then a key with a job of its own composes nothing: the scripts hear that key
 // going down and up as they hear it alone, also across an arrow held through it, and the
 // keyboard stays on the room (a letter after it is heard there). A shortcut ends a sequence
-// wholly: a dead key after it begins anew and composes with the letter after it, and the
-// chat field, which the room types the composed letter into, holds that letter alone.
+// wholly, on the room as in the chat field: a dead key after it begins anew and composes with
+// the letter after it, and the chat field, which the room types the composed letter into,
+// holds the composed letters alone.
 TEST_F(ProgramRoomKeyCodes, ADeadKeyThenAKeyWithAJobOfItsOwnComposesNothingAndLeavesTheKeyItsJob) {
   ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
   constexpr unsigned long kDeadAcute = 0xfe51, kDeadCircumflex = 0xfe52, kLeft = 0xff51, kRight = 0xff53,
@@ -487,6 +488,11 @@ TEST_F(ProgramRoomKeyCodes, ADeadKeyThenAKeyWithAJobOfItsOwnComposesNothingAndLe
   pointer.TypeKey(kE);
   EXPECT_TRUE(heard("down 234", from)) << "the room's KEYDOWN did not hear the composed letter: "
                                        << testing::PrintToString(keysSaid(from));
+  // The same keys in the chat field, which has the keyboard now.
+  pointer.TypeKey(kDeadCircumflex);
+  pointer.TypeChord({kControl, kN});
+  pointer.TypeKey(kDeadCircumflex);
+  pointer.TypeKey(kE);
   ASSERT_TRUE(x.PressKey("Return"));
   std::vector<std::string> lines;
   ASSERT_TRUE(WaitFor([&] {
@@ -495,7 +501,7 @@ TEST_F(ProgramRoomKeyCodes, ADeadKeyThenAKeyWithAJobOfItsOwnComposesNothingAndLe
       if (m.type == "xtlk") lines.push_back(kc_test::ChatText(m, false));
     return !lines.empty();
   }, 20000)) << "no line reached the server";
-  EXPECT_EQ(lines, std::vector<std::string> {"\xEA"}) << "the chat field holds more than the composed letter";
+  EXPECT_EQ(lines, std::vector<std::string> {"\xEA\xEA"}) << "the chat field holds more than the composed letters";
   EXPECT_EQ(server.Received().find(Message(T("talk"), std::string("down 94") + '\0', kOwnId, false), from), std::string::npos)
       << "the room's KEYDOWN heard the circumflex alone";
 }

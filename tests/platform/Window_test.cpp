@@ -134,7 +134,8 @@ TEST_F(GuiTest, ClosingAsksCancelCloseThenRaisesClose) {
 }
 
 // Keys no control takes compose in the window that hands them on: a dead key and a letter
-// come as the composed letter. A sequence begun on one control does not end on another.
+// come as the composed letter. A sequence begun on one control does not end on another. A
+// dead key then Esc composes nothing: Esc comes as itself, for the window's cancel button.
 TEST_F(GuiTest, KeysNoControlTookComposeInTheWindow) {
   auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 100);
   auto one = std::make_shared<fw::PushButton>(), two = std::make_shared<fw::PushButton>();
@@ -158,7 +159,9 @@ TEST_F(GuiTest, KeysNoControlTookComposeInTheWindow) {
   type(GDK_KEY_dead_circumflex);
   two->SetFocus();
   type(GDK_KEY_e);
-  EXPECT_EQ(keys, (std::vector<std::string> {"\u00EA", "e"}));
+  type(GDK_KEY_dead_acute);
+  type(GDK_KEY_Escape);
+  EXPECT_EQ(keys, (std::vector<std::string> {"\u00EA", "e", "\x1B"}));
   w->Close();
 }
 
