@@ -72,6 +72,9 @@ Compose ComposeKey(GtkWidget* control, const GdkEventKey* e, std::function<void(
 // wherever the shortcut then goes
 // (the menus take theirs before any control): the next dead key begins a sequence anew.
 void ShortcutEndsComposing(GtkWindow* window, const GdkEventKey* e);
+// A text field's (entry's or text view's) own input method ends the sequence it holds: for a
+// key taken before it, which it would never see, so its dead key would go on to the key after.
+void EndFieldComposing(GtkWidget* field);
 // The control's owner goes: its input method, and what it would give late, go with it.
 void EndComposing(GtkWidget* control);
 // What KeyText gives for a key's press being handled, and for its release (KeyCompose.cpp).

@@ -126,9 +126,12 @@ void ShortcutEndsComposing(GtkWindow* window, const GdkEventKey* e) {
   GtkWidget* focus = gtk_window_get_focus(window);
   for (GtkWidget* control : {focus, GTK_WIDGET(window)})
     if (Composer* c = existingComposer(control); c && c->pending) c->end();
-  // A text field's own input method would keep its dead key past a shortcut it never saw.
-  if (GTK_IS_ENTRY(focus)) gtk_entry_reset_im_context(GTK_ENTRY(focus));
-  else if (GTK_IS_TEXT_VIEW(focus)) gtk_text_view_reset_im_context(GTK_TEXT_VIEW(focus));
+  EndFieldComposing(focus);
+}
+
+void EndFieldComposing(GtkWidget* field) {
+  if (GTK_IS_ENTRY(field)) gtk_entry_reset_im_context(GTK_ENTRY(field));
+  else if (GTK_IS_TEXT_VIEW(field)) gtk_text_view_reset_im_context(GTK_TEXT_VIEW(field));
 }
 
 void EndComposing(GtkWidget* control) { g_object_set_data(G_OBJECT(control), kComposerKey, nullptr); }

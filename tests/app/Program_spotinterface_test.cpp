@@ -420,7 +420,7 @@ TEST_F(ProgramRoomKeyCodes, ADeadKeyAndALetterOnTheRoomTypeTheComposedLetter) {
 // keyboard stays on the room (a letter after it is heard there). A shortcut ends a sequence
 // wholly, on the room as in the chat field: a dead key after it begins anew and composes with
 // the letter after it, and the chat field, which the room types the composed letter into,
-// holds the composed letters alone.
+// holds the composed letters alone; Return, which sends its line, ends a sequence there.
 TEST_F(ProgramRoomKeyCodes, ADeadKeyThenAKeyWithAJobOfItsOwnComposesNothingAndLeavesTheKeyItsJob) {
   ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
   constexpr unsigned long kDeadAcute = 0xfe51, kDeadCircumflex = 0xfe52, kLeft = 0xff51, kRight = 0xff53,
@@ -493,15 +493,20 @@ TEST_F(ProgramRoomKeyCodes, ADeadKeyThenAKeyWithAJobOfItsOwnComposesNothingAndLe
   pointer.TypeChord({kControl, kN});
   pointer.TypeKey(kDeadCircumflex);
   pointer.TypeKey(kE);
-  ASSERT_TRUE(x.PressKey("Return"));
+  // Return, which sends the line, ends a sequence begun in the field: the next line's letter
+  // is typed as it is.
+  pointer.TypeKey(kDeadCircumflex);
+  pointer.TypeKey(kReturn);
+  pointer.TypeKey(kE);
+  pointer.TypeKey(kReturn);
   std::vector<std::string> lines;
   ASSERT_TRUE(WaitFor([&] {
     lines.clear();
     for (const auto& m : kc_test::SplitMessages(server.Received(), false))
       if (m.type == "xtlk") lines.push_back(kc_test::ChatText(m, false));
-    return !lines.empty();
-  }, 20000)) << "no line reached the server";
-  EXPECT_EQ(lines, std::vector<std::string> {"\xEA\xEA"}) << "the chat field holds more than the composed letters";
+    return lines.size() >= 2;
+  }, 20000)) << "the lines did not reach the server";
+  EXPECT_EQ(lines, (std::vector<std::string> {"\xEA\xEA", "e"})) << "the chat field holds more than the composed letters";
   EXPECT_EQ(server.Received().find(Message(T("talk"), std::string("down 94") + '\0', kOwnId, false), from), std::string::npos)
       << "the room's KEYDOWN heard the circumflex alone";
 }
