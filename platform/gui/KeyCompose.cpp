@@ -121,12 +121,15 @@ Compose ComposeKey(GtkWidget* control, const GdkEventKey* e, std::function<void(
   return Compose::Composed;
 }
 
-void ShortcutEndsComposing(GtkWindow* window, const GdkEventKey* e) {
-  if (!isShortcut(e)) return;
+void WindowKeyEndsComposing(GtkWindow* window, const GdkEventKey* e) {
+  const bool shortcut = isShortcut(e);
+  if (!shortcut && !(e->type == GDK_KEY_PRESS && hasOwnJob(e))) return;
   GtkWidget* focus = gtk_window_get_focus(window);
   for (GtkWidget* control : {focus, GTK_WIDGET(window)})
     if (Composer* c = existingComposer(control); c && c->pending) c->end();
-  EndFieldComposing(focus);
+  // A text field's input method answers a key with a job of its own as a text field does; a
+  // shortcut it would never see.
+  if (shortcut) EndFieldComposing(focus);
 }
 
 void EndFieldComposing(GtkWidget* field) {
