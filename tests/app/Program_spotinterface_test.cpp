@@ -396,11 +396,13 @@ TEST_F(ProgramRoomKeyCodes, ADeadKeyAndALetterOnTheRoomTypeTheComposedLetter) {
   pointer.TypeKey(kDeadCircumflex);
   pointer.TypeKey(kE);
   EXPECT_TRUE(heard("down 234", from)) << "the room's KEYDOWN did not hear the composed letter";
-  ASSERT_TRUE(x.PressKey("Return"));
+  // Return by the same display connection as the dead key, so that it comes before it.
+  constexpr unsigned long kReturn = 0xff0d;
+  pointer.TypeKey(kReturn);
   // The same keys typed in the chat field, which has the keyboard now.
   pointer.TypeKey(kDeadCircumflex);
   pointer.TypeKey(kE);
-  ASSERT_TRUE(x.PressKey("Return"));
+  pointer.TypeKey(kReturn);
   std::vector<std::string> said;
   ASSERT_TRUE(WaitFor([&] {
     said.clear();
