@@ -67,6 +67,15 @@ inline constexpr int kFirstFunctionKeyCode = 200;  // F1's character; F12 is 211
 // method gives later, outside any key, goes to late.
 enum class Compose { Plain, Pending, Composed };
 Compose ComposeKey(GtkWidget* control, const GdkEventKey* e, std::function<void(const std::string&)> late);
+// A shortcut pressed in the window (Ctrl, Alt or the Meta key with a key), or a key with a
+// job of its own (a control code's key, a function key), ends the sequence its focused
+// control, or the window itself, has pending, wherever the key then goes (the menus take
+// their shortcuts, a slider its arrows, before the control's or the window's composing sees
+// them): the next dead key begins a sequence anew. A shortcut ends a text field's own too.
+void WindowKeyEndsComposing(GtkWindow* window, const GdkEventKey* e);
+// A text field's (entry's or text view's) own input method ends the sequence it holds: for a
+// key taken before it, which it would never see, so its dead key would go on to the key after.
+void EndFieldComposing(GtkWidget* field);
 // The control's owner goes: its input method, and what it would give late, go with it.
 void EndComposing(GtkWidget* control);
 // What KeyText gives for a key's press being handled, and for its release (KeyCompose.cpp).

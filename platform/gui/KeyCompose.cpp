@@ -56,6 +56,24 @@ struct Composer {
 
 constexpr const char* kComposerKey = "kc-composer";
 
+Composer* existingComposer(GtkWidget* control) {
+  return control ? static_cast<Composer*>(g_object_get_data(G_OBJECT(control), kComposerKey)) : nullptr;
+}
+
+bool isShortcut(const GdkEventKey* e) {
+  return e->type == GDK_KEY_PRESS && !e->is_modifier &&
+         (e->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK));
+}
+
+// A key with a job of its own (a control code: Escape, Return, Tab, BackSpace, Delete, the
+// arrows, Home, End, the page keys; or a function key) is no part of any character: the input
+// method would answer it with the dead key's accent and lose the job.
+bool hasOwnJob(const GdkEventKey* e) {
+  if (e->keyval >= GDK_KEY_F1 && e->keyval <= GDK_KEY_F12) return true;
+  const std::string k = KeyText(e);
+  return k.size() == 1 && (static_cast<unsigned char>(k[0]) < 32 || k[0] == 127);
+}
+
 Composer& composerOf(GtkWidget* control) {
   if (auto* c = static_cast<Composer*>(g_object_get_data(G_OBJECT(control), kComposerKey))) return *c;
   auto* c = new Composer();
@@ -71,14 +89,16 @@ Composer& composerOf(GtkWidget* control) {
 
 Compose ComposeKey(GtkWidget* control, const GdkEventKey* e, std::function<void(const std::string&)> late) {
   const bool press = e->type == GDK_KEY_PRESS;
-  auto* existing = static_cast<Composer*>(g_object_get_data(G_OBJECT(control), kComposerKey));
+  auto* existing = existingComposer(control);
   const bool pending = existing && existing->pending;
   if (!pending) {
     // Only a key that is no character of its own may begin a sequence: every other key
     // keeps its way.
     if (!press || e->is_modifier || !KeyText(e).empty()) return Compose::Plain;
-  } else if (press && (e->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK))) {
-    existing->end();  // a shortcut ends the sequence and keeps its own work
+  } else if (isShortcut(e) || (press && hasOwnJob(e))) {
+    // The sequence ends with nothing composed, and the key does its own work, as it would
+    // with no sequence begun.
+    existing->end();
     return Compose::Plain;
   }
   Composer& c = composerOf(control);
@@ -99,6 +119,22 @@ Compose ComposeKey(GtkWidget* control, const GdkEventKey* e, std::function<void(
   }
   SetComposedText(e->hardware_keycode, c.committed);
   return Compose::Composed;
+}
+
+void WindowKeyEndsComposing(GtkWindow* window, const GdkEventKey* e) {
+  const bool shortcut = isShortcut(e);
+  if (!shortcut && !(e->type == GDK_KEY_PRESS && hasOwnJob(e))) return;
+  GtkWidget* focus = gtk_window_get_focus(window);
+  for (GtkWidget* control : {focus, GTK_WIDGET(window)})
+    if (Composer* c = existingComposer(control); c && c->pending) c->end();
+  // A text field's input method answers a key with a job of its own as a text field does; a
+  // shortcut it would never see.
+  if (shortcut) EndFieldComposing(focus);
+}
+
+void EndFieldComposing(GtkWidget* field) {
+  if (GTK_IS_ENTRY(field)) gtk_entry_reset_im_context(GTK_ENTRY(field));
+  else if (GTK_IS_TEXT_VIEW(field)) gtk_text_view_reset_im_context(GTK_TEXT_VIEW(field));
 }
 
 void EndComposing(GtkWidget* control) { g_object_set_data(G_OBJECT(control), kComposerKey, nullptr); }

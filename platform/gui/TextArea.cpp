@@ -308,12 +308,13 @@ struct TextArea::Glue {
     Guarded([&] { static_cast<TextArea*>(p)->Event_MouseUp(int64_t(e->x), int64_t(e->y)); });
     return FALSE;
   }
-  static gboolean key(GtkWidget*, GdkEventKey* e, gpointer p) {
+  static gboolean key(GtkWidget* w, GdkEventKey* e, gpointer p) {
     bool handled = false;
     Guarded([&] {
       std::string k = glue::KeyText(e);
       if (!k.empty()) handled = static_cast<TextArea*>(p)->Event_KeyDown(k);
     });
+    if (handled) glue::EndFieldComposing(w);
     return handled;
   }
   static gboolean keyUp(GtkWidget*, GdkEventKey* e, gpointer p) {

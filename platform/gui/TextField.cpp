@@ -16,12 +16,13 @@ namespace fw {
 namespace {
 GtkEntry* E(void* w) { return GTK_ENTRY(w); }
 
-gboolean onKey(GtkWidget*, GdkEventKey* e, gpointer self) {
+gboolean onKey(GtkWidget* w, GdkEventKey* e, gpointer self) {
   bool handled = false;
   Guarded([&] {
     std::string k = glue::KeyText(e);
     if (!k.empty()) handled = static_cast<TextField*>(self)->Event_KeyDown(k);
   });
+  if (handled) glue::EndFieldComposing(w);
   return handled;
 }
 gboolean onCrossing(GtkWidget*, GdkEventCrossing* e, gpointer self) {

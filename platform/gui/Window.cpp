@@ -444,6 +444,7 @@ struct WindowGlue {
     auto* g = static_cast<WindowGlue*>(p);
     bool handled = false;
     Guarded([&] {
+      glue::WindowKeyEndsComposing(GTK_WINDOW(w), e);
       // Keys the focused control handles itself reach it before the menus' shortcuts; a page
       // that leaves one hands it back, and it then goes on to them.
       if (menu_glue::TakesKeyFirst(gtk_window_get_focus(GTK_WINDOW(w)), e)) {

@@ -854,6 +854,43 @@ TEST_F(BagPanelSideTest, CombineHandsTheAnimatedEditorThePicksAtAHundredMillisec
   fw::MessageBoxTestHook = nullptr;
 }
 
+// In combine mode on the shown window, a dead key then Esc composes nothing: Esc starts the
+// picks over, and nothing is typed into the chat field.
+TEST_F(BagPanelSideTest, ADeadKeyThenEscStartsTheCombinePicksOver) {
+  fw::MessageBoxTestHook = [](const std::string&) { return true; };
+  auto* bag = shownBagWindow();
+  ASSERT_TRUE(bag);
+  XObserver x;
+  XPointer keys;
+  ASSERT_TRUE(keys.Ok()) << "no XTest on the display";
+  constexpr unsigned long kDeadAcute = 0xfe51, kEscape = 0xff1b;
+  ASSERT_TRUE(keys.BindKey(kDeadAcute)) << "no free key code for the dead key";
+  const auto id = x.MappedWindowTitled(getpid(), "Prop Bag");
+  ASSERT_TRUE(id);
+  auto g = bag->grid();
+  ASSERT_TRUE(RunLoopUntil([&] { return g->LastPos() == 9; }, 20000));
+  ASSERT_TRUE(x.FocusSteadily(*id)) << "the bag window did not come to the front";
+  bag->button("btnCombine")->Event_Action();
+  ASSERT_TRUE(bag->combineMode);
+  for (const int64_t cell : {2, 0}) {
+    const int64_t before = int64_t(g->PickedIndexes().size());
+    const auto [cx, cy] = cellMiddle(*g, cell);
+    ASSERT_GE(cx, 0) << "no cell " << cell;
+    ASSERT_TRUE(x.Click(*id, int(g->Left() + cx), int(g->Top() + cy)));
+    ASSERT_TRUE(RunLoopUntil([&] { return int64_t(g->PickedIndexes().size()) == before + 1; }, 10000));
+  }
+  keys.TypeKey(kDeadAcute);
+  keys.TypeKey(kEscape);
+  EXPECT_TRUE(RunLoopUntil([&] { return g->PickedIndexes().empty(); }, 10000)) << "Esc did not start the picks over";
+  EXPECT_EQ(bag->hint()->Text(), "Combining: 0 picked. Esc starts over.");
+  EXPECT_TRUE(bag->combineMode);
+  auto field = w->TextField2();
+  ASSERT_TRUE(field);
+  EXPECT_EQ(field->Text(), "");
+  bag->ExitCombine();
+  fw::MessageBoxTestHook = nullptr;
+}
+
 TEST_F(BagPanelSideTest, EditHandsTheOneSelectedPropToTheEditorWhichLocksTheBagUntilItCloses) {
   Pref::classicPropBag = false;
   InstallPropEditor();

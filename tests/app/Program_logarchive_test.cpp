@@ -1,6 +1,6 @@
 // The chat log archive in the running program, opened from Tools > Chat Log Archive: after a
 // click on a heading sorts the date list, the row a person clicks is the log Delete removes,
-// by the button or by the row's own menu.
+// by the button or by the row's own menu. A dead key then Down moves the list's selection.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -106,6 +106,36 @@ TEST_F(ProgramLogArchive, DeleteFromARowsMenuRemovesItsLog) {
   EXPECT_TRUE(WaitFor([&] { return !fs::exists(logs / "Abe - 3-7-2024.html"); }, 20000)) << "the row's log stays";
   EXPECT_TRUE(fs::exists(logs / "Zed - 3-9-2024.html"));
   EXPECT_TRUE(fs::exists(logs / "Mid - 3-8-2024.html"));
+  CloseAndExpectCleanEnd();
+}
+
+// A dead key then Down on the date list composes nothing: Down moves the selection from the
+// clicked row to the next, as it would alone.
+TEST_F(ProgramLogArchive, ADeadKeyThenDownMovesTheListsSelection) {
+  if (IsSkipped() || HasFatalFailure()) return;
+  const auto archive = openArchive();
+  ASSERT_TRUE(archive) << "the archive did not open";
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok()) << "the display has no XTest";
+  constexpr unsigned long kDeadAcute = 0xfe51, kDown = 0xff54;
+  ASSERT_TRUE(pointer.BindKey(kDeadAcute)) << "no free key code for the dead key";
+  ASSERT_TRUE(sortByServerName(*archive)) << "the heading's click did not sort the list";
+  // The first row clicked, then seen selected and steady.
+  const auto unselected = SteadyImage(x, *archive, {153, 68, 663, 108});
+  ASSERT_TRUE(unselected);
+  ASSERT_TRUE(x.Click(*archive, 153 + 30, 68 + 10));
+  ASSERT_TRUE(WaitFor([&] {
+    auto now = x.Grab(*archive);
+    return now && now->Differences(*unselected, 153, 68, 300, 20) > 0;
+  }, 20000)) << "the clicked row shows no selection";
+  const auto clicked = SteadyImage(x, *archive, {153, 68, 663, 108});
+  ASSERT_TRUE(clicked);
+  pointer.TypeKey(kDeadAcute);
+  pointer.TypeKey(kDown);
+  EXPECT_TRUE(WaitFor([&] {
+    auto now = x.Grab(*archive);
+    return now && now->Differences(*clicked, 153, 68, 300, 20) > 0 && now->Differences(*clicked, 153, 88, 300, 20) > 0;
+  }, 20000)) << "the selection did not move to the second row";
   CloseAndExpectCleanEnd();
 }
 

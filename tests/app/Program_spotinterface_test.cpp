@@ -4,7 +4,8 @@
 // window), and a held key counts only while the room view has the keyboard. Tab
 // leaves the room for the chat field without its scripts hearing it; Alt with a function key
 // reaches them as its character, let go in any order, and is typed nowhere; a dead key and a
-// letter typed on the room reach them and the chat field composed. The longest texts a
+// letter typed on the room reach them and the chat field composed, while a dead key then a key
+// with a job of its own composes nothing and leaves that key its job. The longest texts a
 // script may show come up at once in a tip or a box, and a box open inside the handling of
 // the server's message leaves the connection served. A box of many long rows shows them all.
 #include <gtest/gtest.h>
@@ -386,13 +387,17 @@ TEST_F(ProgramRoomKeys, TabLeavesTheRoomUnheardByItsScripts) {
       << "the key after Tab still went to the room";
 }
 
-// A spot that says the code of every key the room hears, pressed and let go, and keeps the
-// keys below the function keys from going further.
+// A spot that says the code of every key the room hears, pressed and let go, and keeps from
+// going further the keys of codes below the circumflex's (the control codes, the arrows
+// among them), Delete and the letter b; the accents, the other letters and the function keys
+// go on, a character to the chat field.
 class ProgramRoomKeyCodes : public ProgramRoomKeys {
 protected:
   ProgramRoomKeyCodes() {
     KeldarCrypt::InitializeEncryption();
-    spotScript = "ON KEYDOWN { \"down \" KEYSTR CHARTONUM ITOA & SAY { \"\" KEYSTR = } KEYSTR CHARTONUM 200 < IF }\n"
+    spotScript = "ON KEYDOWN { \"down \" KEYSTR CHARTONUM ITOA & SAY\n"
+                 "  { \"\" KEYSTR = } KEYSTR CHARTONUM 94 < IF { \"\" KEYSTR = } KEYSTR CHARTONUM 127 == IF\n"
+                 "  { \"\" KEYSTR = } KEYSTR \"b\" == IF }\n"
                  "ON KEYUP { \"up \" KEYSTR CHARTONUM ITOA & SAY }";
   }
 };
@@ -493,11 +498,13 @@ TEST_F(ProgramRoomKeyCodes, ADeadKeyAndALetterOnTheRoomTypeTheComposedLetter) {
   pointer.TypeKey(kDeadCircumflex);
   pointer.TypeKey(kE);
   EXPECT_TRUE(heard("down 234", from)) << "the room's KEYDOWN did not hear the composed letter";
-  ASSERT_TRUE(x.PressKey("Return"));
+  // Return by the same display connection as the dead key, so that it comes before it.
+  constexpr unsigned long kReturn = 0xff0d;
+  pointer.TypeKey(kReturn);
   // The same keys typed in the chat field, which has the keyboard now.
   pointer.TypeKey(kDeadCircumflex);
   pointer.TypeKey(kE);
-  ASSERT_TRUE(x.PressKey("Return"));
+  pointer.TypeKey(kReturn);
   std::vector<std::string> said;
   ASSERT_TRUE(WaitFor([&] {
     said.clear();
@@ -510,6 +517,102 @@ TEST_F(ProgramRoomKeyCodes, ADeadKeyAndALetterOnTheRoomTypeTheComposedLetter) {
   EXPECT_EQ(server.Received().find(Message(T("talk"), std::string("down 101") + '\0', kOwnId, false), from),
             std::string::npos)
       << "the room's KEYDOWN heard the letter without its accent";
+}
+
+// A dead key then a key with a job of its own composes nothing: the scripts hear that key
+// going down and up as they hear it alone, also across an arrow held through it, and the
+// keyboard stays on the room (a letter after it is heard there). A shortcut ends a sequence
+// wholly, on the room as in the chat field: a dead key after it begins anew and composes with
+// the letter after it, and the chat field, which the room types the composed letter into,
+// holds the composed letters alone; Return, which sends its line, ends a sequence there.
+TEST_F(ProgramRoomKeyCodes, ADeadKeyThenAKeyWithAJobOfItsOwnComposesNothingAndLeavesTheKeyItsJob) {
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  constexpr unsigned long kDeadAcute = 0xfe51, kDeadCircumflex = 0xfe52, kLeft = 0xff51, kRight = 0xff53,
+                          kDelete = 0xffff, kEscape = 0xff1b, kReturn = 0xff0d, kControl = 0xffe3, kB = 0x62,
+                          kE = 0x65, kN = 0x6e;
+  ASSERT_TRUE(pointer.BindKey(kDeadAcute) && pointer.BindKey(kDeadCircumflex)) << "no free key codes for the dead keys";
+  // Left is never left down for the tests after this one, however this one ends.
+  struct Release {
+    kc_test::XPointer& p;
+    ~Release() { p.HoldKey(0xff51, false); }
+  } release { pointer };
+  ASSERT_TRUE(FocusMainWindow());
+  const auto image = x.Grab(*window);
+  ASSERT_TRUE(image);
+  ASSERT_TRUE(clickAndType(RoomBox(*image), "b", "98")) << "the room's KEYDOWN never heard a letter";
+  ASSERT_TRUE(heard("up 98", 0)) << "KEYUP did not hear the letter";
+  // What the scripts said of the keys since from, a key's repeats while held said once.
+  auto keysSaid = [&](size_t from) {
+    std::vector<std::string> said;
+    for (const auto& m : kc_test::SplitMessages(server.Received(), false, from)) {
+      if (m.type != "talk" || m.body.empty()) continue;
+      const std::string text = m.body.substr(0, m.body.find('\0'));
+      if ((text.rfind("down ", 0) == 0 || text.rfind("up ", 0) == 0) && (said.empty() || said.back() != text))
+        said.push_back(text);
+    }
+    return said;
+  };
+  struct Step {
+    unsigned long keysym;
+    bool down;
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> keys;
+    std::vector<std::string> said;
+  } rows[] = {
+      {"dead acute, Right", {{kDeadAcute, true}, {kDeadAcute, false}, {kRight, true}, {kRight, false}}, {"down 29", "up 29"}},
+      {"dead circumflex, Delete", {{kDeadCircumflex, true}, {kDeadCircumflex, false}, {kDelete, true}, {kDelete, false}},
+       {"down 127", "up 127"}},
+      {"dead circumflex, Escape", {{kDeadCircumflex, true}, {kDeadCircumflex, false}, {kEscape, true}, {kEscape, false}},
+       {"down 27", "up 27"}},
+      {"dead acute, Return", {{kDeadAcute, true}, {kDeadAcute, false}, {kReturn, true}, {kReturn, false}}, {"down 13", "up 13"}},
+      {"Left held, dead acute, Right",
+       {{kLeft, true}, {kDeadAcute, true}, {kDeadAcute, false}, {kRight, true}, {kRight, false}, {kLeft, false}},
+       {"down 28", "down 29", "up 29", "up 28"}},
+      {"Left held, dead circumflex, Escape",
+       {{kLeft, true}, {kDeadCircumflex, true}, {kDeadCircumflex, false}, {kEscape, true}, {kEscape, false}, {kLeft, false}},
+       {"down 28", "down 27", "up 27", "up 28"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const size_t from = server.Received().size();
+    for (const Step& s : row.keys) pointer.HoldKey(s.keysym, s.down);
+    pointer.TypeKey(kB);
+    ASSERT_TRUE(heard("up 98", from)) << "the letter after the keys was not heard on the room: " << testing::PrintToString(keysSaid(from));
+    std::vector<std::string> want = row.said;
+    want.insert(want.end(), {"down 98", "up 98"});
+    EXPECT_EQ(keysSaid(from), want);
+  }
+  // A dead key, a menu's shortcut (Ctrl+N shows or hides the names), then a dead key and a letter.
+  const size_t from = server.Received().size();
+  pointer.TypeKey(kDeadCircumflex);
+  pointer.TypeChord({kControl, kN});
+  pointer.TypeKey(kDeadCircumflex);
+  pointer.TypeKey(kE);
+  EXPECT_TRUE(heard("down 234", from)) << "the room's KEYDOWN did not hear the composed letter: "
+                                       << testing::PrintToString(keysSaid(from));
+  // The same keys in the chat field, which has the keyboard now.
+  pointer.TypeKey(kDeadCircumflex);
+  pointer.TypeChord({kControl, kN});
+  pointer.TypeKey(kDeadCircumflex);
+  pointer.TypeKey(kE);
+  // Return, which sends the line, ends a sequence begun in the field: the next line's letter
+  // is typed as it is.
+  pointer.TypeKey(kDeadCircumflex);
+  pointer.TypeKey(kReturn);
+  pointer.TypeKey(kE);
+  pointer.TypeKey(kReturn);
+  std::vector<std::string> lines;
+  ASSERT_TRUE(WaitFor([&] {
+    lines.clear();
+    for (const auto& m : kc_test::SplitMessages(server.Received(), false))
+      if (m.type == "xtlk") lines.push_back(kc_test::ChatText(m, false));
+    return lines.size() >= 2;
+  }, 20000)) << "the lines did not reach the server";
+  EXPECT_EQ(lines, (std::vector<std::string> {"\xEA\xEA", "e"})) << "the chat field holds more than the composed letters";
+  EXPECT_EQ(server.Received().find(Message(T("talk"), std::string("down 94") + '\0', kOwnId, false), from), std::string::npos)
+      << "the room's KEYDOWN heard the circumflex alone";
 }
 
 // The seed doubled the given times, as T, left on the stack.

@@ -127,6 +127,7 @@ TEST_F(CanvasTest, KeysArriveAsTextWithAHandledAnswer) {
 // A dead key or the compose key and what follows compose as in a text field: the key that
 // ends the sequence comes as the composed character, to the window after the canvas too and
 // at its release; the keys before it come as nothing, and a key after the sequence as it is.
+// A key with a job of its own composes nothing and comes as itself.
 TEST_F(CanvasTest, ASequenceOfADeadKeyOrTheComposeKeyComesAsTheComposedCharacter) {
   const struct {
     const char* name;
@@ -136,6 +137,13 @@ TEST_F(CanvasTest, ASequenceOfADeadKeyOrTheComposeKeyComesAsTheComposedCharacter
       {"dead circumflex, e", {GDK_KEY_dead_circumflex, GDK_KEY_e}, "\u00EA"},
       {"dead acute, space", {GDK_KEY_dead_acute, GDK_KEY_space}, "'"},
       {"compose, apostrophe, e", {GDK_KEY_Multi_key, GDK_KEY_apostrophe, GDK_KEY_e}, "\u00E9"},
+      {"dead acute, Right", {GDK_KEY_dead_acute, GDK_KEY_Right}, "\x1D"},
+      {"dead circumflex, Delete", {GDK_KEY_dead_circumflex, GDK_KEY_Delete}, "\x7F"},
+      {"dead circumflex, Escape", {GDK_KEY_dead_circumflex, GDK_KEY_Escape}, "\x1B"},
+      {"dead acute, Return", {GDK_KEY_dead_acute, GDK_KEY_Return}, "\r"},
+      {"dead grave, keypad Enter", {GDK_KEY_dead_grave, GDK_KEY_KP_Enter}, "\x03"},
+      {"dead acute, BackSpace", {GDK_KEY_dead_acute, GDK_KEY_BackSpace}, "\b"},
+      {"dead acute, F5", {GDK_KEY_dead_acute, GDK_KEY_F5}, "\u00CC"},
   };
   std::vector<std::string> downs, ups, windowGot;
   c->SetAcceptFocus(true);

@@ -116,6 +116,23 @@ TEST_F(ListTest, ADeadKeyAndALetterComeAsTheComposedLetter) {
   EXPECT_EQ(keys, (std::vector<std::string> {"\u00E1", "b"}));
 }
 
+// A dead key then an arrow composes nothing: the arrow moves the selection as it would alone.
+TEST_F(ListTest, ADeadKeyThenAnArrowMovesTheSelection) {
+  l->SetFocus();
+  l->SetListIndex(1);
+  const struct {
+    guint dead, arrow;
+    int64_t selected;
+  } cases[] = {{GDK_KEY_dead_acute, GDK_KEY_Down, 2}, {GDK_KEY_dead_circumflex, GDK_KEY_Up, 1}};
+  for (const auto& t : cases) {
+    for (guint key : {t.dead, t.arrow}) {
+      kc_test::SendKey(*w, key, true);
+      kc_test::SendKey(*w, key, false);
+    }
+    EXPECT_EQ(l->ListIndex(), t.selected);
+  }
+}
+
 TEST_F(ListTest, AnEditedCellRaisesCellAction) {
   std::vector<int64_t> actions;
   l->OnCellAction = [&](fw::ListBox&, int64_t row, int64_t col) { actions.push_back(row * 10 + col); };

@@ -150,6 +150,43 @@ TEST_F(MenuFixture, ShortcutsRunTheirItem) {
   EXPECT_EQ(log, (std::vector<std::string> {"window save"}));
 }
 
+// A menu's shortcut pressed while a dead key waits ends the sequence wholly, on a control
+// that composes through the window's keys as in a text field: a dead key and a letter after
+// it compose anew.
+TEST_F(MenuFixture, AShortcutEndsAPendingSequenceWholly) {
+  auto canvas = std::make_shared<fw::Canvas>();
+  canvas->SetBounds(10, 50, 100, 60);
+  canvas->SetAcceptFocus(true);
+  std::string typed;
+  canvas->OnKeyDown = [&](fw::Canvas&, const std::string& k) {
+    typed += k;
+    return true;
+  };
+  w->AddControl(canvas, "canvas");
+  kc_test::ShowAndSettle(*w);
+  auto field = w->ControlAs<fw::TextField>("field");
+  const struct {
+    const char* name;
+    fw::Control* control;
+    std::function<std::string()> text;
+  } cases[] = {{"canvas", canvas.get(), [&] { return typed; }}, {"text field", field.get(), [&] { return field->Text(); }}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    log.clear();
+    t.control->SetFocus();
+    kc_test::SendKey(*w, GDK_KEY_dead_circumflex, true);
+    kc_test::SendKey(*w, GDK_KEY_dead_circumflex, false);
+    kc_test::SendKey(*w, GDK_KEY_s, true, GDK_CONTROL_MASK);
+    kc_test::SendKey(*w, GDK_KEY_s, false, GDK_CONTROL_MASK);
+    for (guint key : {GDK_KEY_dead_circumflex, GDK_KEY_e}) {
+      kc_test::SendKey(*w, key, true);
+      kc_test::SendKey(*w, key, false);
+    }
+    EXPECT_EQ(log, (std::vector<std::string> {"window save"}));
+    EXPECT_EQ(t.text(), "\u00EA");
+  }
+}
+
 TEST_F(MenuFixture, EditItemsFallThroughToTheFocusedTextField) {
   auto field = w->ControlAs<fw::TextField>("field");
   field->SetText("hello world");

@@ -1,6 +1,10 @@
 #include <cmath>
 #include "platform/gui/TextField.h"
 
+#include <functional>
+
+#include "platform/gui/TextArea.h"
+
 #include "tests/platform/GuiTestSupport.h"
 
 namespace {
@@ -28,6 +32,36 @@ TEST_F(GuiTest, ATextFieldsKeyDownCanSwallowTheKey) {
   f->SetSelection(1, 1);
   EXPECT_EQ(f->SelectionStart(), 1);
   EXPECT_EQ(f->SelectedText(), "b");
+  w->Close();
+}
+
+// A key a field's key-down takes while a dead key waits never reaches the field's input
+// method: the sequence ends there, and the letter after it is typed as it is.
+TEST_F(GuiTest, AKeyAFieldTakesWhileADeadKeyWaitsEndsTheSequence) {
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 120);
+  auto field = std::make_shared<fw::TextField>();
+  auto area = std::make_shared<fw::TextArea>();
+  field->SetBounds(10, 10, 150, 24);
+  area->SetBounds(10, 40, 150, 60);
+  w->AddControl(field, "field");
+  w->AddControl(area, "area");
+  field->OnKeyDown = [](fw::TextField&, const std::string& key) { return key == "\r"; };
+  area->OnKeyDown = [](fw::TextArea&, const std::string& key) { return key == "\r"; };
+  kc_test::ShowAndSettle(*w);
+  const struct {
+    const char* name;
+    fw::Control* control;
+    std::function<std::string()> text;
+  } cases[] = {{"text field", field.get(), [&] { return field->Text(); }}, {"text area", area.get(), [&] { return area->Text(); }}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    t.control->SetFocus();
+    for (guint k : {GDK_KEY_dead_circumflex, GDK_KEY_Return, GDK_KEY_e}) {
+      kc_test::SendKey(*w, k, true);
+      kc_test::SendKey(*w, k, false);
+    }
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return t.text() == "e"; })) << t.text();
+  }
   w->Close();
 }
 

@@ -137,7 +137,9 @@ TEST_F(GuiTest, ClosingAsksCancelCloseThenRaisesClose) {
 }
 
 // Keys no control takes compose in the window that hands them on: a dead key and a letter
-// come as the composed letter. A sequence begun on one control does not end on another.
+// come as the composed letter. A sequence begun on one control does not end on another. A
+// dead key then Esc composes nothing: Esc comes as itself, for the window's cancel button; a
+// dead key then a key a control takes before the window ends the window's sequence too.
 TEST_F(GuiTest, KeysNoControlTookComposeInTheWindow) {
   auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 100);
   auto one = std::make_shared<fw::PushButton>(), two = std::make_shared<fw::PushButton>();
@@ -145,6 +147,12 @@ TEST_F(GuiTest, KeysNoControlTookComposeInTheWindow) {
   two->SetBounds(100, 10, 80, 30);
   w->AddControl(one, "one");
   w->AddControl(two, "two");
+  auto slider = std::make_shared<fw::Slider>();
+  slider->SetBounds(10, 50, 170, 30);
+  slider->SetMinimum(0);
+  slider->SetMaximum(10);
+  slider->SetValue(5);
+  w->AddControl(slider, "slider");
   std::vector<std::string> keys;
   w->OnKeyDown = [&](fw::Window&, const std::string& k) {
     keys.push_back(k);
@@ -161,7 +169,15 @@ TEST_F(GuiTest, KeysNoControlTookComposeInTheWindow) {
   type(GDK_KEY_dead_circumflex);
   two->SetFocus();
   type(GDK_KEY_e);
-  EXPECT_EQ(keys, (std::vector<std::string> {"\u00EA", "e"}));
+  type(GDK_KEY_dead_acute);
+  type(GDK_KEY_Escape);
+  // An arrow, which the focused slider takes before the window, ends the sequence as well.
+  slider->SetFocus();
+  type(GDK_KEY_dead_acute);
+  type(GDK_KEY_Right);
+  type(GDK_KEY_e);
+  EXPECT_EQ(slider->Value(), 6);
+  EXPECT_EQ(keys, (std::vector<std::string> {"\u00EA", "e", "\x1B", "e"}));
   w->Close();
 }
 
