@@ -140,8 +140,10 @@ std::vector<std::string> NetworkInterfaceAddresses();
 // Whether Escape is held to cancel a connect to the address that names no connection; the
 // visible tab's log then says so.
 bool ConnectCancelledByEscape(const std::string& address);
-// Connects the given connection, or the visible tab's (a new tab's with newTab or Control
-// held), to the address. userName empty: the user's current name. announce false: no
+// The connection an entry that names none connects: the visible tab's, or a new tab's with
+// newTab or Control held, its automatic reconnect stopped; none when held Escape cancels it.
+std::shared_ptr<ConnectionTarget> ConnectionTabFor(const std::string& address, bool newTab);
+// Connects the given connection, or ConnectionTabFor's, to the address. userName empty: the user's current name. announce false: no
 // "Connecting to" line. Held Escape cancels an entry that names no connection.
 void newconnection(bool newTab, bool announce, const std::string& address, const std::string& userName,
                    const std::shared_ptr<ConnectionTarget>& connection = nullptr);

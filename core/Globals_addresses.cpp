@@ -124,17 +124,19 @@ bool ConnectCancelledByEscape(const std::string& address) {
   return true;
 }
 
+std::shared_ptr<ConnectionTarget> ConnectionTabFor(const std::string& address, bool newTab) {
+  if (ConnectCancelledByEscape(address)) return nullptr;
+  if ((newTab || (AsyncControlKey && AsyncControlKey())) && AppendConnectionTab) AppendConnectionTab();
+  auto target = CurrentConnection ? CurrentConnection() : nullptr;
+  if (target) target->StopAutoReconnect();
+  return target;
+}
+
 void newconnection(bool newTab, bool announce, const std::string& address, const std::string& userName,
                    const std::shared_ptr<ConnectionTarget>& connection) {
   if (App.AppLocked) return;
-  std::shared_ptr<ConnectionTarget> target = connection;
-  if (!target) {
-    if (ConnectCancelledByEscape(address)) return;
-    if ((newTab || (AsyncControlKey && AsyncControlKey())) && AppendConnectionTab) AppendConnectionTab();
-    target = CurrentConnection ? CurrentConnection() : nullptr;
-    if (!target) return;
-    target->StopAutoReconnect();
-  }
+  std::shared_ptr<ConnectionTarget> target = connection ? connection : ConnectionTabFor(address, newTab);
+  if (!target) return;
 
   const void* key = connectionOf(*target);
   if (auto waiting = movesSayingGoodbye.find(key); waiting != movesSayingGoodbye.end()) {

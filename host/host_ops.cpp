@@ -266,13 +266,9 @@ void KeldarController::NETGOTO(const std::string& address) {
     if (asked < kc.mNetgotoAnswered) return;
     kc.mNetgotoAnswered = asked;
     if (Pref::tabLinks) {
-      if (Globals::App.AppLocked || Globals::ConnectCancelledByEscape(a) || !Globals::AppendConnectionTab ||
-          !Globals::CurrentConnection)
-        return;
-      Globals::AppendConnectionTab();
-      auto tab = Globals::CurrentConnection();
+      if (Globals::App.AppLocked) return;
+      auto tab = Globals::ConnectionTabFor(a, true);
       if (!tab) return;
-      tab->StopAutoReconnect();
       tab->HoldConnectsTo(chatServer);
       return Globals::newconnection(false, true, a, "", tab);
     }
