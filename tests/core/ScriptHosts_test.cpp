@@ -242,13 +242,14 @@ TEST(ScriptHosts, ALeftVisitsLookupsHoldNoneOfTheNextVisitsPlaces) {
     int64_t busy;  // of n asked, answered busy at once
   } visits[] = {{0}, {0}, {n}};
   int answered = 0;
+  // Outlives the loop: the answers not given at once come after it.
+  int64_t busy[std::size(visits)] = {};
   for (size_t v = 0; v < std::size(visits); ++v) {
     tab->ForVisit(int64_t(v) + 1);
-    int64_t busy = 0;
     for (int64_t i = 0; i < n; ++i)
       Globals::CheckScriptHost("http://v" + std::to_string(v) + "n" + std::to_string(i) + ".test/", "", "", tab,
-                               [&](A a) { busy += a == A::Busy; ++answered; });
-    EXPECT_EQ(busy, visits[v].busy) << "visit " << v;
+                               [&busy, &answered, v](A a) { busy[v] += a == A::Busy; ++answered; });
+    EXPECT_EQ(busy[v], visits[v].busy) << "visit " << v;
   }
   {
     std::lock_guard<std::mutex> held(lock);
