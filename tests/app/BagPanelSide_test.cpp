@@ -882,6 +882,8 @@ TEST_F(BagPanelSideTest, ADeadKeyThenEscStartsTheCombinePicksOver) {
   keys.TypeKey(kDeadAcute);
   keys.TypeKey(kEscape);
   EXPECT_TRUE(RunLoopUntil([&] { return g->PickedIndexes().empty(); }, 10000)) << "Esc did not start the picks over";
+  // Esc let go as well, before the bag goes: a later test would find it held.
+  EXPECT_TRUE(RunLoopUntil([] { return !Globals::EscapeHeld(); }, 10000)) << "the program never saw Esc let go";
   EXPECT_EQ(bag->hint()->Text(), "Combining: 0 picked. Esc starts over.");
   EXPECT_TRUE(bag->combineMode);
   auto field = w->TextField2();

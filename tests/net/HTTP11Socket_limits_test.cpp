@@ -128,9 +128,10 @@ TEST(HTTP11SocketLimits, AHostileAnswerEndsInAnErrorWhileMemoryStaysSmall) {
     EXPECT_EQ(sock->error, HTTP11Socket::kAnswerTooLarge);
     EXPECT_TRUE(sock->content.empty());
     // the page cap and the buffers' growth past it, with room for what earlier tests left
-    // fragmented; a runaway buffer would be hundreds of MiB
+    // fragmented and for the test server's own mebibyte pieces, which its thread's arena may
+    // keep when a loaded machine lets several pile up; a runaway buffer would be hundreds of MiB
     if (kc_test::kResidentSizeMeaningful) {
-      EXPECT_LT(kc_test::ResidentMiB() - before, 3.0 * double(HTTP11Socket::sMaxPageBytes) / kMiB);
+      EXPECT_LT(kc_test::ResidentMiB() - before, 4.0 * double(HTTP11Socket::sMaxPageBytes) / kMiB);
     }
     EXPECT_LT(server.Sent(), c.mostSent);
   }
