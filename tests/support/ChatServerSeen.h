@@ -19,7 +19,8 @@ private:
   std::string before_;
 };
 
-// An address out on the network, kept for documentation (TEST-NET-3).
+// An address out on the network, from the range set aside for documentation, which no host
+// answers.
 inline constexpr const char* kPublicChatServer = "203.0.113.7";
 
 }  // namespace kc_test
