@@ -66,9 +66,16 @@ protected:
     return ::testing::AssertionSuccess();
   }
   // The text menu opened by a right-click at (rx, ry), then the options menu by its button.
+  // A press the page was too busy to take (a loaded machine) is given again, as a person
+  // would, once the menu has had its time to show.
+  ::testing::AssertionResult OpenTextMenu(kc_test::XObserver& x, kc_test::XObserver::WindowId w, int rx, int ry) {
+    const auto shown = [&] { return Eval("document.getElementById('textctxmenu').style.display") == "\"block\""; };
+    if (!fw::RunLoopUntil([&] { return x.RightClick(w, rx, ry) && fw::RunLoopUntil(shown, 5000); }, 40000))
+      return ::testing::AssertionFailure() << "the text menu did not open";
+    return ::testing::AssertionSuccess();
+  }
   ::testing::AssertionResult OpenBothMenus(kc_test::XObserver& x, kc_test::XObserver::WindowId w, int rx, int ry) {
-    if (!x.RightClick(w, rx, ry)) return ::testing::AssertionFailure() << "no right-click";
-    WaitUntil([&] { return Eval("document.getElementById('textctxmenu').style.display") == "\"block\""; });
+    if (auto opened = OpenTextMenu(x, w, rx, ry); !opened) return opened;
     if (Eval("document.getElementById('ctxmenu').style.display") != "\"block\"") {
       auto clicked = ClickOn(x, w, ".hamburger");
       if (!clicked) return clicked;
@@ -582,13 +589,8 @@ TEST_F(HtmlLogPageTest, TheTextMenusCopyPutsTheSelectionOrTheShownLogOnTheClipbo
     SCOPED_TRACE(c.copied);
     fw::Clipboard::SetText("kept");
     Eval(c.select);
-    // An empty place below the lines, so the gesture selects nothing of its own. A press the
-    // page was too busy to take (a loaded machine) is given again, as a person would, once
-    // the menu has had its time to show.
-    const auto shown = [&] { return Eval("document.getElementById('textctxmenu').style.display") == "\"block\""; };
-    ASSERT_TRUE(fw::RunLoopUntil([&] {
-      return x.RightClick(*w, 40, log->viewer()->Height() - 40) && fw::RunLoopUntil(shown, 5000);
-    }, 40000)) << "the text menu did not open";
+    // An empty place below the lines, so the gesture selects nothing of its own.
+    ASSERT_TRUE(OpenTextMenu(x, *w, 40, log->viewer()->Height() - 40));
     ASSERT_TRUE(ClickOn(x, *w, "#textctxmenu [data-act=copy]"));
     WaitUntil([&] { return Eval("document.getElementById('textctxmenu').style.display") == "\"none\""; });
     std::string text;
